@@ -1,0 +1,31 @@
+# One static library per source folder, its sources found by glob so that a
+# folder's own files are all it needs to touch.
+#   rigwright_module(NAME <target> [QT] [LIBS <targets...>])
+function(rigwright_module)
+  cmake_parse_arguments(M "QT" "NAME" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${M_NAME} STATIC ${sources})
+  target_include_directories(${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${M_NAME} PUBLIC ${M_LIBS})
+  if(M_QT)
+    set_target_properties(${M_NAME} PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()
+
+# One GoogleTest program per test folder; every test runs on Qt's offscreen platform.
+#   rigwright_tests(NAME <target> LIBS <targets...>)
+function(rigwright_tests)
+  cmake_parse_arguments(T "QT" "NAME" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${T_NAME} ${sources})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${T_NAME} PRIVATE
+    RIGWRIGHT_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    RIGWRIGHT_PROGRAM_DIR="${RIGWRIGHT_PROGRAM_DIR}")
+  if(T_QT)
+    set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON)
+  endif()
+  gtest_discover_tests(${T_NAME}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
