@@ -5,7 +5,9 @@
 
 namespace rw {
 
-int SlotNumber(int model, int bank, int num) { return bank * PatchesPerBank(model) + num; }
+int SlotNumber(int model, int bank, int num) {
+    return bank * PatchesPerBank(model) + num;
+}
 
 uint32_t UserPatchBase(int model, int bank, int num) {
     if (!IsKnownModel(model)) return 0;
@@ -16,19 +18,25 @@ uint32_t UserPatchBase(int model, int bank, int num) {
 
 uint32_t TemporaryPatch(int model) {
     switch (model) {
-    case FormatGT3: return 0x0B000000;
+    case FormatGT3:
+        return 0x0B000000;
     case FormatGT5:
-    case FormatGT6: return 0x0A000000;
-    default: return 0;
+    case FormatGT6:
+        return 0x0A000000;
+    default:
+        return 0;
     }
 }
 
 uint32_t EditBuffer(int model) {
     switch (model) {
-    case FormatGT3: return 0x0C000000;
+    case FormatGT3:
+        return 0x0C000000;
     case FormatGT5:
-    case FormatGT6: return 0x0B000000;
-    default: return 0;
+    case FormatGT6:
+        return 0x0B000000;
+    default:
+        return 0;
     }
 }
 
@@ -52,7 +60,9 @@ BankNum GetPatchBankNum(int model, uint8_t a1, uint8_t a2) {
     return none;
 }
 
-uint8_t SystemAreaA1(int model) { return model == FormatGT6 ? 0x02 : 0x01; }
+uint8_t SystemAreaA1(int model) {
+    return model == FormatGT6 ? 0x02 : 0x01;
+}
 
 namespace {
 
@@ -80,33 +90,49 @@ SysDataRange GetSysDataRange(int model, uint8_t a2, uint8_t a3) {
     switch (model) {
     case FormatGT3:
         switch (a2) {
-        case 0: return a3 == 0 ? SysDataRange{1, 5} : none;
-        case 4: return Scales(a3);
-        case 5: return Phrases(a3);
-        default: return none;
+        case 0:
+            return a3 == 0 ? SysDataRange{1, 5} : none;
+        case 4:
+            return Scales(a3);
+        case 5:
+            return Phrases(a3);
+        default:
+            return none;
         }
     case FormatGT5:
         switch (a2) {
-        case 0: return a3 == 0 ? SysDataRange{1, 6} : none;
+        case 0:
+            return a3 == 0 ? SysDataRange{1, 6} : none;
         case 3:
             if (a3 > 2) return none;
             return {sysdata::ScaleFirst + 128 * a3,
                     a3 == 2 ? sysdata::PhraseFirst - 1 : sysdata::ScaleFirst + 128 * a3 + 127};
-        case 4: return Parts(a3, 2, sysdata::GT5OdDsFirst, 7);
-        case 5: return Parts(a3, 2, sysdata::GT5PreampFirst, 10);
-        default: return none;
+        case 4:
+            return Parts(a3, 2, sysdata::GT5OdDsFirst, 7);
+        case 5:
+            return Parts(a3, 2, sysdata::GT5PreampFirst, 10);
+        default:
+            return none;
         }
     case FormatGT6:
         switch (a2) {
-        case 0: return a3 == 0 ? SysDataRange{2, 5} : none;
-        case 4: return Scales(a3);
-        case 5: return Phrases(a3);
-        case 6: return Parts(a3, 3, sysdata::GT6PreampFirst, 9);
-        case 7: return Parts(a3, 2, sysdata::GT6OdDsFirst, 5);
-        case 8: return Parts(a3, 3, sysdata::GT6WahFirst, 5);
-        default: return none;
+        case 0:
+            return a3 == 0 ? SysDataRange{2, 5} : none;
+        case 4:
+            return Scales(a3);
+        case 5:
+            return Phrases(a3);
+        case 6:
+            return Parts(a3, 3, sysdata::GT6PreampFirst, 9);
+        case 7:
+            return Parts(a3, 2, sysdata::GT6OdDsFirst, 5);
+        case 8:
+            return Parts(a3, 3, sysdata::GT6WahFirst, 5);
+        default:
+            return none;
         }
-    default: return none;
+    default:
+        return none;
     }
 }
 

@@ -79,10 +79,14 @@ constexpr std::array<PatchBlock, 6> kGT5Messages{
 
 std::span<const PatchBlock> BlockTable(int model) {
     switch (model) {
-    case FormatGT3: return kGT3;
-    case FormatGT5: return kGT5;
-    case FormatGT6: return kGT6;
-    default: return {};
+    case FormatGT3:
+        return kGT3;
+    case FormatGT5:
+        return kGT5;
+    case FormatGT6:
+        return kGT6;
+    default:
+        return {};
     }
 }
 

@@ -17,7 +17,9 @@ constexpr std::size_t DataSetOverhead = 12; // message length is 12 + data bytes
 std::array<uint8_t, 4> SplitAddress(uint32_t address);
 
 // A data byte as carried: a byte with its top bit set goes out as 00h.
-constexpr uint8_t CarriedByte(uint8_t b) { return b < 0x80 ? b : 0; }
+constexpr uint8_t CarriedByte(uint8_t b) {
+    return b < 0x80 ? b : 0;
+}
 
 // (-(address bytes + carried data bytes)) And 7Fh.
 uint8_t DataSetChecksum(std::span<const uint8_t, 4> address, std::span<const uint8_t> data);

@@ -47,9 +47,9 @@ std::vector<uint8_t> EncodeString7Bit(const std::string& text) {
         if (c < 0x80) {
             out.push_back(c);
         } else {
-            out.insert(out.end(), {0x00, static_cast<uint8_t>(c >> 14),
-                                   static_cast<uint8_t>((c >> 7) & 0x7F),
-                                   static_cast<uint8_t>(c & 0x7F)});
+            out.insert(out.end(),
+                       {0x00, static_cast<uint8_t>(c >> 14), static_cast<uint8_t>((c >> 7) & 0x7F),
+                        static_cast<uint8_t>(c & 0x7F)});
         }
     }
     return out;

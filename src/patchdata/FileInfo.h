@@ -23,7 +23,9 @@ enum SysInfoIndex : int {
     InfoOther = 4,
 };
 
-constexpr bool IsDateRecord(int t) { return t == InfoCreatedOn || t == InfoLastSavedOn; }
+constexpr bool IsDateRecord(int t) {
+    return t == InfoCreatedOn || t == InfoLastSavedOn;
+}
 
 // The five values; dates live at 0 and 2, texts (UTF-8) at 1, 3 and 4.
 struct SysInfo {

@@ -21,48 +21,66 @@ constexpr bool IsKnownModel(int model) {
 // The model byte of a data-set message; 0 for an unknown model code.
 constexpr uint8_t ModelByte(int model) {
     switch (model) {
-    case FormatGT3: return 0x1B;
-    case FormatGT5: return 0x04;
-    case FormatGT6: return 0x46;
-    default: return 0;
+    case FormatGT3:
+        return 0x1B;
+    case FormatGT5:
+        return 0x04;
+    case FormatGT6:
+        return 0x46;
+    default:
+        return 0;
     }
 }
 
 // The model code of a message's model byte; 0 when the byte names no unit.
 constexpr int16_t ModelFromByte(uint8_t b) {
     switch (b) {
-    case 0x1B: return FormatGT3;
-    case 0x04: return FormatGT5;
-    case 0x46: return FormatGT6;
-    default: return 0;
+    case 0x1B:
+        return FormatGT3;
+    case 0x04:
+        return FormatGT5;
+    case 0x46:
+        return FormatGT6;
+    default:
+        return 0;
     }
 }
 
 // Patch bytes a model uses on the wire (the GT-5 has one more than its block table covers).
 constexpr int PatchBytes(int model) {
     switch (model) {
-    case FormatGT3: return 374;
-    case FormatGT5: return 354;
-    case FormatGT6: return 394;
-    default: return 0;
+    case FormatGT3:
+        return 374;
+    case FormatGT5:
+        return 354;
+    case FormatGT6:
+        return 394;
+    default:
+        return 0;
     }
 }
 
 constexpr int UserBanks(int model) {
     switch (model) {
     case FormatGT3:
-    case FormatGT6: return 35;
-    case FormatGT5: return 20;
-    default: return 0;
+    case FormatGT6:
+        return 35;
+    case FormatGT5:
+        return 20;
+    default:
+        return 0;
     }
 }
 
 constexpr int PatchesPerBank(int model) {
     switch (model) {
     case FormatGT3:
-    case FormatGT6: return 4;
-    case FormatGT5: return 5;
-    default: return 0;
+    case FormatGT6:
+        return 4;
+    case FormatGT5:
+        return 5;
+    default:
+        return 0;
     }
 }
 

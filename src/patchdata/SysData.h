@@ -27,11 +27,11 @@ constexpr int ScaleCount = 29;
 constexpr int PhraseFirst = 355; // 10 user auto-riff phrases of 192 bytes
 constexpr int PhraseBytes = 192;
 constexpr int PhraseCount = 10;
-constexpr int GT5OdDsFirst = 2275; // 2 parts of 7
+constexpr int GT5OdDsFirst = 2275;   // 2 parts of 7
 constexpr int GT5PreampFirst = 2289; // 2 parts of 10
 constexpr int GT6PreampFirst = 2309; // 3 parts of 9
-constexpr int GT6OdDsFirst = 2336; // 2 parts of 5
-constexpr int GT6WahFirst = 2346; // 3 parts of 5
+constexpr int GT6OdDsFirst = 2336;   // 2 parts of 5
+constexpr int GT6WahFirst = 2346;    // 3 parts of 5
 } // namespace sysdata
 
 } // namespace rw

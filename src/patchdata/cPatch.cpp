@@ -33,10 +33,14 @@ void cPatch::IData(int i, int j, uint8_t b) {
 
 NameField PatchNameField(int model) {
     switch (model) {
-    case FormatGT3: return {220, 11};
-    case FormatGT5: return {342, 11};
-    case FormatGT6: return {261, 16};
-    default: return {0, 1};
+    case FormatGT3:
+        return {220, 11};
+    case FormatGT5:
+        return {342, 11};
+    case FormatGT6:
+        return {261, 16};
+    default:
+        return {0, 1};
     }
 }
 

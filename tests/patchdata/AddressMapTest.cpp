@@ -32,9 +32,9 @@ TEST(AddressMap, TemporaryPatchAndEditBuffer) {
         int model;
         uint32_t temporary, edit;
     };
-    for (const Case c : {Case{FormatGT3, 0x0B000000, 0x0C000000},
-                         Case{FormatGT5, 0x0A000000, 0x0B000000},
-                         Case{FormatGT6, 0x0A000000, 0x0B000000}, Case{0, 0, 0}}) {
+    for (const Case c :
+         {Case{FormatGT3, 0x0B000000, 0x0C000000}, Case{FormatGT5, 0x0A000000, 0x0B000000},
+          Case{FormatGT6, 0x0A000000, 0x0B000000}, Case{0, 0, 0}}) {
         EXPECT_EQ(TemporaryPatch(c.model), c.temporary);
         EXPECT_EQ(EditBuffer(c.model), c.edit);
         EXPECT_EQ(PatchBase(c.model, TempBank, 0), c.temporary);
@@ -70,21 +70,21 @@ TEST(AddressMap, SysDataRanges) {
         int first, last;
     };
     const Case cases[] = {
-        {FormatGT3, 0, 0, 1, 5},          {FormatGT5, 0, 0, 1, 6},
-        {FormatGT6, 0, 0, 2, 5},          {FormatGT3, 0, 1, 0, -1},
-        {FormatGT3, 4, 0, 7, 18},         {FormatGT3, 4, 28, 343, 354},
-        {FormatGT3, 4, 29, 0, -1},        {FormatGT6, 4, 28, 343, 354},
-        {FormatGT3, 5, 0, 355, 546},      {FormatGT3, 5, 1, 451, 642},
-        {FormatGT3, 5, 18, 2083, 2274},   {FormatGT3, 5, 19, 0, -1},
-        {FormatGT6, 5, 18, 2083, 2274},   {FormatGT5, 5, 0, 2289, 2298},
-        {FormatGT5, 3, 0, 7, 134},        {FormatGT5, 3, 1, 135, 262},
-        {FormatGT5, 3, 2, 263, 354},      {FormatGT5, 3, 3, 0, -1},
-        {FormatGT5, 4, 1, 2282, 2288},    {FormatGT5, 4, 2, 0, -1},
-        {FormatGT5, 5, 1, 2299, 2308},    {FormatGT5, 6, 0, 0, -1},
-        {FormatGT6, 6, 2, 2327, 2335},    {FormatGT6, 6, 3, 0, -1},
-        {FormatGT6, 7, 1, 2341, 2345},    {FormatGT6, 8, 2, 2356, 2360},
-        {FormatGT6, 8, 3, 0, -1},         {FormatGT3, 6, 0, 0, -1},
-        {FormatGT6, 9, 0, 0, -1},         {0, 0, 0, 0, -1},
+        {FormatGT3, 0, 0, 1, 5},        {FormatGT5, 0, 0, 1, 6},
+        {FormatGT6, 0, 0, 2, 5},        {FormatGT3, 0, 1, 0, -1},
+        {FormatGT3, 4, 0, 7, 18},       {FormatGT3, 4, 28, 343, 354},
+        {FormatGT3, 4, 29, 0, -1},      {FormatGT6, 4, 28, 343, 354},
+        {FormatGT3, 5, 0, 355, 546},    {FormatGT3, 5, 1, 451, 642},
+        {FormatGT3, 5, 18, 2083, 2274}, {FormatGT3, 5, 19, 0, -1},
+        {FormatGT6, 5, 18, 2083, 2274}, {FormatGT5, 5, 0, 2289, 2298},
+        {FormatGT5, 3, 0, 7, 134},      {FormatGT5, 3, 1, 135, 262},
+        {FormatGT5, 3, 2, 263, 354},    {FormatGT5, 3, 3, 0, -1},
+        {FormatGT5, 4, 1, 2282, 2288},  {FormatGT5, 4, 2, 0, -1},
+        {FormatGT5, 5, 1, 2299, 2308},  {FormatGT5, 6, 0, 0, -1},
+        {FormatGT6, 6, 2, 2327, 2335},  {FormatGT6, 6, 3, 0, -1},
+        {FormatGT6, 7, 1, 2341, 2345},  {FormatGT6, 8, 2, 2356, 2360},
+        {FormatGT6, 8, 3, 0, -1},       {FormatGT3, 6, 0, 0, -1},
+        {FormatGT6, 9, 0, 0, -1},       {0, 0, 0, 0, -1},
     };
     for (const auto& c : cases) {
         const SysDataRange r = GetSysDataRange(c.model, c.a2, c.a3);

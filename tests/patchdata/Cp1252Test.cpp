@@ -27,6 +27,8 @@ TEST(Cp1252, Mapping) {
 TEST(Cp1252, UnmappableAndMalformedBecomeQuestionMarks) {
     EXPECT_EQ(Utf8ToCp1252("a\xE2\x98\x83z"), (std::vector<uint8_t>{'a', '?', 'z'}));
     EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x8E\xB8"), (std::vector<uint8_t>{'?'}));
-    EXPECT_EQ(Utf8ToCp1252("\xC3"), (std::vector<uint8_t>{'?'}));       // cut short
-    EXPECT_EQ(Utf8ToCp1252("\xC3" "A"), (std::vector<uint8_t>{'?', 'A'})); // bad continuation
+    EXPECT_EQ(Utf8ToCp1252("\xC3"), (std::vector<uint8_t>{'?'})); // cut short
+    EXPECT_EQ(Utf8ToCp1252("\xC3"
+                           "A"),
+              (std::vector<uint8_t>{'?', 'A'})); // bad continuation
 }

@@ -74,16 +74,18 @@ TEST(FileInfo, TextEncoding) {
     const Case cases[] = {
         {"", {}},
         {"Abc 1", {'A', 'b', 'c', ' ', '1'}},
-        {"\xC3\xA9", {0x00, 0x00, 0x01, 0x69}},             // é, code 233
-        {"\xE2\x82\xAC", {0x00, 0x00, 0x01, 0x00}},         // €, code 80h
-        {"a\xE2\x98\x83" "b", {'a', '?', 'b'}},             // outside the code page
+        {"\xC3\xA9", {0x00, 0x00, 0x01, 0x69}},     // é, code 233
+        {"\xE2\x82\xAC", {0x00, 0x00, 0x01, 0x00}}, // €, code 80h
+        {"a\xE2\x98\x83"
+         "b",
+         {'a', '?', 'b'}}, // outside the code page
     };
     for (const auto& c : cases) EXPECT_EQ(EncodeString7Bit(c.text), c.encoded) << c.text;
 }
 
 TEST(FileInfo, TextRoundTrips) {
-    for (const std::string& text : std::vector<std::string>{"", "Joe", "Caf\xC3\xA9 \xC2\xBB\xC3\xBF\xE2\x80\x9C",
-                                   std::string(300, 'x')}) {
+    for (const std::string& text : std::vector<std::string>{
+             "", "Joe", "Caf\xC3\xA9 \xC2\xBB\xC3\xBF\xE2\x80\x9C", std::string(300, 'x')}) {
         const auto payload = TextPayload(text);
         EXPECT_EQ(ReadInfoString(payload, 0), text);
     }
@@ -107,7 +109,8 @@ TEST(FileInfo, BadTextPayloadsReadAsEmpty) {
 TEST(FileInfo, TextIsTakenByItsLengthEvenPastAnF7) {
     // A length of 5 followed at once by F7h reads five bytes of what follows.
     const std::vector<uint8_t> b{5, 0, 0, 0, 0xF7, 'A', 'B', 'C', 'D'};
-    EXPECT_EQ(ReadInfoString(b, 0), "\xC3\xB7" "ABCD");
+    EXPECT_EQ(ReadInfoString(b, 0), "\xC3\xB7"
+                                    "ABCD");
 }
 
 TEST(FileInfo, Records) {
@@ -117,8 +120,8 @@ TEST(FileInfo, Records) {
     EXPECT_EQ(FileInfoRecord(info, InfoCreatedOn).size(), 18u);
     info.texts[InfoCreatedBy] = "\xC3\xA9t\xC3\xA9";
     EXPECT_EQ(FileInfoRecord(info, InfoCreatedBy),
-              (std::vector<uint8_t>{0xF0, 0, 0, 0, 0x1B, 0x12, 1, 9, 0, 0, 0, 0, 0, 1, 0x69, 't',
-                                    0, 0, 1, 0x69, 0xF7}));
+              (std::vector<uint8_t>{0xF0, 0, 0, 0,    0x1B, 0x12, 1, 9, 0,    0,   0,
+                                    0,    0, 1, 0x69, 't',  0,    0, 1, 0x69, 0xF7}));
 }
 
 TEST(FileInfo, WriteFileInfoStampsAndWritesFiveRecords) {
@@ -147,8 +150,10 @@ TEST(FileInfo, WriteFileInfoStampsAndWritesFiveRecords) {
             ASSERT_LE(p + r.size(), out.size());
             EXPECT_TRUE(std::equal(r.begin(), r.end(), out.begin() + p)) << t;
             EXPECT_EQ(out[p + 6], t);
-            if (IsDateRecord(t)) EXPECT_EQ(ReadInfoDate(out, p + 7), info.dates[t]);
-            else EXPECT_EQ(ReadInfoString(out, p + 7), info.texts[t]);
+            if (IsDateRecord(t))
+                EXPECT_EQ(ReadInfoDate(out, p + 7), info.dates[t]);
+            else
+                EXPECT_EQ(ReadInfoString(out, p + 7), info.texts[t]);
             p += r.size();
         }
         EXPECT_EQ(p, out.size());

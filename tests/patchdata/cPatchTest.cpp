@@ -1,5 +1,5 @@
-#include "patchdata/BlockTables.h"
 #include "patchdata/cPatch.h"
+#include "patchdata/BlockTables.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,8 @@ TEST(BlockTables, BlocksTileEachModelsBytesWithoutGaps) {
         std::size_t blocks;
         int bytes;
     };
-    for (const Case c : {Case{FormatGT3, 23, 374}, Case{FormatGT5, 24, 353},
-                         Case{FormatGT6, 23, 394}}) {
+    for (const Case c :
+         {Case{FormatGT3, 23, 374}, Case{FormatGT5, 24, 353}, Case{FormatGT6, 23, 394}}) {
         const auto t = BlockTable(c.model);
         ASSERT_EQ(t.size(), c.blocks) << c.model;
         int next = 0;
@@ -170,9 +170,9 @@ TEST(cPatch, Number) {
         const char* expected;
     };
     const Case cases[] = {
-        {FormatGT3, 0, 3, "1-4"},      {FormatGT6, 34, 3, "35-4"}, {FormatGT5, 7, 2, "2-3-3"},
-        {FormatGT5, 0, 0, "1-1-1"},    {FormatGT5, 19, 4, "4-5-5"}, {FormatGT5, 128, 0, "0-0-0"},
-        {FormatGT3, 128, 0, "0-0"},    {FormatGT6, 128, 2, "0-0"},  {0, 84, 3, "85-4"},
+        {FormatGT3, 0, 3, "1-4"},   {FormatGT6, 34, 3, "35-4"},  {FormatGT5, 7, 2, "2-3-3"},
+        {FormatGT5, 0, 0, "1-1-1"}, {FormatGT5, 19, 4, "4-5-5"}, {FormatGT5, 128, 0, "0-0-0"},
+        {FormatGT3, 128, 0, "0-0"}, {FormatGT6, 128, 2, "0-0"},  {0, 84, 3, "85-4"},
     };
     for (const auto& c : cases) {
         cPatch p;
