@@ -1,0 +1,29 @@
+#include "conversion/Controllers.h"
+
+#include "conversion/GT5Switches.h"
+
+namespace rw {
+
+Controllers GT5Controllers(const WorkingCopy& source) {
+    Controllers c;
+    c.exp = {SwitchOn(source, GT5ExpSwitch), source[200]};
+    c.ctl = {SwitchOn(source, GT5CtlSwitch), source[206]};
+    for (int k = 1; k <= 8; ++k) {
+        c.assigns[static_cast<std::size_t>(k - 1)] = {SwitchOn(source, GT5AssignSwitch(k)),
+                                                      source[214 + 16 * (k - 1)]};
+    }
+    return c;
+}
+
+Controllers GT3Controllers(const WorkingCopy& source) {
+    Controllers c;
+    c.exp = {source[231] != 0, source.Word(232)};
+    c.ctl = {source[238] != 0, source.Word(239)};
+    for (int k = 1; k <= 8; ++k) {
+        const int g = 246 + 16 * (k - 1);
+        c.assigns[static_cast<std::size_t>(k - 1)] = {source[g] != 0, source.Word(g + 1)};
+    }
+    return c;
+}
+
+} // namespace rw

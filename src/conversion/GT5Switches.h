@@ -1,0 +1,45 @@
+#pragma once
+// The GT-5 keeps its block, pedal-function and assign switches as bits of its first
+// eight bytes; the other models keep each switch in a byte of its own.
+
+#include "conversion/WorkingCopy.h"
+
+#include <cstdint>
+
+namespace rw {
+
+// The GT-5's effect blocks in its own order.
+enum class GT5Block { FbSg, CsLm, Wah, Loop, OdDs, Pre, Sp, Eq, Mod, Dd, Ce, Tr, Rvb, Mstr };
+
+struct SwitchBit {
+    int byte;
+    uint8_t mask;
+};
+
+// Block i sits in byte 3 - i \ 4 under the mask of bit i And 3.
+constexpr SwitchBit GT5BlockSwitch(GT5Block block) {
+    const int i = static_cast<int>(block);
+    return {3 - i / 4, static_cast<uint8_t>(1u << (i & 3))};
+}
+
+// Assigns 1 to 4 in byte 5, assigns 5 to 8 in byte 4, bit k-1 And 3.
+constexpr SwitchBit GT5AssignSwitch(int k) {
+    return {k <= 4 ? 5 : 4, static_cast<uint8_t>(1u << ((k - 1) & 3))};
+}
+
+constexpr SwitchBit GT5ExpSwitch{7, 0x1};
+constexpr SwitchBit GT5CtlSwitch{7, 0x2};
+
+inline bool SwitchOn(const WorkingCopy& source, SwitchBit bit) {
+    return (source[bit.byte] & bit.mask) != 0;
+}
+inline bool SwitchOn(const WorkingCopy& source, GT5Block block) {
+    return SwitchOn(source, GT5BlockSwitch(block));
+}
+
+// Turns a GT-5 switch on in the record (ORs its bit in); off leaves the byte alone.
+inline void SetSwitch(cPatch& patch, SwitchBit bit, bool on) {
+    if (on) patch.Data(bit.byte, static_cast<uint8_t>(patch.Data(bit.byte) | bit.mask));
+}
+
+} // namespace rw
