@@ -1,0 +1,94 @@
+#pragma once
+// The rotary knob: a 300-degree scale with the 60-degree gap at the bottom, angles counted
+// clockwise on screen from straight down. Positions are twips on a 765 x 1065 control.
+
+#include "controls/LabelText.h"
+
+#include <cstdint>
+#include <string>
+
+namespace rw {
+
+struct TwipPoint {
+    int32_t x;
+    int32_t y;
+    bool operator==(const TwipPoint&) const = default;
+};
+
+class KnobModel {
+  public:
+    static constexpr int CentreX = 375;
+    static constexpr int CentreY = 375;
+    static constexpr int Radius = 210;
+    static constexpr int DeadZone = 65;
+    static constexpr int PointerSize = 165;
+    static constexpr int LabelTop = 780;
+    static constexpr int LabelHeight = 255;
+    static constexpr int32_t White = 0xFFFFFF;
+    static constexpr int32_t LightRed = 0x8080FF;
+
+    explicit KnobModel(LabelTextFunction labelText = DefaultLabelText());
+
+    int16_t Max() const { return max_; }
+    void SetMax(int16_t max);
+    int16_t TFormat() const { return tformat_; }
+    void SetTFormat(int16_t format) { tformat_ = format; }
+    void SetPType(int16_t modelCode) { ptype_ = modelCode; }
+    int32_t Value() const { return value_; }
+    void SetValue(int32_t value);
+    bool Off() const { return off_; }
+    void SetOff(bool off);
+    int16_t Colour() const { return colour_; }
+    void SetColour(int16_t colour) { colour_ = colour < 0 || colour > 4 ? int16_t{0} : colour; }
+    int16_t LabelWidth() const { return labelWidth_; }
+    void SetLabelWidth(int16_t code) { labelWidth_ = code == 0 ? int16_t{0} : int16_t{1}; }
+    bool Quantize() const { return quantize_; }
+    void SetQuantize(bool on) { quantize_ = on; }
+    void ToggleColour() { labelBack_ = labelBack_ == White ? LightRed : White; }
+    void RestoreColour() { labelBack_ = White; }
+
+    // Each returns true when the user changed the value (Change is due).
+    bool Press(bool leftButton, float x, float y);
+    bool Drag(float x, float y);
+    bool LabelPress(bool leftButton);
+    bool Scroll(int32_t amount);
+    void EndDrag() { drag_ = false; }
+
+    // Runs one point of a drag.
+    bool TrackPoint(float x, float y);
+
+    // Top-left corner of the pointer circle for a value on the scale.
+    TwipPoint PointerFor(int32_t value) const;
+
+    bool Dragging() const { return drag_; }
+    TwipPoint Pointer() const { return pointer_; }
+    int LabelLeft() const { return labelWidth_ == 0 ? 75 : 15; }
+    int LabelWidthTwips() const { return labelWidth_ == 0 ? 615 : 735; }
+    int32_t LabelBack() const { return labelBack_; }
+    const std::string& Label() const { return label_; }
+
+    // Placing the stored value without moving the pointer or the label.
+    void StoreValue(int32_t value) { value_ = value; }
+
+  private:
+    bool SetValueNotify(int32_t value);
+    void Retext();
+
+    int16_t max_ = 100;
+    bool drag_ = false;
+    int16_t tformat_ = 2;
+    int16_t ptype_ = 3;
+    int16_t colour_ = 0;
+    int16_t labelWidth_ = 0;
+    int32_t value_ = 0;
+    bool off_ = false;
+    bool quantize_ = false;
+    float lastX_ = -1;
+    float lastY_ = -1;
+    TwipPoint pointer_;
+    int32_t labelBack_ = White;
+    std::string label_;
+    LabelTextFunction labelText_;
+};
+
+} // namespace rw

@@ -1,0 +1,17 @@
+#pragma once
+// The text a value control's label shows for a value: the value text of the patch data,
+// called as ValueText(Value, TFormat, PType, 0).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace rw {
+
+using LabelTextFunction =
+    std::function<std::string(int32_t value, int16_t format, int16_t modelCode)>;
+
+// The function every new control takes: the patch data's value text.
+const LabelTextFunction& DefaultLabelText();
+
+} // namespace rw

@@ -1,0 +1,23 @@
+#include "controls/Twips.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+namespace rw {
+
+double ScreenTwipsPerPixel() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || screen->logicalDotsPerInchX() <= 0) return DefaultTwipsPerPixel;
+    return 1440.0 / screen->logicalDotsPerInchX();
+}
+
+int16_t PixelsToTwips(int pixels, double twipsPerPixel) {
+    return static_cast<int16_t>(std::nearbyint(pixels * twipsPerPixel));
+}
+
+double TwipsToPixels(double twips, double twipsPerPixel) {
+    return twips / twipsPerPixel;
+}
+
+} // namespace rw
