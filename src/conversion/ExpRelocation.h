@@ -3,6 +3,7 @@
 // model with any other target moves into a GT-6 assign: into the assign that carried
 // the foot volume on the EXP pedal, or else into the first assign that is off.
 
+#include "conversion/TargetRanges.h"
 #include "patchdata/cPatch.h"
 
 #include <array>
@@ -12,7 +13,6 @@
 namespace rw {
 
 constexpr int GT6FootVolume = 226;
-constexpr int NoTarget = 0x7FFF;
 
 struct ExpFunction {
     uint8_t on;

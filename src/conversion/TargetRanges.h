@@ -3,11 +3,12 @@
 // number by an offset or gives one fixed target. A number no range covers, or a range
 // giving NoTarget, means the other model lacks the target.
 
-#include "conversion/ExpRelocation.h"
-
 #include <span>
 
 namespace rw {
+
+// No target number of any model: the other model lacks the target.
+constexpr int NoTarget = 0x7FFF;
 
 struct TargetRange {
     int first;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace rw::test {
@@ -24,6 +25,10 @@ class BitMatrix : public ::testing::TestWithParam<BitCase> {};
 
 inline std::string BitCaseName(const ::testing::TestParamInfo<BitCase>& info) {
     return info.param.name;
+}
+
+inline void PrintTo(const BitCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 } // namespace rw::test

@@ -6,7 +6,9 @@
 namespace rw::test {
 
 const std::vector<Direction>& Directions() {
-    static const std::vector<Direction> all = {};
+    static const std::vector<Direction> all = {
+        {"GT5ToGT3", ConvertGT5ToGT3, FormatGT5, FormatGT3, 0x2FD},
+    };
     return all;
 }
 
