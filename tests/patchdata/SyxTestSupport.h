@@ -7,6 +7,7 @@
 #include "patchdata/cPatch.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace rw::test {
 
@@ -44,6 +45,22 @@ inline Bytes PatchStream(const cPatch& p, int model) {
         out.insert(out.end(), m.begin(), m.end());
     }
     return out;
+}
+
+// The messages of a stream, F0h to F7h each.
+inline std::vector<Bytes> SplitMessages(const Bytes& stream) {
+    std::vector<Bytes> out;
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < stream.size(); ++k) {
+        if (stream[k] == 0xF0) start = k;
+        if (stream[k] == 0xF7) out.emplace_back(stream.begin() + start, stream.begin() + k + 1);
+    }
+    return out;
+}
+
+// The 32-bit address of a data-set message.
+inline uint32_t AddressOf(const Bytes& m) {
+    return static_cast<uint32_t>(m[6]) << 24 | m[7] << 16 | m[8] << 8 | m[9];
 }
 
 } // namespace rw::test

@@ -1,0 +1,37 @@
+#pragma once
+// What a save asks and tells the user: the save dialog, a yes/no question and a
+// message box. The program's windows implement it; tests script it.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rw {
+
+enum class PromptIcon { Information, Exclamation, Question, Critical };
+
+// Help topics of the save's boxes; 0 shows no Help button.
+constexpr int NoHelpTopic = 0;
+constexpr int HelpNoPatchData = 2009;
+constexpr int HelpSeveralPatches = 2010;
+constexpr int HelpSaveFailed = 2011;
+
+struct ChosenFile {
+    std::string path;
+    int filterIndex = 1; // the filter selected when the dialog closed, counted from 1
+};
+
+class SavePrompts {
+  public:
+    virtual ~SavePrompts() = default;
+    // The save dialog proposing `proposed`, with the filters in this order; nothing
+    // when the user cancels.
+    virtual std::optional<ChosenFile> AskSaveFileName(const std::string& proposed,
+                                                      const std::vector<std::string>& filters) = 0;
+    // A question with the question icon, Yes and No buttons and a Help button; true for Yes.
+    virtual bool AskYesNo(const std::string& text, int helpTopic) = 0;
+    // A message box with an OK button.
+    virtual void Tell(const std::string& text, PromptIcon icon, int helpTopic) = 0;
+};
+
+} // namespace rw

@@ -1,0 +1,43 @@
+#pragma once
+// A scripted stand-in for the save's dialog and boxes: it answers as told and keeps
+// what it was asked.
+
+#include "patchdata/SavePrompts.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rw::test {
+
+class ScriptedPrompts : public SavePrompts {
+  public:
+    struct Box {
+        std::string text;
+        PromptIcon icon;
+        int helpTopic;
+    };
+
+    std::optional<ChosenFile> fileAnswer; // nothing: the user cancels the dialog
+    bool yesAnswer = true;
+
+    std::vector<std::string> proposed; // the names the dialog was opened with
+    std::vector<std::string> filters;  // of the last dialog
+    std::vector<Box> questions, boxes;
+
+    std::optional<ChosenFile> AskSaveFileName(const std::string& name,
+                                              const std::vector<std::string>& f) override {
+        proposed.push_back(name);
+        filters = f;
+        return fileAnswer;
+    }
+    bool AskYesNo(const std::string& text, int helpTopic) override {
+        questions.push_back({text, PromptIcon::Question, helpTopic});
+        return yesAnswer;
+    }
+    void Tell(const std::string& text, PromptIcon icon, int helpTopic) override {
+        boxes.push_back({text, icon, helpTopic});
+    }
+};
+
+} // namespace rw::test
