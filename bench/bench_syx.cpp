@@ -1,0 +1,85 @@
+// Reading and writing large patch sets: many GT-6 user banks' worth of messages, in
+// slot order, as whole sets one after another, and shuffled patch by patch.
+#include "patchdata/SyxReader.h"
+#include "patchdata/SyxWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+
+using namespace rw;
+
+namespace {
+
+enum Order { InSlotOrder = 0, SetAfterSet = 1, Shuffled = 2 };
+
+constexpr int kSlots = 35 * 4; // the GT-6's user slots
+
+// banks x 4 patches; patch k is a copy of slot k mod 140 with its own bytes.
+std::vector<PatchPtr> MakePatches(int banks, Order order) {
+    const int count = banks * 4;
+    std::vector<PatchPtr> out;
+    for (int k = 0; k < count; ++k) {
+        const int slot = order == InSlotOrder ? k * kSlots / count : k % kSlots;
+        auto p = std::make_shared<cPatch>();
+        p->Bank(static_cast<int16_t>(slot / 4));
+        p->Num(static_cast<int16_t>(slot % 4));
+        p->PatchFormat(FormatGT6);
+        p->OriginalPatchFormat(FormatGT6);
+        for (int i = 0; i < PatchDataSize; ++i)
+            p->Data(i, static_cast<uint8_t>((i * 31 + k) & 0x7F));
+        out.push_back(p);
+    }
+    if (order == Shuffled) std::shuffle(out.begin(), out.end(), std::mt19937(12345));
+    return out;
+}
+
+Bytes MakeFile(int banks, Order order) {
+    SysInfo info;
+    SysDataImage sys = EmptySysData();
+    for (int i = 1; i <= SysDataLast; ++i) sys[i] = static_cast<uint8_t>(i & 0x7F);
+    return BuildSyxImage(MakePatches(banks, order), sys, info, true, 45000.5, "bench", FormatGT6,
+                         0x10);
+}
+
+void BM_Parse(benchmark::State& state) {
+    const Bytes file =
+        MakeFile(static_cast<int>(state.range(0)), static_cast<Order>(state.range(1)));
+    std::size_t records = 0;
+    for (auto _ : state) {
+        std::vector<PatchPtr> patches;
+        SysDataImage sys = EmptySysData();
+        SysInfo info;
+        ParseSysExBuffer(file, patches, sys, info);
+        records = patches.size();
+        benchmark::DoNotOptimize(patches.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+    state.counters["file_KB"] = static_cast<double>(file.size()) / 1024;
+    state.counters["records"] = static_cast<double>(records);
+}
+
+void BM_Write(benchmark::State& state) {
+    const auto patches = MakePatches(static_cast<int>(state.range(0)), SetAfterSet);
+    SysDataImage sys = EmptySysData();
+    for (int i = 1; i <= SysDataLast; ++i) sys[i] = static_cast<uint8_t>(i & 0x7F);
+    std::size_t size = 0;
+    for (auto _ : state) {
+        SysInfo info;
+        const Bytes file =
+            BuildSyxImage(patches, sys, info, true, 45000.5, "bench", FormatGT6, 0x10);
+        size = file.size();
+        benchmark::DoNotOptimize(file.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+    state.counters["file_KB"] = static_cast<double>(size) / 1024;
+}
+
+} // namespace
+
+// Arguments: user banks' worth of patches, then the order.
+BENCHMARK(BM_Parse)
+    ->ArgsProduct({{100, 1000}, {InSlotOrder, SetAfterSet, Shuffled}})
+    ->ArgNames({"banks", "order"});
+BENCHMARK(BM_Write)->Arg(100)->Arg(1000)->ArgName("banks");
