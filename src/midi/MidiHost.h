@@ -1,0 +1,48 @@
+#pragma once
+// What the transport needs of the program around it: the main window's status bar and
+// dialogs, the shared incoming-data buffer with document opening, and the pedal target.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace rw {
+
+// What the unit's pedals drive during pedal edit: the editor, or a running plug-in.
+class IPedalTarget {
+  public:
+    virtual ~IPedalTarget() = default;
+    virtual void EditForwards() = 0;
+    virtual void EditBackwards() = 0;
+    virtual void EditValue(uint8_t value) = 0;
+};
+
+class IMidiHost {
+  public:
+    virtual ~IMidiHost() = default;
+
+    // Status bar panel 1 ("Rx" or "") or 2 ("Tx" or ""), redrawn at once.
+    virtual void StatusPanel(int panel, std::string_view text) = 0;
+    // The byte count of a bulk receive, for its dialog when one is open.
+    virtual void BulkRxStatus(uint32_t bytes) = 0;
+    // A bulk dump ended by itself: the bulk receive dialog closes if it is open.
+    virtual void CloseBulkDumpDialog() = 0;
+    // A bulk receive passed its size bound and was ended; what came later was lost.
+    virtual void BulkRxOverflow(std::size_t limit) = 0;
+    // The queue has just sent its last message; a bulk send dialog may queue more.
+    virtual void QueueEmpty() = 0;
+
+    // The running plug-in, else the editor while it is visible, else none.
+    virtual IPedalTarget* PedalTarget() = 0;
+
+    // Makes MIDI input the owner of the shared buffer; false, with nothing changed,
+    // when another owner holds it.
+    virtual bool TakeFileBuffer() = 0;
+    // Gives the shared buffer back (idle) without opening anything.
+    virtual void ReleaseFileBuffer() = 0;
+    // The received dump becomes the shared buffer's content and opens as a new
+    // document; afterwards the buffer is released and idle.
+    virtual void OpenReceivedDump(std::vector<uint8_t> bytes) = 0;
+};
+
+} // namespace rw

@@ -1,0 +1,48 @@
+#pragma once
+// The two MIDI ports the transport drives, by the roles it relies on: a device list
+// with a selected index, open and close, and whole messages in and out.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace rw {
+
+using MidiMessage = std::vector<uint8_t>;
+
+// The technology of an output device that leads to a unit (not a software port).
+constexpr int MidiPortTechnology = 1;
+
+class IMidiPort {
+  public:
+    virtual ~IMidiPort() = default;
+    virtual int DeviceCount() const = 0;
+    virtual int DeviceIndex() const = 0;
+    // Selects a device; an open port stays on its device until it is opened again.
+    virtual void SetDeviceIndex(int index) = 0;
+    // The selected device's name; "" when the index names no device.
+    virtual std::string DeviceName() const = 0;
+    virtual bool IsOpen() const = 0;
+    // Opens the selected device (an input also starts receiving). Opening a port that
+    // is open on the same device leaves it open.
+    virtual void Open() = 0;
+    // Stops and closes; the waiting input messages are dropped.
+    virtual void Close() = 0;
+};
+
+class IMidiOut : public IMidiPort {
+  public:
+    // MidiPortTechnology for a port that leads to a device.
+    virtual int Technology() const = 0;
+    // Transmits one whole System Exclusive message, F0h to F7h, exactly once.
+    virtual bool SendSysEx(std::span<const uint8_t> message) = 0;
+};
+
+class IMidiIn : public IMidiPort {
+  public:
+    // Takes the oldest waiting message (status byte first); false when none waits.
+    virtual bool PopMessage(MidiMessage& message) = 0;
+};
+
+} // namespace rw

@@ -1,0 +1,105 @@
+#include "midi/MidiTransport.h"
+
+namespace rw {
+namespace {
+
+// Repairs one stored port against a device list: a stored index that is out of range
+// counts as none; none takes the first device `fits` accepts; any other index is
+// confirmed by its name or the name is searched for, else the port becomes none.
+template <class Port, class Fits>
+void CheckPort(Port& port, int16_t& id, std::string& name, Fits fits) {
+    const int n = port.DeviceCount();
+    if (id != NoMidiPort && (id < 0 || id >= n)) {
+        id = NoMidiPort;
+        name.clear();
+    }
+    if (id == NoMidiPort) {
+        for (int i = 0; i < n; ++i) {
+            port.SetDeviceIndex(i);
+            if (!fits(port)) continue;
+            id = static_cast<int16_t>(i);
+            name = port.DeviceName();
+            return;
+        }
+        return;
+    }
+    port.SetDeviceIndex(id);
+    if (port.DeviceName() == name) return;
+    for (int i = 0; i < n; ++i) {
+        port.SetDeviceIndex(i);
+        if (port.DeviceName() == name) {
+            id = static_cast<int16_t>(i);
+            return;
+        }
+    }
+    id = NoMidiPort;
+    name.clear();
+}
+
+} // namespace
+
+MidiTransport::MidiTransport(IScheduler& scheduler, IMidiIn& in, IMidiOut& out, IMidiHost& host)
+    : scheduler_(scheduler), in_(in), out_(out), host_(host) {
+    sysExTimer_ = scheduler_.CreateTimer(
+        settings_.TxRate, [this] { SendNextQueuedSysEx(); }, true);
+    midiLiveTimer_ = scheduler_.CreateTimer(125, [this] { FlushLive(); });
+    endOutTimer_ = scheduler_.CreateTimer(750, [this] {
+        endOutTimer_->Stop();
+        CloseMidiOut();
+    });
+    endInTimer_ = scheduler_.CreateTimer(125, [this] { CheckBulkDumpEnd(); });
+    ctlTimer_ = scheduler_.CreateTimer(1100, [this] { LongCtlPress(); });
+    gtEditTimer_ = scheduler_.CreateTimer(25, [this] { DeliverPedalValue(); });
+}
+
+MidiTransport::~MidiTransport() = default;
+
+void MidiTransport::CheckMidiSettings() {
+    CheckPort(in_, settings_.MidiInPortID, settings_.MidiInPortName, [](IMidiIn&) { return true; });
+    CheckPort(out_, settings_.MidiOutPortID, settings_.MidiOutPortName,
+              [](IMidiOut& o) { return o.Technology() == MidiPortTechnology; });
+    // The pump takes TxRate afresh at every tick.
+}
+
+bool MidiTransport::OpenInputPort() {
+    if (settings_.MidiInPortID == NoMidiPort) return false;
+    if (in_.DeviceIndex() != settings_.MidiInPortID && in_.IsOpen()) in_.Close();
+    in_.SetDeviceIndex(settings_.MidiInPortID);
+    in_.Open();
+    if (!in_.IsOpen()) return false;
+    // A receive survives reopening the input on its own port, not a move to another.
+    if (bulk_ && bulk_->port != settings_.MidiInPortID) bulk_.reset();
+    host_.StatusPanel(1, "Rx");
+    return true;
+}
+
+bool MidiTransport::OpenMidiIn() {
+    if (!OpenInputPort()) return false;
+    // During pedal edit the input is only reopened; a receive starts from the load command.
+    if (!bulk_ && !gtEditMode_) StartBulkReceive();
+    if (bulk_) endInTimer_->Start();
+    return true;
+}
+
+void MidiTransport::CloseMidiIn() {
+    endInTimer_->Stop();
+    if (settings_.MidiInPortID != NoMidiPort) in_.Close();
+    host_.StatusPanel(1, "");
+}
+
+bool MidiTransport::OpenMidiOut() {
+    if (settings_.MidiOutPortID == NoMidiPort) return false;
+    if (out_.DeviceIndex() != settings_.MidiOutPortID && out_.IsOpen()) out_.Close();
+    out_.SetDeviceIndex(settings_.MidiOutPortID);
+    out_.Open();
+    if (!out_.IsOpen()) return false;
+    host_.StatusPanel(2, "Tx");
+    return true;
+}
+
+void MidiTransport::CloseMidiOut() {
+    if (settings_.MidiOutPortID != NoMidiPort) out_.Close();
+    host_.StatusPanel(2, "");
+}
+
+} // namespace rw

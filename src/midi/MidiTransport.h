@@ -1,0 +1,126 @@
+#pragma once
+// The MIDI transport: the two ports opened on demand, the paced queue of data-set
+// messages, the debounced live sender, the bulk receive, pedal edit and held output,
+// and whole patches sent block by block.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "midi/MidiHost.h"
+#include "midi/MidiPorts.h"
+#include "midi/MidiSettings.h"
+#include "midi/Scheduler.h"
+#include "patchdata/DataSetMessage.h"
+#include "patchdata/cPatch.h"
+
+namespace rw {
+
+// A bulk receive grows its buffer up to this many bytes, then ends.
+constexpr std::size_t BulkRxLimit = 16u * 1024u * 1024u;
+// Quiet watch ticks that end a bulk dump.
+constexpr uint8_t BulkRxQuietTicks = 10;
+
+class MidiTransport {
+  public:
+    MidiTransport(IScheduler& scheduler, IMidiIn& in, IMidiOut& out, IMidiHost& host);
+    ~MidiTransport();
+    MidiTransport(const MidiTransport&) = delete;
+    MidiTransport& operator=(const MidiTransport&) = delete;
+
+    MidiSettings& Settings() { return settings_; }
+    const MidiSettings& Settings() const { return settings_; }
+
+    // Ports. CheckMidiSettings repairs the port settings the caller has just read
+    // against the device lists and leaves the right device selected on each port.
+    void CheckMidiSettings();
+    bool OpenMidiIn();
+    void CloseMidiIn();
+    bool OpenMidiOut();
+    void CloseMidiOut();
+
+    // The queue: one data-set message of data[first..last] at address.
+    void QueueDT1(uint32_t address, std::span<const uint8_t> data, int first, int last, int model);
+    void SendNextQueuedSysEx();
+    int32_t SysExQueueCount() const { return static_cast<int32_t>(queue_.size()); }
+
+    // The live sender: value >= 0 is one data byte, a negative value (bit 15 set) two.
+    void SendLive(uint32_t address, int16_t value, int16_t model);
+    void FlushLive();
+
+    // Input, bulk receive and pedal edit.
+    void ProcessMidiInput();
+    void CheckBulkDumpEnd();
+    uint32_t BulkRxCount() const { return bulk_ ? bulk_->count : 0; }
+    bool BulkReceiving() const { return bulk_.has_value(); }
+    // The bulk receive dialog's OK (opens what came, or cancels when nothing did) and
+    // Cancel; the dialog closes itself.
+    void FinishBulkReceive();
+    void CancelBulkReceive();
+    void SetGTEditMode(bool& on, std::span<const uint8_t> patchData, int model);
+    void SetGTUpdateMode(bool& on, int model);
+    bool GTEditMode() const { return gtEditMode_; }
+    bool GTUpdateMode() const { return gtUpdateMode_; }
+
+    // Whole patches to a base address, one queued message per message block.
+    void SendGT3Patch(const cPatch& patch, uint32_t address);
+    void SendGT5Patch(const cPatch& patch, uint32_t address);
+    void SendGT6Patch(const cPatch& patch, uint32_t address);
+    // The edit buffer's pedal functions and assigns off, and back from patch data.
+    void SwitchOffPedalAssigns(int model);
+    void RestorePedalAssigns(std::span<const uint8_t> patchData, int model);
+
+  private:
+    struct BulkReceive {
+        int16_t port;
+        Bytes data;
+        uint32_t count = 0;
+        uint32_t lastCount = 0;
+        uint8_t idleTicks = 0;
+    };
+
+    void SendPatch(const cPatch& patch, uint32_t address, int model);
+    bool OpenInputPort();
+    void StartBulkReceive();
+    void EndBulkReceive(bool openIt, bool closeDialog);
+    void ReleaseBuffer();
+    void ReceiveSysEx(const MidiMessage& m);
+    void PedalControlChange(uint8_t controller, uint8_t value);
+    void DeliverPedalValue();
+    void LongCtlPress();
+    void Transmit(const Bytes& message);
+    void ArmPump(int64_t dueUs);
+
+    IScheduler& scheduler_;
+    IMidiIn& in_;
+    IMidiOut& out_;
+    IMidiHost& host_;
+    MidiSettings settings_;
+
+    std::unique_ptr<ITimer> sysExTimer_;
+    std::unique_ptr<ITimer> midiLiveTimer_;
+    std::unique_ptr<ITimer> endOutTimer_;
+    std::unique_ptr<ITimer> endInTimer_;
+    std::unique_ptr<ITimer> ctlTimer_;
+    std::unique_ptr<ITimer> gtEditTimer_;
+
+    std::deque<Bytes> queue_;
+    int64_t pumpDueUs_ = 0;  // when the pump's next tick is due
+    int64_t wireFreeUs_ = 0; // when the last message sent has left the wire
+
+    uint32_t liveAddr_ = 0;
+    int16_t liveValue_ = 0;
+    int16_t liveMode_ = 0;
+    bool livePending_ = false; // the slot holds a value that has not gone out
+
+    std::optional<BulkReceive> bulk_;
+    bool ownsBuffer_ = false;
+    bool gtEditMode_ = false;
+    bool gtUpdateMode_ = false;
+    uint8_t pedalEditValue_ = 0; // 0 to 127 an EXP value, PedalStepForwards a CTL step
+    bool ctlArmed_ = false;
+};
+
+} // namespace rw

@@ -1,0 +1,101 @@
+// The queue of data-set messages and its pump, and the live sender's single slot.
+
+#include "midi/MidiTransport.h"
+#include "midi/WireTime.h"
+#include "patchdata/Models.h"
+
+#include <algorithm>
+
+namespace rw {
+namespace {
+
+bool Sendable(uint32_t address, int model) {
+    return IsKnownModel(model) && (address >> 24) < 0x80;
+}
+
+} // namespace
+
+void MidiTransport::QueueDT1(uint32_t address, std::span<const uint8_t> data, int first, int last,
+                             int model) {
+    if (settings_.MidiOutPortID == NoMidiPort) return;
+    // An unknown model or an a1 of 80h or more would make a malformed message.
+    if (!Sendable(address, model) || first < 0 || last >= static_cast<int>(data.size())) return;
+    endOutTimer_->Stop();
+    if (!out_.IsOpen() && !OpenMidiOut()) return;
+    const auto carried =
+        last < first ? std::span<const uint8_t>() : data.subspan(first, last - first + 1);
+    Bytes m = BuildDataSetMessage(settings_.DeviceID, model, address, carried);
+    if (m.empty()) return;
+    queue_.push_back(std::move(m));
+    if (!sysExTimer_->Running())
+        ArmPump(std::max(scheduler_.NowUs() + settings_.TxRate * int64_t{1000}, wireFreeUs_));
+}
+
+void MidiTransport::SendNextQueuedSysEx() {
+    sysExTimer_->Stop();
+    if (!out_.IsOpen() && !OpenMidiOut()) return;
+    if (queue_.empty()) {
+        if (!gtUpdateMode_) endOutTimer_->Start();
+        return;
+    }
+    const int64_t now = scheduler_.NowUs();
+    // The previous message has not had its time on the wire yet (a long block, the
+    // faster rate, or a live value in between): wait for it.
+    if (now < wireFreeUs_) {
+        ArmPump(wireFreeUs_);
+        return;
+    }
+    endOutTimer_->Stop();
+    const Bytes m = std::move(queue_.front());
+    queue_.pop_front();
+    Transmit(m);
+    // Deadlines, not re-arming after each send, keep the mean interval at TxRate; after
+    // a stall the next message goes as soon as the wire allows, without catching up.
+    const int64_t due = std::max(pumpDueUs_ + settings_.TxRate * int64_t{1000}, now);
+    ArmPump(std::max(due, wireFreeUs_));
+    if (queue_.empty()) host_.QueueEmpty();
+}
+
+void MidiTransport::ArmPump(int64_t dueUs) {
+    pumpDueUs_ = dueUs;
+    const int64_t waitUs = std::max<int64_t>(0, dueUs - scheduler_.NowUs());
+    sysExTimer_->SetInterval(static_cast<int>((waitUs + 999) / 1000));
+    sysExTimer_->Start();
+}
+
+void MidiTransport::Transmit(const Bytes& message) {
+    if (message.empty()) return;
+    out_.SendSysEx(message);
+    wireFreeUs_ = std::max(scheduler_.NowUs(), wireFreeUs_) + WireTimeUs(message.size());
+}
+
+void MidiTransport::SendLive(uint32_t address, int16_t value, int16_t model) {
+    if (settings_.MidiOutPortID == NoMidiPort || !Sendable(address, model)) return;
+    const bool sameSlot = address == liveAddr_ && model == liveMode_;
+    if (sameSlot && value == liveValue_ && livePending_) return;
+    if (!sameSlot) {
+        if (livePending_) FlushLive();
+        liveAddr_ = address;
+        liveMode_ = model;
+    }
+    liveValue_ = value;
+    livePending_ = true;
+    midiLiveTimer_->Restart();
+}
+
+void MidiTransport::FlushLive() {
+    midiLiveTimer_->Stop();
+    // A value that already went out is not sent again: the unit may have been given
+    // another one by the queue since.
+    if (!livePending_) return;
+    endOutTimer_->Stop();
+    if (!out_.IsOpen() && !OpenMidiOut()) return;
+    const auto v = static_cast<uint16_t>(liveValue_);
+    Bytes data;
+    if (v & 0x8000) data.push_back(static_cast<uint8_t>((v >> 7) & 0x7F));
+    data.push_back(static_cast<uint8_t>(v & 0x7F));
+    livePending_ = false;
+    Transmit(BuildDataSetMessage(settings_.DeviceID, liveMode_, liveAddr_, data));
+}
+
+} // namespace rw

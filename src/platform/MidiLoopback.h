@@ -1,0 +1,79 @@
+#pragma once
+// MIDI ports without a MIDI system, for tests: scripted device lists, ports that can be
+// made to refuse opening or sending, a log of what was sent, and input fed by hand.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "midi/MidiPorts.h"
+
+namespace rw {
+
+struct LoopbackDevice {
+    std::string name;
+    int technology = MidiPortTechnology;
+};
+
+class LoopbackPort {
+  public:
+    std::vector<LoopbackDevice> devices;
+    bool refuseOpen = false;
+    int opens = 0;  // how often a closed port was opened
+    int closes = 0; // how often an open port was closed
+
+  protected:
+    int DeviceCountOf() const { return static_cast<int>(devices.size()); }
+    std::string NameOf(int index) const;
+    bool OpenOn(int index);
+    void CloseNow();
+    int openIndex_ = -1;
+};
+
+class LoopbackMidiOut : public IMidiOut, public LoopbackPort {
+  public:
+    struct Sent {
+        int device;
+        MidiMessage message;
+    };
+    std::vector<Sent> sent;
+    bool refuseSend = false;
+    // Called with each message sent, for a simulated unit on the other end.
+    std::function<void(const MidiMessage&)> onSend;
+
+    int DeviceCount() const override { return DeviceCountOf(); }
+    int DeviceIndex() const override { return index_; }
+    void SetDeviceIndex(int index) override { index_ = index; }
+    std::string DeviceName() const override { return NameOf(index_); }
+    bool IsOpen() const override { return openIndex_ >= 0; }
+    void Open() override { OpenOn(index_); }
+    void Close() override { CloseNow(); }
+    int Technology() const override;
+    bool SendSysEx(std::span<const uint8_t> message) override;
+
+  private:
+    int index_ = 0;
+};
+
+class LoopbackMidiIn : public IMidiIn, public LoopbackPort {
+  public:
+    // Queues a message as if it had arrived; dropped while the port is closed. Returns
+    // whether it was taken.
+    bool Deliver(MidiMessage message);
+
+    int DeviceCount() const override { return DeviceCountOf(); }
+    int DeviceIndex() const override { return index_; }
+    void SetDeviceIndex(int index) override { index_ = index; }
+    std::string DeviceName() const override { return NameOf(index_); }
+    bool IsOpen() const override { return openIndex_ >= 0; }
+    void Open() override { OpenOn(index_); }
+    void Close() override;
+    bool PopMessage(MidiMessage& message) override;
+
+  private:
+    int index_ = 0;
+    std::deque<MidiMessage> waiting_;
+};
+
+} // namespace rw

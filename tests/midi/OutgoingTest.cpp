@@ -1,0 +1,280 @@
+// The queue, its pacing and the live sender, on the manual clock.
+
+#include "TransportFixture.h"
+#include "midi/WireTime.h"
+
+namespace rw {
+namespace {
+
+const Bytes kZeros4{0, 0, 0, 0};
+
+TEST_F(TransportTest, MessagesAreByteExact) {
+    struct Case {
+        const char* what;
+        std::function<void(MidiTransport&)> send;
+        Bytes expected;
+    };
+    const Bytes withHigh{0x80, 0x05};
+    const std::vector<Case> cases{
+        {"queued GT-5 switch bytes",
+         [&](MidiTransport& m) { m.QueueDT1(0x0B000004, kZeros4, 0, 3, 5); },
+         {0xF0, 0x41, 0x00, 0x00, 0x04, 0x12, 0x0B, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x71,
+          0xF7}},
+        {"queued data byte 80h goes as 00h",
+         [&](MidiTransport& m) { m.QueueDT1(0x0C000100, withHigh, 0, 1, 3); },
+         {0xF0, 0x41, 0x00, 0x00, 0x1B, 0x12, 0x0C, 0x00, 0x01, 0x00, 0x00, 0x05, 0x6E, 0xF7}},
+        {"queued sub-range of the array",
+         [&](MidiTransport& m) { m.QueueDT1(0x0B000000, withHigh, 1, 1, 6); },
+         {0xF0, 0x41, 0x00, 0x00, 0x46, 0x12, 0x0B, 0x00, 0x00, 0x00, 0x05, 0x70, 0xF7}},
+        {"live one-byte value",
+         [](MidiTransport& m) { m.SendLive(0x0B000310, 0x45, 6); },
+         {0xF0, 0x41, 0x00, 0x00, 0x46, 0x12, 0x0B, 0x00, 0x03, 0x10, 0x45, 0x1D, 0xF7}},
+        {"live 14-bit value 1234h passed as v - 8000h",
+         [](MidiTransport& m) { m.SendLive(0x0C000200, static_cast<int16_t>(0x1234 - 0x8000), 3); },
+         {0xF0, 0x41, 0x00, 0x00, 0x1B, 0x12, 0x0C, 0x00, 0x02, 0x00, 0x24, 0x34, 0x1A, 0xF7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        out.sent.clear();
+        c.send(midi);
+        clock.AdvanceByMs(200);
+        ASSERT_EQ(Sent().size(), 1u);
+        EXPECT_EQ(Sent()[0], c.expected);
+    }
+}
+
+TEST_F(TransportTest, ThirtyQueuedMessagesLeaveOnePerTickThenTheOutputCloses) {
+    for (uint8_t i = 0; i < 30; ++i) {
+        const Bytes data{i};
+        midi.QueueDT1(0x0B000000 + i, data, 0, 0, 6);
+    }
+    EXPECT_EQ(midi.SysExQueueCount(), 30);
+    EXPECT_EQ(host.panel2, "Tx");
+    clock.AdvanceToMs(1214);
+    ASSERT_EQ(out.sent.size(), 30u);
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_EQ(sentAtUs[i], (i + 1) * 15000) << i;
+        EXPECT_EQ(out.sent[i].message[10], i);
+    }
+    EXPECT_EQ(midi.SysExQueueCount(), 0);
+    EXPECT_TRUE(out.IsOpen());
+    // The 31st tick (465 ms) starts the 750 ms close.
+    clock.AdvanceToMs(1215);
+    EXPECT_FALSE(out.IsOpen());
+    EXPECT_EQ(host.panel2, "");
+}
+
+TEST_F(TransportTest, GTUpdateModeHoldsTheOutputOpen) {
+    midi.QueueDT1(0x0B000000, kZeros4, 0, 3, 6);
+    clock.AdvanceToMs(40); // sent, and the idle tick at 30 started the close
+    bool on = true;
+    midi.SetGTUpdateMode(on, 6);
+    EXPECT_TRUE(on);
+    EXPECT_TRUE(midi.GTUpdateMode());
+    midi.QueueDT1(0x0B000000, kZeros4, 0, 3, 6);
+    clock.AdvanceToMs(5000);
+    EXPECT_TRUE(out.IsOpen());
+    EXPECT_EQ(out.sent.size(), 2u);
+    bool off = false;
+    midi.SetGTUpdateMode(off, 6);
+    clock.AdvanceToMs(5749);
+    EXPECT_TRUE(out.IsOpen());
+    clock.AdvanceToMs(5750);
+    EXPECT_FALSE(out.IsOpen());
+}
+
+TEST_F(TransportTest, GTUpdateModeIsFalseWhenTheOutputWillNotOpen) {
+    out.refuseOpen = true;
+    bool on = true;
+    midi.SetGTUpdateMode(on, 6);
+    EXPECT_FALSE(on);
+    EXPECT_FALSE(midi.GTUpdateMode());
+}
+
+TEST_F(TransportTest, AnOutputThatWillNotOpenDropsNewMessagesAndStopsThePump) {
+    for (int i = 0; i < 3; ++i) midi.QueueDT1(0x0B000000, kZeros4, 0, 3, 6);
+    midi.CloseMidiOut();
+    out.refuseOpen = true;
+    clock.AdvanceToMs(100);
+    EXPECT_TRUE(out.sent.empty());
+    EXPECT_EQ(midi.SysExQueueCount(), 3); // kept
+    midi.QueueDT1(0x0B000000, kZeros4, 0, 3, 6);
+    EXPECT_EQ(midi.SysExQueueCount(), 3); // dropped
+    clock.AdvanceToMs(1000);
+    EXPECT_TRUE(out.sent.empty()); // the pump stays stopped
+    out.refuseOpen = false;
+    midi.QueueDT1(0x0B000000, kZeros4, 0, 3, 6);
+    clock.AdvanceToMs(2000);
+    EXPECT_EQ(out.sent.size(), 4u);
+}
+
+TEST_F(TransportTest, WithoutAnOutputPortNothingHappens) {
+    midi.Settings().MidiOutPortID = NoMidiPort;
+    midi.QueueDT1(0x0B000000, kZeros4, 0, 3, 6);
+    midi.SendLive(0x0B000000, 1, 6);
+    clock.AdvanceToMs(2000);
+    EXPECT_EQ(out.opens, 0);
+    EXPECT_EQ(midi.SysExQueueCount(), 0);
+    EXPECT_TRUE(out.sent.empty());
+}
+
+TEST_F(TransportTest, MalformedRequestsAreRefused) {
+    struct Case {
+        const char* what;
+        uint32_t address;
+        int model;
+    };
+    for (const Case c : {Case{"model 4", 0x0B000000, 4}, Case{"model 0", 0x0B000000, 0},
+                         Case{"a1 of 80h", 0x80000000, 6}, Case{"a1 of FFh", 0xFF000000, 3}}) {
+        SCOPED_TRACE(c.what);
+        midi.QueueDT1(c.address, kZeros4, 0, 3, c.model);
+        midi.SendLive(c.address, 1, static_cast<int16_t>(c.model));
+        EXPECT_EQ(midi.SysExQueueCount(), 0);
+    }
+    midi.QueueDT1(0x0B000000, kZeros4, 2, 4, 6); // past the array's end
+    clock.AdvanceToMs(1000);
+    EXPECT_TRUE(out.sent.empty());
+    EXPECT_EQ(out.opens, 0);
+}
+
+// Live calls (time, address, value) and the messages they give (time, address, value).
+struct LiveCall {
+    int64_t ms;
+    uint32_t address;
+    int16_t value;
+};
+struct LiveSend {
+    int64_t ms;
+    uint8_t a3;
+    uint8_t value;
+    bool operator==(const LiveSend&) const = default;
+};
+
+TEST_F(TransportTest, LiveSenderDebounces) {
+    constexpr uint32_t A = 0x0B000100, B = 0x0B000200, C = 0x0B000300;
+    struct Case {
+        const char* what;
+        std::vector<LiveCall> calls;
+        std::vector<LiveSend> sends;
+    };
+    const std::vector<Case> cases{
+        {"a drag on one control sends where it rests",
+         {{0, A, 10}, {40, A, 11}, {80, A, 12}},
+         {{205, 1, 12}}},
+        {"another address sends the pending one at once",
+         {{0, A, 12}, {50, B, 5}},
+         {{50, 1, 12}, {175, 2, 5}}},
+        {"a value already sent is not sent again for a new address",
+         {{0, A, 12}, {50, B, 5}, {300, C, 7}},
+         {{50, 1, 12}, {175, 2, 5}, {425, 3, 7}}},
+        {"the same pending value does not restart the delay",
+         {{0, A, 12}, {100, A, 12}},
+         {{125, 1, 12}}},
+        {"the same value after it went out goes out again",
+         {{0, A, 12}, {300, A, 12}},
+         {{125, 1, 12}, {425, 1, 12}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManualScheduler s;
+        LoopbackMidiOut o;
+        o.devices = out.devices;
+        MidiTransport m(s, in, o, host);
+        m.Settings() = midi.Settings();
+        std::vector<LiveSend> got;
+        o.onSend = [&](const MidiMessage& msg) { got.push_back({s.NowMs(), msg[8], msg[10]}); };
+        for (const LiveCall& call : c.calls) {
+            s.AdvanceToMs(call.ms);
+            m.SendLive(call.address, call.value, 6);
+        }
+        s.AdvanceToMs(2000);
+        EXPECT_EQ(got, c.sends);
+    }
+}
+
+TEST_F(TransportTest, RestoredPatchIsNotOverwrittenByAStaleLiveValue) {
+    constexpr uint32_t B = 0x0B000200;
+    midi.SendLive(B, 5, 6);
+    clock.AdvanceToMs(200); // B = 5 went out
+    const Bytes original{9};
+    midi.QueueDT1(B, original, 0, 0, 6); // a Restore puts B = 9 back
+    clock.AdvanceToMs(400);
+    midi.SendLive(0x0B000300, 1, 6); // the next edit is of another control
+    clock.AdvanceToMs(1000);
+    ASSERT_EQ(out.sent.size(), 3u);
+    EXPECT_EQ(out.sent[1].message[10], 9);
+    EXPECT_EQ(out.sent[2].message[8], 0x03); // no B = 5 in between
+}
+
+TEST_F(TransportTest, LiveValueKeptWhileTheOutputWillNotOpen) {
+    out.refuseOpen = true;
+    midi.SendLive(0x0B000100, 3, 6);
+    clock.AdvanceToMs(200);
+    out.refuseOpen = false;
+    midi.SendLive(0x0B000200, 4, 6); // flushes the kept value first
+    clock.AdvanceToMs(400);
+    ASSERT_EQ(out.sent.size(), 2u);
+    EXPECT_EQ(out.sent[0].message[10], 3);
+    EXPECT_EQ(out.sent[1].message[10], 4);
+}
+
+// Each message leaves no sooner than TxRate after the one before and no sooner than the
+// one before has had its wire time.
+void ExpectPaced(const std::vector<MidiMessage>& sent, const std::vector<int64_t>& atUs, int rate) {
+    for (std::size_t i = 1; i < sent.size(); ++i) {
+        const int64_t gap = atUs[i] - atUs[i - 1];
+        EXPECT_GE(gap, WireTimeUs(sent[i - 1].size())) << i;
+        EXPECT_GE(gap, rate * 1000) << i;
+    }
+}
+
+TEST_F(TransportTest, PumpNeverOutrunsTheWire) {
+    cPatch gt5;
+    for (int i = 0; i < PatchDataSize; ++i) gt5.Data(i, static_cast<uint8_t>(i & 0x7F));
+    for (int rate : {15, 1}) {
+        SCOPED_TRACE(rate);
+        out.sent.clear();
+        sentAtUs.clear();
+        midi.Settings().TxRate = rate;
+        for (int n = 0; n < 3; ++n) midi.SendGT5Patch(gt5, 0x0B000000);
+        clock.AdvanceByMs(3000);
+        ASSERT_EQ(out.sent.size(), 18u);
+        ExpectPaced(Sent(), sentAtUs, rate);
+        // A 128-byte block holds the next one back by its wire time, rounded up to a tick.
+        EXPECT_EQ(sentAtUs[2] - sentAtUs[1], 45000);
+        if (rate == 1) {
+            int64_t wire = 0;
+            for (std::size_t i = 0; i + 1 < out.sent.size(); ++i)
+                wire += WireTimeUs(out.sent[i].message.size());
+            EXPECT_LE(sentAtUs.back() - sentAtUs.front(), wire + 18 * 1000);
+        }
+    }
+}
+
+TEST_F(TransportTest, PumpWaitsForALiveMessageOnTheWire) {
+    for (int i = 0; i < 2; ++i) midi.QueueDT1(0x0B000000, kZeros4, 0, 3, 6);
+    clock.AdvanceToMs(14);
+    midi.SendLive(0x0B000100, 1, 6);
+    midi.FlushLive(); // 13 bytes on the wire until 18.16 ms
+    clock.AdvanceToMs(100);
+    ASSERT_EQ(sentAtUs.size(), 3u);
+    EXPECT_EQ(sentAtUs[1], 19000);
+    EXPECT_EQ(sentAtUs[2], 34000); // back on 15 ms deadlines from there
+}
+
+TEST_F(TransportTest, QueueEmptyMayQueueMoreAtOnce) {
+    int patches = 0;
+    host.onQueueEmpty = [&] {
+        if (++patches < 3) midi.QueueDT1(0x0B000000, kZeros4, 0, 3, 6);
+    };
+    midi.QueueDT1(0x0B000000, kZeros4, 0, 3, 6);
+    clock.AdvanceToMs(44);
+    EXPECT_EQ(host.queueEmpties, 2);
+    clock.AdvanceToMs(1000);
+    EXPECT_EQ(out.sent.size(), 3u);
+    EXPECT_EQ(sentAtUs[2], 45000);
+    EXPECT_EQ(host.queueEmpties, 3);
+}
+
+} // namespace
+} // namespace rw

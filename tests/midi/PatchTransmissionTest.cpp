@@ -1,0 +1,143 @@
+// Whole patches block by block into a simulated unit, and the pedal and assign switches.
+
+#include "TransportFixture.h"
+
+#include "SimulatedUnit.h"
+#include "patchdata/AddressMap.h"
+
+#include <numeric>
+
+namespace rw {
+namespace {
+
+cPatch PatchOf(int model) {
+    cPatch p;
+    p.PatchFormat(static_cast<int16_t>(model));
+    for (int i = 0; i < PatchDataSize; ++i) p.Data(i, static_cast<uint8_t>((i * 7 + model) & 0x7F));
+    return p;
+}
+
+void Send(MidiTransport& m, int model, const cPatch& p, uint32_t base) {
+    if (model == FormatGT3) m.SendGT3Patch(p, base);
+    if (model == FormatGT5) m.SendGT5Patch(p, base);
+    if (model == FormatGT6) m.SendGT6Patch(p, base);
+}
+
+TEST_F(TransportTest, PatchesGoOutBlockByBlockAndLandWhole) {
+    struct Case {
+        int model;
+        std::vector<int> lengths;
+    };
+    std::vector<int> gt3{26, 10, 12, 6, 13, 10, 101, 8, 7, 8, 7, 12, 11, 7, 8};
+    gt3.resize(23, 16);
+    std::vector<int> gt6{42, 17, 7, 16, 11, 124, 9, 8, 9, 7, 11, 16, 3, 9, 9};
+    gt6.resize(23, 12);
+    const std::vector<Case> cases{
+        {FormatGT3, gt3}, {FormatGT5, {24, 128, 48, 128, 14, 12}}, {FormatGT6, gt6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        out.sent.clear();
+        SimulatedUnit unit(c.model);
+        out.onSend = [&](const MidiMessage& m) { unit.Receive(m); };
+        const cPatch p = PatchOf(c.model);
+        const uint32_t base = EditBuffer(c.model);
+        Send(midi, c.model, p, base);
+        EXPECT_EQ(midi.SysExQueueCount(), static_cast<int>(c.lengths.size()));
+        clock.AdvanceByMs(5000);
+        ASSERT_EQ(out.sent.size(), c.lengths.size());
+        for (std::size_t k = 0; k < c.lengths.size(); ++k) {
+            const MidiMessage& m = out.sent[k].message;
+            EXPECT_EQ(m[6], base >> 24);
+            EXPECT_EQ(m[8], k);
+            EXPECT_EQ(m[9], 0);
+            EXPECT_EQ(static_cast<int>(m.size()) - 12, c.lengths[k]) << k;
+        }
+        EXPECT_EQ(std::accumulate(c.lengths.begin(), c.lengths.end(), 0), PatchBytes(c.model));
+        EXPECT_EQ(unit.Rejected(), 0);
+        const auto held = unit.PatchAt(base);
+        const auto sent = p.Patch();
+        EXPECT_TRUE(std::equal(sent.begin(), sent.begin() + PatchBytes(c.model), held.begin()));
+    }
+}
+
+TEST_F(TransportTest, GT3SixteenthBlockAndHighBytes) {
+    cPatch p = PatchOf(FormatGT3);
+    p.Data(250, 255);
+    midi.SendGT3Patch(p, 0x0C000000);
+    clock.AdvanceToMs(5000);
+    const MidiMessage& m = out.sent.at(15).message;
+    EXPECT_EQ((std::vector<uint8_t>{m[6], m[7], m[8], m[9]}),
+              (std::vector<uint8_t>{0x0C, 0x00, 0x0F, 0x00}));
+    for (int j = 0; j < 16; ++j) EXPECT_EQ(m[10 + j], j == 4 ? 0 : p.Data(246 + j)) << j;
+}
+
+// Each live or queued switch message as (a3, a4, data bytes).
+struct SwitchMsg {
+    uint8_t a3, a4;
+    std::vector<uint8_t> data;
+    bool operator==(const SwitchMsg&) const = default;
+};
+
+std::vector<SwitchMsg> Switches(const std::vector<MidiMessage>& sent) {
+    std::vector<SwitchMsg> r;
+    for (const MidiMessage& m : sent) r.push_back({m[8], m[9], {m.begin() + 10, m.end() - 2}});
+    return r;
+}
+
+TEST_F(TransportTest, PedalAndAssignSwitchesOffAndBack) {
+    std::vector<uint8_t> patch(PatchDataSize);
+    std::iota(patch.begin(), patch.end(), 0); // byte i holds i, so the restore shows which byte
+    for (auto& b : patch) b &= 0x7F;
+    struct Case {
+        int model;
+        std::vector<SwitchMsg> off;
+        std::vector<SwitchMsg> back;
+    };
+    auto each = [](int first, int count, std::vector<int> bytes) {
+        std::vector<SwitchMsg> r;
+        for (int k = 0; k < count; ++k)
+            r.push_back({static_cast<uint8_t>(first + k),
+                         0,
+                         {static_cast<uint8_t>(bytes.empty() ? 0 : bytes[k] & 0x7F)}});
+        return r;
+    };
+    const std::vector<Case> cases{
+        {FormatGT3, each(0x0D, 10, {}),
+         each(0x0D, 10, {231, 238, 246, 262, 278, 294, 310, 326, 342, 358})},
+        {FormatGT6, each(0x0C, 11, {}),
+         each(0x0C, 11, {277, 280, 289, 298, 310, 322, 334, 346, 358, 370, 382})},
+        {FormatGT5, {{0, 4, {0, 0, 0, 0}}}, {{0, 4, {4, 5, 6, 7}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        out.sent.clear();
+        midi.SwitchOffPedalAssigns(c.model);
+        clock.AdvanceByMs(1000);
+        EXPECT_EQ(Switches(Sent()), c.off);
+        out.sent.clear();
+        midi.RestorePedalAssigns(patch, c.model);
+        clock.AdvanceByMs(1000);
+        EXPECT_EQ(Switches(Sent()), c.back);
+    }
+    out.sent.clear();
+    midi.SwitchOffPedalAssigns(4);
+    midi.RestorePedalAssigns(patch, 0);
+    clock.AdvanceByMs(1000);
+    EXPECT_TRUE(out.sent.empty());
+}
+
+TEST_F(TransportTest, GT6SwitchOffSendsAPendingLiveValueFirstAndTheLastZeroLater) {
+    midi.SendLive(0x0B000205, 33, 6);
+    clock.AdvanceToMs(50);
+    midi.SwitchOffPedalAssigns(6);
+    ASSERT_EQ(out.sent.size(), 11u); // the pending value and ten zeros at once
+    EXPECT_EQ(out.sent[0].message[10], 33);
+    clock.AdvanceToMs(174);
+    EXPECT_EQ(out.sent.size(), 11u);
+    clock.AdvanceToMs(175);
+    ASSERT_EQ(out.sent.size(), 12u);
+    EXPECT_EQ(out.sent[11].message[8], 0x16);
+}
+
+} // namespace
+} // namespace rw

@@ -1,0 +1,102 @@
+// Choosing the ports from the stored settings, and opening and closing them.
+
+#include "TransportFixture.h"
+
+namespace rw {
+namespace {
+
+TEST(CheckMidiSettings, RepairsStoredPorts) {
+    struct Case {
+        const char* what;
+        int16_t inId;
+        std::string inName;
+        int16_t outId;
+        std::string outName;
+        int16_t wantIn;
+        std::string wantInName;
+        int16_t wantOut;
+        std::string wantOutName;
+    };
+    const std::vector<Case> cases{
+        {"index 1 with device A's name finds device 0", 1, "A", 1, "Port", 0, "A", 1, "Port"},
+        {"a name no device has becomes none", 0, "Gone", 1, "Gone", NoMidiPort, "", NoMidiPort, ""},
+        {"no output stored takes the first device port", 0, "A", NoMidiPort, "", 0, "A", 1, "Port"},
+        {"an index equal to the count is none: device 0 is taken", 2, "B", 2, "x", 0, "A", 1,
+         "Port"},
+        {"the name search covers software outputs too", 0, "A", 1, "Synth", 0, "A", 0, "Synth"},
+        {"a confirmed port stays", 1, "B", 0, "Synth", 1, "B", 0, "Synth"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManualScheduler s;
+        LoopbackMidiIn in;
+        LoopbackMidiOut out;
+        RecordingHost h;
+        in.devices = {{"A"}, {"B"}};
+        out.devices = {{"Synth", 0}, {"Port"}};
+        MidiTransport m(s, in, out, h);
+        auto& st = m.Settings();
+        st.MidiInPortID = c.inId;
+        st.MidiInPortName = c.inName;
+        st.MidiOutPortID = c.outId;
+        st.MidiOutPortName = c.outName;
+        m.CheckMidiSettings();
+        EXPECT_EQ(st.MidiInPortID, c.wantIn);
+        EXPECT_EQ(st.MidiInPortName, c.wantInName);
+        EXPECT_EQ(st.MidiOutPortID, c.wantOut);
+        EXPECT_EQ(st.MidiOutPortName, c.wantOutName);
+        if (c.wantOut != NoMidiPort) {
+            EXPECT_EQ(out.DeviceIndex(), c.wantOut);
+        }
+        EXPECT_FALSE(in.IsOpen() || out.IsOpen()); // the check opens nothing
+    }
+}
+
+TEST(CheckMidiSettings, NoDevicesLeaveBothPortsNone) {
+    ManualScheduler s;
+    LoopbackMidiIn in;
+    LoopbackMidiOut out;
+    RecordingHost h;
+    out.devices = {{"Synth", 0}};
+    MidiTransport m(s, in, out, h);
+    m.CheckMidiSettings();
+    EXPECT_EQ(m.Settings().MidiInPortID, NoMidiPort);
+    EXPECT_EQ(m.Settings().MidiOutPortID, NoMidiPort);
+    EXPECT_FALSE(m.OpenMidiIn());
+    EXPECT_FALSE(m.OpenMidiOut());
+}
+
+TEST_F(TransportTest, OpeningTheSameDeviceAgainKeepsItOpenAnotherIsClosedFirst) {
+    ASSERT_TRUE(midi.OpenMidiOut());
+    ASSERT_TRUE(midi.OpenMidiOut());
+    EXPECT_EQ(out.opens, 1);
+    EXPECT_EQ(out.closes, 0);
+    midi.Settings().MidiOutPortID = 0;
+    ASSERT_TRUE(midi.OpenMidiOut());
+    EXPECT_EQ(out.closes, 1);
+    EXPECT_EQ(out.opens, 2);
+}
+
+TEST_F(TransportTest, APortThatWillNotOpenLeavesTheStatusBarAlone) {
+    out.refuseOpen = true;
+    in.refuseOpen = true;
+    EXPECT_FALSE(midi.OpenMidiOut());
+    EXPECT_FALSE(midi.OpenMidiIn());
+    EXPECT_EQ(host.panel1, "");
+    EXPECT_EQ(host.panel2, "");
+}
+
+TEST_F(TransportTest, ClosingWithoutAPortClearsThePanels) {
+    ASSERT_TRUE(midi.OpenMidiOut());
+    ASSERT_TRUE(midi.OpenMidiIn());
+    midi.Settings().MidiOutPortID = NoMidiPort;
+    midi.Settings().MidiInPortID = NoMidiPort;
+    midi.CloseMidiOut();
+    midi.CloseMidiIn();
+    EXPECT_EQ(host.panel1, "");
+    EXPECT_EQ(host.panel2, "");
+    EXPECT_TRUE(out.IsOpen()); // the port itself is left alone
+}
+
+} // namespace
+} // namespace rw

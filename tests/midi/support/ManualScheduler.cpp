@@ -1,0 +1,61 @@
+#include "ManualScheduler.h"
+
+#include <algorithm>
+
+namespace rw {
+
+class ManualScheduler::Timer : public ITimer {
+  public:
+    Timer(ManualScheduler& s, int intervalMs, std::function<void()> onTick)
+        : s_(s), intervalMs_(intervalMs), onTick_(std::move(onTick)) {
+        s_.timers_.push_back(this);
+    }
+    ~Timer() override { std::erase(s_.timers_, this); }
+
+    void Start() override {
+        if (running_) return;
+        running_ = true;
+        Arm(s_.nowUs_);
+    }
+    void Stop() override { running_ = false; }
+    bool Running() const override { return running_; }
+    void SetInterval(int ms) override { intervalMs_ = ms; }
+
+    void Arm(int64_t fromUs) {
+        dueUs_ = fromUs + int64_t{intervalMs_} * 1000;
+        seq_ = s_.nextSeq_++;
+    }
+
+    ManualScheduler& s_;
+    int intervalMs_;
+    std::function<void()> onTick_;
+    bool running_ = false;
+    int64_t dueUs_ = 0;
+    uint64_t seq_ = 0;
+};
+
+std::unique_ptr<ITimer> ManualScheduler::CreateTimer(int intervalMs, std::function<void()> onTick,
+                                                     bool) {
+    return std::make_unique<Timer>(*this, intervalMs, std::move(onTick));
+}
+
+void ManualScheduler::AdvanceToMs(int64_t ms) {
+    const int64_t targetUs = ms * 1000;
+    for (;;) {
+        Timer* next = nullptr;
+        for (Timer* t : timers_) {
+            if (!t->running_ || t->dueUs_ > targetUs) continue;
+            if (!next || t->dueUs_ < next->dueUs_ ||
+                (t->dueUs_ == next->dueUs_ && t->seq_ < next->seq_))
+                next = t;
+        }
+        if (!next) break;
+        nowUs_ = next->dueUs_;
+        // A window timer goes on ticking until its handler stops it.
+        next->Arm(nowUs_);
+        next->onTick_();
+    }
+    nowUs_ = std::max(nowUs_, targetUs);
+}
+
+} // namespace rw

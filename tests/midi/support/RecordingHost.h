@@ -1,0 +1,57 @@
+#pragma once
+// An IMidiHost that records what the transport tells it, with a pedal target that
+// records its calls, for tests.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "midi/MidiHost.h"
+
+namespace rw {
+
+class RecordingPedalTarget : public IPedalTarget {
+  public:
+    std::vector<std::string> calls; // "forwards", "backwards", "value 30"
+    void EditForwards() override { calls.push_back("forwards"); }
+    void EditBackwards() override { calls.push_back("backwards"); }
+    void EditValue(uint8_t value) override { calls.push_back("value " + std::to_string(value)); }
+};
+
+class RecordingHost : public IMidiHost {
+  public:
+    std::string panel1, panel2;
+    std::vector<uint32_t> bulkStatus;
+    int dialogCloses = 0;
+    int overflows = 0;
+    int queueEmpties = 0;
+    std::function<void()> onQueueEmpty;
+    IPedalTarget* target = nullptr;
+    bool bufferBusyElsewhere = false; // another owner holds the shared buffer
+    bool ownedByMidi = false;
+    std::vector<std::vector<uint8_t>> documents;
+
+    void StatusPanel(int panel, std::string_view text) override {
+        (panel == 1 ? panel1 : panel2) = std::string(text);
+    }
+    void BulkRxStatus(uint32_t bytes) override { bulkStatus.push_back(bytes); }
+    void CloseBulkDumpDialog() override { ++dialogCloses; }
+    void BulkRxOverflow(std::size_t) override { ++overflows; }
+    void QueueEmpty() override {
+        ++queueEmpties;
+        if (onQueueEmpty) onQueueEmpty();
+    }
+    IPedalTarget* PedalTarget() override { return target; }
+    bool TakeFileBuffer() override {
+        if (bufferBusyElsewhere) return false;
+        ownedByMidi = true;
+        return true;
+    }
+    void ReleaseFileBuffer() override { ownedByMidi = false; }
+    void OpenReceivedDump(std::vector<uint8_t> bytes) override {
+        ownedByMidi = false;
+        documents.push_back(std::move(bytes));
+    }
+};
+
+} // namespace rw
