@@ -10,6 +10,8 @@ namespace {
 
 constexpr void (*Conversions[])(rw::cPatch&) = {
     rw::ConvertGT5ToGT3,
+    rw::ConvertGT5ToGT6,
+    rw::ConvertGT3ToGT6,
 };
 
 } // namespace

@@ -8,6 +8,8 @@ namespace rw::test {
 const std::vector<Direction>& Directions() {
     static const std::vector<Direction> all = {
         {"GT5ToGT3", ConvertGT5ToGT3, FormatGT5, FormatGT3, 0x2FD},
+        {"GT5ToGT6", ConvertGT5ToGT6, FormatGT5, FormatGT6, 0x7CF73},
+        {"GT3ToGT6", ConvertGT3ToGT6, FormatGT3, FormatGT6, 0x3D20},
     };
     return all;
 }
