@@ -1,0 +1,118 @@
+#include "controls/DblVSlider.h"
+
+#include "controls/Backdrop.h"
+#include "controls/ControlPaint.h"
+#include "controls/Twips.h"
+
+#include <QMouseEvent>
+
+namespace rw {
+
+namespace {
+constexpr QSize ControlSize(1800, 2790);
+constexpr QRect TrackPlace(735, 0, 330, 2475);
+constexpr int TravelPixels = 156;
+} // namespace
+
+DblVSlider::DblVSlider(QWidget* parent, LabelTextFunction labelText)
+    : TwipsWidget(ControlSize, parent),
+      model_(PixelsToTwips(TravelPixels, TwipsPerPixel()), std::move(labelText)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);
+}
+
+void DblVSlider::SetMax(int16_t max) {
+    model_.SetMax(max);
+    update();
+}
+
+void DblVSlider::SetTFormat(int16_t format) {
+    model_.SetTFormat(format);
+    update();
+}
+
+void DblVSlider::SetMinValue(int32_t value) {
+    model_.SetMinValue(value);
+    update();
+}
+
+void DblVSlider::SetMaxValue(int32_t value) {
+    model_.SetMaxValue(value);
+    update();
+}
+
+void DblVSlider::SetLabelWidth(int16_t code) {
+    model_.SetLabelWidth(code);
+    update();
+}
+
+void DblVSlider::SetVLine(int16_t x) {
+    model_.SetVLine(x);
+    update();
+}
+
+void DblVSlider::Scroll(int32_t amount) {
+    Changed(model_.Scroll(amount));
+}
+
+QRect DblVSlider::LabelPlace(int index) const {
+    return {model_.LabelLeft(index), RangeSliderModel::LabelTop, model_.LabelWidthTwips(),
+            RangeSliderModel::LabelHeight};
+}
+
+void DblVSlider::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!PaintImageBackdrop(p, *this, "BackImage")) p.fillRect(rect(), AmbientColour(*this));
+    ScaleToTwips(p);
+    PaintPicture(p, TrackPlace, Picture(SkinKind::RangeTrack, 0, 0, TrackPlace.size()));
+    for (int k = 0; k < 2; ++k) {
+        const QRect knob(RangeSliderModel::KnobLefts[k], model_.KnobTop(k),
+                         RangeSliderModel::KnobWidth, RangeSliderModel::KnobHeight);
+        PaintPicture(p, knob, Picture(SkinKind::SliderKnob, 0, k + 1, knob.size()));
+    }
+    for (int k = 0; k < 2; ++k)
+        PaintValueLabel(p, LabelPlace(k), QString::fromStdString(model_.Label(k)));
+    if (model_.VLine() >= 0) {
+        p.setPen(QPen(Qt::black, TwipsPerPixel()));
+        p.drawLine(QPointF(model_.VLine(), 0), QPointF(model_.VLine(), height() * TwipsPerPixel()));
+    }
+}
+
+void DblVSlider::mousePressEvent(QMouseEvent* e) {
+    const QPointF at = ToTwips(e->position());
+    const bool left = e->button() == Qt::LeftButton;
+    for (int k = 0; k < 2; ++k) {
+        if (Contains(LabelPlace(k), at)) {
+            Changed(model_.LabelPress(k, left));
+            return;
+        }
+    }
+    Changed(model_.Press(left, at.x(), at.y()));
+}
+
+void DblVSlider::mouseMoveEvent(QMouseEvent* e) {
+    const QPointF at = ToTwips(e->position());
+    if (!model_.Dragging()) {
+        model_.Hover(at.x());
+        emit MouseMove();
+        return;
+    }
+    Changed(model_.Drag(at.y()));
+}
+
+void DblVSlider::mouseReleaseEvent(QMouseEvent*) {
+    model_.EndDrag();
+}
+
+void DblVSlider::focusOutEvent(QFocusEvent* e) {
+    model_.EndDrag();
+    TwipsWidget::focusOutEvent(e);
+}
+
+void DblVSlider::Changed(bool changed) {
+    update();
+    if (changed) emit Change();
+}
+
+} // namespace rw

@@ -1,0 +1,56 @@
+#pragma once
+// The range slider: two knobs on one vertical track, each with its value text, and an
+// optional marker line.
+
+#include "controls/RangeSliderModel.h"
+#include "controls/TwipsWidget.h"
+
+namespace rw {
+
+class DblVSlider : public TwipsWidget {
+    Q_OBJECT
+    Q_CLASSINFO("ClassName", "Rigwright.DblVSlider")
+  public:
+    explicit DblVSlider(QWidget* parent = nullptr,
+                        LabelTextFunction labelText = DefaultLabelText());
+
+    int16_t Max() const { return model_.Max(); }
+    void SetMax(int16_t max);
+    int16_t TFormat() const { return model_.TFormat(); }
+    void SetTFormat(int16_t format);
+    void SetPType(int16_t modelCode) { model_.SetPType(modelCode); }
+    bool NonOverlap() const { return model_.NonOverlap(); }
+    void SetNonOverlap(bool on) { model_.SetNonOverlap(on); }
+    int32_t MinValue() const { return model_.MinValue(); }
+    void SetMinValue(int32_t value);
+    int32_t MaxValue() const { return model_.MaxValue(); }
+    void SetMaxValue(int32_t value);
+    bool Enabled() const { return model_.Enabled(); }
+    void SetEnabled(bool enabled) { model_.SetEnabled(enabled); }
+    int16_t LabelWidth() const { return model_.LabelWidth(); }
+    void SetLabelWidth(int16_t code);
+    int16_t VLine() const { return model_.VLine(); }
+    void SetVLine(int16_t x);
+    void Scroll(int32_t amount);
+
+    const RangeSliderModel& Model() const { return model_; }
+
+  signals:
+    void Change();
+    void MouseMove();
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+  private:
+    QRect LabelPlace(int index) const;
+    void Changed(bool changed);
+
+    RangeSliderModel model_;
+};
+
+} // namespace rw

@@ -1,0 +1,104 @@
+#include "controls/HSlider.h"
+
+#include "controls/Backdrop.h"
+#include "controls/ControlPaint.h"
+#include "controls/Twips.h"
+#include "controls/WinColour.h"
+
+#include <QMouseEvent>
+
+namespace rw {
+
+namespace {
+constexpr QSize ControlSize(2565, 315);
+constexpr QRect TrackPlace(0, 0, 1755, 315);
+constexpr QRect LabelPlace(1920, 30, 615, 255);
+constexpr int TickXs[] = {60, 465, 870, 1275, 1680};
+constexpr int TickTop = 255;
+constexpr int TickBottom = 315;
+constexpr int TravelPixels = 108;
+} // namespace
+
+HSlider::HSlider(QWidget* parent, LabelTextFunction labelText)
+    : TwipsWidget(ControlSize, parent),
+      model_(PixelsToTwips(TravelPixels, TwipsPerPixel()), std::move(labelText)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void HSlider::SetMax(int16_t max) {
+    model_.SetMax(max);
+    update();
+}
+
+void HSlider::SetTFormat(int16_t format) {
+    model_.SetTFormat(format);
+    update();
+}
+
+void HSlider::SetValue(int32_t value) {
+    model_.SetValue(value);
+    update();
+}
+
+QString HSlider::TickColour() const {
+    return QString::fromStdString(WinColourText(tickColour_));
+}
+
+void HSlider::SetTickColour(const QString& text) {
+    if (const auto colour = ParseColourText(text.toStdString())) tickColour_ = *colour;
+    update();
+}
+
+QString HSlider::BackColour() const {
+    return QString::fromStdString(WinColourText(backColour_));
+}
+
+void HSlider::SetBackColour(const QString& text) {
+    if (const auto colour = ParseColourText(text.toStdString())) backColour_ = *colour;
+    update();
+}
+
+void HSlider::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), FromWinColour(backColour_));
+    PaintWindowPicture(p, *this);
+    ScaleToTwips(p);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(FromWinColour(tickColour_), TwipsPerPixel()));
+    for (int x : TickXs) p.drawLine(x, TickTop, x, TickBottom);
+    PaintPicture(p, TrackPlace, Picture(SkinKind::HSliderTrack, 0, 0, TrackPlace.size()));
+    const QRect knob(model_.KnobLeft(), HSliderModel::KnobTop, HSliderModel::KnobWidth,
+                     HSliderModel::KnobHeight);
+    PaintPicture(p, knob, Picture(SkinKind::HSliderKnob, 0, 0, knob.size()));
+    PaintValueLabel(p, LabelPlace, QString::fromStdString(model_.Label()));
+}
+
+void HSlider::mousePressEvent(QMouseEvent* e) {
+    const QPointF at = ToTwips(e->position());
+    const bool left = e->button() == Qt::LeftButton;
+    if (Contains(LabelPlace, at))
+        Changed(model_.LabelPress(left));
+    else
+        Changed(model_.Press(left, at.x(), at.y()));
+}
+
+void HSlider::mouseMoveEvent(QMouseEvent* e) {
+    Changed(model_.Move(ToTwips(e->position()).x()));
+}
+
+void HSlider::mouseReleaseEvent(QMouseEvent*) {
+    model_.EndDrag();
+}
+
+void HSlider::focusOutEvent(QFocusEvent* e) {
+    model_.EndDrag();
+    TwipsWidget::focusOutEvent(e);
+}
+
+void HSlider::Changed(bool changed) {
+    update();
+    if (changed) emit Change(static_cast<int16_t>(model_.Value()));
+}
+
+} // namespace rw
