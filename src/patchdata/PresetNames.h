@@ -1,0 +1,19 @@
+#pragma once
+// The factory patch of a slot: from the factory each user slot holds a copy of some
+// preset slot, and the grid names an empty user slot after it.
+
+#include <cstdint>
+#include <string>
+
+namespace rw {
+
+// The factory name of slot (bank, num) of a model, a user slot mapped to its preset
+// slot first; the empty text for another model or a slot outside the presets.
+std::string PresetName(int16_t bank, int16_t num, int unit);
+
+// The preset slot whose copy a user slot holds; both values in and out.
+void MapUserSlotGT3(int16_t& bank, int16_t& num);
+void MapUserSlotGT5(int16_t& bank, int16_t& num);
+void MapUserSlotGT6(int16_t& bank, int16_t& num);
+
+} // namespace rw
