@@ -1,5 +1,6 @@
 #include "patchdata/AssignTargets.h"
 
+#include "patchdata/ModelData.h"
 #include "patchdata/Models.h"
 
 #include <array>
@@ -105,6 +106,14 @@ int TargetToPos(int target, int unit) {
     default:
         return 0;
     }
+}
+
+std::optional<int> TargetFormat(int target, int unit) {
+    if (!IsKnownModel(unit)) return 0;
+    const auto formats = ModelData().ParamFormat(unit);
+    const int pos = TargetToPos(target, unit);
+    if (pos < 0 || pos >= static_cast<int>(formats.size())) return std::nullopt;
+    return formats[pos];
 }
 
 int BlockOfTarget(int target, int unit) {

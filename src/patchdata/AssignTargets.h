@@ -2,6 +2,7 @@
 // Assign targets: the units' own numbering of their assignable parameters, and
 // what each number controls in a patch.
 
+#include <optional>
 #include <string>
 
 namespace rw {
@@ -19,6 +20,11 @@ int TargetToPosGT6(int target);
 
 // The data position a target controls; 0 for an unknown model.
 int TargetToPos(int target, int unit);
+
+// The display format code of the position a target controls; 0 for an unknown model,
+// nothing when that position lies outside the model's format table (the GT-5's
+// targets without a byte of their own).
+std::optional<int> TargetFormat(int target, int unit);
 
 // The index of the effect block a target belongs to, in the editor's block order.
 int BlockOfTarget(int target, int unit);
