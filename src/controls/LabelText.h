@@ -11,7 +11,13 @@ namespace rw {
 using LabelTextFunction =
     std::function<std::string(int32_t value, int16_t format, int16_t modelCode)>;
 
-// The function every new control takes: the patch data's value text.
+struct ValueTextContext;
+
+// The function every new control takes: the patch data's value text, with the context below.
 const LabelTextFunction& DefaultLabelText();
+
+// What the labels' value text depends on besides the value (the sign of code 13, the
+// decimal separator); the editor and the librarian window set it.
+ValueTextContext& LabelTextContext();
 
 } // namespace rw

@@ -60,6 +60,18 @@ TEST(Backdrop, PictureUnderTheControlShowsAtItsOffset) {
     EXPECT_EQ(Corner(button), QColor(30, 40, 99)) << "the window picture at the button's place";
 }
 
+TEST(ValueLabel, BlinkingKnobLabelTurnsLightRed) {
+    auto host = test::Host();
+    auto* knob = new RKnob(host.get());
+    knob->SetLabelWidth(1);
+    const QPoint inLabel(2, 53); // twips (30, 795): inside the wide label, left of its text
+    EXPECT_EQ(knob->grab().toImage().pixelColor(inLabel), QColor(Qt::white));
+    knob->ToggleColour();
+    EXPECT_EQ(knob->grab().toImage().pixelColor(inLabel), QColor(0xFF, 0x80, 0x80));
+    knob->RestoreColour();
+    EXPECT_EQ(knob->grab().toImage().pixelColor(inLabel), QColor(Qt::white));
+}
+
 TEST(Skin, EachPictureIsDrawnOncePerKey) {
     const QSize face(975, 375);
     const QPixmap a = SkinPixmap(SkinKind::ButtonFace, ButtonDown, 0, face, 15, 1);

@@ -71,6 +71,16 @@ TEST(HSliderModel, LabelTakesTheGt3CodeAndFollowsFormatAndMax) {
     EXPECT_EQ(s.Value(), 19);
 }
 
+TEST(HSliderModel, LabelShowsTheValueText) {
+    HSliderModel s(HTravel);
+    s.SetTFormat(-5);
+    EXPECT_EQ(s.Label(), "1") << "the device ID shows as the value plus one";
+    s.SetMax(93);
+    s.SetTFormat(-14);
+    s.SetValue(31);
+    EXPECT_EQ(s.Label(), "33") << "controller numbers skip 32";
+}
+
 TEST(VSliderModel, KnobPlaceAndDragValuesAtTheEdges) {
     struct Case {
         int a;

@@ -103,9 +103,12 @@ QWidget* MakeEditorHost() {
     const char* knobCaptions[] = {"mauve 0",  "rose 25", "green 50",   "blue 75",
                                   "grey Max", "off",     "blink, wide"};
     const int values[] = {0, 25, 50, 75, 100, 40, 64};
+    // Display codes given directly (negated): percent, signed, balance, ms, double percent.
+    const int16_t formats[] = {-8, -2, -28, -10, -9, -8, -20};
     for (int i = 0; i < 7; ++i) {
         auto* knob = Place(new RKnob(host), 300 + i * 1250, 600);
         knob->SetColor(static_cast<int16_t>(i % 5));
+        knob->SetTFormat(formats[i]);
         knob->SetValue(values[i]);
         if (i == 5) knob->SetOff(true);
         if (i == 6) {
@@ -123,6 +126,7 @@ QWidget* MakeEditorHost() {
         auto* slider = Place(new VSlider(host), 300 + i * 1150, 2250);
         slider->SetMax(100);
         slider->SetLabelWidth(widths[i]);
+        slider->SetTFormat(-8);
         slider->SetValue(sliderValues[i]);
         if (i == 1) slider->SetEnabled(false);
         Caption(host, sliderCaptions[i], 300 + i * 1150, 3480, 990, light);
@@ -130,11 +134,13 @@ QWidget* MakeEditorHost() {
 
     auto* range1 = Place(new DblVSlider(host), 5200, 2250);
     range1->SetNonOverlap(true);
+    range1->SetTFormat(-8);
     range1->SetMinValue(20);
     range1->SetMaxValue(100);
     Caption(host, "range 20-100", 5200, 5070, 1800, light);
     auto* range2 = Place(new DblVSlider(host), 7200, 2250);
     range2->SetLabelWidth(0);
+    range2->SetTFormat(-5);
     range2->SetMinValue(0);
     range2->SetMaxValue(64);
     range2->SetVLine(1500);
