@@ -321,3 +321,11 @@ TEST(SyxReader, TextRecordIsTakenByItsLength) {
                                           "A\x10");
     EXPECT_EQ(p.patches.size(), 1u);
 }
+
+TEST(SyxReader, MessageOfMoreThan32767DataBytes) {
+    const Bytes huge = Msg(FormatGT3, 0x07000000, Bytes(40000, 0x05));
+    const Parsed p = Parse(Join({huge, Block0(FormatGT3, 0x07010000, 0x22)}));
+    ASSERT_EQ(Slots(p.patches), (std::vector<Slot>{{0, 0, 3}, {0, 1, 3}}));
+    EXPECT_EQ(p.patches[0]->Data(25), 0x05);
+    EXPECT_EQ(p.patches[0]->Data(26), 0x00);
+}
