@@ -1,0 +1,138 @@
+#include "platform/MidiRtPorts.h"
+
+#include <RtMidi.h>
+
+namespace rw {
+namespace {
+
+RtMidi::Api RtApi(MidiApi api) {
+    return api == MidiApi::Jack ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA;
+}
+
+void OnError(RtMidiError::Type, const std::string&, void* devices) {
+    static_cast<std::atomic<bool>*>(devices)->store(true);
+}
+
+template <class Rt> std::unique_ptr<Rt> Create(MidiApi api, const std::string& client) {
+    try {
+        return std::make_unique<Rt>(RtApi(api), client);
+    } catch (const RtMidiError&) {
+        return nullptr; // no MIDI system here: no devices, and the program runs on
+    }
+}
+
+} // namespace
+
+MidiRtDevices::~MidiRtDevices() = default;
+
+void MidiRtDevices::Adopt(RtMidi* rt) {
+    rt_ = rt;
+    // With a callback, RtMidi reports errors to it rather than throwing or printing.
+    if (rt_) rt_->setErrorCallback(&OnError, &failed);
+}
+
+int MidiRtDevices::Count() const {
+    return rt_ ? static_cast<int>(rt_->getPortCount()) : 0;
+}
+
+std::string MidiRtDevices::NameAt(int i) const {
+    if (!rt_ || i < 0 || i >= Count()) return {};
+    return rt_->getPortName(static_cast<unsigned>(i));
+}
+
+void MidiRtDevices::OpenAt(int i, const char* portName) {
+    if (!rt_ || (Opened() && openIndex_ == i)) return;
+    CloseNow();
+    if (i < 0 || i >= Count()) return;
+    failed = false;
+    rt_->openPort(static_cast<unsigned>(i), portName);
+    openIndex_ = rt_->isPortOpen() ? i : -1;
+}
+
+void MidiRtDevices::CloseNow() {
+    if (rt_ && rt_->isPortOpen()) rt_->closePort();
+    openIndex_ = -1;
+}
+
+bool MidiRtDevices::Opened() const {
+    return rt_ && openIndex_ >= 0 && rt_->isPortOpen();
+}
+
+MidiRtOut::MidiRtOut(MidiApi a, std::string clientName)
+    : MidiRtDevices(a, std::move(clientName)), out_(Create<RtMidiOut>(api, client)) {
+    Adopt(out_.get());
+}
+
+MidiRtOut::~MidiRtOut() {
+    CloseNow();
+}
+
+std::string MidiRtOut::DeviceName() const {
+    return StoredDeviceName(NameAt(index));
+}
+
+int MidiRtOut::Technology() const {
+    const std::string name = NameAt(index);
+    return !name.empty() && LeadsToDevice(api, name, client) ? MidiPortTechnology : 0;
+}
+
+bool MidiRtOut::SendSysEx(std::span<const uint8_t> message) {
+    if (!IsOpen() || message.empty()) return false;
+    failed = false;
+    out_->sendMessage(message.data(), message.size());
+    return !failed;
+}
+
+MidiRtIn::MidiRtIn(MidiApi a, std::string clientName)
+    : MidiRtDevices(a, std::move(clientName)), in_(Create<RtMidiIn>(api, client)) {
+    Adopt(in_.get());
+    if (!in_) return;
+    in_->ignoreTypes(false, true, true);
+    in_->setCallback(&MidiRtIn::Arrived, this);
+}
+
+MidiRtIn::~MidiRtIn() {
+    CloseNow();
+    if (in_) in_->cancelCallback();
+}
+
+std::string MidiRtIn::DeviceName() const {
+    return StoredDeviceName(NameAt(index));
+}
+
+// On RtMidi's thread: only the locked queue and one posted notice.
+void MidiRtIn::Arrived(double, std::vector<unsigned char>* message, void* self) {
+    auto* me = static_cast<MidiRtIn*>(self);
+    bool post = false;
+    {
+        std::lock_guard lock(me->mutex_);
+        me->waiting_.emplace_back(message->begin(), message->end());
+        post = !me->noticePosted_;
+        me->noticePosted_ = true;
+    }
+    if (post) QMetaObject::invokeMethod(me, &MidiRtIn::Notice, Qt::QueuedConnection);
+}
+
+void MidiRtIn::Notice() {
+    {
+        std::lock_guard lock(mutex_);
+        noticePosted_ = false;
+    }
+    emit Message();
+}
+
+void MidiRtIn::Close() {
+    CloseNow();
+    std::lock_guard lock(mutex_);
+    waiting_.clear();
+}
+
+bool MidiRtIn::PopMessage(MidiMessage& message) {
+    std::lock_guard lock(mutex_);
+    if (waiting_.empty()) return false;
+    message = std::move(waiting_.front());
+    waiting_.pop_front();
+    return true;
+}
+
+} // namespace rw

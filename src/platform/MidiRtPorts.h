@@ -1,0 +1,94 @@
+#pragma once
+// The two MIDI ports on RtMidi. Where the MIDI system is missing (RtMidi throws, as on
+// a machine without an ALSA sequencer) a port has no devices and never opens.
+
+#include <QObject>
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+#include "midi/MidiPorts.h"
+#include "platform/MidiApi.h"
+
+class RtMidi;
+class RtMidiIn;
+class RtMidiOut;
+
+namespace rw {
+
+// What both ports share: the device list, the selected index and the open port.
+class MidiRtDevices {
+  public:
+    ~MidiRtDevices();
+    int Count() const;
+    std::string NameAt(int index) const; // as RtMidi reports it
+    void OpenAt(int index, const char* portName);
+    void CloseNow();
+    bool Opened() const;
+
+    MidiApi api;
+    std::string client;
+    int index = 0;
+    std::atomic<bool> failed{false}; // set by RtMidi's error callback
+
+  protected:
+    MidiRtDevices(MidiApi a, std::string c) : api(a), client(std::move(c)) {}
+    void Adopt(RtMidi* rt);
+    RtMidi* rt_ = nullptr;
+
+  private:
+    int openIndex_ = -1;
+};
+
+class MidiRtOut : public IMidiOut, private MidiRtDevices {
+  public:
+    explicit MidiRtOut(MidiApi api, std::string clientName = "Rigwright");
+    ~MidiRtOut() override;
+
+    int DeviceCount() const override { return Count(); }
+    int DeviceIndex() const override { return index; }
+    void SetDeviceIndex(int i) override { index = i; }
+    std::string DeviceName() const override;
+    bool IsOpen() const override { return Opened(); }
+    void Open() override { OpenAt(index, "Rigwright Out"); }
+    void Close() override { CloseNow(); }
+    int Technology() const override;
+    bool SendSysEx(std::span<const uint8_t> message) override;
+
+  private:
+    std::unique_ptr<RtMidiOut> out_;
+};
+
+class MidiRtIn : public QObject, public IMidiIn, private MidiRtDevices {
+    Q_OBJECT
+  public:
+    // System Exclusive is taken; timing clock and active sensing are not.
+    explicit MidiRtIn(MidiApi api, std::string clientName = "Rigwright");
+    ~MidiRtIn() override;
+
+    int DeviceCount() const override { return Count(); }
+    int DeviceIndex() const override { return index; }
+    void SetDeviceIndex(int i) override { index = i; }
+    std::string DeviceName() const override;
+    bool IsOpen() const override { return Opened(); }
+    void Open() override { OpenAt(index, "Rigwright In"); }
+    void Close() override;
+    bool PopMessage(MidiMessage& message) override;
+
+  signals:
+    // Messages arrived: raised on this object's thread, once until they were read.
+    void Message();
+
+  private:
+    static void Arrived(double, std::vector<unsigned char>* message, void* self);
+    void Notice();
+
+    std::unique_ptr<RtMidiIn> in_;
+    std::mutex mutex_;
+    std::deque<MidiMessage> waiting_;
+    bool noticePosted_ = false;
+};
+
+} // namespace rw

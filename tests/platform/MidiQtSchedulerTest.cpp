@@ -1,0 +1,46 @@
+// The Qt timers behave as window timers: a start while running changes nothing.
+
+#include "platform/MidiQtScheduler.h"
+#include "QtApp.h"
+
+#include <gtest/gtest.h>
+
+namespace rw {
+namespace {
+
+TEST(MidiQtScheduler, StartingARunningTimerDoesNotRestartIt) {
+    TestApp();
+    MidiQtScheduler s;
+    std::vector<int64_t> ticks;
+    std::unique_ptr<ITimer> t;
+    t = s.CreateTimer(
+        100, [&] { ticks.push_back(s.NowUs()); }, true);
+    const int64_t start = s.NowUs();
+    t->Start();
+    RunUntil([&] { return s.NowUs() - start >= 50000; }, 1000);
+    t->Start();         // no restart
+    t->SetInterval(10); // nor does a new interval restart it
+    ASSERT_TRUE(RunUntil([&] { return !ticks.empty(); }, 1000));
+    t->Stop();
+    EXPECT_LT(ticks[0] - start, 140000);
+    EXPECT_GE(ticks[0] - start, 99000);
+    EXPECT_FALSE(t->Running());
+}
+
+TEST(MidiQtScheduler, RestartAndANewIntervalTakeEffectAtTheNextStart) {
+    TestApp();
+    MidiQtScheduler s;
+    int n = 0;
+    auto t = s.CreateTimer(
+        500, [&] { ++n; }, false);
+    t->Start();
+    t->SetInterval(20);
+    t->Restart();
+    const int64_t start = s.NowUs();
+    ASSERT_TRUE(RunUntil([&] { return n >= 3; }, 1000)); // it repeats until stopped
+    t->Stop();
+    EXPECT_LT(s.NowUs() - start, 400000);
+}
+
+} // namespace
+} // namespace rw

@@ -1,0 +1,133 @@
+// The RtMidi ports: without a MIDI system they are empty and the program runs on; over a
+// JACK server on the dummy driver whole patches reach a simulated unit and a bulk dump
+// from it is received whole.
+
+#include "platform/MidiRtPorts.h"
+#include "JackServer.h"
+#include "JackUnit.h"
+#include "QtApp.h"
+#include "RecordingHost.h"
+#include "midi/MidiTransport.h"
+#include "patchdata/AddressMap.h"
+#include "platform/MidiQtScheduler.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace rw {
+namespace {
+
+// The program's side: real ports and Qt timers around the transport.
+struct Program {
+    explicit Program(MidiApi api) : in(api), out(api) {
+        QObject::connect(&in, &MidiRtIn::Message, [this] { midi.ProcessMidiInput(); });
+    }
+    MidiQtScheduler clock;
+    MidiRtIn in;
+    MidiRtOut out;
+    RecordingHost host;
+    MidiTransport midi{clock, in, out, host};
+};
+
+TEST(MidiRtPorts, WithoutAnAlsaSequencerThereAreNoDevicesAndNothingFails) {
+    if (std::filesystem::exists("/dev/snd/seq")) GTEST_SKIP() << "this machine has a sequencer";
+    TestApp();
+    Program p(MidiApi::Alsa);
+    EXPECT_EQ(p.in.DeviceCount(), 0);
+    EXPECT_EQ(p.out.DeviceCount(), 0);
+    p.out.Open();
+    EXPECT_FALSE(p.out.IsOpen());
+    EXPECT_FALSE(p.out.SendSysEx(MidiMessage{0xF0, 0xF7}));
+    p.midi.Settings().MidiInPortID = 0;
+    p.midi.Settings().MidiOutPortID = 0;
+    p.midi.CheckMidiSettings();
+    EXPECT_EQ(p.midi.Settings().MidiInPortID, NoMidiPort);
+    EXPECT_EQ(p.midi.Settings().MidiOutPortID, NoMidiPort);
+    EXPECT_FALSE(p.midi.OpenMidiIn());
+}
+
+class JackTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!JackServer::Installed()) GTEST_SKIP() << "jackd is not installed";
+        server_ = std::make_unique<JackServer>();
+        ASSERT_TRUE(server_->Running()) << "jackd did not come up";
+        TestApp();
+    }
+    std::unique_ptr<JackServer> server_;
+};
+
+cPatch PatchOf(int model) {
+    cPatch p;
+    p.PatchFormat(static_cast<int16_t>(model));
+    for (int i = 0; i < PatchDataSize; ++i) p.Data(i, static_cast<uint8_t>((i * 5 + model) & 0x7F));
+    return p;
+}
+
+TEST_F(JackTest, AWholePatchOfEachModelArrivesInTheEditBuffer) {
+    for (int model : {FormatGT3, FormatGT5, FormatGT6}) {
+        SCOPED_TRACE(model);
+        JackUnit unit(model, "unit" + std::to_string(model));
+        Program p(MidiApi::Jack);
+        auto& st = p.midi.Settings();
+        st.MidiOutPortID = NoMidiPort; // the first port that leads to a device: the unit's
+        p.midi.CheckMidiSettings();
+        ASSERT_NE(st.MidiOutPortID, NoMidiPort);
+        EXPECT_EQ(st.MidiOutPortName, unit.InputName());
+        const cPatch patch = PatchOf(model);
+        const uint32_t base = EditBuffer(model);
+        if (model == FormatGT3) p.midi.SendGT3Patch(patch, base);
+        if (model == FormatGT5) p.midi.SendGT5Patch(patch, base);
+        if (model == FormatGT6) p.midi.SendGT6Patch(patch, base);
+        const int blocks = model == FormatGT5 ? 6 : 23;
+        ASSERT_TRUE(RunUntil(
+            [&] { return unit.With([](SimulatedUnit& u) { return u.Accepted(); }) == blocks; },
+            5000));
+        unit.With([&](SimulatedUnit& u) {
+            EXPECT_EQ(u.Rejected(), 0);
+            const auto held = u.PatchAt(base);
+            const auto sent = patch.Patch();
+            EXPECT_TRUE(std::equal(sent.begin(), sent.begin() + PatchBytes(model), held.begin()));
+            return 0;
+        });
+        EXPECT_TRUE(RunUntil([&] { return !p.out.IsOpen(); }, 3000)); // closed after 750 ms
+    }
+}
+
+TEST_F(JackTest, ABulkDumpFromTheUnitIsReceivedWhole) {
+    JackUnit unit(FormatGT6, "unit");
+    std::vector<uint8_t> expected;
+    unit.With([&](SimulatedUnit& u) {
+        for (int bank = 0; bank < UserBanks(FormatGT6); ++bank) {
+            for (int num = 0; num < PatchesPerBank(FormatGT6); ++num) {
+                cPatch patch = PatchOf(FormatGT6);
+                patch.Data(0, static_cast<uint8_t>(bank));
+                patch.Data(1, static_cast<uint8_t>(num));
+                u.StorePatch(UserPatchBase(FormatGT6, bank, num), patch);
+            }
+        }
+        const std::vector<uint8_t> system(100, 0x21);
+        for (uint32_t k = 0; k < 8; ++k) u.StoreArea(0x02000000 + k * 0x100, system);
+        for (const auto& t : u.BulkDump())
+            expected.insert(expected.end(), t.message.begin(), t.message.end());
+        return 0;
+    });
+    Program p(MidiApi::Jack);
+    auto& st = p.midi.Settings();
+    st.MidiInPortID = 0;
+    st.MidiInPortName = unit.OutputName();
+    p.midi.CheckMidiSettings();
+    ASSERT_EQ(st.MidiInPortName, unit.OutputName());
+    ASSERT_TRUE(p.midi.OpenMidiIn());
+    std::thread sender([&] { unit.SendDump(20000, 2000, 20); });
+    const bool done = RunUntil([&] { return !p.host.documents.empty(); }, 30000);
+    sender.join();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(p.host.documents[0].size(), expected.size());
+    EXPECT_EQ(p.host.documents[0], expected);
+    EXPECT_FALSE(p.in.IsOpen());
+}
+
+} // namespace
+} // namespace rw
