@@ -52,4 +52,20 @@ void CheckRadio::mouseReleaseEvent(QMouseEvent* e) {
     emit Click(value_);
 }
 
+
+// Value comes before OptionGroup, so loading a box never clears the rest of its group.
+void CheckRadio::ReadProperties(const PropertyBag& bag) {
+    if (const auto v = ReadBool(bag, "Value", false)) SetValue(*v);
+    if (const auto v = ReadBool(bag, "OptionGroup", false)) SetOptionGroup(*v);
+    if (const auto v = ReadBool(bag, "Enabled", true)) SetEnabled(*v);
+}
+
+PropertyBag CheckRadio::WriteProperties() const {
+    PropertyBag bag;
+    Write(bag, "Value", value_, false);
+    Write(bag, "OptionGroup", optionGroup_, false);
+    Write(bag, "Enabled", enabled_, true);
+    return bag;
+}
+
 } // namespace rw

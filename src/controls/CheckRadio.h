@@ -2,6 +2,7 @@
 // The check box, or with OptionGroup one radio button of a group: the boxes on the same host
 // window with the same object name and another Index.
 
+#include "controls/Properties.h"
 #include "controls/TwipsWidget.h"
 
 namespace rw {
@@ -24,6 +25,10 @@ class CheckRadio : public TwipsWidget {
     void SetIndex(int index) { index_ = index; }
 
     bool ShowsTicked() const { return showsTicked_; }
+
+    // The persisted properties, read in their order; see Properties.h.
+    void ReadProperties(const PropertyBag& bag);
+    PropertyBag WriteProperties() const;
 
   signals:
     void Click(bool state);

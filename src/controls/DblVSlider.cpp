@@ -115,4 +115,29 @@ void DblVSlider::Changed(bool changed) {
     if (changed) emit Change();
 }
 
+
+void DblVSlider::ReadProperties(const PropertyBag& bag) {
+    if (const auto v = ReadInt16(bag, "Max", 127)) SetMax(*v);
+    if (const auto v = ReadInt32(bag, "MinValue", 0)) SetMinValue(*v);
+    if (const auto v = ReadInt32(bag, "MaxValue", 0)) SetMaxValue(*v);
+    if (const auto v = ReadInt16(bag, "TFormat", 2)) SetTFormat(*v);
+    if (const auto v = ReadBool(bag, "Enabled", true)) SetEnabled(*v);
+    if (const auto v = ReadInt16(bag, "LabelWidth", 2)) SetLabelWidth(*v);
+    if (const auto v = ReadInt16(bag, "PType", 3)) SetPType(*v);
+    if (const auto v = ReadBool(bag, "NOverlap", false)) SetNonOverlap(*v);
+}
+
+PropertyBag DblVSlider::WriteProperties() const {
+    PropertyBag bag;
+    Write(bag, "Max", Max(), int16_t{127});
+    Write(bag, "MinValue", MinValue(), 0);
+    Write(bag, "MaxValue", MaxValue(), 0);
+    Write(bag, "TFormat", TFormat(), int16_t{2});
+    Write(bag, "Enabled", Enabled(), true);
+    Write(bag, "LabelWidth", LabelWidth(), int16_t{2});
+    Write(bag, "PType", model_.PType(), int16_t{3});
+    Write(bag, "NOverlap", NonOverlap(), false);
+    return bag;
+}
+
 } // namespace rw

@@ -2,6 +2,7 @@
 // The range slider: two knobs on one vertical track, each with its value text, and an
 // optional marker line.
 
+#include "controls/Properties.h"
 #include "controls/RangeSliderModel.h"
 #include "controls/TwipsWidget.h"
 
@@ -34,6 +35,10 @@ class DblVSlider : public TwipsWidget {
     void Scroll(int32_t amount);
 
     const RangeSliderModel& Model() const { return model_; }
+
+    // The persisted properties, read in their order; see Properties.h.
+    void ReadProperties(const PropertyBag& bag);
+    PropertyBag WriteProperties() const;
 
   signals:
     void Change();

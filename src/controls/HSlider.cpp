@@ -101,4 +101,23 @@ void HSlider::Changed(bool changed) {
     if (changed) emit Change(static_cast<int16_t>(model_.Value()));
 }
 
+
+void HSlider::ReadProperties(const PropertyBag& bag) {
+    if (const auto v = ReadInt16(bag, "Max", 100)) SetMax(*v);
+    if (const auto v = ReadInt32(bag, "Value", 0)) SetValue(*v);
+    if (const auto v = ReadInt16(bag, "TFormat", 2)) SetTFormat(*v);
+    if (const auto v = ReadInt32(bag, "TickColour", 0xFFFFFF)) SetTickColour(QString::number(*v));
+    if (const auto v = ReadInt32(bag, "BackColour", 0)) SetBackColour(QString::number(*v));
+}
+
+PropertyBag HSlider::WriteProperties() const {
+    PropertyBag bag;
+    Write(bag, "Max", Max(), int16_t{100});
+    Write(bag, "Value", Value(), 0);
+    Write(bag, "TFormat", TFormat(), int16_t{2});
+    Write(bag, "TickColour", tickColour_, 0xFFFFFF);
+    Write(bag, "BackColour", backColour_, 0);
+    return bag;
+}
+
 } // namespace rw

@@ -2,6 +2,7 @@
 // The horizontal fader with five ticks under its track and its value text to the right.
 
 #include "controls/HSliderModel.h"
+#include "controls/Properties.h"
 #include "controls/TwipsWidget.h"
 
 namespace rw {
@@ -25,6 +26,10 @@ class HSlider : public TwipsWidget {
     void SetBackColour(const QString& text);
 
     const HSliderModel& Model() const { return model_; }
+
+    // The persisted properties, read in their order; see Properties.h.
+    void ReadProperties(const PropertyBag& bag);
+    PropertyBag WriteProperties() const;
 
   signals:
     void Change(int16_t v);

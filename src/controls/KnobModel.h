@@ -33,6 +33,7 @@ class KnobModel {
     void SetMax(int16_t max);
     int16_t TFormat() const { return tformat_; }
     void SetTFormat(int16_t format) { tformat_ = format; }
+    int16_t PType() const { return ptype_; }
     void SetPType(int16_t modelCode) { ptype_ = modelCode; }
     int32_t Value() const { return value_; }
     void SetValue(int32_t value);

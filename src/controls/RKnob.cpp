@@ -112,4 +112,28 @@ void RKnob::Changed(bool changed) {
     if (changed) emit Change(model_.Value());
 }
 
+
+void RKnob::ReadProperties(const PropertyBag& bag) {
+    if (const auto v = ReadInt16(bag, "Max", 100)) SetMax(*v);
+    if (const auto v = ReadInt16(bag, "TFormat", 2)) SetTFormat(*v);
+    if (const auto v = ReadInt16(bag, "Color", 0)) SetColor(*v);
+    if (const auto v = ReadInt16(bag, "LabelWidth", 0)) SetLabelWidth(*v);
+    // Straight into the field: the pointer and the label stay as they are.
+    if (const auto v = ReadInt32(bag, "Value", 0)) model_.StoreValue(*v);
+    if (const auto v = ReadBool(bag, "Quantize", false)) SetQuantize(*v);
+    if (const auto v = ReadInt16(bag, "PType", 3)) SetPType(*v);
+}
+
+PropertyBag RKnob::WriteProperties() const {
+    PropertyBag bag;
+    Write(bag, "Max", Max(), int16_t{100});
+    Write(bag, "TFormat", TFormat(), int16_t{2});
+    Write(bag, "Color", Color(), int16_t{0});
+    Write(bag, "LabelWidth", LabelWidth(), int16_t{0});
+    Write(bag, "Value", Value(), 0);
+    Write(bag, "Quantize", Quantize(), false);
+    Write(bag, "PType", model_.PType(), int16_t{3});
+    return bag;
+}
+
 } // namespace rw

@@ -3,6 +3,7 @@
 // Scroll, with the value text under it.
 
 #include "controls/KnobModel.h"
+#include "controls/Properties.h"
 #include "controls/TwipsWidget.h"
 
 namespace rw {
@@ -33,6 +34,10 @@ class RKnob : public TwipsWidget {
     void Scroll(int32_t amount);
 
     const KnobModel& Model() const { return model_; }
+
+    // The persisted properties, read in their order; see Properties.h.
+    void ReadProperties(const PropertyBag& bag);
+    PropertyBag WriteProperties() const;
 
   signals:
     void Change(int32_t v);

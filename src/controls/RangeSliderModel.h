@@ -27,6 +27,7 @@ class RangeSliderModel {
     void SetMax(int16_t max);
     int16_t TFormat() const { return tformat_; }
     void SetTFormat(int16_t format);
+    int16_t PType() const { return ptype_; }
     void SetPType(int16_t modelCode) { ptype_ = modelCode; }
     bool NonOverlap() const { return nonOverlap_; }
     void SetNonOverlap(bool on) { nonOverlap_ = on; }

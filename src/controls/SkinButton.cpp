@@ -82,4 +82,29 @@ Button53x21::Button53x21(QWidget* parent) : PlainSkinButton(QSize(795, 315), 60,
 
 Button65x25::Button65x25(QWidget* parent) : PlainSkinButton(QSize(975, 375), 90, parent) {}
 
+
+void SkinButton::ReadProperties(const PropertyBag& bag) {
+    if (const auto text = ReadText(bag, "ButtonText", QString())) SetButtonText(*text);
+    if (const auto enabled = ReadBool(bag, "Enabled", true)) SetEnabled(*enabled);
+}
+
+PropertyBag SkinButton::WriteProperties() const {
+    PropertyBag bag;
+    Write(bag, "ButtonText", text_, QString());
+    Write(bag, "Enabled", Enabled(), true);
+    return bag;
+}
+
+// Read as the 32-bit value it is written as, so that every stored colour comes back.
+void Button49x21::ReadProperties(const PropertyBag& bag) {
+    SkinButton::ReadProperties(bag);
+    if (const auto colour = ReadInt32(bag, "BackColour", -1)) backColour_ = *colour;
+}
+
+PropertyBag Button49x21::WriteProperties() const {
+    PropertyBag bag = SkinButton::WriteProperties();
+    Write(bag, "BackColour", backColour_, -1);
+    return bag;
+}
+
 } // namespace rw

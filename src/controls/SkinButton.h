@@ -3,6 +3,7 @@
 // face over the host's top picture and has a colour of its own for hosts without one.
 
 #include "controls/ButtonModel.h"
+#include "controls/Properties.h"
 #include "controls/TwipsWidget.h"
 
 #include <QString>
@@ -17,6 +18,10 @@ class SkinButton : public TwipsWidget {
     bool Enabled() const { return model_.Enabled(); }
     void SetEnabled(bool enabled) { model_.SetEnabled(enabled); }
     bool ShowsDown() const { return model_.ShowsDown(); }
+
+    // The persisted properties, read in their order; see Properties.h.
+    virtual void ReadProperties(const PropertyBag& bag);
+    virtual PropertyBag WriteProperties() const;
 
   signals:
     void Click();
@@ -59,7 +64,9 @@ class Button49x21 : public SkinButton {
     QString BackColour() const;
     void SetBackColour(const QString& text);
     int32_t BackColourValue() const { return backColour_; }
-    void StoreBackColour(int32_t colour) { backColour_ = colour; }
+
+    void ReadProperties(const PropertyBag& bag) override;
+    PropertyBag WriteProperties() const override;
 
   protected:
     void PaintBackdrop(QPainter& p) override;

@@ -93,4 +93,25 @@ void VSlider::Changed(bool changed) {
     if (changed) emit Change(static_cast<int16_t>(model_.Value()));
 }
 
+
+void VSlider::ReadProperties(const PropertyBag& bag) {
+    if (const auto v = ReadInt16(bag, "Max", 100)) SetMax(*v);
+    if (const auto v = ReadInt32(bag, "Value", 0)) SetValue(*v);
+    if (const auto v = ReadInt16(bag, "TFormat", 2)) SetTFormat(*v);
+    if (const auto v = ReadBool(bag, "Enabled", true)) SetEnabled(*v);
+    if (const auto v = ReadInt16(bag, "LabelWidth", -1)) SetLabelWidth(*v);
+    if (const auto v = ReadInt16(bag, "PType", 3)) SetPType(*v);
+}
+
+PropertyBag VSlider::WriteProperties() const {
+    PropertyBag bag;
+    Write(bag, "Max", Max(), int16_t{100});
+    Write(bag, "Value", Value(), 0);
+    Write(bag, "TFormat", TFormat(), int16_t{2});
+    Write(bag, "Enabled", Enabled(), true);
+    Write(bag, "LabelWidth", LabelWidth(), int16_t{-1});
+    Write(bag, "PType", model_.PType(), int16_t{3});
+    return bag;
+}
+
 } // namespace rw

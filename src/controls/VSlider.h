@@ -1,6 +1,7 @@
 #pragma once
 // The editor's short vertical fader with its value text under the track.
 
+#include "controls/Properties.h"
 #include "controls/TwipsWidget.h"
 #include "controls/VSliderModel.h"
 
@@ -26,6 +27,10 @@ class VSlider : public TwipsWidget {
     void Scroll(int32_t amount);
 
     const VSliderModel& Model() const { return model_; }
+
+    // The persisted properties, read in their order; see Properties.h.
+    void ReadProperties(const PropertyBag& bag);
+    PropertyBag WriteProperties() const;
 
   signals:
     void Change(int16_t v);
