@@ -16,4 +16,15 @@ void ChainWriter::FillMissing() {
     for (int block = 0; block < layout_.count && !Full(); ++block) Put(block);
 }
 
+void SwapBlocks(cPatch& patch, ChainLayout layout, int a, int b) {
+    for (int k = 0; k < layout.count; ++k) {
+        const int at = layout.first + k;
+        if (patch.Data(at) == a) {
+            patch.Data(at, static_cast<uint8_t>(b));
+        } else if (patch.Data(at) == b) {
+            patch.Data(at, static_cast<uint8_t>(a));
+        }
+    }
+}
+
 } // namespace rw

@@ -41,6 +41,9 @@ class ChainWriter {
     uint32_t placed_ = 0;
 };
 
+// Exchanges the places of blocks a and b in a written chain.
+void SwapBlocks(cPatch& patch, ChainLayout layout, int a, int b);
+
 // Calls place(entry, writer) for each source entry in order until the target chain is
 // full or the source chain ends, then fills the target chain.
 template <class Place>

@@ -26,4 +26,15 @@ Controllers GT3Controllers(const WorkingCopy& source) {
     return c;
 }
 
+Controllers GT6Controllers(const WorkingCopy& source) {
+    Controllers c;
+    c.exp = {source[280] != 0, source.Word(282)};
+    c.ctl = {source[289] != 0, source.Word(291)};
+    for (int k = 1; k <= 8; ++k) {
+        const int g = 298 + 12 * (k - 1);
+        c.assigns[static_cast<std::size_t>(k - 1)] = {source[g] != 0, source.Word(g + 2)};
+    }
+    return c;
+}
+
 } // namespace rw

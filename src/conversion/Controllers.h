@@ -35,5 +35,8 @@ template <class Hit> bool ProbeControllers(const Controllers& c, Hit hit) {
 Controllers GT5Controllers(const WorkingCopy& source);
 // GT-3: switch bytes 231, 238 and 246 + 16(k-1), each followed by a 14-bit target.
 Controllers GT3Controllers(const WorkingCopy& source);
+// GT-6: the EXP pedal switch function (280, target 282) stands first, then the CTL
+// function (289, target 291) and the assigns (298 + 12(k-1), target two bytes on).
+Controllers GT6Controllers(const WorkingCopy& source);
 
 } // namespace rw

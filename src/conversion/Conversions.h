@@ -11,5 +11,8 @@ namespace rw {
 void ConvertGT5ToGT3(cPatch& patch);
 void ConvertGT5ToGT6(cPatch& patch);
 void ConvertGT3ToGT6(cPatch& patch);
+void ConvertGT6ToGT3(cPatch& patch);
+void ConvertGT3ToGT5(cPatch& patch);
+void ConvertGT6ToGT5(cPatch& patch);
 
 } // namespace rw

@@ -41,5 +41,8 @@ inline bool SwitchOn(const WorkingCopy& source, GT5Block block) {
 inline void SetSwitch(cPatch& patch, SwitchBit bit, bool on) {
     if (on) patch.Data(bit.byte, static_cast<uint8_t>(patch.Data(bit.byte) | bit.mask));
 }
+inline void SetSwitch(cPatch& patch, GT5Block block, bool on) {
+    SetSwitch(patch, GT5BlockSwitch(block), on);
+}
 
 } // namespace rw
