@@ -129,5 +129,25 @@ TEST_F(JackTest, ABulkDumpFromTheUnitIsReceivedWhole) {
     EXPECT_FALSE(p.in.IsOpen());
 }
 
+TEST_F(JackTest, PedalControlChangesFromTheUnitDriveTheTarget) {
+    JackUnit unit(FormatGT6, "unit");
+    Program p(MidiApi::Jack);
+    RecordingPedalTarget target;
+    p.host.target = &target;
+    auto& st = p.midi.Settings();
+    st.MidiInPortID = 0;
+    st.MidiInPortName = unit.OutputName();
+    p.midi.CheckMidiSettings();
+    bool on = true;
+    p.midi.SetGTEditMode(on, std::vector<uint8_t>(PatchDataSize, 0), FormatGT6);
+    ASSERT_TRUE(on);
+    unit.Send(SimulatedUnit::ControlChange(7, 42));
+    ASSERT_TRUE(RunUntil([&] { return !target.calls.empty(); }, 3000));
+    unit.Send(SimulatedUnit::ControlChange(80, 127));
+    unit.Send(SimulatedUnit::ControlChange(80, 0));
+    ASSERT_TRUE(RunUntil([&] { return target.calls.size() == 2; }, 3000));
+    EXPECT_EQ(target.calls, (std::vector<std::string>{"value 42", "forwards"}));
+}
+
 } // namespace
 } // namespace rw

@@ -25,7 +25,9 @@ JackUnit::~JackUnit() {
 
 void JackUnit::Arrived(double, std::vector<unsigned char>* message, void* self) {
     auto* me = static_cast<JackUnit*>(self);
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
     std::lock_guard lock(me->mutex_);
+    me->arrivals_.push_back(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
     me->unit_.Receive(*message);
 }
 

@@ -31,6 +31,11 @@ class JackUnit {
     // speedup times faster.
     void SendDump(int64_t gapUs, std::size_t burstBytes, int speedup = 1);
     void Send(const MidiMessage& message);
+    // When each message arrived, steady-clock microseconds.
+    std::vector<int64_t> Arrivals() {
+        std::lock_guard lock(mutex_);
+        return arrivals_;
+    }
 
   private:
     static void Arrived(double, std::vector<unsigned char>* message, void* self);
@@ -38,6 +43,7 @@ class JackUnit {
     std::string client_;
     std::mutex mutex_;
     SimulatedUnit unit_;
+    std::vector<int64_t> arrivals_;
     std::unique_ptr<RtMidiIn> in_;
     std::unique_ptr<RtMidiOut> out_;
 };
