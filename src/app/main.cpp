@@ -1,0 +1,25 @@
+// Rigwright: start-up, then the event loop until the main window has closed.
+
+#include <QApplication>
+
+#include "shell/MDI.h"
+#include "shell/Startup.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("Quillmoor");
+    QApplication::setApplicationName("Rigwright");
+
+    rw::StartupOptions options;
+    options.arguments = QApplication::arguments().mid(1);
+    rw::Program program;
+    switch (rw::Main(options, program)) {
+    case rw::StartupResult::Running:
+        return QApplication::exec();
+    case rw::StartupResult::HandedOver:
+        return 0;
+    case rw::StartupResult::Failed:
+        break;
+    }
+    return 1;
+}

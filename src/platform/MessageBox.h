@@ -1,0 +1,40 @@
+#pragma once
+// Every box the user sees goes through here: the title "Rigwright", an icon by
+// severity, the buttons asked for and, with a help topic, a Help button that shows the
+// topic's page and then returns to the box. Tests put a scripted handler in place of
+// the real boxes.
+
+#include <functional>
+
+#include <QString>
+
+class QMessageBox;
+class QWidget;
+
+namespace rw {
+
+enum class MsgIcon { None, Information, Question, Exclamation, Critical };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
+
+struct Message {
+    QString text; // lines joined by CR LF, as the program's texts give them
+    MsgIcon icon = MsgIcon::Information;
+    MsgButtons buttons = MsgButtons::Ok;
+    int helpTopic = 0; // 0: no Help button
+};
+
+using MessageHandler = std::function<MsgAnswer(const Message&)>;
+
+// Shows the box (or hands it to the installed handler) and returns the button chosen;
+// closing the box with Escape counts as Cancel, or as the only button.
+MsgAnswer ShowMessage(const Message& message);
+
+// Puts a handler in place of the real boxes; an empty one brings them back. Returns the
+// handler it replaced.
+MessageHandler SetMessageHandler(MessageHandler handler);
+
+// The box as it would be shown, owned by parent, not yet run.
+QMessageBox* BuildMessageBox(const Message& message, QWidget* parent);
+
+} // namespace rw

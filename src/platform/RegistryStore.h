@@ -1,0 +1,66 @@
+#pragma once
+// The settings store that stands in for the registry root the program keeps its
+// settings under. One INI file, one group per key ("Vell\Settings" becomes the group
+// "Vell/Settings"), the value names unchanged. Numbers are stored as numbers, REG_SZ
+// texts as text and REG_BINARY values as byte arrays with their final 0 byte, so every
+// byte layout survives. A key exists once it holds its default value, written under
+// the name "@" as in a registry export.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QString>
+
+class QSettings;
+
+namespace rw {
+
+class RegistryStore {
+  public:
+    // The user's own store: ~/.config/Quillmoor/Rigwright.conf.
+    RegistryStore();
+    // A store in the given INI file (tests, tools).
+    explicit RegistryStore(const QString& iniFile);
+    ~RegistryStore();
+    RegistryStore(const RegistryStore&) = delete;
+    RegistryStore& operator=(const RegistryStore&) = delete;
+
+    QSettings& Settings() { return *settings_; }
+    QString FileName() const;
+
+  private:
+    std::unique_ptr<QSettings> settings_;
+};
+
+// Each reader returns False (and leaves 0, "" or no bytes in value) when the key or the
+// value is missing, empty, or of a kind the variable can't take. There is no length
+// limit. valueName "" is the key's default value.
+bool GetRegistryValue(RegistryStore& store, std::string_view subKey, std::string_view valueName,
+                      int32_t& value);
+// A text: REG_SZ as stored, REG_BINARY as Windows-1252 bytes, a number in decimal.
+bool GetRegistryValue(RegistryStore& store, std::string_view subKey, std::string_view valueName,
+                      std::string& value);
+// The bytes of a REG_BINARY value (its final 0 byte dropped), or of a text in Windows-1252.
+bool GetRegistryValue(RegistryStore& store, std::string_view subKey, std::string_view valueName,
+                      std::vector<uint8_t>& value);
+
+// Each writer needs the key to exist (it is not created) and returns True only when the
+// value has reached the file.
+bool SetRegistryValue(RegistryStore& store, std::string_view subKey, std::string_view valueName,
+                      int32_t value);
+// A text, as REG_BINARY (Windows-1252 bytes and a final 0) or as REG_SZ.
+bool SetRegistryValue(RegistryStore& store, std::string_view subKey, std::string_view valueName,
+                      std::string_view text, bool binary);
+// Raw bytes as REG_BINARY, followed by one 0 byte.
+bool SetRegistryValue(RegistryStore& store, std::string_view subKey, std::string_view valueName,
+                      std::span<const uint8_t> bytes);
+
+// Creates the key (or leaves an existing one as it is). False when the store can't be
+// written.
+bool CreateRegistryKey(RegistryStore& store, std::string_view subKey);
+
+} // namespace rw

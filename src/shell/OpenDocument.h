@@ -1,0 +1,41 @@
+#pragma once
+// The one entry for opening anything: a file, or the document waiting in FileBuffer,
+// becomes a window by its type.
+
+#include <cstdint>
+#include <stdexcept>
+
+#include <QString>
+
+namespace rw {
+
+enum DocumentType : int16_t {
+    DocumentByName = -1,
+    DocumentSyx = 1,
+    DocumentZip = 2,
+    DocumentText = 3,
+};
+
+// A file that can't be opened or read (missing, a folder, unreadable, empty), or an
+// archive from memory that can't be put in a temporary file.
+class DocumentError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The type a name gives: "" or a name ending in ".syx" (any case) a patch set, ".zip"
+// an archive, ".txt" a text, else DocumentByName (unknown).
+int16_t DocumentTypeOf(const QString& typeName);
+
+// Opens fileName (or, with alreadyInMemory, the document in FileBuffer) by fileType, or
+// by the extension of typeName when fileType is DocumentByName. Asks to retry while
+// another owner holds the buffer. Whatever happens, a buffer this call read into or was
+// handed is released afterwards. Throws DocumentError.
+void OpenDocument(QString fileName, QString typeName, bool alreadyInMemory, int16_t fileType,
+                  bool setCreator);
+
+// The command-line and drop roads: opens one file by its extension and reports a
+// failure in a box.
+void OpenDocumentReporting(const QString& fileName);
+
+} // namespace rw

@@ -1,0 +1,104 @@
+#include "shell/PathHelpers.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "patchdata/Cp1252.h"
+#include "platform/MessageBox.h"
+
+namespace rw {
+
+namespace {
+
+QString& ProgramFolderOverride() {
+    static QString folder;
+    return folder;
+}
+
+std::optional<QString> AskTextFileName(const QString& start) {
+    QFileDialog dialog(QApplication::activeWindow(), "Save Text file as...", start,
+                       "Text Files (*.txt)");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("txt");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+TextFileChooser& Chooser() {
+    static TextFileChooser chooser = AskTextFileName;
+    return chooser;
+}
+
+bool EndsWithLineEnd(const QString& text) {
+    return text.endsWith('\n') || text.endsWith('\r');
+}
+
+} // namespace
+
+QString ProgramFolder() {
+    if (!ProgramFolderOverride().isEmpty()) return ProgramFolderOverride();
+    return QCoreApplication::applicationDirPath();
+}
+
+void SetProgramFolder(const QString& folder) {
+    ProgramFolderOverride() = folder;
+}
+
+QString FullPath(const QString& name, const QString& folder) {
+    if (folder.isEmpty() && name.contains('/')) return name;
+    QString base = folder.isEmpty() ? ProgramFolder() : folder;
+    if (!base.endsWith('/')) base += '/';
+    return base + name;
+}
+
+bool FileExists(const QString& name, const QString& folder, int16_t attributes) {
+    const QFileInfo info(FullPath(name, folder));
+    if (!info.exists()) return false;
+    if (info.isHidden() && !(attributes & FileAttrHidden)) return false;
+    if (info.isDir()) return (attributes & FileAttrDirectory) != 0;
+    return info.isFile();
+}
+
+QString FileTitle(const QString& path) {
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+QString StripNul(const QString& text) {
+    const qsizetype nul = text.indexOf(QChar(0));
+    return nul < 0 ? text : text.left(nul);
+}
+
+void SetTextFileChooser(TextFileChooser chooser) {
+    Chooser() = chooser ? std::move(chooser) : TextFileChooser(AskTextFileName);
+}
+
+bool SaveTextFile(QString& fileName, const QString& text, bool saveAs) {
+    QString target = fileName;
+    if (fileName.isEmpty() || saveAs) {
+        const std::optional<QString> chosen = Chooser()(fileName);
+        if (!chosen) return false;
+        target = *chosen;
+    }
+    const QString whole = EndsWithLineEnd(text) ? text : text + "\r\n";
+    const std::vector<uint8_t> bytes = Utf8ToCp1252(whole.toStdString());
+
+    QSaveFile file(target);
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.write(reinterpret_cast<const char*>(bytes.data()),
+                                    qint64(bytes.size())) == qint64(bytes.size()) &&
+                         file.commit();
+    if (!written) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        ShowMessage({reason, MsgIcon::Exclamation, MsgButtons::Ok, 2011});
+        return false;
+    }
+    fileName = target;
+    return true;
+}
+
+} // namespace rw

@@ -1,0 +1,75 @@
+#pragma once
+// The program's settings: what start-up reads from the store, with every default, and
+// the program-wide values they fill.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <QRect>
+#include <QString>
+
+#include "shell/SettingsLayouts.h"
+
+namespace rw {
+
+class RegistryStore;
+
+// The keys, in the order start-up makes sure of them.
+inline constexpr const char* SettingsKeys[] = {"Window",   "Multi",   "Input", "Output",
+                                               "Settings", "Startup", "Vell",  "Vell\\Settings"};
+
+struct ShellSettings {
+    bool WebLinkSingleClick = true;
+    bool WebFileSingleClick = true;
+    bool ZipFileSingleClick = true;
+    int32_t LinkFilters = 0; // 1 FilterImage, 2 FilterOther, 4 FilterStrong
+    QString StartupDirectory;
+    PatchBoxColours Colours = DefaultColours();
+    CustomColourBytes CustomColours = DefaultCustomColours();
+    PatchFont Font;
+    std::string UserName; // UTF-8
+    std::string UserInfo;
+};
+
+// The program-wide settings.
+extern ShellSettings Settings;
+
+void SetDefaultColours();
+void SetDefaultFont();
+
+// The MIDI values as stored, before the device lists are looked at.
+struct StoredMidiSettings {
+    int16_t MidiInPortID = -99;
+    std::string MidiInPortName;
+    uint8_t DeviceID = 0;
+    bool BulkRxMode = true;
+    int32_t CTLCC = 80;
+    int32_t PDLCC = 7;
+    int16_t MidiOutPortID = -99;
+    std::string MidiOutPortName;
+    int32_t TxRate = 15;
+};
+
+// A stored number that a program value can't hold takes the default: a port index
+// outside 16 bits is no port, a device ID outside 0 to 31 is 0, a transmit rate other
+// than 15 or 1 ms is 15.
+int16_t StoredPortId(int32_t stored);
+uint8_t StoredDeviceId(int32_t stored);
+int32_t StoredTxRate(int32_t stored);
+
+// Makes sure of every key, then reads every value in its order into settings and midi;
+// a value that can't be read takes its default.
+void ReadSettings(RegistryStore& store, ShellSettings& settings, StoredMidiSettings& midi);
+// Only the MIDI values, as the MIDI settings check reads them again.
+void ReadMidiSettings(RegistryStore& store, StoredMidiSettings& midi);
+
+// The main window's place in twips, each value on its own.
+struct WindowPlace {
+    std::optional<int32_t> Left, Top, Width, Height;
+};
+WindowPlace ReadWindowPlace(RegistryStore& store);
+// Stores "Left", "Top", "Height" and "Width" in that order; False when any failed.
+bool StoreWindowPlace(RegistryStore& store, const QRect& twips);
+
+} // namespace rw

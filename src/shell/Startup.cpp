@@ -1,0 +1,123 @@
+#include "shell/Startup.h"
+
+#include <QDir>
+#include <QPixmap>
+#include <QStandardPaths>
+#include <QStatusBar>
+
+#include "platform/HelpWindow.h"
+#include "platform/MessageBox.h"
+#include "platform/RegistryStore.h"
+#include "platform/SingleInstance.h"
+#include "shell/FileBuffer.h"
+#include "shell/LinkExecute.h"
+#include "shell/MDI.h"
+#include "shell/PathHelpers.h"
+#include "shell/ScreenTwips.h"
+#include "shell/Settings.h"
+#include "shell/SplashForm.h"
+#include "shell/WindowPlace.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace rw {
+
+Program::Program() = default;
+Program::~Program() = default;
+Program::Program(Program&&) noexcept = default;
+Program& Program::operator=(Program&&) noexcept = default;
+
+namespace {
+
+constexpr int HandOverTimeoutMs = 2000;
+
+QString DataFolder(const StartupOptions& options) {
+    if (!options.dataFolder.isEmpty()) return options.dataFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+// The model data files; the reason of the first check that fails, or "" when both loaded.
+QString LoadModelData() {
+    if (!FileExists("DO356.sys", "", FileAttrNormal)) return "Unable to open DO356.sys file";
+    if (!FileExists("DO356.ui", "", FileAttrNormal)) return "Unable to open DO356.ui file";
+    return {};
+}
+
+QList<QRect> ScreenAreas() {
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
+}
+
+void ApplyWindowPlace(MDI& window, RegistryStore& store) {
+    const QRect place = PlaceInPixels(ReadWindowPlace(store), TwipsPerPixelX(), TwipsPerPixelY());
+    const QRect onScreen = KeepOnScreen(place, ScreenAreas());
+    window.move(onScreen.topLeft());
+    window.resize(onScreen.size());
+}
+
+} // namespace
+
+QString CommandLine(const QStringList& arguments) {
+    return arguments.join(' ');
+}
+
+StartupResult Main(const StartupOptions& options, Program& program) {
+    SplashForm splash;
+    const QString commandLine = CommandLine(options.arguments);
+    const QString instanceName =
+        options.instanceName.isEmpty() ? InstanceSocketName() : options.instanceName;
+
+    // A second start hands over and ends without a window; when nobody answers it
+    // carries on as an instance of its own.
+    if (HandOverToRunningInstance(HandOverString(commandLine), HandOverTimeoutMs, instanceName))
+        return StartupResult::HandedOver;
+
+    if (!options.programFolder.isEmpty()) SetProgramFolder(options.programFolder);
+    if (FileExists("backimage.jpg", "", FileAttrNormal))
+        splash.SetBackImage(QPixmap(FullPath("backimage.jpg")));
+    splash.ShowBackImage();
+    splash.show();
+    splash.repaint();
+
+    // The per-user folder for plug-ins and web favourites; plug-in discovery finds no
+    // folder when it can't be made.
+    QDir().mkpath(FullPath("Plugins", DataFolder(options)));
+
+    splash.SetStatus("Initialising data...");
+    BufferState = BufferIdle;
+    const QString failure = LoadModelData();
+    if (!failure.isEmpty()) {
+        ShowMessage({"Error during initialisation\r\n" + failure + "\r\nCannot run program",
+                     MsgIcon::Critical, MsgButtons::Ok, 2002});
+        return StartupResult::Failed;
+    }
+    SetHelpFolder(FullPath("help"));
+
+    splash.SetStatus("Retreiving registry settings...");
+    program.store = options.settingsFile.isEmpty()
+                        ? std::make_unique<RegistryStore>()
+                        : std::make_unique<RegistryStore>(options.settingsFile);
+    StoredMidiSettings midi;
+    ReadSettings(*program.store, Settings, midi);
+
+    program.mainWindow = std::make_unique<MDI>(*program.store);
+    MDI& mdi = *program.mainWindow;
+    mdi.Load(commandLine, instanceName);
+    ApplyWindowPlace(mdi, *program.store);
+
+    splash.SetStatus("Checking MIDI settings...");
+
+    splash.SetStatus("Ready.");
+    splash.HideProgress();
+    mdi.statusBar()->show();
+    mdi.show();
+    splash.close();
+    mdi.statusBar()->repaint();
+    if (options.shown) options.shown(mdi);
+    return StartupResult::Running;
+}
+
+} // namespace rw

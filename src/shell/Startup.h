@@ -1,0 +1,44 @@
+#pragma once
+// Start-up: either hands the command line to the instance already running and ends, or
+// brings the program up in its fixed order and leaves the main window showing.
+
+#include <functional>
+#include <memory>
+
+#include <QString>
+#include <QStringList>
+
+namespace rw {
+
+class MDI;
+class RegistryStore;
+
+struct StartupOptions {
+    QStringList arguments; // the program's arguments, without its own name
+    QString programFolder; // "" : the folder of the executable
+    QString dataFolder;    // "" : the user's data folder
+    QString settingsFile;  // "" : the user's settings store
+    QString instanceName;  // "" : the user's instance socket
+    // Called once the main window is shown (start-up timing).
+    std::function<void(MDI&)> shown;
+};
+
+enum class StartupResult { Running, HandedOver, Failed };
+
+// What a running program holds until its event loop ends.
+struct Program {
+    std::unique_ptr<RegistryStore> store;
+    std::unique_ptr<MDI> mainWindow;
+    Program();
+    ~Program();
+    Program(Program&&) noexcept;
+    Program& operator=(Program&&) noexcept;
+};
+
+// The command line a start was given: the arguments joined by blanks, so a path with
+// blanks passed as one argument (as a desktop passes it) stays whole.
+QString CommandLine(const QStringList& arguments);
+
+StartupResult Main(const StartupOptions& options, Program& program);
+
+} // namespace rw

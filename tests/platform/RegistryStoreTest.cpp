@@ -1,0 +1,121 @@
+#include "platform/RegistryStore.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace rw;
+
+namespace {
+
+class RegistryStoreTest : public ::testing::Test {
+  protected:
+    QTemporaryDir dir;
+    QString file() const { return dir.filePath("Rigwright.conf"); }
+};
+
+} // namespace
+
+TEST_F(RegistryStoreTest, NumbersSurviveTheFile) {
+    for (int32_t n : {0, -1, -99, 80, INT32_MIN, INT32_MAX}) {
+        {
+            RegistryStore store(file());
+            ASSERT_TRUE(CreateRegistryKey(store, "Input"));
+            ASSERT_TRUE(SetRegistryValue(store, "Input", "Port ID", n)) << n;
+        }
+        RegistryStore again(file());
+        int32_t v = 12345;
+        EXPECT_TRUE(GetRegistryValue(again, "Input", "Port ID", v)) << n;
+        EXPECT_EQ(v, n);
+    }
+}
+
+TEST_F(RegistryStoreTest, TextsAndBytesSurviveTheFile) {
+    const std::string name = "Jos\xC3\xA9 \xE2\x82\xAC"; // "José €", both in Windows-1252
+    const std::vector<uint8_t> layout = {0x60, 0x60, 0x60, 0x00, 0xFF, 0x00, 0x80, 0x7F};
+    {
+        RegistryStore store(file());
+        CreateRegistryKey(store, "Settings");
+        CreateRegistryKey(store, "Vell\\Settings");
+        ASSERT_TRUE(SetRegistryValue(store, "Settings", "UserName", name, true));
+        ASSERT_TRUE(SetRegistryValue(store, "Settings", "Port Name", name, false));
+        ASSERT_TRUE(SetRegistryValue(store, "Vell\\Settings", "Colours", std::span(layout)));
+    }
+    RegistryStore again(file());
+    std::string text;
+    EXPECT_TRUE(GetRegistryValue(again, "Settings", "UserName", text));
+    EXPECT_EQ(text, name);
+    EXPECT_TRUE(GetRegistryValue(again, "Settings", "Port Name", text));
+    EXPECT_EQ(text, name);
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(GetRegistryValue(again, "Vell\\Settings", "Colours", bytes));
+    EXPECT_EQ(bytes, layout);
+    // The binary text is stored as its code-page bytes and one 0 byte.
+    EXPECT_TRUE(GetRegistryValue(again, "Settings", "UserName", bytes));
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{'J', 'o', 's', 0xE9, ' ', 0x80}));
+}
+
+TEST_F(RegistryStoreTest, LongValuesAreKept) {
+    std::string info(2048, 'x');
+    for (std::size_t i = 0; i < info.size(); i += 64) info[i] = 'A' + char(i / 64 % 26);
+    std::vector<uint8_t> blob(2048);
+    for (std::size_t i = 0; i < blob.size(); ++i) blob[i] = uint8_t(i * 7);
+    {
+        RegistryStore store(file());
+        CreateRegistryKey(store, "Settings");
+        ASSERT_TRUE(SetRegistryValue(store, "Settings", "UserInfo", info, true));
+        ASSERT_TRUE(SetRegistryValue(store, "Settings", "Blob", std::span(blob)));
+    }
+    RegistryStore again(file());
+    std::string text;
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(GetRegistryValue(again, "Settings", "UserInfo", text));
+    EXPECT_EQ(text, info);
+    EXPECT_TRUE(GetRegistryValue(again, "Settings", "Blob", bytes));
+    EXPECT_EQ(bytes, blob);
+}
+
+TEST_F(RegistryStoreTest, MissingOrWrongValuesFail) {
+    RegistryStore store(file());
+    CreateRegistryKey(store, "Input");
+    ASSERT_TRUE(SetRegistryValue(store, "Input", "Name", "abc", false));
+    const std::vector<uint8_t> raw = {1, 2, 3};
+    ASSERT_TRUE(SetRegistryValue(store, "Input", "Raw", std::span(raw)));
+
+    int32_t n = 7;
+    EXPECT_FALSE(GetRegistryValue(store, "Input", "Missing", n));
+    EXPECT_EQ(n, 0);
+    EXPECT_FALSE(GetRegistryValue(store, "Nowhere", "Port ID", n));
+    EXPECT_FALSE(GetRegistryValue(store, "Input", "Name", n)) << "a text is no number";
+    EXPECT_FALSE(GetRegistryValue(store, "Input", "Raw", n)) << "bytes are no number";
+    std::string text = "old";
+    EXPECT_FALSE(GetRegistryValue(store, "Input", "Missing", text));
+    EXPECT_EQ(text, "");
+}
+
+TEST_F(RegistryStoreTest, KeysMustExistBeforeWriting) {
+    RegistryStore store(file());
+    std::string defaultValue;
+    EXPECT_FALSE(GetRegistryValue(store, "Window", "", defaultValue));
+    EXPECT_FALSE(SetRegistryValue(store, "Window", "Left", 10)) << "the key is not created";
+    int32_t n = 0;
+    EXPECT_FALSE(GetRegistryValue(store, "Window", "Left", n));
+
+    EXPECT_TRUE(CreateRegistryKey(store, "Window"));
+    EXPECT_TRUE(GetRegistryValue(store, "Window", "", defaultValue));
+    EXPECT_TRUE(SetRegistryValue(store, "Window", "Left", 10));
+    EXPECT_TRUE(CreateRegistryKey(store, "Window")) << "an existing key stays as it is";
+    EXPECT_TRUE(GetRegistryValue(store, "Window", "Left", n));
+    EXPECT_EQ(n, 10);
+}
+
+TEST_F(RegistryStoreTest, AWriteThatCantReachTheFileIsReported) {
+    // The store's folder would have to be made inside a plain file.
+    QFile blocker(dir.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    RegistryStore store(dir.filePath("blocker/Quillmoor/Rigwright.conf"));
+    EXPECT_FALSE(CreateRegistryKey(store, "Window"));
+    EXPECT_FALSE(SetRegistryValue(store, "Window", "Left", 10));
+}

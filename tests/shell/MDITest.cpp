@@ -1,0 +1,183 @@
+#include "shell/MDI.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include "TestPrint.h"
+#include "platform/MessageBox.h"
+#include "platform/RegistryStore.h"
+#include "shell/DocumentWindows.h"
+#include "shell/FileBuffer.h"
+#include "shell/Settings.h"
+#include "shell/SyxForms.h"
+
+using namespace rw;
+
+namespace {
+
+// A librarian window as the main window's close sees it: it may refuse.
+class FakeSet : public QWidget {
+  public:
+    explicit FakeSet(bool refuse, QStringList& asked, QString name)
+        : refuse(refuse), asked_(asked), name_(std::move(name)) {}
+    bool refuse;
+
+  protected:
+    void closeEvent(QCloseEvent* e) override {
+        asked_ << name_;
+        if (refuse) {
+            CloseCancelled = true;
+            e->ignore();
+        }
+    }
+
+  private:
+    QStringList& asked_;
+    QString name_;
+};
+
+class MDITest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        store = std::make_unique<RegistryStore>(dir.filePath("Rigwright.conf"));
+        for (const char* key : SettingsKeys) CreateRegistryKey(*store, key);
+        mdi = std::make_unique<MDI>(*store);
+        DocumentWindows() = {[this](const QString&, const QString& name,
+                                    const std::vector<uint8_t>*,
+                                    bool) { opened << "syx " + QFileInfo(name).fileName(); },
+                             nullptr,
+                             [this](const QString& name, const std::vector<uint8_t>&, bool) {
+                                 opened << "txt " + QFileInfo(name).fileName();
+                             }};
+        previous = SetMessageHandler([this](const Message& m) {
+            boxes << m.text;
+            return MsgAnswer::Ok;
+        });
+    }
+    void TearDown() override {
+        SetMessageHandler(previous);
+        DocumentWindows() = {};
+        mdi.reset();
+        for (QWidget* w : SyxForms.Windows()) SyxForms.Remove(w->objectName());
+    }
+    QString File(const char* name) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+        return f.fileName();
+    }
+    void Drop(QMimeData& data) {
+        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        static_cast<QObject*>(mdi.get())->event(&drop);
+    }
+    FakeSet* AddSet(const QString& key, bool refuse) {
+        auto* w = new FakeSet(refuse, asked, key);
+        w->setObjectName(key);
+        mdi->Area()->addSubWindow(w)->show();
+        SyxForms.Add(key, w);
+        return w;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<RegistryStore> store;
+    std::unique_ptr<MDI> mdi;
+    QStringList opened, boxes, asked;
+    MessageHandler previous;
+};
+
+} // namespace
+
+TEST_F(MDITest, DroppedFilesOpenInTheirOrder) {
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(File("b.syx")), QUrl::fromLocalFile(File("a.SYX")),
+                   QUrl::fromLocalFile(File("notes.txt")), QUrl::fromLocalFile(File("readme"))});
+    Drop(files);
+    EXPECT_EQ(opened, (QStringList{"syx b.syx", "syx a.SYX", "txt notes.txt"}));
+    EXPECT_EQ(boxes, QStringList{"Unknown file type.\r\nUnable to open the file."});
+
+    QMimeData text;
+    text.setText("/some/file.syx");
+    Drop(text);
+    EXPECT_EQ(opened.size(), 3) << "a text selection is no file list";
+}
+
+TEST_F(MDITest, AFailedDropLeavesTheBufferFreeForTheNext) {
+    QMimeData files;
+    files.setUrls(
+        {QUrl::fromLocalFile(dir.filePath("gone.syx")), QUrl::fromLocalFile(File("b.syx"))});
+    Drop(files);
+    EXPECT_EQ(opened, QStringList{"syx b.syx"});
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith("File Open Error"));
+    EXPECT_EQ(BufferState, BufferIdle);
+}
+
+TEST_F(MDITest, CloseAsksTheNewestSetFirstAndStopsAtCancel) {
+    QPointer<FakeSet> oldest = AddSet("Syx901", false);
+    QPointer<FakeSet> middle = AddSet("Syx902", true);
+    QPointer<FakeSet> newest = AddSet("Syx903", false);
+    mdi->show();
+    EXPECT_FALSE(mdi->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(asked, (QStringList{"Syx903", "Syx902"}));
+    EXPECT_TRUE(newest.isNull());
+    EXPECT_FALSE(middle.isNull());
+    EXPECT_FALSE(oldest.isNull());
+    EXPECT_TRUE(mdi->isVisible());
+    int32_t left = 0;
+    EXPECT_FALSE(GetRegistryValue(*store, "Window", "Left", left)) << "no unload, no place stored";
+
+    // Answering No everywhere: everything closes, and the place is stored.
+    asked.clear();
+    middle->refuse = false;
+    mdi->move(30, 40);
+    mdi->resize(600, 400);
+    EXPECT_TRUE(mdi->close());
+    EXPECT_EQ(asked, (QStringList{"Syx902", "Syx901"}));
+    int32_t v[4] = {};
+    EXPECT_TRUE(GetRegistryValue(*store, "Window", "Left", v[0]));
+    EXPECT_TRUE(GetRegistryValue(*store, "Window", "Top", v[1]));
+    EXPECT_TRUE(GetRegistryValue(*store, "Window", "Width", v[2]));
+    EXPECT_TRUE(GetRegistryValue(*store, "Window", "Height", v[3]));
+    EXPECT_EQ(v[0], 30 * 15);
+    EXPECT_EQ(v[1], 40 * 15);
+    EXPECT_EQ(v[2], 600 * 15);
+    EXPECT_EQ(v[3], 400 * 15);
+}
+
+TEST_F(MDITest, AMinimisedCloseStoresNoPlace) {
+    mdi->show();
+    mdi->setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(mdi->isMinimized());
+    EXPECT_TRUE(mdi->close());
+    int32_t left = 0;
+    EXPECT_FALSE(GetRegistryValue(*store, "Window", "Left", left));
+}
+
+TEST_F(MDITest, ExecuteStringsFromASecondStart) {
+    const QString set = File("My Set.syx");
+    EXPECT_TRUE(mdi->LinkExecute("[LOAD] " + set));
+    EXPECT_TRUE(mdi->LinkExecute("[LOAD]"));
+    EXPECT_TRUE(mdi->LinkExecute("[ACTIVATE]"));
+    EXPECT_FALSE(mdi->LinkExecute("[OPEN] " + set));
+    EXPECT_EQ(opened, QStringList{"syx My Set.syx"});
+}
+
+TEST_F(MDITest, StatusPanels) {
+    mdi->SetPanelText(MDI::PanelRx, "Rx");
+    mdi->SetPanelText(MDI::PanelDrag, "Move patch");
+    EXPECT_EQ(mdi->PanelText(MDI::PanelRx), "Rx");
+    EXPECT_EQ(mdi->PanelText(MDI::PanelTx), "");
+    EXPECT_EQ(mdi->PanelText(MDI::PanelDrag), "Move patch");
+    EXPECT_EQ(mdi->windowTitle(), "Quillmoor - Rigwright");
+}

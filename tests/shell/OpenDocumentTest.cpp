@@ -1,0 +1,289 @@
+#include "shell/OpenDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "platform/MessageBox.h"
+#include "shell/DocumentWindows.h"
+#include "shell/FileBuffer.h"
+#include "shell/SyxForms.h"
+
+using namespace rw;
+
+namespace {
+
+struct Made {
+    QString kind, key, fileName, tempPath;
+    bool hadData = false;
+    std::vector<uint8_t> data;
+    bool setCreator = false, inMemory = false;
+    int32_t stateWhileMaking = -1;
+};
+
+std::vector<uint8_t> Bytes(const char* text) {
+    return std::vector<uint8_t>(text, text + std::strlen(text));
+}
+
+class OpenDocumentTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ReleaseFileBuffer();
+        DocumentWindows() = {
+            [this](const QString& key, const QString& name, const std::vector<uint8_t>* data,
+                   bool setCreator) {
+                made.push_back({"syx",
+                                key,
+                                name,
+                                {},
+                                data != nullptr,
+                                data ? *data : std::vector<uint8_t>{},
+                                setCreator,
+                                false,
+                                BufferState});
+            },
+            [this](const QString& name, const QString& temp) {
+                made.push_back({"zip", {}, name, temp, false, {}, false, false, BufferState});
+            },
+            [this](const QString& name, const std::vector<uint8_t>& text, bool inMemory) {
+                made.push_back({"txt", {}, name, {}, true, text, false, inMemory, BufferState});
+            }};
+        previous = SetMessageHandler([this](const Message& m) {
+            boxes.push_back(m);
+            if (onBox) onBox(int(boxes.size()));
+            return answers.empty() ? MsgAnswer::Ok : Next();
+        });
+    }
+    void TearDown() override {
+        SetMessageHandler(previous);
+        DocumentWindows() = {};
+        ReleaseFileBuffer();
+    }
+    MsgAnswer Next() {
+        const MsgAnswer a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+    QString File(const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return f.fileName();
+    }
+
+    QTemporaryDir dir;
+    std::vector<Made> made;
+    std::vector<Message> boxes;
+    std::vector<MsgAnswer> answers;
+    std::function<void(int)> onBox;
+    MessageHandler previous;
+};
+
+} // namespace
+
+TEST(DocumentType, ByTheEndOfTheName) {
+    const QChar nul(0);
+    const std::pair<QString, int16_t> cases[] = {
+        {"SONGS.SYX", DocumentSyx},    {"a.SyX", DocumentSyx},      {"", DocumentSyx},
+        {"x.zip", DocumentZip},        {"notes.TXT", DocumentText}, {"readme", DocumentByName},
+        {"syx", DocumentByName},       {".syx", DocumentSyx},       {"http://x/y.zip", DocumentZip},
+        {"a.syx.bak", DocumentByName},
+    };
+    for (const auto& [name, type] : cases)
+        EXPECT_EQ(DocumentTypeOf(name), type) << name.toStdString();
+}
+
+TEST_F(OpenDocumentTest, AFileBecomesItsWindowAndTheBufferIsFreedAfter) {
+    const QString syx = File("set.SYX", "\xF0\x41\xF7");
+    const QString txt = File("notes.txt", "hello");
+    OpenDocument(syx, syx, false, DocumentByName, false);
+    OpenDocument(txt + QChar(0) + "junk", txt + QChar(0) + "junk", false, DocumentByName, false);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0].kind, "syx");
+    EXPECT_EQ(made[0].data, Bytes("\xF0\x41\xF7"));
+    EXPECT_EQ(made[0].stateWhileMaking, BufferFileRead);
+    EXPECT_EQ(made[1].kind, "txt");
+    EXPECT_EQ(made[1].fileName, txt) << "cut at the NUL";
+    EXPECT_EQ(made[1].data, Bytes("hello"));
+    EXPECT_FALSE(made[1].inMemory);
+    EXPECT_EQ(BufferState, BufferIdle);
+    EXPECT_TRUE(FileBuffer.empty());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(OpenDocumentTest, KeysAreNeverUsedTwice) {
+    const QString syx = File("a.syx", "x");
+    for (int i = 0; i < 3; ++i) OpenDocument(syx, syx, false, DocumentByName, false);
+    ASSERT_EQ(made.size(), 3u);
+    const int first = made[0].key.mid(3).toInt();
+    EXPECT_TRUE(made[0].key.startsWith("Syx"));
+    EXPECT_EQ(made[1].key, QString("Syx%1").arg(first + 1));
+    EXPECT_EQ(made[2].key, QString("Syx%1").arg(first + 2));
+    // A window that closes frees its key, but the number goes on.
+    QWidget w;
+    SyxForms.Add(made[1].key, &w);
+    SyxForms.Remove(made[1].key);
+    OpenDocument(syx, syx, false, DocumentByName, false);
+    EXPECT_EQ(made[3].key, QString("Syx%1").arg(first + 3));
+}
+
+TEST_F(OpenDocumentTest, TheBusyQuestionAsksUntilTheBufferIsFree) {
+    const QString syx = File("a.syx", "x");
+    struct Case {
+        std::vector<MsgAnswer> answers;
+        int freeAfterBox; // the other owner finishes while this box is up (0: never)
+        std::size_t boxes;
+        bool opens;
+    };
+    const Case cases[] = {
+        {{MsgAnswer::Retry, MsgAnswer::Retry}, 2, 2, true},
+        {{MsgAnswer::Retry}, 1, 1, true},
+        {{MsgAnswer::Cancel}, 0, 1, false},
+        {{MsgAnswer::Retry, MsgAnswer::Cancel}, 0, 2, false},
+        {{MsgAnswer::Cancel}, 1, 1, false}, // Cancel wins even when the buffer came free
+    };
+    for (const Case& c : cases) {
+        made.clear();
+        boxes.clear();
+        answers = c.answers;
+        FileBuffer = Bytes("dump");
+        BufferState = BufferMidiIn;
+        onBox = [&](int n) {
+            if (n == c.freeAfterBox) ReleaseFileBuffer();
+        };
+        OpenDocument(syx, syx, false, DocumentByName, false);
+        EXPECT_EQ(boxes.size(), c.boxes);
+        EXPECT_EQ(made.size(), c.opens ? 1u : 0u);
+        for (const Message& m : boxes) {
+            EXPECT_EQ(m.text, "System is busy, try opening file again?");
+            EXPECT_EQ(m.buttons, MsgButtons::RetryCancel);
+            EXPECT_EQ(m.helpTopic, 2012);
+        }
+        if (!c.opens && c.freeAfterBox == 0) {
+            EXPECT_EQ(BufferState, BufferMidiIn) << "the other owner keeps its buffer";
+            EXPECT_EQ(FileBuffer, Bytes("dump"));
+        }
+    }
+}
+
+TEST_F(OpenDocumentTest, AFailedReadLeavesTheBufferFree) {
+    QDir(dir.path()).mkdir("folder.syx");
+    const QString cases[] = {dir.filePath("missing.syx"), File("empty.syx", ""),
+                             dir.filePath("folder.syx")};
+    for (const QString& name : cases) {
+        EXPECT_THROW(OpenDocument(name, name, false, DocumentByName, false), DocumentError)
+            << name.toStdString();
+        EXPECT_EQ(BufferState, BufferIdle) << name.toStdString();
+        EXPECT_TRUE(FileBuffer.empty());
+    }
+    EXPECT_TRUE(made.empty());
+    // The next open is not taken for busy.
+    const QString good = File("good.syx", "x");
+    OpenDocument(good, good, false, DocumentByName, false);
+    EXPECT_EQ(made.size(), 1u);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(OpenDocumentTest, AWindowThatFailsStillFreesTheBuffer) {
+    DocumentWindows().Syx = [](const QString&, const QString&, const std::vector<uint8_t>*, bool) {
+        throw DocumentError("no window");
+    };
+    const QString syx = File("a.syx", "x");
+    EXPECT_THROW(OpenDocument(syx, syx, false, DocumentByName, false), DocumentError);
+    EXPECT_EQ(BufferState, BufferIdle);
+}
+
+TEST_F(OpenDocumentTest, ANewEmptySetReadsNothing) {
+    FileBuffer = Bytes("half a dump");
+    BufferState = BufferMidiIn;
+    OpenDocument("", "", false, DocumentByName, true);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].kind, "syx");
+    EXPECT_FALSE(made[0].hadData) << "another owner's bytes are never parsed";
+    EXPECT_TRUE(made[0].setCreator);
+    EXPECT_EQ(BufferState, BufferMidiIn);
+    EXPECT_EQ(FileBuffer, Bytes("half a dump"));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(OpenDocumentTest, DocumentsInMemory) {
+    FileBuffer = Bytes("\xF0\xF7");
+    BufferState = BufferMidiIn;
+    OpenDocument("", "", true, DocumentByName, true);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(made[0].hadData);
+    EXPECT_EQ(made[0].data, Bytes("\xF0\xF7"));
+    EXPECT_EQ(BufferState, BufferIdle);
+
+    FileBuffer = Bytes("report");
+    OpenDocument("Set conversion errors", "", true, DocumentText, false);
+    EXPECT_EQ(made[1].kind, "txt");
+    EXPECT_TRUE(made[1].inMemory);
+    EXPECT_EQ(made[1].data, Bytes("report"));
+    EXPECT_EQ(BufferState, BufferIdle);
+
+    FileBuffer = Bytes("PK\x03\x04");
+    BufferState = BufferWebDownload;
+    OpenDocument("patches.zip", "http://example.org/patches.zip", true, DocumentByName, false);
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(made[2].kind, "zip");
+    EXPECT_EQ(made[2].fileName, "patches.zip");
+    EXPECT_TRUE(QFileInfo(made[2].tempPath).fileName().startsWith("GT3"));
+    QFile temp(made[2].tempPath);
+    ASSERT_TRUE(temp.open(QIODevice::ReadOnly));
+    EXPECT_EQ(temp.readAll(), QByteArray("PK\x03\x04"));
+    temp.remove();
+    EXPECT_EQ(made[2].stateWhileMaking, BufferIdle);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(OpenDocumentTest, AnArchiveOnDiskLeavesTheBufferAlone) {
+    FileBuffer = Bytes("dump");
+    BufferState = BufferMidiIn;
+    OpenDocument("/some/a.ZIP", "/some/a.ZIP", false, DocumentByName, false);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].fileName, "/some/a.ZIP");
+    EXPECT_EQ(made[0].tempPath, "");
+    EXPECT_EQ(BufferState, BufferMidiIn);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(OpenDocumentTest, UnknownAndUnbuiltTypes) {
+    const QString readme = File("readme", "x");
+    OpenDocument(readme, readme, false, DocumentByName, false);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Unknown file type.\r\nUnable to open the file.");
+    EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(boxes[0].helpTopic, 2014);
+
+    FileBuffer = Bytes("data");
+    BufferState = BufferUnzip;
+    OpenDocument("entry.bin", "entry.bin", true, DocumentByName, false);
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(BufferState, BufferIdle) << "data in memory is released";
+    EXPECT_TRUE(FileBuffer.empty());
+
+    OpenDocument(readme, readme, false, 4, false);
+    OpenDocument(readme, readme, false, 0, false);
+    EXPECT_EQ(boxes.size(), 2u) << "types 0 and 4 do nothing, silently";
+
+    // A kind of window this program does not have yet ends like an unknown type.
+    DocumentWindows().Text = nullptr;
+    const QString txt = File("a.txt", "x");
+    OpenDocument(txt, txt, false, DocumentByName, false);
+    EXPECT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(BufferState, BufferIdle);
+    EXPECT_TRUE(made.empty());
+}
+
+TEST_F(OpenDocumentTest, TheReportingRoadShowsWhyAFileDidNotOpen) {
+    OpenDocumentReporting(dir.filePath("gone.syx"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.startsWith("File Open Error\r\n"));
+    EXPECT_TRUE(boxes[0].text.contains("gone.syx"));
+    EXPECT_EQ(boxes[0].helpTopic, 2008);
+    EXPECT_EQ(BufferState, BufferIdle);
+}

@@ -1,0 +1,25 @@
+#include "shell/SplashForm.h"
+
+#include <gtest/gtest.h>
+
+using namespace rw;
+
+TEST(SplashForm, StatusTextsShowTheSquaresOneByOne) {
+    SplashForm splash;
+    EXPECT_EQ(splash.StatusText(), " Initialising...");
+    for (int i = 0; i < SplashForm::ProgressSquares; ++i) EXPECT_FALSE(splash.IsSquareVisible(i));
+
+    for (int n = 1; n <= 9; ++n) {
+        splash.SetStatus(QString("step %1").arg(n));
+        EXPECT_EQ(splash.StatusText(), QString(" step %1").arg(n));
+        for (int i = 0; i < SplashForm::ProgressSquares; ++i)
+            EXPECT_EQ(splash.IsSquareVisible(i), i < n) << "after " << n << ", square " << i;
+    }
+    for (int n = 10; n <= 14; ++n) splash.SetStatus("more");
+    EXPECT_EQ(splash.NextSquare(), 11) << "the last square stays the current one";
+    EXPECT_TRUE(splash.IsSquareVisible(11));
+
+    splash.HideProgress();
+    for (int i = 0; i < SplashForm::ProgressSquares; ++i) EXPECT_FALSE(splash.IsSquareVisible(i));
+    EXPECT_EQ(splash.size(), QSize(318, 220)) << "4770 x 3300 twips";
+}
