@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 
+#include "patchdata/ModelData.h"
 #include "platform/HelpWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/RegistryStore.h"
@@ -35,13 +36,6 @@ constexpr int HandOverTimeoutMs = 2000;
 QString DataFolder(const StartupOptions& options) {
     if (!options.dataFolder.isEmpty()) return options.dataFolder;
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-}
-
-// The model data files; the reason of the first check that fails, or "" when both loaded.
-QString LoadModelData() {
-    if (!FileExists("DO356.sys", "", FileAttrNormal)) return "Unable to open DO356.sys file";
-    if (!FileExists("DO356.ui", "", FileAttrNormal)) return "Unable to open DO356.ui file";
-    return {};
 }
 
 QList<QRect> ScreenAreas() {
@@ -88,10 +82,10 @@ StartupResult Main(const StartupOptions& options, Program& program) {
 
     splash.SetStatus("Initialising data...");
     BufferState = BufferIdle;
-    const QString failure = LoadModelData();
-    if (!failure.isEmpty()) {
-        ShowMessage({"Error during initialisation\r\n" + failure + "\r\nCannot run program",
-                     MsgIcon::Critical, MsgButtons::Ok, 2002});
+    const LoadResult loaded = LoadSysFiles(ProgramFolder().toStdString());
+    if (!loaded) {
+        ShowMessage({QString::fromStdString(LoadFailureMessage(loaded.reason)), MsgIcon::Critical,
+                     MsgButtons::Ok, 2002});
         return StartupResult::Failed;
     }
     SetHelpFolder(FullPath("help"));

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ModelDataFiles.h"
 #include "TestPrint.h"
 #include "platform/MessageBox.h"
 #include "platform/RegistryStore.h"
@@ -40,19 +41,10 @@ class StartupTest : public ::testing::Test {
         DocumentWindows() = {};
         SetProgramFolder({});
     }
-    // The model data files beside the program, as the build writes them.
     void ProvideModelData(bool sys = true, bool ui = true) {
-        for (const char* name : {"DO356.sys", "DO356.ui"}) {
-            if ((name[6] == 's' && !sys) || (name[6] == 'u' && !ui)) continue;
-            const QString built = QString(RIGWRIGHT_PROGRAM_DIR) + "/" + name;
-            const QString target = options.programFolder + "/" + name;
-            if (QFileInfo::exists(built)) {
-                ASSERT_TRUE(QFile::copy(built, target));
-            } else {
-                QFile f(target);
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            }
-        }
+        for (const QString& name : ModelDataFiles(sys, ui))
+            ASSERT_TRUE(
+                QFile::copy(name, options.programFolder + "/" + QFileInfo(name).fileName()));
     }
 
     QTemporaryDir dir;
