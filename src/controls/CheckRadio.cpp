@@ -52,7 +52,6 @@ void CheckRadio::mouseReleaseEvent(QMouseEvent* e) {
     emit Click(value_);
 }
 
-
 // Value comes before OptionGroup, so loading a box never clears the rest of its group.
 void CheckRadio::ReadProperties(const PropertyBag& bag) {
     if (const auto v = ReadBool(bag, "Value", false)) SetValue(*v);

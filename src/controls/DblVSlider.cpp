@@ -115,7 +115,6 @@ void DblVSlider::Changed(bool changed) {
     if (changed) emit Change();
 }
 
-
 void DblVSlider::ReadProperties(const PropertyBag& bag) {
     if (const auto v = ReadInt16(bag, "Max", 127)) SetMax(*v);
     if (const auto v = ReadInt32(bag, "MinValue", 0)) SetMinValue(*v);

@@ -101,7 +101,6 @@ void HSlider::Changed(bool changed) {
     if (changed) emit Change(static_cast<int16_t>(model_.Value()));
 }
 
-
 void HSlider::ReadProperties(const PropertyBag& bag) {
     if (const auto v = ReadInt16(bag, "Max", 100)) SetMax(*v);
     if (const auto v = ReadInt32(bag, "Value", 0)) SetValue(*v);

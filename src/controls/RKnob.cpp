@@ -112,7 +112,6 @@ void RKnob::Changed(bool changed) {
     if (changed) emit Change(model_.Value());
 }
 
-
 void RKnob::ReadProperties(const PropertyBag& bag) {
     if (const auto v = ReadInt16(bag, "Max", 100)) SetMax(*v);
     if (const auto v = ReadInt16(bag, "TFormat", 2)) SetTFormat(*v);

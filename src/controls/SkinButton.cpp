@@ -82,7 +82,6 @@ Button53x21::Button53x21(QWidget* parent) : PlainSkinButton(QSize(795, 315), 60,
 
 Button65x25::Button65x25(QWidget* parent) : PlainSkinButton(QSize(975, 375), 90, parent) {}
 
-
 void SkinButton::ReadProperties(const PropertyBag& bag) {
     if (const auto text = ReadText(bag, "ButtonText", QString())) SetButtonText(*text);
     if (const auto enabled = ReadBool(bag, "Enabled", true)) SetEnabled(*enabled);
