@@ -15,12 +15,12 @@ struct MidiSettings {
     std::string MidiInPortName;        // that device's name; "" when none
     int16_t MidiOutPortID = NoMidiPort;
     std::string MidiOutPortName;
-    uint8_t DeviceID = 0;   // the unit's System Exclusive device ID, 0 to 31
-    int32_t CTLCC = 80;     // controller number of the unit's CTL pedal
-    int32_t PDLCC = 7;      // controller number of the unit's EXP pedal
-    bool BulkRxMode = true; // end a bulk dump by itself when the input goes quiet
-    int32_t TxRate = 15;    // queue pump interval in ms: 15 standard, 1 faster
-    std::string MidiApi;    // "jack" puts the ports on JACK; anything else on ALSA
+    uint8_t DeviceID = 0;    // the unit's System Exclusive device ID, 0 to 31
+    int32_t CTLCC = 80;      // controller number of the unit's CTL pedal
+    int32_t PDLCC = 7;       // controller number of the unit's EXP pedal
+    bool BulkRxMode = true;  // end a bulk dump by itself when the input goes quiet
+    int32_t TxRate = 15;     // queue pump interval in ms: 15 standard, 1 faster
+    std::string MidiApiName; // "jack" puts the ports on JACK (ChooseMidiApi); else ALSA
 };
 
 } // namespace rw
