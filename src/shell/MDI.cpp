@@ -14,7 +14,12 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "midi/MidiTransport.h"
+#include "platform/MessageBox.h"
+#include "platform/MidiQtScheduler.h"
+#include "platform/MidiRtPorts.h"
 #include "platform/SingleInstance.h"
+#include "shell/FileBuffer.h"
 #include "shell/LinkExecute.h"
 #include "shell/OpenDocument.h"
 #include "shell/ProgramIcon.h"
@@ -27,7 +32,7 @@ namespace rw {
 
 namespace {
 
-QLabel* StatusPanel(QWidget* parent, int minimumWidth) {
+QLabel* MakePanel(QWidget* parent, int minimumWidth) {
     auto* label = new QLabel(parent);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
@@ -40,7 +45,13 @@ QLabel* StatusPanel(QWidget* parent, int minimumWidth) {
 
 MDI::MDI(RegistryStore& store)
     : store_(store), area_(new QMdiArea(this)), time_(nullptr), date_(nullptr),
-      clock_(new QTimer(this)) {
+      clock_(new QTimer(this)), scheduler_(std::make_unique<MidiQtScheduler>()) {
+    const MidiApi api = ChooseMidiApi("");
+    midiIn_ = std::make_unique<MidiRtIn>(api);
+    midiOut_ = std::make_unique<MidiRtOut>(api);
+    midi_ = std::make_unique<MidiTransport>(*scheduler_, *midiIn_, *midiOut_, *this);
+    connect(midiIn_.get(), &MidiRtIn::Message, this, [this] { midi_->ProcessMidiInput(); });
+
     setWindowTitle("Quillmoor - Rigwright");
     setWindowIcon(ProgramIcon());
     setCentralWidget(area_);
@@ -48,15 +59,15 @@ MDI::MDI(RegistryStore& store)
     setAcceptDrops(true);
 
     QStatusBar* bar = statusBar();
-    panels_[0] = StatusPanel(bar, 32);
-    panels_[1] = StatusPanel(bar, 32);
-    panels_[2] = StatusPanel(bar, 120);
+    panels_[0] = MakePanel(bar, 32);
+    panels_[1] = MakePanel(bar, 32);
+    panels_[2] = MakePanel(bar, 120);
     panels_[2]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     bar->addWidget(panels_[0]);
     bar->addWidget(panels_[1]);
     bar->addWidget(panels_[2], 1);
-    time_ = StatusPanel(bar, 60);
-    date_ = StatusPanel(bar, 90);
+    time_ = MakePanel(bar, 60);
+    date_ = MakePanel(bar, 90);
     bar->addPermanentWidget(time_);
     bar->addPermanentWidget(date_);
     bar->setSizeGripEnabled(true);
@@ -119,6 +130,48 @@ void MDI::UpdateClock() {
     if (date_->text() != date) date_->setText(date);
 }
 
+void MDI::StatusPanel(int panel, std::string_view text) {
+    SetPanelText(panel, QString::fromUtf8(text.data(), qsizetype(text.size())));
+    statusBar()->repaint();
+}
+
+// The bulk receive and bulk send dialogs join the program with their own windows; until
+// then a receive runs without a dialog and ends by itself.
+void MDI::BulkRxStatus(uint32_t) {}
+void MDI::CloseBulkDumpDialog() {}
+void MDI::QueueEmpty() {}
+
+void MDI::BulkRxOverflow(std::size_t limit) {
+    ShowMessage({QString("The bulk dump was larger than %1 bytes and was ended there.\r\n"
+                         "What the unit sent after that was not received.")
+                     .arg(limit),
+                 MsgIcon::Exclamation, MsgButtons::Ok, 0});
+}
+
+IPedalTarget* MDI::PedalTarget() {
+    return nullptr;
+}
+
+bool MDI::TakeFileBuffer() {
+    if (BufferState != BufferIdle) return false;
+    BufferState = BufferMidiIn;
+    return true;
+}
+
+void MDI::ReleaseFileBuffer() {
+    rw::ReleaseFileBuffer();
+}
+
+void MDI::OpenReceivedDump(std::vector<uint8_t> bytes) {
+    FileBuffer = std::move(bytes);
+    try {
+        OpenDocument("", "", true, DocumentByName, true);
+    } catch (const DocumentError& e) {
+        ShowMessage({"File Open Error\r\n" + QString::fromStdString(e.what()), MsgIcon::Exclamation,
+                     MsgButtons::Ok, 2008});
+    }
+}
+
 void MDI::dragEnterEvent(QDragEnterEvent* event) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
@@ -154,6 +207,8 @@ bool MDI::QueryUnload() {
 }
 
 void MDI::Unload() {
+    if (midiIn_->IsOpen()) midi_->CloseMidiIn();
+    if (midiOut_->IsOpen()) midi_->CloseMidiOut();
     if (!isMinimized())
         StoreWindowPlace(store_,
                          PlaceInTwips(QRect(pos(), size()), TwipsPerPixelX(), TwipsPerPixelY()));

@@ -8,6 +8,8 @@
 
 #include <QMainWindow>
 
+#include "midi/MidiHost.h"
+
 class QLabel;
 class QMdiArea;
 class QTimer;
@@ -15,9 +17,13 @@ class QTimer;
 namespace rw {
 
 class InstanceServer;
+class MidiQtScheduler;
+class MidiRtIn;
+class MidiRtOut;
+class MidiTransport;
 class RegistryStore;
 
-class MDI : public QMainWindow {
+class MDI : public QMainWindow, public IMidiHost {
     Q_OBJECT
   public:
     // Status bar panels, counted from 1 as the program names them.
@@ -34,9 +40,22 @@ class MDI : public QMainWindow {
     bool LinkExecute(const QString& executeString);
 
     QMdiArea* Area() const { return area_; }
+    // The MIDI ports and their timers, which live on this window.
+    MidiTransport& Midi() { return *midi_; }
     void SetPanelText(int panel, const QString& text);
     QString PanelText(int panel) const;
     bool IsInstanceServerListening() const;
+
+    // What the MIDI transport reports and asks of the window.
+    void StatusPanel(int panel, std::string_view text) override;
+    void BulkRxStatus(uint32_t bytes) override;
+    void CloseBulkDumpDialog() override;
+    void BulkRxOverflow(std::size_t limit) override;
+    void QueueEmpty() override;
+    IPedalTarget* PedalTarget() override;
+    bool TakeFileBuffer() override;
+    void ReleaseFileBuffer() override;
+    void OpenReceivedDump(std::vector<uint8_t> bytes) override;
 
   protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -56,6 +75,10 @@ class MDI : public QMainWindow {
     QLabel* date_;
     QTimer* clock_;
     std::unique_ptr<InstanceServer> server_;
+    std::unique_ptr<MidiQtScheduler> scheduler_;
+    std::unique_ptr<MidiRtIn> midiIn_;
+    std::unique_ptr<MidiRtOut> midiOut_;
+    std::unique_ptr<MidiTransport> midi_;
 };
 
 } // namespace rw

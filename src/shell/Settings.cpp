@@ -43,7 +43,7 @@ std::optional<int32_t> Optional(RegistryStore& store, const char* key, const cha
 } // namespace
 
 int16_t StoredPortId(int32_t stored) {
-    return stored < INT16_MIN || stored > INT16_MAX ? int16_t(-99) : int16_t(stored);
+    return stored < INT16_MIN || stored > INT16_MAX ? NoMidiPort : int16_t(stored);
 }
 
 uint8_t StoredDeviceId(int32_t stored) {
@@ -54,15 +54,15 @@ int32_t StoredTxRate(int32_t stored) {
     return stored == 1 ? 1 : 15;
 }
 
-void ReadMidiSettings(RegistryStore& store, StoredMidiSettings& midi) {
-    midi.MidiInPortID = StoredPortId(Number(store, "Input", "Port ID", -99));
+void ReadMidiSettings(RegistryStore& store, MidiSettings& midi) {
+    midi.MidiInPortID = StoredPortId(Number(store, "Input", "Port ID", NoMidiPort));
     midi.MidiInPortName = Text(store, "Input", "Port Name");
     midi.DeviceID = StoredDeviceId(Number(store, "Input", "GT3 Device ID", 0));
-    midi.MidiOutPortID = StoredPortId(Number(store, "Output", "Port ID", -99));
+    midi.MidiOutPortID = StoredPortId(Number(store, "Output", "Port ID", NoMidiPort));
     midi.MidiOutPortName = Text(store, "Output", "Port Name");
 }
 
-void ReadSettings(RegistryStore& store, ShellSettings& settings, StoredMidiSettings& midi) {
+void ReadSettings(RegistryStore& store, ShellSettings& settings, MidiSettings& midi) {
     for (const char* key : SettingsKeys) {
         std::string defaultValue;
         if (!GetRegistryValue(store, key, "", defaultValue)) CreateRegistryKey(store, key);

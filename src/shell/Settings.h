@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 
+#include "midi/MidiSettings.h"
 #include "shell/SettingsLayouts.h"
 
 namespace rw {
@@ -38,19 +39,6 @@ extern ShellSettings Settings;
 void SetDefaultColours();
 void SetDefaultFont();
 
-// The MIDI values as stored, before the device lists are looked at.
-struct StoredMidiSettings {
-    int16_t MidiInPortID = -99;
-    std::string MidiInPortName;
-    uint8_t DeviceID = 0;
-    bool BulkRxMode = true;
-    int32_t CTLCC = 80;
-    int32_t PDLCC = 7;
-    int16_t MidiOutPortID = -99;
-    std::string MidiOutPortName;
-    int32_t TxRate = 15;
-};
-
 // A stored number that a program value can't hold takes the default: a port index
 // outside 16 bits is no port, a device ID outside 0 to 31 is 0, a transmit rate other
 // than 15 or 1 ms is 15.
@@ -60,9 +48,9 @@ int32_t StoredTxRate(int32_t stored);
 
 // Makes sure of every key, then reads every value in its order into settings and midi;
 // a value that can't be read takes its default.
-void ReadSettings(RegistryStore& store, ShellSettings& settings, StoredMidiSettings& midi);
+void ReadSettings(RegistryStore& store, ShellSettings& settings, MidiSettings& midi);
 // Only the MIDI values, as the MIDI settings check reads them again.
-void ReadMidiSettings(RegistryStore& store, StoredMidiSettings& midi);
+void ReadMidiSettings(RegistryStore& store, MidiSettings& midi);
 
 // The main window's place in twips, each value on its own.
 struct WindowPlace {

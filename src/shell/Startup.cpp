@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 
+#include "midi/MidiTransport.h"
 #include "patchdata/ModelData.h"
 #include "platform/HelpWindow.h"
 #include "platform/MessageBox.h"
@@ -94,15 +95,18 @@ StartupResult Main(const StartupOptions& options, Program& program) {
     program.store = options.settingsFile.isEmpty()
                         ? std::make_unique<RegistryStore>()
                         : std::make_unique<RegistryStore>(options.settingsFile);
-    StoredMidiSettings midi;
+    MidiSettings midi;
     ReadSettings(*program.store, Settings, midi);
 
     program.mainWindow = std::make_unique<MDI>(*program.store);
     MDI& mdi = *program.mainWindow;
+    mdi.Midi().Settings() = midi;
     mdi.Load(commandLine, instanceName);
     ApplyWindowPlace(mdi, *program.store);
 
     splash.SetStatus("Checking MIDI settings...");
+    ReadMidiSettings(*program.store, mdi.Midi().Settings());
+    mdi.Midi().CheckMidiSettings();
 
     splash.SetStatus("Ready.");
     splash.HideProgress();

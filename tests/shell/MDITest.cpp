@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "TestPrint.h"
+#include "midi/MidiHost.h"
 #include "platform/MessageBox.h"
 #include "platform/RegistryStore.h"
 #include "shell/DocumentWindows.h"
@@ -180,4 +181,23 @@ TEST_F(MDITest, StatusPanels) {
     EXPECT_EQ(mdi->PanelText(MDI::PanelTx), "");
     EXPECT_EQ(mdi->PanelText(MDI::PanelDrag), "Move patch");
     EXPECT_EQ(mdi->windowTitle(), "Quillmoor - Rigwright");
+}
+
+TEST_F(MDITest, WhatTheMidiTransportAsksOfTheWindow) {
+    IMidiHost& host = *mdi;
+    host.StatusPanel(MDI::PanelTx, "Tx");
+    EXPECT_EQ(mdi->PanelText(MDI::PanelTx), "Tx");
+
+    FileBuffer = {1, 2};
+    BufferState = BufferWebDownload;
+    EXPECT_FALSE(host.TakeFileBuffer()) << "a download holds the buffer";
+    EXPECT_EQ(BufferState, BufferWebDownload);
+    ReleaseFileBuffer();
+    EXPECT_TRUE(host.TakeFileBuffer());
+    EXPECT_EQ(BufferState, BufferMidiIn);
+
+    host.OpenReceivedDump({0xF0, 0x41, 0xF7});
+    EXPECT_EQ(opened, QStringList{"syx "}) << "a new set from the dump";
+    EXPECT_EQ(BufferState, BufferIdle);
+    EXPECT_TRUE(FileBuffer.empty());
 }

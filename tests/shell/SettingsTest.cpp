@@ -24,7 +24,7 @@ class SettingsTest : public ::testing::Test {
     QTemporaryDir dir;
     std::unique_ptr<RegistryStore> store;
     ShellSettings settings;
-    StoredMidiSettings midi;
+    MidiSettings midi;
 };
 
 } // namespace
@@ -64,13 +64,13 @@ TEST_F(SettingsTest, StoredValuesAndTheirChecks) {
     struct Case {
         const char *key, *name;
         int32_t stored;
-        std::function<int32_t(const StoredMidiSettings&)> read;
+        std::function<int32_t(const MidiSettings&)> read;
         int32_t expected;
     };
-    auto deviceId = [](const StoredMidiSettings& m) { return int32_t(m.DeviceID); };
-    auto txRate = [](const StoredMidiSettings& m) { return m.TxRate; };
-    auto inPort = [](const StoredMidiSettings& m) { return int32_t(m.MidiInPortID); };
-    auto bulk = [](const StoredMidiSettings& m) { return int32_t(m.BulkRxMode); };
+    auto deviceId = [](const MidiSettings& m) { return int32_t(m.DeviceID); };
+    auto txRate = [](const MidiSettings& m) { return m.TxRate; };
+    auto inPort = [](const MidiSettings& m) { return int32_t(m.MidiInPortID); };
+    auto bulk = [](const MidiSettings& m) { return int32_t(m.BulkRxMode); };
     const Case cases[] = {
         {"Input", "GT3 Device ID", 17, deviceId, 17},
         {"Input", "GT3 Device ID", 31, deviceId, 31},
