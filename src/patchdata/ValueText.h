@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "patchdata/AssignTargets.h"
+
 namespace rw {
 
 // What the text depends on besides the value: the caller's locale and the sign that
@@ -17,7 +19,7 @@ struct ValueTextContext {
     int16_t valueSign = 1;
     // The effect abbreviation of an assign target (codes 108 to 110); without it
     // those codes show the empty text.
-    std::string (*targetBlockText)(int target, int unit) = nullptr;
+    std::string (*targetBlockText)(int target, int unit) = &TargetBlockText;
 };
 
 // The code that ValueText applies: posOrFormat is a patch position (its format table

@@ -114,8 +114,11 @@ TEST(Generator, BadSourcesAreRefusedWithTheRowNamed) {
         {"a one-byte value above 127", "gt6/params.txt",
          Line("\n30 \\| P30 \\| 13 \\| 127", "\n30 | P30 | 13 | 128"),
          R"(gt6/params\.txt:\d+: position 30: largest value 128 is outside 0 to 127)"},
-        {"a target without a row", "gt5/targets.txt", Line("0-125", "0-124"),
+        {"a target without a row", "gt5/targets.txt", Line("\n125 \\| 202 \\| T\\{p\\}\n", "\n"),
          R"(gt5/targets\.txt: table 67_TargetNamesGT5 holds 125 entries)"},
+        {"a target on another position than the unit's numbering", "gt5/targets.txt",
+         Line("\n121 \\| 198 \\|", "\n121 | 197 |"),
+         R"(gt5/targets\.txt:\d+: target 121 controls position 198, not 197)"},
     };
     for (const Case& c : cases) {
         BadSource bad(c.file, c.change);

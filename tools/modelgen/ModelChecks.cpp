@@ -4,6 +4,7 @@
 #include <set>
 
 #include "ModelBuild.h"
+#include "patchdata/AssignTargets.h"
 #include "patchdata/Cp1252.h"
 #include "patchdata/FormatCodes.h"
 #include "patchdata/Models.h"
@@ -194,6 +195,13 @@ void CheckModel(const ModelSource& m, const std::map<int, int>& sizes,
         }
     }
     for (const TargetRow& t : m.targets) {
+        // The source names the position so that a row can take its name; it must be
+        // the one the unit's numbering gives.
+        if (const int p = TargetToPos(t.target, m.model); p != t.position) {
+            errors.push_back(t.origin.Text() + ": target " + std::to_string(t.target) +
+                             " controls position " + std::to_string(p) + ", not " +
+                             std::to_string(t.position));
+        }
         if (t.name.empty()) {
             errors.push_back(t.origin.Text() + ": target " + std::to_string(t.target) +
                              " has no name");

@@ -173,7 +173,7 @@ void ReadTargets(const std::filesystem::path& path, ModelSource& m,
                                  " already has the row at " + rows[e.position].origin.Text());
                 continue;
             }
-            rows[e.position] = TargetRow{e.position, name, o};
+            rows[e.position] = TargetRow{e.position, p, name, o};
         }
     });
     int expected = 0;

@@ -31,6 +31,7 @@ struct ParamRow {
 
 struct TargetRow {
     int target = -1;
+    int position = 0; // the data position it controls, as the source gives it
     std::string name;
     Origin origin;
 };
