@@ -144,6 +144,21 @@ const GoldenCase Cases[] = {
          return Gt5().Bytes(86, {1, 3}).Bytes(95, {1, 4}).Build();
      },
      {{83, {32}}, {91, {33}}}},
+    {"ABlankChainIsReadOnlyAtItsOwnPlacesAndFilledInTheGt3Order",
+     ConvertGT5ToGT3,
+     [] {
+         return Gt5()
+             .Chain({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})
+             .Bytes(23, {5, 0, 7})
+             .Build();
+     },
+     {{208, DefaultChain}}},
+    {"ARepeatedChainEntryIsPlacedOnceAndTheMissingBlockFollows",
+     ConvertGT5ToGT3,
+     [] {
+         return Gt5().Chain({2, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}).Build();
+     },
+     {{208, {2, 1, 3, 4, 5, 6, 7, 8, 0, 9, 10, 11}}}},
     {"NameMasterAndTailAreWrittenAsTheGt3Has",
      ConvertGT5ToGT3,
      [] {
