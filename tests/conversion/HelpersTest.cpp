@@ -87,6 +87,17 @@ TEST(Helpers, ControllerProbeLooksAtTheFirstSwitchedOnKindOnly) {
     EXPECT_FALSE(probe(PatchBuilder(FormatGT3).Ctl3(true, 5).Assign3(2, true, 77)));
     EXPECT_TRUE(probe(PatchBuilder(FormatGT3).Assign3(1, true, 5).Assign3(8, true, 77)));
     EXPECT_FALSE(probe(PatchBuilder(FormatGT3).Assign3(8, false, 77)));
+
+    auto probe6 = [](PatchBuilder b) {
+        cPatch p = b.Build();
+        const WorkingCopy s(p);
+        return ProbeControllers(GT6Controllers(s), [](int t) { return t == 85; });
+    };
+    EXPECT_TRUE(probe6(PatchBuilder(FormatGT6).Set(280, 1).Set14(282, 85).Ctl6(true, 1)));
+    EXPECT_FALSE(probe6(PatchBuilder(FormatGT6).Set(280, 1).Set14(282, 1).Ctl6(true, 85)));
+    EXPECT_TRUE(probe6(PatchBuilder(FormatGT6).Ctl6(true, 85).Assign6(1, true, 1)));
+    EXPECT_TRUE(probe6(PatchBuilder(FormatGT6).Assign6(1, true, 1).Assign6(7, true, 85)));
+    EXPECT_FALSE(probe6(PatchBuilder(FormatGT6).ExpPedal6(true, 0, 85).Assign6(7, false, 85)));
 }
 
 TEST(ChainWalk, NeverReadsPastTheSourceChainAndFillsWhatItDidNotPlace) {
