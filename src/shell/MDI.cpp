@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTime>
@@ -32,6 +33,8 @@ namespace rw {
 
 namespace {
 
+MDI* TheMainWindow = nullptr;
+
 QLabel* MakePanel(QWidget* parent, int minimumWidth) {
     auto* label = new QLabel(parent);
     label->setFrameShape(QFrame::Panel);
@@ -43,9 +46,14 @@ QLabel* MakePanel(QWidget* parent, int minimumWidth) {
 
 } // namespace
 
+MDI* MainWindow() {
+    return TheMainWindow;
+}
+
 MDI::MDI(RegistryStore& store)
     : store_(store), area_(new QMdiArea(this)), time_(nullptr), date_(nullptr),
       clock_(new QTimer(this)), scheduler_(std::make_unique<MidiQtScheduler>()) {
+    TheMainWindow = this;
     const MidiApi api = ChooseMidiApi("");
     midiIn_ = std::make_unique<MidiRtIn>(api);
     midiOut_ = std::make_unique<MidiRtOut>(api);
@@ -57,6 +65,8 @@ MDI::MDI(RegistryStore& store)
     setCentralWidget(area_);
     setGeometry(PlaceInPixels({}, TwipsPerPixelX(), TwipsPerPixelY()));
     setAcceptDrops(true);
+    menus_ = BuildMainMenus(*menuBar());
+    ConnectCommands();
 
     QStatusBar* bar = statusBar();
     panels_[0] = MakePanel(bar, 32);
@@ -78,9 +88,12 @@ MDI::MDI(RegistryStore& store)
     UpdateClock();
 }
 
-MDI::~MDI() = default;
+MDI::~MDI() {
+    if (TheMainWindow == this) TheMainWindow = nullptr;
+}
 
 void MDI::Load(const QString& commandLine, const QString& instanceName) {
+    CheckFileMenus(this, 0);
     if (!instanceName.isEmpty()) {
         server_ = std::make_unique<InstanceServer>(
             [](const QString& s) { return ParseLinkExecute(s).kind != LinkCommand::Refused; });

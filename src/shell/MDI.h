@@ -9,13 +9,16 @@
 #include <QMainWindow>
 
 #include "midi/MidiHost.h"
+#include "shell/MainMenus.h"
 
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QTimer;
 
 namespace rw {
 
+class IDocumentWindow;
 class InstanceServer;
 class MidiQtScheduler;
 class MidiRtIn;
@@ -40,6 +43,16 @@ class MDI : public QMainWindow, public IMidiHost {
     bool LinkExecute(const QString& executeString);
 
     QMdiArea* Area() const { return area_; }
+    // The plug-in host appends its items to the Tools menu here.
+    MainMenus& Menus() { return menus_; }
+
+    // Sets the File and Tools menus for form (a window of the program, or this window
+    // for no document) holding patches of model syxFmt (0 for none). Every document
+    // window calls it when it becomes active; a librarian window also after a patch
+    // was added or removed, and with this window when it unloads.
+    void CheckFileMenus(const QObject* form, int16_t syxFmt);
+    // The child window the menu commands act on, or none.
+    IDocumentWindow* ActiveDocument() const;
     // The MIDI ports and their timers, which live on this window.
     MidiTransport& Midi() { return *midi_; }
     void SetPanelText(int panel, const QString& text);
@@ -64,12 +77,27 @@ class MDI : public QMainWindow, public IMidiHost {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void ConnectCommands();
+    void ChildActivated(QMdiSubWindow* child);
+    void NewFile(int16_t model);
+    void FileOpen();
+    void FileSave(bool saveAs);
+    void FileClose();
+    void BulkRx();
+    void SendToGT();
+    void ConvertTo(int16_t model);
+    void OpenHomePage();
+    void WhatsThis();
+    void HelpContents();
+    void HelpAbout();
+
     bool QueryUnload();
     void Unload();
     void UpdateClock();
 
     RegistryStore& store_;
     QMdiArea* area_;
+    MainMenus menus_;
     std::array<QLabel*, 3> panels_{};
     QLabel* time_;
     QLabel* date_;
@@ -80,5 +108,8 @@ class MDI : public QMainWindow, public IMidiHost {
     std::unique_ptr<MidiRtOut> midiOut_;
     std::unique_ptr<MidiTransport> midi_;
 };
+
+// The main window while one exists, for the windows that set its menus.
+MDI* MainWindow();
 
 } // namespace rw

@@ -1,13 +1,12 @@
 #include "shell/PathHelpers.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include "patchdata/Cp1252.h"
 #include "platform/MessageBox.h"
+#include "shell/FileDialogs.h"
 
 namespace rw {
 
@@ -19,13 +18,11 @@ QString& ProgramFolderOverride() {
 }
 
 std::optional<QString> AskTextFileName(const QString& start) {
-    QFileDialog dialog(QApplication::activeWindow(), "Save Text file as...", start,
-                       "Text Files (*.txt)");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("txt");
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
+    QString name = start;
+    QString title;
+    int16_t type = SaveTextFileType;
+    if (!ShowFileDialog(name, title, type, true)) return {};
+    return name;
 }
 
 TextFileChooser& Chooser() {

@@ -94,6 +94,8 @@ void ReadSettings(RegistryStore& store, ShellSettings& settings, MidiSettings& m
 
     settings.UserName = Text(store, "Settings", "UserName");
     settings.UserInfo = Text(store, "Settings", "UserInfo");
+    const std::string homePage = Text(store, "Settings", "HomePage");
+    if (!homePage.empty()) settings.HomePage = QString::fromStdString(homePage);
 }
 
 WindowPlace ReadWindowPlace(RegistryStore& store) {

@@ -31,6 +31,8 @@ struct ShellSettings {
     PatchFont Font;
     std::string UserName; // UTF-8
     std::string UserInfo;
+    // The maker's home page, opened by Web > "Quillmoor on the web".
+    QString HomePage = "https://www.quillmoor.com/";
 };
 
 // The program-wide settings.

@@ -1,0 +1,103 @@
+#include "shell/FileDialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include "shell/Settings.h"
+
+namespace rw {
+
+namespace {
+
+// Longest typed name the swap touches.
+constexpr qsizetype HookNameLimit = 63;
+
+struct DialogMode {
+    const char* title;
+    QStringList filters;
+    const char* defaultSuffix;
+    int16_t hookMode;
+};
+
+DialogMode ModeFor(int16_t fileType, bool saveMode) {
+    const QString syx = "SysEx Files (*.syx)";
+    const QString zip = "Zip Files (*.zip)";
+    const QString txt = "Text Files (*.txt)";
+    if (!saveMode) return {"Open file...", {syx, zip, txt}, "syx", HookOpen};
+    switch (fileType) {
+    case SaveSysExFile:
+        return {"Save SysEx file as...", {syx, txt}, "syx", HookSysExSave};
+    case SaveZipFile:
+        return {"Save Zip file as...", {zip}, "zip", HookNone};
+    default:
+        return {"Save Text file as...", {txt}, "txt", HookNone};
+    }
+}
+
+// Puts the hook in place of the dialog's own swap, which in save mode replaces any
+// typed extension with the new filter's: the filter is applied first, then the box
+// gets back what was typed, renamed by the program's rule.
+void InstallHook(QFileDialog* dialog, int16_t mode) {
+    auto* combo = dialog->findChild<QComboBox*>("fileTypeCombo");
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    if (!combo || !edit) return;
+    QObject::disconnect(combo, SIGNAL(activated(int)), dialog, SLOT(_q_useNameFilter(int)));
+    QObject::connect(combo, &QComboBox::activated, dialog, [dialog, combo, edit, mode](int index) {
+        const QString typed = edit->text();
+        dialog->selectNameFilter(combo->itemText(index));
+        const std::optional<QString> renamed = FileDialogHook(typed, index + 1, mode);
+        edit->setText(renamed.value_or(typed));
+    });
+}
+
+} // namespace
+
+std::optional<QString> FileDialogHook(const QString& typed, int newIndex, int16_t mode) {
+    if (mode <= HookNone || typed.size() > HookNameLimit) return std::nullopt;
+    const auto endsWith = [&](const char* ext) { return typed.endsWith(ext, Qt::CaseInsensitive); };
+    const auto swapped = [&](const char* ext) { return typed.left(typed.size() - 3) + ext; };
+    if (newIndex == 1) {
+        const char* from = mode == HookSysExSave ? ".txt" : ".zip";
+        if (endsWith(from)) return swapped("syx");
+        return std::nullopt;
+    }
+    if (newIndex == 2 && endsWith(".syx")) return swapped(mode == HookSysExSave ? "txt" : "zip");
+    return std::nullopt;
+}
+
+QFileDialog* BuildFileDialog(QWidget* parent, const QString& fileName, int16_t fileType,
+                             bool saveMode) {
+    const DialogMode mode = ModeFor(fileType, saveMode);
+    auto* dialog = new QFileDialog(parent, mode.title);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(saveMode ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(saveMode ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setNameFilters(mode.filters);
+    dialog->selectNameFilter(mode.filters.first());
+    dialog->setDefaultSuffix(mode.defaultSuffix);
+    if (!Settings.StartupDirectory.isEmpty()) dialog->setDirectory(Settings.StartupDirectory);
+    // The proposed name goes in whole, however long it is.
+    if (!fileName.isEmpty()) dialog->selectFile(fileName);
+    InstallHook(dialog, mode.hookMode);
+    return dialog;
+}
+
+bool ShowFileDialog(QString& fileName, QString& chosenTitle, int16_t& fileType, bool saveMode) {
+    QFileDialog* dialog =
+        BuildFileDialog(QApplication::activeWindow(), fileName, fileType, saveMode);
+    const bool accepted = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
+    if (accepted) {
+        fileName = dialog->selectedFiles().first();
+        chosenTitle = QFileInfo(fileName).fileName();
+        fileType = int16_t(dialog->nameFilters().indexOf(dialog->selectedNameFilter()) + 1);
+        QDir::setCurrent(QFileInfo(fileName).absolutePath());
+    }
+    delete dialog;
+    return accepted;
+}
+
+} // namespace rw
