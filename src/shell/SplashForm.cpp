@@ -103,9 +103,11 @@ SplashForm::SplashForm()
 
 void SplashForm::SetStatus(const QString& text) {
     label1_->setText(" " + text);
-    progress_[std::size_t(count_)]->show();
+    label1_->repaint();
+    QWidget* square = progress_[std::size_t(count_)];
+    square->show();
+    square->repaint();
     count_ = int16_t(std::min<int>(count_ + 1, ProgressSquares - 1));
-    repaint();
 }
 
 void SplashForm::HideProgress() {
