@@ -1,8 +1,11 @@
 #include "PatchBuilder.h"
 #include "conversion/Conversions.h"
+#include "conversion/GT3ToGT5Maps.h"
 #include "conversion/GT3ToGT6Maps.h"
 #include "conversion/GT5ToGT3Maps.h"
 #include "conversion/GT5ToGT6Maps.h"
+#include "conversion/GT6ToGT3Maps.h"
+#include "conversion/GT6ToGT5Maps.h"
 #include "conversion/TargetRanges.h"
 #include "patchdata/AssignTargets.h"
 #include "patchdata/Models.h"
@@ -40,8 +43,9 @@ std::set<int> Misplaced(const TargetMapCase& c) {
         marked.Data(from, static_cast<uint8_t>(base.Data(from) + 3));
         const int mapped = c.map(marked, t);
         if (mapped == NoTarget) continue;
-        c.convert(marked);
         const int to = TargetToPos(mapped, c.to);
+        if (to < 0) continue; // a GT-5 switch bit or the two-valued target
+        c.convert(marked);
         if (marked.Data(to) == plain.Data(to)) out.insert(t);
     }
     return out;
@@ -59,9 +63,31 @@ std::set<int> Misplaced(const TargetMapCase& c) {
 // - GT-5 19: the GT-5 target list places it at 53, a byte the conversion does not read;
 // - GT-5 37 (speaker type): the GT-6 has no place for it in the data, only a target;
 // - GT-3 27 (CS/LM type): it reaches the FX1 type only when the CS/LM holds FX1.
+// From the GT-6, and from the GT-3 to the GT-5:
+// - values only one type of a block carries, listed for the context that lacks them:
+//   GT-6 105 to 112 and 114 to 125 (the harmonist's and the pitch shifter's own
+//   places), GT-6 52 and 53 (the wah's third mode), GT-6 135 to 137 (the pan, which
+//   reaches the GT-3 only when it moves into the SFX block), GT-6 17 and 18 (the FX1
+//   tremolo, which the GT-5 TR block holds only when no pan takes it);
+// - GT-6 0: on a GT-3 the FX1 switch of a CS or LM lands on the CS/LM switch;
+// - GT-6 30 to 33: the GT-3 AFB's one pair, which the GT-6 holds three times; only
+//   the first pair is carried;
+// - GT-6 42 (wah mode): the marker is no GT-3 mode and becomes 0;
+// - GT-6 113: the map pairs the pitch shifter's first byte (124) with GT-3 79, which
+//   the conversion fills from 112 for both types;
+// - GT-6 71 (speaker type): the GT-5 speaker type follows the preamp type instead;
+// - GT-3 177, GT-6 200 (delay time): a code becomes milliseconds in two bytes, and the
+//   marker moves only the low one;
+// - GT-3 205 and 206, GT-6 227 to 232: special targets outside the parameter areas.
 TEST(TargetMaps, EachMappedTargetIsWhereTheConversionPutsItsParameter) {
     auto gt56 = [](const cPatch& s, int t) {
         return MapGT5AssignTargetToGT6(t, s.Data(183), s.Data(83), s.Data(92));
+    };
+    auto gt35 = [](const cPatch& s, int t) {
+        return MapGT3AssignTargetToGT5(t, {s.Data(1), s.Data(27), s.Data(37), s.Data(78)});
+    };
+    auto gt65 = [](const cPatch& s, int t) {
+        return MapGT6AssignTargetToGT5(t, {s.Data(2), s.Data(44), s.Data(95)});
     };
     const TargetMapCase cases[] = {
         {"GT5ToGT3",
@@ -93,6 +119,42 @@ TEST(TargetMaps, EachMappedTargetIsWhereTheConversionPutsItsParameter) {
          206,
          [](const cPatch&, int t) { return MapGT3AssignTargetToGT6(t); },
          {27, 205}},
+        {"GT6ToGT3",
+         ConvertGT6ToGT3,
+         PatchBuilder(FormatGT6).Build(),
+         FormatGT3,
+         236,
+         [](const cPatch&, int t) { return MapGT6AssignTargetToGT3(t); },
+         {0, 30, 31, 32, 33, 42, 52, 53, 105, 106, 107, 109, 110, 112, 113, 135, 136, 137, 229}},
+        {"GT6ToGT3WithFx2AsHarmonist",
+         ConvertGT6ToGT3,
+         PatchBuilder(FormatGT6).Set(95, 2).Build(),
+         FormatGT3,
+         236,
+         [](const cPatch&, int t) { return MapGT6AssignTargetToGT3(t); },
+         {0,   30,  31,  32,  33,  42,  52,  53,  113, 114, 115, 116, 117,
+          118, 119, 120, 121, 122, 123, 124, 125, 135, 136, 137, 229}},
+        {"GT3ToGT5",
+         ConvertGT3ToGT5,
+         PatchBuilder(FormatGT3).Build(),
+         FormatGT5,
+         206,
+         gt35,
+         {177, 205, 206}},
+        {"GT6ToGT5",
+         ConvertGT6ToGT5,
+         PatchBuilder(FormatGT6).Build(),
+         FormatGT5,
+         236,
+         gt65,
+         {17, 18, 52, 53, 71, 107, 110, 112, 200, 227, 228, 231, 232}},
+        {"GT6ToGT5WithFx2AsHarmonist",
+         ConvertGT6ToGT5,
+         PatchBuilder(FormatGT6).Set(95, 2).Build(),
+         FormatGT5,
+         236,
+         gt65,
+         {17, 18, 52, 53, 71, 119, 124, 125, 200, 227, 228, 231, 232}},
     };
     for (const TargetMapCase& c : cases) {
         const std::set<int> got = Misplaced(c);
