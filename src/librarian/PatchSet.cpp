@@ -1,0 +1,387 @@
+#include "librarian/PatchSet.h"
+
+#include <algorithm>
+
+#include "conversion/ConversionErrors.h"
+#include "conversion/Conversions.h"
+#include "patchdata/LayoutRules.h"
+#include "patchdata/ModelData.h"
+#include "patchdata/Models.h"
+#include "patchdata/PresetNames.h"
+#include "patchdata/SyxReader.h"
+
+namespace rw {
+
+namespace {
+
+std::string ModelName(int model) {
+    return "GT-" + std::to_string(model);
+}
+
+// Passes every prompt on and keeps the file type the save dialog closed with.
+class ChosenFilter : public SavePrompts {
+  public:
+    explicit ChosenFilter(SavePrompts& inner) : inner_(inner) {}
+    std::optional<ChosenFile> AskSaveFileName(const std::string& proposed,
+                                              const std::vector<std::string>& filters) override {
+        auto choice = inner_.AskSaveFileName(proposed, filters);
+        if (choice) filter = choice->filterIndex;
+        return choice;
+    }
+    bool AskYesNo(const std::string& text, int helpTopic) override {
+        return inner_.AskYesNo(text, helpTopic);
+    }
+    void Tell(const std::string& text, PromptIcon icon, int helpTopic) override {
+        inner_.Tell(text, icon, helpTopic);
+    }
+    int filter = 1;
+
+  private:
+    SavePrompts& inner_;
+};
+
+// A name from outside is offered in the save dialog by its title only.
+std::string TitleOf(const std::string& name) {
+    const auto slash = name.find_last_of("/\\");
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::string PatchLine(const cPatch& p) {
+    return "Patch " + p.Number() + ": " + p.Name();
+}
+
+} // namespace
+
+Converter ConverterFor(int from, int to) {
+    if (from == FormatGT3 && to == FormatGT5) return ConvertGT3ToGT5;
+    if (from == FormatGT3 && to == FormatGT6) return ConvertGT3ToGT6;
+    if (from == FormatGT5 && to == FormatGT3) return ConvertGT5ToGT3;
+    if (from == FormatGT5 && to == FormatGT6) return ConvertGT5ToGT6;
+    if (from == FormatGT6 && to == FormatGT3) return ConvertGT6ToGT3;
+    if (from == FormatGT6 && to == FormatGT5) return ConvertGT6ToGT5;
+    return nullptr;
+}
+
+PatchSet::PatchSet() = default;
+
+void PatchSet::Load(const std::string& fileName, const std::vector<uint8_t>* bytes,
+                    const LoadOptions& options) {
+    fileName_ = fileName;
+    nameFromOutside_ = options.alreadyInMemory && !fileName.empty();
+    if (bytes && !bytes->empty()) ParseSysExBuffer(*bytes, patches_, sysData_, sysInfo_);
+    if (!patches_.empty()) {
+        saveStatus_ = options.alreadyInMemory;
+        patchFormat_ = patches_.front()->PatchFormat();
+    } else {
+        saveStatus_ = false;
+        patchFormat_ = options.newFileModel;
+    }
+    if (options.setCreator) {
+        sysInfo_.dates[InfoCreatedOn] = options.now;
+        sysInfo_.texts[InfoCreatedBy] = options.userName;
+    }
+    for (std::size_t k = 1; k < patches_.size(); ++k) {
+        cPatch& p = *patches_[k];
+        if (const Converter convert = ConverterFor(p.PatchFormat(), patchFormat_)) {
+            convert(p);
+            isConverted_ = true;
+        }
+    }
+    originalFormat_ = patchFormat_;
+    ClearSelection();
+    layout_ = LayoutFor(patchFormat_);
+    BuildSlotMap();
+}
+
+std::string PatchSet::Caption(const std::string& myKey, const std::string& title) {
+    const int n = Count();
+    const std::string kind = n == 1 ? "Patch" : "Patch Set";
+    if (fileName_.empty()) isUntitled_ = true;
+    if (n == 0)
+        return fileName_.empty() ? "New " + ModelName(patchFormat_) + " - " + myKey
+                                 : "New - " + title;
+    if (!fileName_.empty()) return kind + " - " + title;
+    if (isConverted_) return kind + " - converted from " + ModelName(originalFormat_);
+    return kind + " - from " + ModelName(patchFormat_);
+}
+
+const cPatch* PatchSet::Current() const {
+    if (currentPatch_ < 1 || currentPatch_ > Count()) return nullptr;
+    return patches_[std::size_t(currentPatch_ - 1)].get();
+}
+
+uint8_t PatchSet::Data(int i, int j) const {
+    const cPatch* p = Current();
+    if (!p) return 255;
+    if (j != -1) return p->IData(i, j);
+    return i >= 0 && i < PatchDataSize ? p->Data(i) : uint8_t(255);
+}
+
+void PatchSet::Data(int i, int j, uint8_t b) {
+    const cPatch* current = Current();
+    if (!current || Data(i, j) == b) return;
+    cPatch& p = *patches_[std::size_t(currentPatch_ - 1)];
+    if (j == -1)
+        p.Data(i, b);
+    else
+        p.IData(i, j, b);
+    if (Data(i, j) == b) MarkCurrentCell();
+}
+
+void PatchSet::MarkCurrentCell() {
+    if (InSlotMap(selRow_, selCol_))
+        slotModified_[std::size_t(selRow_)][std::size_t(selCol_)] = true;
+    saveStatus_ = true;
+}
+
+uint8_t PatchSet::SysData(int i) const {
+    return i >= 1 && i <= SysDataLast ? sysData_[std::size_t(i)] : uint8_t(255);
+}
+
+void PatchSet::SysData(int i, uint8_t b) {
+    if (i < 1 || i > SysDataLast || sysData_[std::size_t(i)] == b) return;
+    sysData_[std::size_t(i)] = b;
+    saveStatus_ = true;
+}
+
+SysInfoValue PatchSet::SysInfo(int i) const {
+    if (i < 0 || i > InfoOther) return std::string();
+    if (IsDateRecord(i)) return sysInfo_.dates[std::size_t(i)];
+    return sysInfo_.texts[std::size_t(i)];
+}
+
+void PatchSet::SysInfo(int i, const SysInfoValue& d) {
+    if (i < 0 || i > InfoOther || SysInfo(i) == d) return;
+    // A value of the other kind has no place in the record.
+    if (IsDateRecord(i) != std::holds_alternative<InfoDate>(d)) return;
+    if (IsDateRecord(i))
+        sysInfo_.dates[std::size_t(i)] = std::get<InfoDate>(d);
+    else
+        sysInfo_.texts[std::size_t(i)] = std::get<std::string>(d);
+    saveStatus_ = true;
+}
+
+bool PatchSet::IsVisible(int i) const {
+    const cPatch* p = Current();
+    if (!p) return false;
+    const cPatch::Bytes bytes = p->Patch();
+    return ParamInUse(bytes, i, p->PatchFormat());
+}
+
+void PatchSet::PatchNumber(int32_t i) {
+    if (i < 1 || i > Count()) return;
+    if (i != currentPatch_) selectionChanged_ = true;
+    currentPatch_ = i;
+    const cPatch& p = *patches_[std::size_t(i - 1)];
+    selRow_ = BankRow(p.Bank());
+    selCol_ = p.Num();
+}
+
+int32_t PatchSet::PatchNumber() const {
+    return Count() * 256 + currentPatch_;
+}
+
+PatchPtr PatchSet::OnePatch(int i) const {
+    if (i < 1 || i > Count()) return nullptr;
+    return patches_[std::size_t(i - 1)];
+}
+
+bool PatchSet::SaveFile(bool saveAs, const SaveEnvironment& env) {
+    if (patches_.empty()) return false;
+    if (isConverted_ || nameFromOutside_) saveAs = true;
+
+    const std::vector<int> left = Unplaceable();
+    if (!left.empty()) {
+        std::string text = "These patches have no place of their own in a " +
+                           ModelName(patchFormat_) + " file and can't be saved:\n";
+        for (int k : left) text += PatchLine(*patches_[std::size_t(k - 1)]) + "\n";
+        text += "Save the other patches and leave these out?";
+        if (!env.prompts.AskYesNo(text, NoHelpTopic)) return false;
+    }
+    std::vector<PatchPtr> kept;
+    int current = 0;
+    for (int k = 1; k <= Count(); ++k) {
+        if (std::find(left.begin(), left.end(), k) != left.end()) continue;
+        kept.push_back(patches_[std::size_t(k - 1)]);
+        if (k == currentPatch_) current = int(kept.size());
+    }
+
+    ChosenFilter prompts(env.prompts);
+    const SaveEnvironment through{prompts, env.deviceId, env.now, env.userName, env.writePatchText};
+    std::string name = nameFromOutside_ ? TitleOf(fileName_) : fileName_;
+    if (!SaveSyxFile(name, kept, sysData_, sysInfo_, current, saveAs, isUntitled_, patchFormat_,
+                     current == 0, through))
+        return false;
+    // A text listing of one patch leaves the set itself unsaved.
+    if (prompts.filter != 1) return false;
+    fileName_ = name;
+    nameFromOutside_ = false;
+    isUntitled_ = false; // the creation is stamped once, by the first save
+    saveStatus_ = false;
+    for (auto& row : slotModified_) row.fill(false);
+    return true;
+}
+
+std::optional<ConversionReport> PatchSet::ConvertTo(int16_t fmt) {
+    if (patches_.empty() || fmt == patchFormat_ || !IsKnownModel(fmt)) return std::nullopt;
+    patchFormat_ = fmt;
+    layout_ = LayoutFor(fmt);
+    ConversionReport report;
+    for (int k = 1; k <= Count(); ++k) {
+        cPatch& p = *patches_[std::size_t(k - 1)];
+        if (const Converter convert = ConverterFor(p.PatchFormat(), fmt)) convert(p);
+        const int row = BankRow(p.Bank());
+        if (InSlotMap(row, p.Num())) slotModified_[std::size_t(row)][std::size_t(p.Num())] = true;
+        if (p.ErrorFlags() != 0) report.problems.push_back(k);
+    }
+    BuildSlotMap();
+    saveStatus_ = true;
+    isConverted_ = true;
+    if (const cPatch* p = Current()) {
+        selRow_ = BankRow(p->Bank());
+        selCol_ = p->Num();
+    }
+    report.unplaced = Unplaceable();
+    return report;
+}
+
+std::vector<uint8_t> PatchSet::ReportText(const ConversionReport& report) const {
+    if (report.Clean()) return {};
+    std::vector<uint8_t> text{0};
+    const std::string rule(20, '-');
+    for (int k : report.problems) {
+        const cPatch& p = *patches_[std::size_t(k - 1)];
+        AppendReportLine(text, "Patch " + p.Number());
+        AppendReportLine(text, "");
+        AppendReportLine(text, ConversionErrorText(p.ErrorFlags()));
+        AppendReportLine(text, rule);
+    }
+    if (!report.unplaced.empty()) {
+        AppendReportLine(text, "These patches have no place of their own in a " +
+                                   ModelName(patchFormat_) + " set:");
+        AppendReportLine(text, "they stay in the set but are not shown, and a save leaves them "
+                               "out.");
+        AppendReportLine(text, "");
+        for (int k : report.unplaced)
+            AppendReportLine(text, PatchLine(*patches_[std::size_t(k - 1)]));
+        AppendReportLine(text, rule);
+    }
+    text.pop_back(); // the byte the report lines keep beyond the text
+    return text;
+}
+
+void PatchSet::ClearSelection() {
+    currentPatch_ = 0;
+    selRow_ = selCol_ = -1;
+}
+
+bool PatchSet::SelectCell(int row, int col) {
+    const int index = SlotIndex(row, col);
+    if (index == 0) return false;
+    currentPatch_ = index;
+    selRow_ = row;
+    selCol_ = col;
+    return true;
+}
+
+bool PatchSet::SelectNext() {
+    if (Count() < 2) return false;
+    currentPatch_ = currentPatch_ % Count() + 1;
+    const cPatch& p = *patches_[std::size_t(currentPatch_ - 1)];
+    selRow_ = BankRow(p.Bank());
+    selCol_ = p.Num();
+    return true;
+}
+
+bool PatchSet::FactoryCopy(int row, int col) {
+    if (row < 0 || row >= layout_.tempRow || col < 0 || col > layout_.lastCol ||
+        SlotIndex(row, col) != 0)
+        return false;
+    int16_t b = int16_t(row), n = int16_t(col);
+    switch (patchFormat_) {
+    case FormatGT3:
+        MapUserSlotGT3(b, n);
+        break;
+    case FormatGT5:
+        MapUserSlotGT5(b, n);
+        break;
+    case FormatGT6:
+        MapUserSlotGT6(b, n);
+        break;
+    default:
+        return false;
+    }
+    auto patch = std::make_shared<cPatch>();
+    // The factory patch fills the model's documented layout; the rest stays zero.
+    const int m = LastPosition(patchFormat_) + 1;
+    for (int i = 0; i < m; ++i) {
+        const auto byte = ModelData().PresetByte(patchFormat_, b, n, i);
+        if (!byte) return false;
+        patch->Data(i, *byte);
+    }
+    patch->Bank(int16_t(row));
+    patch->Num(int16_t(col));
+    patch->PatchFormat(patchFormat_);
+    patch->OriginalPatchFormat(patchFormat_);
+    patches_.push_back(patch);
+    slotIndex_[std::size_t(row)][std::size_t(col)] = Count();
+    slotModified_[std::size_t(row)][std::size_t(col)] = true;
+    saveStatus_ = true;
+    return true;
+}
+
+bool PatchSet::InSlotMap(int row, int col) const {
+    return row >= 0 && row < SlotRows && col >= 0 && col < SlotCols;
+}
+
+int PatchSet::SlotIndex(int row, int col) const {
+    return InSlotMap(row, col) ? slotIndex_[std::size_t(row)][std::size_t(col)] : 0;
+}
+
+bool PatchSet::SlotModified(int row, int col) const {
+    return InSlotMap(row, col) && slotModified_[std::size_t(row)][std::size_t(col)];
+}
+
+std::string PatchSet::CellText(int row, int col) const {
+    if (const int index = SlotIndex(row, col)) return patches_[std::size_t(index - 1)]->Name();
+    if (row == layout_.tempRow) return "";
+    return PresetName(int16_t(row), int16_t(col), patchFormat_);
+}
+
+bool PatchSet::HasSlot(const cPatch& p) const {
+    if (p.Bank() == TempBank) return p.Num() == 0;
+    return p.Bank() >= 0 && p.Bank() < UserBanks(patchFormat_) && p.Num() >= 0 &&
+           p.Num() < PatchesPerBank(patchFormat_);
+}
+
+// Only patches on a slot of the model have a cell: a cell shows what a save stores.
+void PatchSet::BuildSlotMap() {
+    for (auto& row : slotIndex_) row.fill(0);
+    for (int k = 1; k <= Count(); ++k) {
+        const cPatch& p = *patches_[std::size_t(k - 1)];
+        if (HasSlot(p)) slotIndex_[std::size_t(BankRow(p.Bank()))][std::size_t(p.Num())] = k;
+    }
+}
+
+std::vector<int> PatchSet::Unplaceable() const {
+    std::vector<int> out;
+    for (int k = 1; k <= Count(); ++k) {
+        const cPatch& p = *patches_[std::size_t(k - 1)];
+        if (!HasSlot(p) || SlotIndex(BankRow(p.Bank()), p.Num()) != k) out.push_back(k);
+    }
+    return out;
+}
+
+bool PatchSet::Activate() {
+    const bool resend = Current() && wasDeactivated_;
+    wasDeactivated_ = false;
+    return resend;
+}
+
+bool PatchSet::PlugInExiting() {
+    const bool show = saveStatus_ || selectionChanged_;
+    selectionChanged_ = false;
+    return show;
+}
+
+} // namespace rw

@@ -1,0 +1,149 @@
+#pragma once
+// The document a librarian window shows: the patches of one set, all in the window's
+// model, the system data and file information that came with them, which patch is
+// selected, which grid cell shows which patch, and what loading, saving and
+// converting the set do. No windows here; the window draws and sends what this says.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "librarian/GridGeometry.h"
+#include "patchdata/FileInfo.h"
+#include "patchdata/SaveSyxFile.h"
+#include "patchdata/SysData.h"
+#include "patchdata/cPatch.h"
+
+namespace rw {
+
+// A file-information value: a date at 0 and 2, a text at 1, 3 and 4.
+using SysInfoValue = std::variant<InfoDate, std::string>;
+
+// What a whole-set conversion leaves to report, as 1-based indexes into the set.
+struct ConversionReport {
+    std::vector<int> problems; // patches whose ErrorFlags are not 0
+    std::vector<int> unplaced; // patches the grid and a saved file have no slot for
+    bool Clean() const { return problems.empty() && unplaced.empty(); }
+};
+
+class PatchSet {
+  public:
+    PatchSet();
+
+    // Loading, once: bytes is the document (nothing for a new empty set).
+    struct LoadOptions {
+        bool alreadyInMemory = false;
+        bool setCreator = false;
+        InfoDate now = 0;
+        std::string userName;
+        int16_t newFileModel = 0;
+    };
+    void Load(const std::string& fileName, const std::vector<uint8_t>* bytes,
+              const LoadOptions& options);
+
+    // The caption; title is the file's title. A caption built without a file name
+    // makes the next save stamp the creation.
+    std::string Caption(const std::string& myKey, const std::string& title);
+
+    // One byte of the current patch: flat position i (j = -1) or byte j of block i.
+    uint8_t Data(int i, int j = -1) const;
+    void Data(int i, int j, uint8_t b);
+    bool SaveStatus() const { return saveStatus_; }
+    void SaveStatus(bool shown) { saveStatus_ = shown; }
+    int16_t PatchFormat() const { return patchFormat_; }
+    uint8_t SysData(int i) const;
+    void SysData(int i, uint8_t b);
+    SysInfoValue SysInfo(int i) const;
+    void SysInfo(int i, const SysInfoValue& d);
+    // Whether position i applies to the current patch; false without one.
+    bool IsVisible(int i) const;
+    // Selects patch i without drawing or sending; out of range does nothing.
+    void PatchNumber(int32_t i);
+    int32_t PatchNumber() const;
+    PatchPtr OnePatch(int i) const;
+    const std::string& FileName() const { return fileName_; }
+
+    // Saves through the writer; true only when the set's .syx file was written. A
+    // first save of a set that came from memory, and every save of a converted set,
+    // ask for the name. Patches a file can't hold are named and the user is asked
+    // before they are left out.
+    bool SaveFile(bool saveAs, const SaveEnvironment& env);
+
+    // Converts every patch to model fmt; nothing for an empty set, the set's own model
+    // or an unknown one.
+    std::optional<ConversionReport> ConvertTo(int16_t fmt);
+    // The report as a text document (Windows-1252, CR LF); empty for a clean report.
+    std::vector<uint8_t> ReportText(const ConversionReport& report) const;
+
+    // The selection.
+    int CurrentPatch() const { return currentPatch_; }
+    int SelRow() const { return selRow_; }
+    int SelCol() const { return selCol_; }
+    const cPatch* Current() const;
+    void ClearSelection();
+    // Selects the patch shown in a cell; false for an empty cell.
+    bool SelectCell(int row, int col);
+    // Enter: the next patch in the set's order, wrapping; false with fewer than two.
+    bool SelectNext();
+    // A left click on an empty user cell: the factory patch of that slot joins the set.
+    bool FactoryCopy(int row, int col);
+
+    // The grid.
+    const GridLayout& Layout() const { return layout_; }
+    int BankRow(int bank) const { return BankToRow(patchFormat_, bank); }
+    // The index shown in a cell, 0 none; cells outside the map are empty.
+    int SlotIndex(int row, int col) const;
+    bool SlotModified(int row, int col) const;
+    std::string CellText(int row, int col) const;
+    void BuildSlotMap();
+    // Patches a saved file cannot hold: no slot of the model, or a later patch on the
+    // same slot.
+    std::vector<int> Unplaceable() const;
+
+    // Activation: the value sign of the current patch (+1 without one) and whether the
+    // current patch is to be sent again.
+    bool Activate();
+    void Deactivate() { wasDeactivated_ = true; }
+    // The editor or a plug-in returned: whether the current patch is shown again.
+    bool PlugInExiting();
+
+    int Count() const { return int(patches_.size()); }
+    const std::vector<PatchPtr>& Patches() const { return patches_; }
+    bool IsConverted() const { return isConverted_; }
+    bool IsUntitled() const { return isUntitled_; }
+    int16_t OriginalFormat() const { return originalFormat_; }
+
+  private:
+    bool InSlotMap(int row, int col) const;
+    bool HasSlot(const cPatch& p) const;
+    void MarkCurrentCell();
+
+    std::vector<PatchPtr> patches_;
+    SysDataImage sysData_ = EmptySysData();
+    rw::SysInfo sysInfo_;
+    std::string fileName_;
+    bool nameFromOutside_ = false; // fileName_ is a name to show, not a path chosen here
+    bool isUntitled_ = false;
+    bool wasDeactivated_ = false;
+    bool selectionChanged_ = false;
+    int16_t patchFormat_ = 0;
+    bool isConverted_ = false;
+    int16_t originalFormat_ = 0;
+    bool saveStatus_ = false;
+    GridLayout layout_ = LayoutFor(0);
+    std::array<std::array<int, SlotCols>, SlotRows> slotIndex_{};
+    std::array<std::array<bool, SlotCols>, SlotRows> slotModified_{};
+    int currentPatch_ = 0;
+    int selRow_ = -1;
+    int selCol_ = -1;
+};
+
+// The converter for a pair of models; nothing for the same or an unknown model.
+using Converter = void (*)(cPatch&);
+Converter ConverterFor(int from, int to);
+
+} // namespace rw

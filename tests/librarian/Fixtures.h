@@ -1,0 +1,36 @@
+#pragma once
+// Patch sets for the librarian tests, built with the message builders of the reader's
+// tests, and the model data fixture loaded once.
+
+#include <gtest/gtest.h>
+
+#include "../patchdata/ModelFixture.h"
+#include "../patchdata/SyxTestSupport.h"
+
+namespace rw::test {
+
+// The data files are loaded before the first test that needs them.
+inline void NeedModelData() {
+    static const bool loaded = LoadFixture();
+    ASSERT_TRUE(loaded);
+}
+
+// A stream of patches of one model on the given slots.
+inline Bytes SetOf(int model, std::initializer_list<std::pair<int, int>> slots, int seed = 1) {
+    Bytes out;
+    for (const auto& [bank, num] : slots) {
+        const Bytes one = PatchStream(*SamplePatch(model, bank, num, seed++), model);
+        out.insert(out.end(), one.begin(), one.end());
+    }
+    return out;
+}
+
+// A patch whose bytes are all zero (every effect off), so conversions lose nothing.
+inline Bytes ZeroPatch(int model, int bank, int num) {
+    cPatch p;
+    p.Bank(int16_t(bank));
+    p.Num(int16_t(num));
+    return PatchStream(p, model);
+}
+
+} // namespace rw::test

@@ -1,0 +1,378 @@
+// The librarian document without a window: loading and captions, the public members'
+// bounds, the factory copy, conversion with its report, and what a save writes.
+
+#include <gtest/gtest.h>
+
+#include "../patchdata/ScriptedPrompts.h"
+#include "../patchdata/TempFolder.h"
+#include "Fixtures.h"
+#include "librarian/PatchSet.h"
+#include "patchdata/ModelData.h"
+#include "patchdata/PresetNames.h"
+#include "patchdata/SyxReader.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace rw {
+namespace {
+
+using test::Join;
+using test::SetOf;
+using test::ZeroPatch;
+
+PatchSet Loaded(const std::string& name, const Bytes& bytes, bool inMemory, bool setCreator = false,
+                int16_t newModel = 0) {
+    PatchSet set;
+    PatchSet::LoadOptions o;
+    o.alreadyInMemory = inMemory;
+    o.setCreator = setCreator;
+    o.now = 45000.5;
+    o.userName = "Ann";
+    o.newFileModel = newModel;
+    set.Load(name, bytes.empty() ? nullptr : &bytes, o);
+    return set;
+}
+
+Bytes ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+struct CaptionCase {
+    const char* what;
+    std::string fileName;
+    Bytes bytes;
+    bool inMemory;
+    std::string caption;
+    bool marker;
+};
+
+TEST(PatchSetCaption, FollowsTheCountTheNameAndTheConversion) {
+    const CaptionCase cases[] = {
+        {"new set", "", {}, false, "New GT-5 - Syx4", false},
+        {"file without patches", "/sets/empty.syx", {}, false, "New - empty.syx", false},
+        {"dump of one", "", SetOf(6, {{0, 0}}), true, "Patch - from GT-6", true},
+        {"dump of three", "", SetOf(6, {{0, 0}, {0, 1}, {3, 2}}), true, "Patch Set - from GT-6",
+         true},
+        {"mixed dump", "", Join({ZeroPatch(3, 0, 0), ZeroPatch(6, 0, 1)}), true,
+         "Patch Set - converted from GT-3", true},
+        {"titled set", "/sets/live.syx", SetOf(3, {{1, 0}, {1, 1}}), false, "Patch Set - live.syx",
+         false},
+        {"titled patch", "/sets/one.syx", SetOf(3, {{1, 0}}), false, "Patch - one.syx", false},
+        {"mixed file", "/sets/mixed.syx",
+         Join({ZeroPatch(5, 0, 0), ZeroPatch(3, 1, 0), ZeroPatch(5, 2, 0)}), false,
+         "Patch Set - mixed.syx", false},
+    };
+    for (const CaptionCase& c : cases) {
+        PatchSet set = Loaded(c.fileName, c.bytes, c.inMemory, false, 5);
+        const std::string title = c.fileName.substr(c.fileName.find_last_of('/') + 1);
+        EXPECT_EQ(set.Caption("Syx4", title), c.caption) << c.what;
+        EXPECT_EQ(set.SaveStatus(), c.marker) << c.what;
+        EXPECT_EQ(set.IsUntitled(), c.fileName.empty()) << c.what;
+    }
+}
+
+TEST(PatchSetLoad, ConvertsLaterPatchesToTheFirstPatchsModel) {
+    PatchSet set =
+        Loaded("/sets/mixed.syx",
+               Join({ZeroPatch(5, 0, 0), ZeroPatch(3, 1, 0), ZeroPatch(5, 2, 0)}), false);
+    ASSERT_EQ(set.Count(), 3);
+    EXPECT_EQ(set.PatchFormat(), 5);
+    EXPECT_TRUE(set.IsConverted());
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(set.OnePatch(k)->PatchFormat(), 5);
+    EXPECT_EQ(set.OnePatch(2)->OriginalPatchFormat(), 3);
+    EXPECT_EQ(set.OriginalFormat(), 5);
+}
+
+TEST(PatchSetLoad, ADumpWithTheCreatorStampGetsNowAndTheUserName) {
+    PatchSet set = Loaded("", SetOf(6, {{0, 0}, {0, 1}}), true, true);
+    EXPECT_EQ(std::get<InfoDate>(set.SysInfo(InfoCreatedOn)), 45000.5);
+    EXPECT_EQ(std::get<std::string>(set.SysInfo(InfoCreatedBy)), "Ann");
+    EXPECT_TRUE(set.SaveStatus());
+}
+
+TEST(PatchSetMembers, KeepToTheirBounds) {
+    PatchSet empty = Loaded("", {}, false, false, 5);
+    EXPECT_EQ(empty.Data(0), 255);
+    empty.Data(0, -1, 7);
+    EXPECT_FALSE(empty.SaveStatus());
+    EXPECT_FALSE(empty.IsVisible(0));
+    EXPECT_FALSE(empty.ConvertTo(3));
+
+    PatchSet set = Loaded("/s.syx", SetOf(3, {{0, 0}, {0, 1}, {0, 2}}), false);
+    set.PatchNumber(2);
+    EXPECT_EQ(set.PatchNumber(), 770);
+    set.PatchNumber(4);
+    set.PatchNumber(0);
+    EXPECT_EQ(set.PatchNumber(), 770);
+    EXPECT_EQ(set.Data(2, 5), set.OnePatch(2)->IData(2, 5));
+    EXPECT_EQ(set.Data(400), 255);
+    EXPECT_EQ(set.OnePatch(0), nullptr);
+    EXPECT_EQ(set.OnePatch(4), nullptr);
+    EXPECT_EQ(set.OnePatch(3).get(), set.Patches()[2].get());
+
+    EXPECT_EQ(set.SysData(0), 255);
+    EXPECT_EQ(set.SysData(2361), 255);
+    set.SysData(0, 1);
+    set.SysData(2361, 1);
+    set.SysData(7, 255); // the value already there
+    EXPECT_EQ(std::get<std::string>(set.SysInfo(5)), "");
+    set.SysInfo(5, std::string("x"));
+    set.SysInfo(1, InfoDate(3)); // a date where a text belongs
+    EXPECT_FALSE(set.SaveStatus());
+
+    set.SysData(7, 12);
+    EXPECT_EQ(set.SysData(7), 12);
+    EXPECT_TRUE(set.SaveStatus());
+}
+
+TEST(PatchSetMembers, DataLetMarksTheCurrentCellOnlyOnAChange) {
+    PatchSet set = Loaded("/s.syx", SetOf(6, {{2, 1}, {4, 3}}), false);
+    set.PatchNumber(2);
+    const uint8_t old = set.Data(10);
+    set.Data(10, -1, old);
+    EXPECT_FALSE(set.SlotModified(4, 3));
+    EXPECT_FALSE(set.SaveStatus());
+    set.Data(10, -1, uint8_t(old ^ 1));
+    EXPECT_EQ(set.OnePatch(2)->Data(10), old ^ 1);
+    EXPECT_TRUE(set.SlotModified(4, 3));
+    EXPECT_FALSE(set.SlotModified(2, 1));
+    EXPECT_TRUE(set.SaveStatus());
+}
+
+TEST(PatchSetSelection, EnterStepsThroughTheSetsOrderAndWraps) {
+    PatchSet one = Loaded("/s.syx", SetOf(3, {{5, 0}}), false);
+    EXPECT_FALSE(one.SelectNext());
+
+    PatchSet set = Loaded("/s.syx", SetOf(3, {{0, 0}, {9, 2}, {128, 0}}), false);
+    ASSERT_TRUE(set.SelectNext()); // from none to the first
+    EXPECT_EQ(set.CurrentPatch(), 1);
+    set.PatchNumber(3);
+    ASSERT_TRUE(set.SelectNext());
+    EXPECT_EQ(set.CurrentPatch(), 1);
+    set.SelectNext();
+    EXPECT_EQ(set.SelRow(), 9);
+    EXPECT_EQ(set.SelCol(), 2);
+    set.SelectNext();
+    EXPECT_EQ(set.SelRow(), 35); // the temporary row
+    EXPECT_TRUE(set.SelectCell(9, 2));
+    EXPECT_EQ(set.CurrentPatch(), 2);
+    EXPECT_FALSE(set.SelectCell(9, 3));
+    EXPECT_EQ(set.CurrentPatch(), 2);
+}
+
+TEST(PatchSetSelection, ActivationResendsOnlyAfterADeactivation) {
+    PatchSet set = Loaded("/s.syx", SetOf(3, {{0, 0}}), false);
+    EXPECT_FALSE(set.Activate());
+    set.Deactivate();
+    EXPECT_FALSE(set.Activate()); // no current patch
+    set.PatchNumber(1);
+    set.Deactivate();
+    EXPECT_TRUE(set.Activate());
+    EXPECT_FALSE(set.Activate());
+    EXPECT_TRUE(set.PlugInExiting()); // the selection changed
+    EXPECT_FALSE(set.PlugInExiting());
+}
+
+TEST(PatchSetGrid, CellsShowPatchesFactoryNamesAndTheLaterOfTwo) {
+    test::NeedModelData();
+    // Messages of one slot that follow each other make one record, so another patch
+    // stands between the two.
+    const Bytes twice = Join({SetOf(3, {{0, 1}}, 1), SetOf(3, {{0, 2}}, 5), SetOf(3, {{0, 1}}, 9)});
+    PatchSet set = Loaded("/s.syx", Join({twice, SetOf(3, {{128, 0}})}), false);
+    ASSERT_EQ(set.Count(), 4);
+    EXPECT_EQ(set.SlotIndex(0, 1), 2);
+    EXPECT_EQ(set.OnePatch(1)->Bank(), 0);
+    EXPECT_EQ(set.OnePatch(1)->Num(), 1);
+    EXPECT_EQ(set.CellText(0, 1), set.OnePatch(2)->Name());
+    EXPECT_EQ(set.CellText(0, 0), PresetName(0, 0, 3));
+    EXPECT_FALSE(set.CellText(0, 0).empty());
+    EXPECT_EQ(set.SlotIndex(35, 0), 4);
+    EXPECT_EQ(set.Unplaceable(), std::vector<int>{1});
+}
+
+TEST(PatchSetFactoryCopy, FillsAnEmptyUserCellWithItsFactoryPatch) {
+    test::NeedModelData();
+    struct Case {
+        int model, row, col;
+    };
+    for (const Case c : {Case{3, 0, 0}, Case{5, 19, 4}, Case{6, 7, 3}}) {
+        PatchSet set = Loaded("/s.syx", SetOf(c.model, {{1, 1}}), false);
+        set.PatchNumber(1);
+        ASSERT_TRUE(set.FactoryCopy(c.row, c.col)) << c.model;
+        const PatchPtr p = set.OnePatch(2);
+        int16_t b = int16_t(c.row), n = int16_t(c.col);
+        if (c.model == 3) MapUserSlotGT3(b, n);
+        if (c.model == 5) MapUserSlotGT5(b, n);
+        if (c.model == 6) MapUserSlotGT6(b, n);
+        for (int i = 0; i <= LastPosition(c.model); ++i)
+            ASSERT_EQ(p->Data(i), *ModelData().PresetByte(c.model, b, n, i)) << i;
+        for (int i = LastPosition(c.model) + 1; i < PatchDataSize; ++i) EXPECT_EQ(p->Data(i), 0);
+        EXPECT_EQ(p->Bank(), c.row);
+        EXPECT_EQ(p->Num(), c.col);
+        EXPECT_EQ(p->PatchFormat(), c.model);
+        EXPECT_EQ(p->OriginalPatchFormat(), c.model);
+        EXPECT_EQ(set.SlotIndex(c.row, c.col), 2);
+        EXPECT_TRUE(set.SlotModified(c.row, c.col));
+        EXPECT_TRUE(set.SaveStatus());
+        EXPECT_EQ(set.CurrentPatch(), 1) << "the selection stays";
+        EXPECT_FALSE(set.FactoryCopy(c.row, c.col)) << "the cell is taken now";
+        EXPECT_FALSE(set.FactoryCopy(set.Layout().tempRow, 0));
+    }
+}
+
+TEST(PatchSetConvert, MarksEveryCellAndRelaysTheGrid) {
+    PatchSet set =
+        Loaded("/s.syx", Join({ZeroPatch(3, 0, 0), ZeroPatch(3, 0, 1), ZeroPatch(3, 2, 3)}), false);
+    set.PatchNumber(3);
+    const auto report = set.ConvertTo(5);
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->Clean());
+    EXPECT_TRUE(set.ReportText(*report).empty());
+    EXPECT_EQ(set.PatchFormat(), 5);
+    EXPECT_EQ(set.Layout().lastCol, 4);
+    EXPECT_EQ(set.Layout().tempRow, 20);
+    EXPECT_TRUE(set.SlotModified(0, 0) && set.SlotModified(0, 1) && set.SlotModified(2, 3));
+    EXPECT_TRUE(set.SaveStatus());
+    EXPECT_TRUE(set.IsConverted());
+    EXPECT_EQ(set.CurrentPatch(), 3);
+    EXPECT_FALSE(set.ConvertTo(5)) << "already GT-5";
+    EXPECT_FALSE(set.ConvertTo(4));
+    EXPECT_EQ(set.Caption("Syx1", "s.syx"), "Patch Set - s.syx");
+}
+
+TEST(PatchSetConvert, TheReportNamesPatchesWithProblemsAndPatchesWithoutASlot) {
+    // Bank 23 and bank 20 have no place in a GT-5 set; the temporary patch has. The
+    // reader leaves the patches in slot order.
+    PatchSet set = Loaded(
+        "",
+        Join({ZeroPatch(3, 23, 0), ZeroPatch(3, 20, 0), ZeroPatch(3, 4, 1), ZeroPatch(3, 128, 0)}),
+        true);
+    ASSERT_EQ(set.OnePatch(1)->Bank(), 4);
+    set.OnePatch(1)->ErrorFlags(0x20); // an earlier conversion's problem stays
+    const auto report = set.ConvertTo(5);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->problems, std::vector<int>{1});
+    EXPECT_EQ(report->unplaced, (std::vector<int>{2, 3}));
+    EXPECT_EQ(set.SlotIndex(20, 0), 4) << "the temporary row shows the temporary patch";
+    const Bytes text = set.ReportText(*report);
+    const std::string s(text.begin(), text.end());
+    EXPECT_EQ(s.rfind("Patch 1-5-2\r\n\r\nOne or more assign targets not supported\r\n\r\n"
+                      "--------------------\r\n",
+                      0),
+              0u)
+        << s;
+    EXPECT_NE(s.find("Patch 5-4-1: "), std::string::npos) << s;
+    EXPECT_NE(s.find("Patch 5-1-1: "), std::string::npos) << s;
+    EXPECT_NE(text.back(), 0);
+}
+
+class PatchSetSave : public ::testing::Test {
+  protected:
+    SaveEnvironment Env(InfoDate now = 46000) {
+        return SaveEnvironment{prompts, 0x10, now, "Bob", nullptr};
+    }
+    PatchSet Reload(const std::string& path) { return Loaded(path, ReadFile(path), false); }
+
+    test::ScriptedPrompts prompts;
+    test::TempFolder folder;
+};
+
+TEST_F(PatchSetSave, AConvertedSetIsSavedUnderAChosenNameAndReadsBack) {
+    PatchSet set =
+        Loaded(folder.File("in.syx"),
+               Join({ZeroPatch(6, 0, 0), ZeroPatch(6, 3, 2), ZeroPatch(6, 128, 0)}), false);
+    set.OnePatch(2)->Data(10, 0x33);
+    ASSERT_TRUE(set.ConvertTo(3));
+    prompts.fileAnswer = ChosenFile{folder.File("out.syx"), 1};
+    ASSERT_TRUE(set.SaveFile(false, Env()));
+    EXPECT_EQ(prompts.proposed.size(), 1u);
+    EXPECT_FALSE(set.SaveStatus());
+    EXPECT_FALSE(set.SlotModified(3, 2));
+    EXPECT_EQ(set.FileName(), folder.File("out.syx"));
+
+    PatchSet back = Reload(folder.File("out.syx"));
+    ASSERT_EQ(back.Count(), 3);
+    EXPECT_EQ(back.PatchFormat(), 3);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(back.OnePatch(k)->Bank(), set.OnePatch(k)->Bank());
+        EXPECT_EQ(back.OnePatch(k)->Num(), set.OnePatch(k)->Num());
+        for (int i = 0; i < PatchBytes(3); ++i)
+            ASSERT_EQ(back.OnePatch(k)->Data(i), set.OnePatch(k)->Data(i) & 0x7F) << k << " " << i;
+    }
+    // A converted set asks again at every save.
+    ASSERT_TRUE(set.SaveFile(false, Env()));
+    EXPECT_EQ(prompts.proposed.size(), 2u);
+}
+
+TEST_F(PatchSetSave, PatchesWithoutASlotAreNamedAndLeftOutOnlyWhenTheUserAgrees) {
+    PatchSet set =
+        Loaded(folder.File("in.syx"),
+               Join({ZeroPatch(5, 1, 4), ZeroPatch(5, 2, 0), ZeroPatch(5, 6, 1)}), false);
+    ASSERT_TRUE(set.ConvertTo(3)); // number 5 has no column on the GT-3
+    prompts.fileAnswer = ChosenFile{folder.File("out.syx"), 1};
+    prompts.yesAnswer = false;
+    EXPECT_FALSE(set.SaveFile(false, Env()));
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_NE(prompts.questions[0].text.find("Patch 2-5: "), std::string::npos)
+        << prompts.questions[0].text;
+    EXPECT_TRUE(prompts.proposed.empty()) << "no dialog after No";
+    EXPECT_TRUE(set.SaveStatus());
+
+    prompts.yesAnswer = true;
+    ASSERT_TRUE(set.SaveFile(false, Env()));
+    PatchSet back = Reload(folder.File("out.syx"));
+    ASSERT_EQ(back.Count(), 2);
+    EXPECT_EQ(back.OnePatch(1)->Bank(), 2);
+    EXPECT_EQ(back.OnePatch(2)->Bank(), 6);
+}
+
+TEST_F(PatchSetSave, TheCreationIsStampedByTheFirstSaveOnly) {
+    PatchSet set = Loaded("", SetOf(6, {{0, 0}}), true);
+    set.Caption("Syx1", "");
+    prompts.fileAnswer = ChosenFile{folder.File("dump.syx"), 1};
+    ASSERT_TRUE(set.SaveFile(false, Env(46000)));
+    EXPECT_EQ(std::get<InfoDate>(set.SysInfo(InfoCreatedOn)), 46000);
+    set.Caption("Syx1", "dump.syx");
+    set.Data(20, -1, 1); // nothing current: no change
+    set.SaveStatus(true);
+    ASSERT_TRUE(set.SaveFile(false, Env(47000)));
+    EXPECT_EQ(prompts.proposed.size(), 1u) << "the second save writes where the first did";
+    EXPECT_EQ(std::get<InfoDate>(set.SysInfo(InfoCreatedOn)), 46000);
+    EXPECT_EQ(std::get<InfoDate>(set.SysInfo(InfoLastSavedOn)), 47000);
+    EXPECT_EQ(std::get<InfoDate>(Reload(folder.File("dump.syx")).SysInfo(InfoCreatedOn)), 46000);
+}
+
+TEST_F(PatchSetSave, AnOutsideNameIsOfferedButNeverWrittenWithoutTheDialog) {
+    PatchSet set = Loaded("../../downloads/live.syx", SetOf(3, {{0, 0}}), true);
+    prompts.fileAnswer = std::nullopt;
+    EXPECT_FALSE(set.SaveFile(false, Env()));
+    ASSERT_EQ(prompts.proposed.size(), 1u);
+    EXPECT_EQ(prompts.proposed[0], "live.syx");
+    EXPECT_EQ(set.FileName(), "../../downloads/live.syx");
+    EXPECT_TRUE(set.SaveStatus());
+
+    prompts.fileAnswer = ChosenFile{folder.File("live.syx"), 1};
+    ASSERT_TRUE(set.SaveFile(false, Env()));
+    EXPECT_EQ(set.FileName(), folder.File("live.syx"));
+    set.SaveStatus(true);
+    ASSERT_TRUE(set.SaveFile(false, Env()));
+    EXPECT_EQ(prompts.proposed.size(), 2u) << "once chosen, the name is the set's own";
+}
+
+TEST_F(PatchSetSave, ATextListingLeavesTheSetUnsaved) {
+    PatchSet set = Loaded(folder.File("in.syx"), SetOf(3, {{0, 0}}), true);
+    set.PatchNumber(1);
+    prompts.fileAnswer = ChosenFile{folder.File("p.txt"), 2};
+    SaveEnvironment env = Env();
+    env.writePatchText = [](const cPatch&, const SysDataImage&, const SysInfo&, int16_t) {
+        return Bytes{'x'};
+    };
+    EXPECT_FALSE(set.SaveFile(false, env));
+    EXPECT_EQ(ReadFile(folder.File("p.txt")), Bytes{'x'});
+    EXPECT_TRUE(set.SaveStatus());
+}
+
+} // namespace
+} // namespace rw
