@@ -20,6 +20,7 @@
 #include "platform/MidiQtScheduler.h"
 #include "platform/MidiRtPorts.h"
 #include "platform/SingleInstance.h"
+#include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
 #include "shell/LinkExecute.h"
 #include "shell/OpenDocument.h"
@@ -27,6 +28,7 @@
 #include "shell/ScreenTwips.h"
 #include "shell/Settings.h"
 #include "shell/SyxForms.h"
+#include "shell/TextForm.h"
 #include "shell/WindowPlace.h"
 
 namespace rw {
@@ -67,6 +69,10 @@ MDI::MDI(RegistryStore& store)
     setAcceptDrops(true);
     menus_ = BuildMainMenus(*menuBar());
     ConnectCommands();
+    DocumentWindows().Text = [this](const QString& fileName, const std::vector<uint8_t>& text,
+                                    bool inMemory) {
+        ShowTextForm(*area_, fileName, text, inMemory);
+    };
 
     QStatusBar* bar = statusBar();
     panels_[0] = MakePanel(bar, 32);
@@ -90,6 +96,7 @@ MDI::MDI(RegistryStore& store)
 
 MDI::~MDI() {
     if (TheMainWindow == this) TheMainWindow = nullptr;
+    DocumentWindows().Text = nullptr;
 }
 
 void MDI::Load(const QString& commandLine, const QString& instanceName) {

@@ -1,0 +1,19 @@
+#pragma once
+// What a save asks and tells, on the program's own dialogs: the save dialog for the
+// filters asked for, and the message boxes.
+
+#include "patchdata/SavePrompts.h"
+
+namespace rw {
+
+class DialogSavePrompts : public SavePrompts {
+  public:
+    // The SysEx save dialog when the filters are the SysEx and text ones, the archive
+    // dialog for the zip filter alone, else the text dialog.
+    std::optional<ChosenFile> AskSaveFileName(const std::string& proposed,
+                                              const std::vector<std::string>& filters) override;
+    bool AskYesNo(const std::string& text, int helpTopic) override;
+    void Tell(const std::string& text, PromptIcon icon, int helpTopic) override;
+};
+
+} // namespace rw

@@ -1,0 +1,72 @@
+#pragma once
+// The text window: a text shown read-only (a .txt file, a text that came in memory, or
+// a report of the program's own), optionally wrapped to the window's width, saved as a
+// file on request.
+
+#include <cstdint>
+#include <vector>
+
+#include <QWidget>
+
+#include "shell/DocumentWindow.h"
+
+class QLabel;
+class QMdiArea;
+class QPlainTextEdit;
+
+namespace rw {
+
+class CheckRadio;
+
+class TextForm : public QWidget, public IDocumentWindow {
+    Q_OBJECT
+  public:
+    explicit TextForm(QWidget* parent = nullptr);
+
+    // The text is bytes in Windows-1252. onlyInMemory: the text came from no file
+    // (fileName is then its producer's name for it), so it shows the unsaved marker.
+    void LoadTxtFile(const QString& fileName, const std::vector<uint8_t>& bytes, bool onlyInMemory);
+
+    FormKind Kind() const override { return FormKind::Text; }
+    void Activate() override;
+    // Saves the text as shown. A text from memory is saved only through the save
+    // dialog, never under its producer's name. False (and CloseCancelled set) when
+    // nothing was saved.
+    bool SaveFile(bool saveAs) override;
+
+    QString FileName() const { return fileName_; }
+    QString FullText() const { return fullText_; }
+    // The text as shown, with its CR LF line ends: what a save writes.
+    QString ShownText() const { return shown_; }
+    bool Unsaved() const { return unsaved_; }
+    void SetWrap(bool on);
+    bool Wrap() const;
+    // The display line width, in characters, the window's width gives.
+    int WrapWidth() const;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void WrapText();
+    void SetUnsaved(bool unsaved);
+
+    QString fileName_;
+    QString fullText_;
+    QString shown_;
+    bool fromMemory_ = false;
+    bool unsaved_ = false;
+    QLabel* heading_;
+    QLabel* saveFlag_;
+    QPlainTextEdit* text_;
+    QWidget* shape_;
+    CheckRadio* wrap_;
+    QLabel* wrapLabel_;
+};
+
+// The text window maker that OpenDocument calls: a new window in area, shown.
+TextForm* ShowTextForm(QMdiArea& area, const QString& fileName, const std::vector<uint8_t>& bytes,
+                       bool inMemory);
+
+} // namespace rw

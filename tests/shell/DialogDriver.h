@@ -1,0 +1,41 @@
+#pragma once
+// Drives a modal dialog that a command is about to run: act is called once the dialog
+// is the active modal widget, inside its own event loop.
+
+#include <functional>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+template <typename Dialog> void WhenShown(std::function<void(Dialog&)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer->stop();
+        timer->deleteLater();
+        act(*dialog);
+    });
+    timer->start();
+}
+
+inline QLineEdit* NameBox(QFileDialog& dialog) {
+    return dialog.findChild<QLineEdit*>("fileNameEdit");
+}
+
+inline QComboBox* TypeBox(QFileDialog& dialog) {
+    return dialog.findChild<QComboBox*>("fileTypeCombo");
+}
+
+// Types name into the dialog's name box, as the user does, and presses Enter.
+inline void TypeNameAndAccept(QFileDialog& dialog, const QString& name) {
+    QLineEdit* box = NameBox(dialog);
+    box->clear();
+    QTest::keyClicks(box, name);
+    QTest::keyClick(box, Qt::Key_Return);
+}

@@ -1,0 +1,253 @@
+#include <deque>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "DialogDriver.h"
+#include "TestPrint.h"
+#include "platform/MessageBox.h"
+#include "platform/RegistryStore.h"
+#include "shell/DocumentWindows.h"
+#include "shell/FileBuffer.h"
+#include "shell/MDI.h"
+#include "shell/OpenDocument.h"
+#include "shell/PathHelpers.h"
+#include "shell/Settings.h"
+#include "shell/SyxForms.h"
+#include "shell/TextForm.h"
+
+using namespace rw;
+
+namespace {
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+class TextFormTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ReleaseFileBuffer();
+        CloseCancelled = false;
+        savedFolder = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        Settings.StartupDirectory = dir.path();
+        store = std::make_unique<RegistryStore>(dir.filePath("Rigwright.conf"));
+        mdi = std::make_unique<MDI>(*store);
+        DocumentWindows().Zip = [this](const QString& name, const QString&) {
+            archives << QFileInfo(name).fileName();
+        };
+        previous = SetMessageHandler([this](const Message& m) {
+            boxes << m.text;
+            if (answers.empty()) return MsgAnswer::Ok;
+            const MsgAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        });
+    }
+    void TearDown() override {
+        SetMessageHandler(previous);
+        SetTextFileChooser({});
+        mdi.reset();
+        DocumentWindows() = {};
+        QDir::setCurrent(savedFolder);
+        Settings.StartupDirectory.clear();
+        CloseCancelled = false;
+    }
+    QString Write(const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return f.fileName();
+    }
+    QList<TextForm*> Texts() const {
+        QList<TextForm*> found;
+        for (QMdiSubWindow* child : mdi->Area()->subWindowList())
+            if (auto* t = qobject_cast<TextForm*>(child->widget())) found << t;
+        return found;
+    }
+    TextForm* FromMemory(const char* name, const char* text) {
+        FileBuffer.assign(text, text + std::strlen(text));
+        BufferState = BufferUnzip;
+        OpenDocument(name, name, true, DocumentText, false);
+        return Texts().last();
+    }
+    // File > Open: the user picks a filter with the keyboard, types a name, presses Enter.
+    void OpenThroughTheDialog(const QString& name, int filterDowns = 0,
+                              std::function<void(QFileDialog&)> before = {}) {
+        WhenShown<QFileDialog>([=](QFileDialog& d) {
+            if (before) before(d);
+            TypeBox(d)->setFocus();
+            for (int i = 0; i < filterDowns; ++i) QTest::keyClick(TypeBox(d), Qt::Key_Down);
+            TypeNameAndAccept(d, name);
+        });
+        mdi->Menus().mnuFileOpen->trigger();
+    }
+
+    QTemporaryDir dir;
+    QString savedFolder;
+    std::unique_ptr<RegistryStore> store;
+    std::unique_ptr<MDI> mdi;
+    QStringList boxes, archives;
+    std::deque<MsgAnswer> answers;
+    MessageHandler previous;
+};
+
+TEST_F(TextFormTest, FileOpenOfATxtOpensATextWindow) {
+    Write("notes.txt", "caf\xE9\r\nline two");
+    OpenThroughTheDialog("notes.txt", 2);
+    ASSERT_EQ(Texts().size(), 1);
+    TextForm* text = Texts().first();
+    EXPECT_EQ(text->windowTitle(), "TextFile - notes.txt");
+    EXPECT_EQ(text->FullText(), QString::fromUtf8("café\r\nline two"));
+    EXPECT_EQ(text->ShownText(), text->FullText());
+    EXPECT_FALSE(text->Unsaved());
+    EXPECT_EQ(QFileInfo(text->FileName()).fileName(), "notes.txt");
+    EXPECT_EQ(BufferState, BufferIdle);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+}
+
+TEST_F(TextFormTest, TheChosenFilterDecidesTheType) {
+    Write("bank.syx", "F0");
+    OpenThroughTheDialog("bank.syx", 1);
+    EXPECT_EQ(archives, QStringList{"bank.syx"});
+    EXPECT_TRUE(Texts().isEmpty());
+}
+
+TEST_F(TextFormTest, AVanishedFileShowsTheErrorAndLeavesTheBufferIdle) {
+    const QString path = Write("gone.txt", "x");
+    OpenThroughTheDialog("gone.txt", 2, [path](QFileDialog& d) {
+        QObject::connect(&d, &QDialog::accepted, [path] { QFile::remove(path); });
+    });
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith("File Open Error\r\n")) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].endsWith(" / 0"));
+    EXPECT_EQ(BufferState, BufferIdle);
+    EXPECT_TRUE(FileBuffer.empty());
+
+    Write("next.txt", "y");
+    OpenThroughTheDialog("next.txt", 2);
+    EXPECT_EQ(boxes.size(), 1) << "no busy question after the failure";
+    EXPECT_EQ(Texts().size(), 1);
+}
+
+TEST_F(TextFormTest, ATextFromMemoryIsSavedOnlyThroughTheDialog) {
+    const QString bystander = Write("report.txt", "someone else's file");
+    TextForm* text = FromMemory("report.txt", "conversion report");
+    EXPECT_TRUE(text->Unsaved());
+    EXPECT_TRUE(text->findChild<QLabel*>("SaveFlag")->isVisibleTo(text));
+    EXPECT_EQ(BufferState, BufferIdle);
+
+    QStringList asked;
+    std::optional<QString> answer;
+    SetTextFileChooser([&](const QString& start) {
+        asked << start;
+        return answer;
+    });
+    mdi->Area()->setActiveSubWindow(mdi->Area()->subWindowList().last());
+    mdi->Menus().mnuFileSave->trigger();
+    EXPECT_EQ(asked, QStringList{"report.txt"});
+    EXPECT_EQ(Read(bystander), "someone else's file");
+    EXPECT_TRUE(text->Unsaved());
+    EXPECT_TRUE(CloseCancelled);
+
+    answer = dir.filePath("mine.txt");
+    mdi->Menus().mnuFileSave->trigger();
+    EXPECT_EQ(Read(dir.filePath("mine.txt")), "conversion report\r\n");
+    EXPECT_EQ(Read(bystander), "someone else's file");
+    EXPECT_FALSE(text->Unsaved());
+    EXPECT_FALSE(text->findChild<QLabel*>("SaveFlag")->isVisibleTo(text));
+    EXPECT_EQ(text->windowTitle(), "TextFile - mine.txt");
+
+    // Saved once, it is a file: Save writes it without asking.
+    mdi->Menus().mnuFileSave->trigger();
+    EXPECT_EQ(asked.size(), 2);
+}
+
+TEST_F(TextFormTest, CancelInTheDialogOfTheCloseQuestionKeepsTheWindow) {
+    TextForm* text = FromMemory("entry.txt", "abc");
+    QMdiSubWindow* child = mdi->Area()->subWindowList().last();
+    answers = {MsgAnswer::Yes};
+    WhenShown<QFileDialog>([](QFileDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    EXPECT_FALSE(child->close());
+    EXPECT_EQ(boxes, QStringList{"Save TextFile - entry.txt"});
+    EXPECT_EQ(Texts(), QList<TextForm*>{text});
+    EXPECT_TRUE(text->Unsaved());
+    EXPECT_TRUE(CloseCancelled);
+}
+
+TEST_F(TextFormTest, TheCloseQuestion) {
+    struct Case {
+        MsgAnswer answer;
+        bool saveSucceeds;
+        bool closes;
+        bool cancelled;
+    } cases[] = {
+        {MsgAnswer::No, false, true, false},
+        {MsgAnswer::Cancel, false, false, true},
+        {MsgAnswer::Yes, true, true, false},
+        {MsgAnswer::Yes, false, false, true},
+    };
+    for (const Case& c : cases) {
+        CloseCancelled = false;
+        FromMemory("entry.txt", "abc");
+        SetTextFileChooser([&](const QString&) -> std::optional<QString> {
+            if (c.saveSucceeds) return dir.filePath("saved.txt");
+            return std::nullopt;
+        });
+        answers = {c.answer};
+        const bool closed = mdi->Area()->subWindowList().last()->close();
+        EXPECT_EQ(closed, c.closes) << int(c.answer);
+        EXPECT_EQ(CloseCancelled, c.cancelled) << int(c.answer);
+        if (!closed) {
+            answers = {MsgAnswer::No};
+            mdi->Area()->subWindowList().last()->close();
+        }
+    }
+    boxes.clear();
+    Write("plain.txt", "x");
+    OpenDocumentReporting(dir.filePath("plain.txt"));
+    EXPECT_TRUE(mdi->Area()->subWindowList().last()->close());
+    EXPECT_TRUE(boxes.isEmpty()) << "a text from a file asks nothing";
+}
+
+TEST_F(TextFormTest, WrapFollowsTheWindowWidthAndSaveWritesTheLinesShown) {
+    Write("long.txt", "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn "
+                      "oooo pppp qqqq rrrr ssss tttt uuuu vvvv wwww xxxx\r\nend\r\n");
+    OpenDocumentReporting(dir.filePath("long.txt"));
+    TextForm* text = Texts().last();
+    text->SetWrap(true);
+    const int width = text->WrapWidth();
+    ASSERT_GT(width, 4);
+    for (const QString& line : text->ShownText().split("\r\n"))
+        EXPECT_LE(line.size(), width) << line.toStdString();
+    EXPECT_TRUE(text->ShownText().endsWith("\r\nend"));
+
+    SetTextFileChooser([&](const QString&) { return dir.filePath("wrapped.txt"); });
+    ASSERT_TRUE(text->SaveFile(true));
+    EXPECT_EQ(Read(dir.filePath("wrapped.txt")), (text->ShownText() + "\r\n").toLatin1());
+
+    text->SetWrap(false);
+    EXPECT_EQ(text->ShownText(), text->FullText());
+}
+
+TEST(TextFormAlone, AWindowTooNarrowForOneCharacterStillWraps) {
+    TextForm text;
+    const std::vector<uint8_t> bytes{'a', 'b', 'c'};
+    text.LoadTxtFile("t.txt", bytes, false);
+    text.show();
+    text.resize(4, 200);
+    text.SetWrap(true);
+    EXPECT_LT(text.WrapWidth(), 1);
+    EXPECT_EQ(text.ShownText(), "a\r\nb\r\nc");
+}
+
+} // namespace
