@@ -1,0 +1,184 @@
+#include <deque>
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "TestPrint.h"
+#include "midi/MidiTransport.h"
+#include "platform/HelpWindow.h"
+#include "platform/MessageBox.h"
+#include "platform/RegistryStore.h"
+#include "shell/DocumentWindow.h"
+#include "shell/DocumentWindows.h"
+#include "shell/FileBuffer.h"
+#include "shell/MDI.h"
+#include "shell/SyxForms.h"
+#include "shell/WindowTile.h"
+
+using namespace rw;
+
+namespace {
+
+// A child window that records what the menus call on it.
+class FakeDocument : public QWidget, public IDocumentWindow {
+  public:
+    FakeDocument(FormKind kind, QStringList& calls) : kind_(kind), calls_(calls) {}
+    FormKind Kind() const override { return kind_; }
+    void Activate() override { calls_ << "Activate"; }
+    bool SaveFile(bool saveAs) override {
+        calls_ << (saveAs ? "SaveFile(True)" : "SaveFile()");
+        return true;
+    }
+    void ConvertTo(int16_t model) override { calls_ << QString("ConvertTo %1").arg(model); }
+    void TransmitFile() override { calls_ << "TransmitFile"; }
+
+  private:
+    FormKind kind_;
+    QStringList& calls_;
+};
+
+class MenuCommandsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ReleaseFileBuffer();
+        store = std::make_unique<RegistryStore>(dir.filePath("Rigwright.conf"));
+        mdi = std::make_unique<MDI>(*store);
+        DocumentWindows().Syx = [this](const QString&, const QString& name,
+                                       const std::vector<uint8_t>* data, bool setCreator) {
+            made << QString("model %1 name '%2' %3 %4")
+                        .arg(NewFileModel)
+                        .arg(name)
+                        .arg(data ? "data" : "empty")
+                        .arg(setCreator ? "stamped" : "unstamped");
+        };
+        previous = SetMessageHandler([this](const Message& m) {
+            boxes << m.text;
+            if (answers.empty()) return MsgAnswer::Ok;
+            const MsgAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        });
+    }
+    void TearDown() override {
+        SetMessageHandler(previous);
+        mdi.reset();
+        DocumentWindows() = {};
+        ReleaseFileBuffer();
+    }
+    FakeDocument* Add(FormKind kind) {
+        auto* w = new FakeDocument(kind, calls);
+        mdi->Area()->addSubWindow(w)->show();
+        mdi->Area()->setActiveSubWindow(mdi->Area()->subWindowList().last());
+        return w;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<RegistryStore> store;
+    std::unique_ptr<MDI> mdi;
+    QStringList made, boxes, calls;
+    std::deque<MsgAnswer> answers;
+    MessageHandler previous;
+};
+
+TEST_F(MenuCommandsTest, CommandsReachTheActiveWindowByItsKind) {
+    const MainMenus& m = mdi->Menus();
+    const std::pair<QAction*, const char*> commands[] = {
+        {m.mnuFileSave, "Save"},        {m.mnuFileSaveAs, "Save As"},
+        {m.mnuSendToGT, "Send to"},     {m.mnuConvertToGT3, "to GT-3"},
+        {m.mnuConvertToGT5, "to GT-5"}, {m.mnuConvertToGT6, "to GT-6"},
+    };
+    struct Case {
+        FormKind kind;
+        QStringList calls;
+    } cases[] = {
+        {FormKind::Librarian,
+         {"SaveFile()", "SaveFile(True)", "TransmitFile", "ConvertTo 3", "ConvertTo 5",
+          "ConvertTo 6"}},
+        {FormKind::Text, {"SaveFile()", "SaveFile(True)"}},
+        {FormKind::Archive, {"SaveFile()", "SaveFile()"}}, // an archive always asks
+        {FormKind::Web, {}},
+    };
+    for (const Case& c : cases) {
+        Add(c.kind);
+        calls.clear();
+        for (const auto& [action, label] : commands) action->trigger();
+        EXPECT_EQ(calls, c.calls) << int(c.kind);
+        mdi->Area()->closeAllSubWindows();
+    }
+    calls.clear();
+    for (const auto& [action, label] : commands) action->trigger();
+    EXPECT_TRUE(calls.isEmpty()) << "no child window, nothing called";
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(MenuCommandsTest, ActivationReachesTheWindowAndCloseClosesIt) {
+    FakeDocument* first = Add(FormKind::Text);
+    Add(FormKind::Text);
+    calls.clear();
+    mdi->Area()->setActiveSubWindow(mdi->Area()->subWindowList().first());
+    EXPECT_EQ(calls, QStringList{"Activate"});
+    EXPECT_EQ(mdi->ActiveDocument(), first);
+    mdi->Menus().mnuFileClose->trigger();
+    EXPECT_EQ(mdi->Area()->subWindowList().size(), 1);
+}
+
+TEST_F(MenuCommandsTest, NewMakesAnEmptyStampedSetOfItsModel) {
+    const MainMenus& m = mdi->Menus();
+    for (QAction* item : {m.mnuNewGT5, m.mnuNewGT3, m.mnuNewGT6}) item->trigger();
+    EXPECT_EQ(made, (QStringList{"model 5 name '' empty stamped", "model 3 name '' empty stamped",
+                                 "model 6 name '' empty stamped"}));
+}
+
+TEST_F(MenuCommandsTest, LoadWhileTheBufferIsBusyAsksAndCancelLeavesTheInputClosed) {
+    BufferState = BufferWebDownload;
+    answers = {MsgAnswer::Retry, MsgAnswer::Cancel};
+    mdi->Menus().mnuBulkRx->trigger();
+    EXPECT_EQ(boxes, QStringList(2, "System is busy, try MIDI input again?"));
+    EXPECT_EQ(mdi->PanelText(MDI::PanelRx), "");
+    EXPECT_FALSE(mdi->Midi().BulkReceiving());
+}
+
+TEST_F(MenuCommandsTest, HelpContentsWithoutHelpPages) {
+    const QString kept = HelpFolder();
+    SetHelpFolder(dir.filePath("no-help"));
+    mdi->Menus().mnuHelpContents->trigger();
+    SetHelpFolder(kept);
+    EXPECT_EQ(boxes, QStringList{"Unable to display Help Contents."});
+}
+
+TEST(WindowTile, WindowsStackAndKeepTheirFixedWidths) {
+    const QSize big(100000, 100000);
+    const QList<TileLimits> windows{
+        {{200, 50}, {200, 10000}}, // a librarian window: its width is fixed
+        {{50, 50}, big},
+        {{50, 300}, big}, // taller than its share
+    };
+    EXPECT_EQ(
+        HorizontalTiles(QSize(600, 450), windows),
+        (QList<QRect>{QRect(0, 0, 200, 150), QRect(0, 150, 600, 150), QRect(0, 300, 600, 300)}));
+    EXPECT_TRUE(HorizontalTiles(QSize(600, 450), {}).isEmpty());
+    EXPECT_EQ(HorizontalTiles(QSize(10, 1), {{{0, 0}, big}, {{0, 0}, big}}),
+              (QList<QRect>{QRect(0, 0, 10, 1), QRect(0, 1, 10, 1)}));
+}
+
+TEST_F(MenuCommandsTest, TileKeepsAFixedWidthWindowItsWidth) {
+    mdi->resize(900, 700);
+    mdi->show();
+    QMdiSubWindow* fixed = mdi->Area()->addSubWindow(new QWidget);
+    fixed->setFixedWidth(300);
+    fixed->show();
+    QMdiSubWindow* free = mdi->Area()->addSubWindow(new QWidget);
+    free->show();
+    mdi->Menus().mnuWindowTile->trigger();
+    EXPECT_EQ(fixed->width(), 300);
+    EXPECT_EQ(free->width(), mdi->Area()->viewport()->width());
+    EXPECT_EQ(fixed->x(), 0);
+    EXPECT_NE(fixed->y(), free->y());
+}
+
+} // namespace
