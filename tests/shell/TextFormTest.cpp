@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -113,6 +114,19 @@ TEST_F(TextFormTest, FileOpenOfATxtOpensATextWindow) {
     EXPECT_EQ(QFileInfo(text->FileName()).fileName(), "notes.txt");
     EXPECT_EQ(BufferState, BufferIdle);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join("|").toStdString();
+}
+
+TEST_F(TextFormTest, AnActiveTextWindowSetsTheMenusForAText) {
+    Write("a.txt", "a");
+    OpenDocumentReporting(dir.filePath("a.txt"));
+    const MainMenus& m = mdi->Menus();
+    mdi->CheckFileMenus(mdi.get(), 0);
+    mdi->Area()->setActiveSubWindow(nullptr);
+    mdi->Area()->setActiveSubWindow(mdi->Area()->subWindowList().last());
+    EXPECT_TRUE(m.mnuFileSave->isEnabled());
+    EXPECT_TRUE(m.mnuFileClose->isEnabled());
+    EXPECT_FALSE(m.mnuConvert->menuAction()->isEnabled());
+    EXPECT_FALSE(m.mnuSendToGT->isEnabled());
 }
 
 TEST_F(TextFormTest, TheChosenFilterDecidesTheType) {
