@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "librarian/SyxFormMaker.h"
 #include "shell/MDI.h"
 #include "shell/Startup.h"
 
@@ -9,6 +10,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Quillmoor");
     QApplication::setApplicationName("Rigwright");
+
+    // Patch sets open in librarian windows of the main window.
+    rw::InstallSyxForms();
 
     rw::StartupOptions options;
     options.arguments = QApplication::arguments().mid(1);

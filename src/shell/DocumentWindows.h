@@ -13,9 +13,10 @@ namespace rw {
 
 struct DocumentWindowMakers {
     // Makes a librarian window, adds it to SyxForms under key, loads it and shows it.
-    // data holds the bytes to read, or is null for a new empty set, which reads nothing.
+    // data holds the bytes to read, or is null for a new empty set, which reads nothing;
+    // inMemory when they came from no file (a dump, a download, an archive entry).
     std::function<void(const QString& key, const QString& fileName,
-                       const std::vector<uint8_t>* data, bool setCreator)>
+                       const std::vector<uint8_t>* data, bool inMemory, bool setCreator)>
         Syx;
     // Makes an archive window on the archive at fileName, or, for an archive that came in
     // memory, on the temporary copy at tempPath (fileName is then its name).

@@ -139,7 +139,7 @@ void OpenDocument(QString fileName, QString typeName, bool alreadyInMemory, int1
 
     if (fileType == DocumentSyx)
         DocumentWindows().Syx(NextSyxKey(), fileName, newEmptySet ? nullptr : &FileBuffer,
-                              setCreator);
+                              alreadyInMemory, setCreator);
     else
         DocumentWindows().Text(fileName, newEmptySet ? std::vector<uint8_t>{} : FileBuffer,
                                alreadyInMemory);

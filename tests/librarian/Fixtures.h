@@ -15,10 +15,10 @@ inline void NeedModelData() {
     ASSERT_TRUE(loaded);
 }
 
-// A stream of patches of one model on the given slots.
-inline Bytes SetOf(int model, std::initializer_list<std::pair<int, int>> slots, int seed = 1) {
+// A stream of patches of one model on the given cells.
+inline Bytes SetOf(int model, std::initializer_list<std::pair<int, int>> cells, int seed = 1) {
     Bytes out;
-    for (const auto& [bank, num] : slots) {
+    for (const auto& [bank, num] : cells) {
         const Bytes one = PatchStream(*SamplePatch(model, bank, num, seed++), model);
         out.insert(out.end(), one.begin(), one.end());
     }

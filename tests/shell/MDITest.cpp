@@ -54,7 +54,7 @@ class MDITest : public ::testing::Test {
         for (const char* key : SettingsKeys) CreateRegistryKey(*store, key);
         mdi = std::make_unique<MDI>(*store);
         DocumentWindows() = {[this](const QString&, const QString& name,
-                                    const std::vector<uint8_t>*,
+                                    const std::vector<uint8_t>*, bool,
                                     bool) { opened << "syx " + QFileInfo(name).fileName(); },
                              nullptr,
                              [this](const QString& name, const std::vector<uint8_t>&, bool) {

@@ -33,7 +33,7 @@ class OpenDocumentTest : public ::testing::Test {
     void SetUp() override {
         ReleaseFileBuffer();
         DocumentWindows() = {
-            [this](const QString& key, const QString& name, const std::vector<uint8_t>* data,
+            [this](const QString& key, const QString& name, const std::vector<uint8_t>* data, bool,
                    bool setCreator) {
                 made.push_back({"syx",
                                 key,
@@ -188,9 +188,8 @@ TEST_F(OpenDocumentTest, AFailedReadLeavesTheBufferFree) {
 }
 
 TEST_F(OpenDocumentTest, AWindowThatFailsStillFreesTheBuffer) {
-    DocumentWindows().Syx = [](const QString&, const QString&, const std::vector<uint8_t>*, bool) {
-        throw DocumentError("no window");
-    };
+    DocumentWindows().Syx = [](const QString&, const QString&, const std::vector<uint8_t>*, bool,
+                               bool) { throw DocumentError("no window"); };
     const QString syx = File("a.syx", "x");
     EXPECT_THROW(OpenDocument(syx, syx, false, DocumentByName, false), DocumentError);
     EXPECT_EQ(BufferState, BufferIdle);

@@ -86,7 +86,7 @@ TEST_F(StartupTest, ANormalStartShowsTheMainWindowWithTheCommandLineFileOpen) {
     QStringList opened;
     bool shownSeen = false;
     DocumentWindows().Syx = [&](const QString&, const QString& name, const std::vector<uint8_t>*,
-                                bool) { opened << name; };
+                                bool, bool) { opened << name; };
     const QString set = dir.filePath("My Patches/set one.syx");
     QDir().mkpath(dir.filePath("My Patches"));
     QFile f(set);

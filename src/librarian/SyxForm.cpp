@@ -1,0 +1,278 @@
+#include "librarian/SyxForm.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+
+#include "conversion/ConversionErrors.h"
+#include "librarian/DetailsPanel.h"
+#include "librarian/DialogPrompts.h"
+#include "librarian/SideButton.h"
+#include "librarian/ValueSign.h"
+#include "midi/MidiTransport.h"
+#include "patchdata/AddressMap.h"
+#include "patchdata/PatchText.h"
+#include "platform/MessageBox.h"
+#include "shell/DocumentWindows.h"
+#include "shell/MDI.h"
+#include "shell/PathHelpers.h"
+#include "shell/ScreenTwips.h"
+#include "shell/Settings.h"
+#include "shell/SyxForms.h"
+
+namespace rw {
+
+namespace {
+
+constexpr int DesignHeight = 5370;
+
+// Now as a file-information date: days since 30 December 1899, local time.
+InfoDate Now() {
+    const QDateTime now = QDateTime::currentDateTime();
+    return double(QDate(1899, 12, 30).daysTo(now.date())) +
+           now.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+std::string DateText(InfoDate date) {
+    if (date == 0) return "";
+    const QDateTime t =
+        QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(qint64(date * 86400000.0));
+    return QLocale().toString(t, QLocale::LongFormat).toStdString();
+}
+
+} // namespace
+
+SyxForm::SyxForm(const QString& myKey, MidiTransport* midi, QWidget* parent)
+    : QWidget(parent), myKey_(myKey), midi_(midi), vScroll_(new QScrollBar(Qt::Vertical, this)),
+      details_(new DetailsPanel(this)), detailsButton_(new SideButton("Details", this)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::StrongFocus);
+    vScroll_->setFocusPolicy(Qt::NoFocus);
+    vScroll_->setMinimum(0);
+    vScroll_->setPageStep(6);
+    connect(vScroll_, &QScrollBar::valueChanged, this, [this] { update(); });
+
+    for (int k = 0; k < 5; ++k) {
+        auto* h = new QLabel(QString("Patch %1").arg(k + 1), this);
+        h->setAlignment(Qt::AlignCenter);
+        h->setStyleSheet(k < 4 ? "color: #e0e0ff;" : "color: #d0d0ff;");
+        headers_[std::size_t(k)] = h;
+    }
+    for (int k = 0; k < 3; ++k) {
+        auto* n = new QLabel(QString("Patch imported from GT-%1")
+                                 .arg(k == 0   ? 3
+                                      : k == 1 ? 5
+                                               : 6),
+                             this);
+        n->setStyleSheet("color: #ffe0a0;");
+        n->hide();
+        notices_[std::size_t(k)] = n;
+    }
+    detailsButton_->hide();
+    connect(detailsButton_, &SideButton::Clicked, this, [this] { ButtonAction(4); });
+    connect(details_, &DetailsPanel::ButtonClicked, this, &SyxForm::ButtonAction);
+    connect(details_, &DetailsPanel::SaveFlagClicked, this, [this] { SaveFile(true); });
+    resize(TwipsToPixelsX(10410), TwipsToPixelsY(DesignHeight));
+    isLoading_ = false;
+}
+
+SyxForm::~SyxForm() = default;
+
+QMdiSubWindow* SyxForm::Frame() const {
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+void SyxForm::Data(int i, int j, uint8_t b) {
+    set_.Data(i, j, b);
+    ShowSaveFlag();
+}
+
+void SyxForm::SaveStatus(bool shown) {
+    set_.SaveStatus(shown);
+    ShowSaveFlag();
+}
+
+void SyxForm::SysData(int i, uint8_t b) {
+    set_.SysData(i, b);
+    ShowSaveFlag();
+}
+
+void SyxForm::SysInfo(int i, const SysInfoValue& d) {
+    set_.SysInfo(i, d);
+    ShowSaveFlag();
+}
+
+void SyxForm::ShowSaveFlag() {
+    details_->SetSaveFlag(set_.SaveStatus());
+}
+
+void SyxForm::ReSendData() {
+    const cPatch* p = set_.Current();
+    if (!p || !midi_) return;
+    const uint32_t address = EditBuffer(set_.PatchFormat());
+    switch (set_.PatchFormat()) {
+    case FormatGT3:
+        midi_->SendGT3Patch(*p, address);
+        break;
+    case FormatGT5:
+        midi_->SendGT5Patch(*p, address);
+        break;
+    case FormatGT6:
+        midi_->SendGT6Patch(*p, address);
+        break;
+    default:
+        break;
+    }
+}
+
+void SyxForm::PlugInExiting() {
+    if (set_.PlugInExiting()) {
+        update(); // a plug-in may have moved the selection: the old cell is drawn again too
+        ShowPatch(-1, 0);
+    }
+}
+
+void SyxForm::LoadSyxFile(const QString& fileName, const std::vector<uint8_t>* bytes,
+                          bool alreadyInMemory, bool setCreator) {
+    PatchSet::LoadOptions o;
+    o.alreadyInMemory = alreadyInMemory;
+    o.setCreator = setCreator;
+    o.now = Now();
+    o.userName = Settings.UserName;
+    o.newFileModel = NewFileModel;
+    set_.Load(fileName.toStdString(), bytes, o);
+    SetupLayout();
+    UpdateCaption();
+    ShowSaveFlag();
+    ShowPatch(-1, 0);
+    Activate();
+}
+
+void SyxForm::UpdateCaption() {
+    const std::string title = FileTitle(QString::fromStdString(set_.FileName())).toStdString();
+    setWindowTitle(QString::fromStdString(set_.Caption(myKey_.toStdString(), title)));
+}
+
+bool SyxForm::SaveFile(bool saveAs) {
+    if (set_.Count() == 0) return false;
+    DialogPrompts prompts;
+    const ValueTextContext context{QLocale().decimalPoint().toStdString(), ValueSign, nullptr};
+    const SaveEnvironment env{prompts, midi_ ? midi_->Settings().DeviceID : uint8_t(0x10), Now(),
+                              Settings.UserName, PatchTextWriterFor(DateText, context)};
+    if (!set_.SaveFile(saveAs, env)) {
+        CloseCancelled = true;
+        return false;
+    }
+    UpdateCaption();
+    ShowSaveFlag();
+    update();
+    return true;
+}
+
+void SyxForm::SetHook() {
+    // The frame around the window keeps to the window's own limits.
+    const GridLayout& g = set_.Layout();
+    setFixedWidth(TwipsToPixelsX(g.windowWidth));
+    setMinimumHeight(TwipsToPixelsY(DesignHeight));
+    setMaximumHeight(TwipsToPixelsY(g.largestHeight));
+    if (QMdiSubWindow* frame = Frame()) frame->adjustSize();
+}
+
+// The bulk send dialog joins the program with its own window.
+void SyxForm::TransmitFile() {}
+
+void SyxForm::ConvertTo(int16_t fmt) {
+    const auto report = set_.ConvertTo(fmt);
+    if (!report) return;
+    SetupLayout();
+    SetHook();
+    Resize();
+    UpdateCaption();
+    ShowSaveFlag();
+    update();
+    ShowPatch(-1, 0);
+    CheckMenus();
+    ShowReport(*report);
+}
+
+void SyxForm::ShowReport(const ConversionReport& report) {
+    if (report.Clean()) {
+        ShowMessage({"Format conversion complete\r\nThere were no conversion problems.",
+                     MsgIcon::Information, MsgButtons::Ok, 2018});
+        return;
+    }
+    const std::vector<uint8_t> text = set_.ReportText(report);
+    // The report goes straight to its window, so a busy shared buffer can't drop it.
+    if (DocumentWindows().Text) {
+        DocumentWindows().Text(Caption() + " conversion errors", text, true);
+        return;
+    }
+    ShowMessage(
+        {QString::fromLatin1(reinterpret_cast<const char*>(text.data()), qsizetype(text.size())),
+         MsgIcon::Exclamation, MsgButtons::Ok, 2018});
+}
+
+void SyxForm::CheckMenus() {
+    if (MDI* mdi = MainWindow()) mdi->CheckFileMenus(this, set_.Count() ? set_.PatchFormat() : 0);
+}
+
+void SyxForm::Activate() {
+    if (const cPatch* p = set_.Current()) ValueSign = ValueSignOf(p);
+    if (set_.Activate()) ReSendData();
+    CheckMenus();
+}
+
+void SyxForm::ShowPatch(int row, int col) {
+    const cPatch* p = set_.Current();
+    details_->SetModel(set_.PatchFormat());
+    if (!p) {
+        set_.ClearSelection();
+        details_->ClearDetails();
+        for (QLabel* n : notices_) n->hide();
+        detailsButton_->hide();
+    } else {
+        details_->ShowDetails(QString::fromStdString(p->Number() + ": " + p->Name()),
+                              DetailsOf(*p, set_.PatchFormat()));
+        const ImportNotice notice = NoticeOf(*p);
+        notices_[0]->setVisible(notice.fromModel == FormatGT3);
+        notices_[1]->setVisible(notice.fromModel == FormatGT5);
+        notices_[2]->setVisible(notice.fromModel == FormatGT6);
+        detailsButton_->setVisible(notice.details);
+    }
+    if (row != -1)
+        DrawPatchCell(set_.BankRow(row), col);
+    else if (p)
+        DrawPatchCell(set_.BankRow(p->Bank()), p->Num());
+    ReSendData();
+}
+
+// The viewers of system data and the stored information window join the program with
+// their own windows; the conversion report of the current patch is here now.
+void SyxForm::ButtonAction(int index) {
+    const cPatch* p = set_.Current();
+    if (!p) return;
+    if (index == 4)
+        ShowMessage({QString::fromStdString(ConversionErrorText(p->ErrorFlags())),
+                     MsgIcon::Information, MsgButtons::Ok, 2003});
+}
+
+void SyxForm::closeEvent(QCloseEvent* event) {
+    if (set_.SaveStatus()) {
+        const MsgAnswer answer =
+            ShowMessage({"Save " + Caption(), MsgIcon::Question, MsgButtons::YesNoCancel, 2001});
+        // The close follows its own save, whatever an earlier one did.
+        if ((answer == MsgAnswer::Yes && !SaveFile(true)) || answer == MsgAnswer::Cancel) {
+            CloseCancelled = true;
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+    SyxForms.Remove(myKey_);
+    if (MDI* mdi = MainWindow()) mdi->CheckFileMenus(mdi, 0);
+}
+
+} // namespace rw

@@ -1,0 +1,110 @@
+#pragma once
+// The librarian window: one child window of the main window per open patch set. It
+// draws the set's grid, fills the details panel, sends the selected patch to the
+// unit's edit buffer, and carries the set's public members that the main window, the
+// editor and plug-ins use. The set itself lives in a PatchSet.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include <QWidget>
+
+#include "librarian/PatchSet.h"
+#include "shell/DocumentWindow.h"
+
+class QLabel;
+class QMdiSubWindow;
+class QScrollBar;
+
+namespace rw {
+
+class DetailsPanel;
+class MidiTransport;
+class SideButton;
+
+class SyxForm : public QWidget, public IDocumentWindow {
+    Q_OBJECT
+  public:
+    // midi: where the selected patch goes; none sends nothing.
+    SyxForm(const QString& myKey, MidiTransport* midi, QWidget* parent = nullptr);
+    ~SyxForm() override;
+
+    // The public members, in the order the other windows know them.
+    uint8_t Data(int i, int j = -1) const { return set_.Data(i, j); }
+    void Data(int i, int j, uint8_t b);
+    bool SaveStatus() const { return set_.SaveStatus(); }
+    void SaveStatus(bool shown);
+    int16_t PatchFormat() const { return set_.PatchFormat(); }
+    uint8_t SysData(int i) const { return set_.SysData(i); }
+    void SysData(int i, uint8_t b);
+    SysInfoValue SysInfo(int i) const { return set_.SysInfo(i); }
+    void SysInfo(int i, const SysInfoValue& d);
+    void ReSendData();
+    void PlugInExiting();
+    bool IsVisible(int i) const { return set_.IsVisible(i); }
+    void PatchNumber(int32_t i) { set_.PatchNumber(i); }
+    int32_t PatchNumber() const { return set_.PatchNumber(); }
+    PatchPtr OnePatch(int i) const { return set_.OnePatch(i); }
+    QString FileName() const { return QString::fromStdString(set_.FileName()); }
+    // Loads the set from bytes (none for a new empty set).
+    void LoadSyxFile(const QString& fileName, const std::vector<uint8_t>* bytes,
+                     bool alreadyInMemory, bool setCreator = false);
+    bool SaveFile(bool saveAs) override;
+    // Puts the window's size limits on its frame: fixed width, height between the
+    // design height and the model's largest.
+    void SetHook();
+    void TransmitFile() override;
+    void ConvertTo(int16_t fmt) override;
+
+    // The document window.
+    FormKind Kind() const override { return FormKind::Librarian; }
+    void Activate() override;
+    // Another window became active: coming back sends the current patch again.
+    void Deactivate() { set_.Deactivate(); }
+
+    const QString& MyKey() const { return myKey_; }
+    QString Caption() const { return windowTitle(); }
+    const PatchSet& Set() const { return set_; }
+    DetailsPanel* Details() const { return details_; }
+    QScrollBar* VScroll1() const { return vScroll_; }
+    // The pixel centre of a grid cell on screen, for a pointer aimed at it.
+    QPoint CellCentre(int screenRow, int col) const;
+    int LastVisibleRow() const { return lastVisibleRow_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void SetupLayout();
+    void Resize();
+    void UpdateCaption();
+    void ShowPatch(int row, int col);
+    void DrawPatchCell(int row, int col);
+    void ShowSaveFlag();
+    void ButtonAction(int index);
+    void ShowReport(const ConversionReport& report);
+    void CheckMenus();
+    QMdiSubWindow* Frame() const;
+    QPointF ToTwips(const QPointF& pixels) const;
+    QRect ToPixels(const TwipsBox& box) const;
+
+    QString myKey_;
+    MidiTransport* midi_;
+    PatchSet set_;
+    int lastVisibleRow_ = 0;
+    bool isLoading_ = true;
+
+    QScrollBar* vScroll_;
+    DetailsPanel* details_;
+    std::array<QLabel*, 5> headers_{};
+    std::array<QLabel*, 3> notices_{}; // imported from GT-3, GT-5, GT-6
+    SideButton* detailsButton_;
+};
+
+} // namespace rw

@@ -1,0 +1,200 @@
+// The grid half of the librarian window: its layout per model, the paint of rows,
+// labels and cells, the resize rule, and the mouse, keys and wheel on the grid.
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "controls/WinColour.h"
+#include "librarian/DetailsPanel.h"
+#include "librarian/SideButton.h"
+#include "librarian/SyxForm.h"
+#include "shell/ScreenTwips.h"
+#include "shell/Settings.h"
+
+namespace rw {
+
+namespace {
+
+constexpr int32_t kBackColour = 0x202020;
+constexpr int32_t kLabelColour = 0xFFD0D0;
+constexpr int kLabelRight = 735;
+constexpr int kBankLeft = 60;
+constexpr int kStripeLeft = 840;
+
+QColor Win(uint32_t colour) {
+    return FromWinColour(int32_t(colour));
+}
+
+} // namespace
+
+QPointF SyxForm::ToTwips(const QPointF& pixels) const {
+    return {pixels.x() * TwipsPerPixelX(), pixels.y() * TwipsPerPixelY()};
+}
+
+QRect SyxForm::ToPixels(const TwipsBox& box) const {
+    return TwipsRect(box.left, box.top, box.width, box.height);
+}
+
+QPoint SyxForm::CellCentre(int screenRow, int col) const {
+    return ToPixels(CellBox(set_.Layout(), screenRow, col)).center();
+}
+
+void SyxForm::SetupLayout() {
+    const GridLayout& g = set_.Layout();
+    const int w = g.windowWidth;
+    setFixedWidth(TwipsToPixelsX(w));
+    for (int k = 0; k < 4; ++k)
+        headers_[std::size_t(k)]->setGeometry(
+            TwipsRect(g.headerLeft[std::size_t(k)], 60, 1395, 255));
+    headers_[4]->setGeometry(TwipsRect(6810, 60, 1395, 255));
+    headers_[4]->setVisible(g.fifthHeader);
+    details_->setGeometry(TwipsRect(w - 3270, 0, 3105, 4965));
+    vScroll_->setGeometry(TwipsRect(w - 3630, 360, 255, 3495));
+    for (QLabel* n : notices_) n->setGeometry(TwipsRect(w - 3630 - 2460, 0, 2400, 255));
+    detailsButton_->setGeometry(TwipsRect(w - 4140, 0, 735, 315));
+    Resize();
+}
+
+void SyxForm::resizeEvent(QResizeEvent*) {
+    if (!isLoading_ && !isMinimized()) Resize();
+}
+
+void SyxForm::Resize() {
+    const GridLayout& g = set_.Layout();
+    const int clientHeight = height() * TwipsPerPixelY();
+    lastVisibleRow_ = LastVisibleRowFor(clientHeight, g.tempRow);
+    vScroll_->setMaximum(ScrollMaxFor(g.tempRow, lastVisibleRow_));
+    for (QLabel* n : notices_) n->move(n->x(), TwipsToPixelsY(clientHeight - 345));
+    detailsButton_->move(detailsButton_->x(), TwipsToPixelsY(clientHeight - 405));
+}
+
+void SyxForm::DrawPatchCell(int row, int col) {
+    const int screenRow = row - vScroll_->value();
+    if (screenRow < 0 || screenRow > lastVisibleRow_) return;
+    // A text wider than its cell overflows both sides: the whole row is drawn again.
+    const TwipsBox box = CellBox(set_.Layout(), screenRow, col);
+    update(ToPixels({0, box.top, set_.Layout().windowWidth, box.height}));
+}
+
+void SyxForm::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), FromWinColour(kBackColour));
+    const GridLayout& g = set_.Layout();
+    const int v = vScroll_->value();
+    const int last = lastVisibleRow_;
+    const bool atEnd = v == vScroll_->maximum();
+    const QColor labelColour = FromWinColour(kLabelColour);
+    const int labelled = atEnd ? last : last + 1;
+    const int stripeRight = g.gridLeft + g.lastCol * g.colPitch;
+
+    auto label = [&](int s, const QString& text) {
+        p.drawText(TwipsRect(0, GridTop + s * RowPitch, kLabelRight, 255),
+                   Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip, text);
+    };
+    p.setPen(labelColour);
+    for (int s = 0; s < labelled; ++s) {
+        p.fillRect(TwipsRect(kStripeLeft, 450 + s * RowPitch, stripeRight - kStripeLeft, 75),
+                   labelColour);
+        p.drawText(TwipsRect(kBankLeft, GridTop + s * RowPitch, 600, 255),
+                   Qt::AlignLeft | Qt::AlignTop, "Bank");
+        label(s, QString::fromStdString(RowLabel(set_.PatchFormat(), v + s)));
+    }
+    if (atEnd) {
+        p.fillRect(TwipsRect(kStripeLeft, 450 + last * RowPitch, g.gridLeft - 15 - kStripeLeft, 75),
+                   labelColour);
+        label(last, "tmp");
+    }
+
+    const PatchBoxColours& c = Settings.Colours;
+    for (int s = 0; s <= last; ++s) {
+        const int row = v + s;
+        const int cols = s == last && atEnd ? 0 : g.lastCol;
+        for (int col = 0; col <= cols; ++col) {
+            // No drag shows yet: drag and drop joins the window on its own.
+            const CellState state{set_.SlotIndex(row, col) > 0, false, false,
+                                  row == set_.SelRow() && col == set_.SelCol()};
+            QColor box, text;
+            switch (ColoursOf(state)) {
+            case CellColours::Preset:
+                box = Win(c.PresetBoxColour), text = Win(c.PresetTextColour);
+                break;
+            case CellColours::Stored:
+                box = Win(c.StoredBoxColour), text = Win(c.StoredTextColour);
+                break;
+            case CellColours::Current:
+                box = Win(c.CurrentBoxColour), text = Win(c.CurrentTextColour);
+                break;
+            case CellColours::Drag:
+                box = Win(c.DragBoxColour), text = Win(c.DragTextColour);
+                break;
+            }
+            const QRect cell = ToPixels(CellBox(g, s, col));
+            p.fillRect(cell, box);
+            if (set_.SlotModified(row, col))
+                p.fillRect(ToPixels(ModifiedBar(g, s, col)), Win(c.ModifiedMarkerColour));
+            p.setPen(text);
+            p.drawText(cell, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip,
+                       QString::fromStdString(set_.CellText(row, col)));
+        }
+    }
+}
+
+void SyxForm::mousePressEvent(QMouseEvent* event) {
+    // A press with a modifier belongs to drag and drop.
+    if (event->modifiers() != Qt::NoModifier) return;
+    const QPointF t = ToTwips(event->position());
+    const auto hit = HitTest(set_.Layout(), lastVisibleRow_, vScroll_->value(), t.x(), t.y());
+    if (!hit) return;
+    if (event->button() != Qt::LeftButton) return; // the editor joins with its own window
+    if (set_.SlotIndex(hit->row, hit->col) > 0) {
+        const int oldRow = set_.SelRow(), oldCol = set_.SelCol();
+        if (oldRow != hit->row || oldCol != hit->col) {
+            set_.SelectCell(hit->row, hit->col);
+            if (oldRow >= 0) DrawPatchCell(oldRow, oldCol);
+        }
+        ShowPatch(-1, 0);
+    } else if (hit->row != set_.Layout().tempRow && set_.FactoryCopy(hit->row, hit->col)) {
+        ShowSaveFlag();
+        DrawPatchCell(hit->row, hit->col);
+        CheckMenus();
+    }
+}
+
+void SyxForm::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const int oldRow = set_.SelRow(), oldCol = set_.SelCol();
+        if (set_.SelectNext()) {
+            if (oldRow >= 0) DrawPatchCell(oldRow, oldCol);
+            ShowPatch(-1, 0);
+        }
+        break;
+    }
+    case Qt::Key_Space:
+        if (set_.Count() > 0) ShowPatch(-1, 0);
+        break;
+    case Qt::Key_PageUp:
+        vScroll_->setValue(std::max(vScroll_->value() - 5, 0));
+        break;
+    case Qt::Key_PageDown:
+        vScroll_->setValue(std::min(vScroll_->value() + 5, vScroll_->maximum()));
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void SyxForm::wheelEvent(QWheelEvent* event) {
+    const int notches = event->angleDelta().y() / 120;
+    vScroll_->setValue(vScroll_->value() - notches);
+    event->accept();
+}
+
+} // namespace rw
