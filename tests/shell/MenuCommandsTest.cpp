@@ -49,7 +49,7 @@ class MenuCommandsTest : public ::testing::Test {
         store = std::make_unique<RegistryStore>(dir.filePath("Rigwright.conf"));
         mdi = std::make_unique<MDI>(*store);
         DocumentWindows().Syx = [this](const QString&, const QString& name,
-                                       const std::vector<uint8_t>* data, bool setCreator) {
+                                       const std::vector<uint8_t>* data, bool, bool setCreator) {
             made << QString("model %1 name '%2' %3 %4")
                         .arg(NewFileModel)
                         .arg(name)

@@ -66,6 +66,7 @@ class MenuKeysTest : public ::testing::Test {
         store = std::make_unique<RegistryStore>(dir.filePath("Rigwright.conf"));
         mdi = std::make_unique<MDI>(*store);
         DocumentWindows().Syx = [this](const QString&, const QString&, const std::vector<uint8_t>*,
+                                       bool,
                                        bool) { calls << QString("New %1").arg(NewFileModel); };
         previous = SetMessageHandler([this](const Message& m) {
             calls << "box " + m.text.section("\r\n", 0, 0);
