@@ -47,8 +47,9 @@ DetailsPanel::DetailsPanel(QWidget* parent) : QFrame(parent) {
     saveFlag_->hide();
     saveFlag_->installEventFilter(this);
     for (int k = 0; k < DetailLines; ++k) {
-        label1_[std::size_t(k)] = MakeLabel(this, 90, 1560 + 330 * k, 645, 255, kBlockNames[k],
-                                            text, Qt::AlignRight | Qt::AlignVCenter);
+        // Right-aligned at the design's right edge, with room to the left for a wider font.
+        label1_[std::size_t(k)] = MakeLabel(this, 0, 1560 + 330 * k, 735, 255, kBlockNames[k], text,
+                                            Qt::AlignRight | Qt::AlignVCenter);
         detailLabel_[std::size_t(k)] =
             MakeLabel(this, 795, 1530 + 330 * k, 1065, 255, "",
                       "color: white; border: 1px solid #c0c0c0;", Qt::AlignCenter);

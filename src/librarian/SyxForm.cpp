@@ -48,6 +48,11 @@ SyxForm::SyxForm(const QString& myKey, MidiTransport* midi, QWidget* parent)
     : QWidget(parent), myKey_(myKey), midi_(midi), vScroll_(new QScrollBar(Qt::Vertical, this)),
       details_(new DetailsPanel(this)), detailsButton_(new SideButton("Details", this)) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The grid's texts are sized for a small sans serif of 8.25 points at 96 dpi.
+    QFont small = font();
+    small.setFamilies({"MS Sans Serif", "Arial", "Liberation Sans", "DejaVu Sans Condensed"});
+    small.setPixelSize(11);
+    setFont(small);
     setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
     vScroll_->setFocusPolicy(Qt::NoFocus);
