@@ -26,7 +26,10 @@ namespace rw {
 
 namespace {
 
+// The window's design height and the part of it its title bar and borders take: the
+// limits apply to the window, this widget is its client area.
 constexpr int DesignHeight = 5370;
+constexpr int FrameHeight = 420;
 
 // Now as a file-information date: days since 30 December 1899, local time.
 InfoDate Now() {
@@ -80,7 +83,7 @@ SyxForm::SyxForm(const QString& myKey, MidiTransport* midi, QWidget* parent)
     connect(detailsButton_, &SideButton::Clicked, this, [this] { ButtonAction(4); });
     connect(details_, &DetailsPanel::ButtonClicked, this, &SyxForm::ButtonAction);
     connect(details_, &DetailsPanel::SaveFlagClicked, this, [this] { SaveFile(true); });
-    resize(TwipsToPixelsX(10410), TwipsToPixelsY(DesignHeight));
+    resize(TwipsToPixelsX(10410), TwipsToPixelsY(DesignHeight - FrameHeight));
     isLoading_ = false;
 }
 
@@ -181,8 +184,8 @@ void SyxForm::SetHook() {
     // The frame around the window keeps to the window's own limits.
     const GridLayout& g = set_.Layout();
     setFixedWidth(TwipsToPixelsX(g.windowWidth));
-    setMinimumHeight(TwipsToPixelsY(DesignHeight));
-    setMaximumHeight(TwipsToPixelsY(g.largestHeight));
+    setMinimumHeight(TwipsToPixelsY(DesignHeight - FrameHeight));
+    setMaximumHeight(TwipsToPixelsY(g.largestHeight - FrameHeight));
     if (QMdiSubWindow* frame = Frame()) frame->adjustSize();
 }
 

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,9 @@
 #include "ManualScheduler.h"
 #include "RecordingHost.h"
 #include "controls/WinColour.h"
+#include "conversion/ConversionErrors.h"
 #include "librarian/DetailsPanel.h"
+#include "librarian/SideButton.h"
 #include "librarian/SyxForm.h"
 #include "librarian/SyxFormMaker.h"
 #include "midi/MidiTransport.h"
@@ -307,6 +310,56 @@ TEST_F(SyxFormTest, AConvertedSetReportsAndKeepsItsSelection) {
     ExpectPatchAt(Sent(), *form->OnePatch(2), 5, 0x0B000000);
     EXPECT_EQ(form->Details()->ModelCaption(), "GT-5");
     EXPECT_EQ(form->VScroll1()->maximum(), 20 - form->LastVisibleRow());
+}
+
+TEST_F(SyxFormTest, PageKeysAndTheWheelScrollWithinTheRange) {
+    SyxForm* form = Open("a.syx", SetOf(3, {{0, 0}}));
+    form->setFocus();
+    QScrollBar* bar = form->VScroll1();
+    ASSERT_EQ(form->LastVisibleRow(), 10);
+    ASSERT_EQ(bar->maximum(), 25);
+    QTest::keyClick(form, Qt::Key_PageUp);
+    EXPECT_EQ(bar->value(), 0);
+    for (int k = 0; k < 5; ++k) QTest::keyClick(form, Qt::Key_PageDown);
+    EXPECT_EQ(bar->value(), 25);
+    QWheelEvent away(QPointF(10, 10), form->mapToGlobal(QPointF(10, 10)), {}, {0, 240},
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form, &away);
+    EXPECT_EQ(bar->value(), 23) << "two notches away from the user show earlier rows";
+    // Scrolled to the end the last screen row is the temporary row, with one cell.
+    bar->setValue(25);
+    Click(form, 10, 1);
+    Click(form, 10, 0);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(form->Set().Count(), 1) << "no factory copy into the temporary row";
+}
+
+TEST_F(SyxFormTest, TheDetailsButtonFollowsTheCurrentPatch) {
+    SyxForm* form = Open("a.syx", Join({test::ZeroPatch(6, 0, 0), test::ZeroPatch(3, 0, 1)}));
+    form->OnePatch(2)->ErrorFlags(0x20 | 0x1);
+    Click(form, 0, 1);
+    QList<SideButton*> buttons = form->findChildren<SideButton*>();
+    auto it = std::find_if(buttons.begin(), buttons.end(),
+                           [form](SideButton* b) { return b->parentWidget() == form; });
+    ASSERT_NE(it, buttons.end());
+    SideButton* details = *it;
+    EXPECT_TRUE(details->isVisible());
+    QTest::mouseClick(details, Qt::LeftButton);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text.toStdString(), ConversionErrorText(0x21));
+    EXPECT_EQ(boxes.back().helpTopic, 2003);
+    // A press, a move off and a release there runs nothing.
+    const std::size_t shown = boxes.size();
+    QTest::mousePress(details, Qt::LeftButton);
+    QMouseEvent off(QEvent::MouseMove, QPointF(-5, -5), details->mapToGlobal(QPointF(-5, -5)),
+                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(details, &off);
+    EXPECT_FALSE(details->IsPressed());
+    QTest::mouseRelease(details, Qt::LeftButton, {}, QPoint(-5, -5));
+    EXPECT_EQ(boxes.size(), shown);
+
+    Click(form, 0, 0); // a patch in its own model
+    EXPECT_FALSE(details->isVisible());
 }
 
 } // namespace
