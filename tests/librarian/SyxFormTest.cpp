@@ -362,5 +362,18 @@ TEST_F(SyxFormTest, TheDetailsButtonFollowsTheCurrentPatch) {
     EXPECT_FALSE(details->isVisible());
 }
 
+TEST_F(SyxFormTest, AReportOpensInATextWindowAlsoWhileTheBufferIsBusy) {
+    SyxForm* form = Open("a.syx", Join({test::ZeroPatch(6, 0, 0), test::ZeroPatch(6, 1, 1)}));
+    form->OnePatch(2)->ErrorFlags(0x20);
+    BufferState = BufferMidiIn; // a bulk dump coming in
+    form->ConvertTo(3);
+    BufferState = BufferIdle;
+    QStringList titles;
+    for (QMdiSubWindow* w : mdi->Area()->subWindowList()) titles << w->windowTitle();
+    EXPECT_TRUE(titles.filter("Patch Set - a.syx conversion errors").size() == 1)
+        << titles.join("|").toStdString();
+    EXPECT_TRUE(boxes.empty());
+}
+
 } // namespace
 } // namespace rw
