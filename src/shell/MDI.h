@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include "midi/MidiHost.h"
 #include "shell/MainMenus.h"
@@ -98,6 +99,9 @@ class MDI : public QMainWindow, public IMidiHost {
     RegistryStore& store_;
     QMdiArea* area_;
     MainMenus menus_;
+    // The child that was told it became active last: the main window coming back to
+    // the front does not tell it again.
+    QPointer<QMdiSubWindow> activated_;
     std::array<QLabel*, 3> panels_{};
     QLabel* time_;
     QLabel* date_;

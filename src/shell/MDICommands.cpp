@@ -35,7 +35,8 @@ IDocumentWindow* MDI::ActiveDocument() const {
 }
 
 void MDI::ChildActivated(QMdiSubWindow* child) {
-    if (!child) return;
+    if (!child || child == activated_) return;
+    activated_ = child;
     if (auto* document = dynamic_cast<IDocumentWindow*>(child->widget())) document->Activate();
 }
 

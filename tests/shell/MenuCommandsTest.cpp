@@ -1,10 +1,12 @@
 #include <deque>
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +127,7 @@ TEST_F(MenuCommandsTest, ActivationReachesTheWindowAndCloseClosesIt) {
     EXPECT_EQ(mdi->ActiveDocument(), first);
     mdi->Menus().mnuFileClose->trigger();
     EXPECT_EQ(mdi->Area()->subWindowList().size(), 1);
+    EXPECT_EQ(calls, (QStringList{"Activate", "Activate"})) << "the other window took over";
 }
 
 TEST_F(MenuCommandsTest, NewMakesAnEmptyStampedSetOfItsModel) {
