@@ -9,12 +9,8 @@
 namespace {
 
 constexpr void (*Conversions[])(rw::cPatch&) = {
-    rw::ConvertGT5ToGT3,
-    rw::ConvertGT5ToGT6,
-    rw::ConvertGT3ToGT6,
-    rw::ConvertGT6ToGT3,
-    rw::ConvertGT3ToGT5,
-    rw::ConvertGT6ToGT5,
+    rw::ConvertGT5ToGT3, rw::ConvertGT5ToGT6, rw::ConvertGT3ToGT6,
+    rw::ConvertGT6ToGT3, rw::ConvertGT3ToGT5, rw::ConvertGT6ToGT5,
 };
 
 } // namespace

@@ -49,26 +49,26 @@ struct Expanded {
 };
 
 // "N", "A-B" (a run, {i} counts from 1) or "A:SxC" (C copies S apart, {n} counts from 1).
-std::optional<std::vector<Expanded>> ExpandPositions(const std::string& spec) {
+std::optional<std::vector<Expanded>> ExpandPositions(const std::string& range) {
     std::vector<Expanded> out;
-    if (const auto colon = spec.find(':'); colon != std::string::npos) {
-        const auto x = spec.find('x', colon);
-        const auto a = Number(spec.substr(0, colon));
-        const auto stride = Number(spec.substr(colon + 1, x - colon - 1));
+    if (const auto colon = range.find(':'); colon != std::string::npos) {
+        const auto x = range.find('x', colon);
+        const auto a = Number(range.substr(0, colon));
+        const auto stride = Number(range.substr(colon + 1, x - colon - 1));
         if (x == std::string::npos) return std::nullopt;
-        const int count = Number(spec.substr(x + 1)).value_or(0);
+        const int count = Number(range.substr(x + 1)).value_or(0);
         if (!a || !stride || count < 1 || count > 64) return std::nullopt;
         for (int k = 0; k < count; ++k) out.push_back({*a + k * *stride, k + 1, 1});
         return out;
     }
-    if (const auto dash = spec.find('-', 1); dash != std::string::npos) {
-        const auto a = Number(spec.substr(0, dash));
-        const auto b = Number(spec.substr(dash + 1));
+    if (const auto dash = range.find('-', 1); dash != std::string::npos) {
+        const auto a = Number(range.substr(0, dash));
+        const auto b = Number(range.substr(dash + 1));
         if (!a || !b || *b < *a || *b - *a > 1000) return std::nullopt;
         for (int p = *a; p <= *b; ++p) out.push_back({p, 1, p - *a + 1});
         return out;
     }
-    const auto p = Number(spec);
+    const auto p = Number(range);
     if (!p) return std::nullopt;
     out.push_back({*p, 1, 1});
     return out;
