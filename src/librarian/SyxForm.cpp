@@ -8,13 +8,13 @@
 
 #include "conversion/ConversionErrors.h"
 #include "librarian/DetailsPanel.h"
-#include "librarian/DialogPrompts.h"
 #include "librarian/SideButton.h"
 #include "librarian/ValueSign.h"
 #include "midi/MidiTransport.h"
 #include "patchdata/AddressMap.h"
 #include "patchdata/PatchText.h"
 #include "platform/MessageBox.h"
+#include "shell/DialogSavePrompts.h"
 #include "shell/DocumentWindows.h"
 #include "shell/MDI.h"
 #include "shell/PathHelpers.h"
@@ -166,7 +166,7 @@ void SyxForm::UpdateCaption() {
 
 bool SyxForm::SaveFile(bool saveAs) {
     if (set_.Count() == 0) return false;
-    DialogPrompts prompts;
+    DialogSavePrompts prompts;
     const ValueTextContext context{QLocale().decimalPoint().toStdString(), ValueSign, nullptr};
     const SaveEnvironment env{prompts, midi_ ? midi_->Settings().DeviceID : uint8_t(0x10), Now(),
                               Settings.UserName, PatchTextWriterFor(DateText, context)};
