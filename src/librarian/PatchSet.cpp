@@ -298,19 +298,7 @@ bool PatchSet::FactoryCopy(int row, int col) {
         SlotIndex(row, col) != 0)
         return false;
     int16_t b = int16_t(row), n = int16_t(col);
-    switch (patchFormat_) {
-    case FormatGT3:
-        MapUserSlotGT3(b, n);
-        break;
-    case FormatGT5:
-        MapUserSlotGT5(b, n);
-        break;
-    case FormatGT6:
-        MapUserSlotGT6(b, n);
-        break;
-    default:
-        return false;
-    }
+    if (!MapUserSlot(patchFormat_, b, n)) return false;
     auto patch = std::make_shared<cPatch>();
     // The factory patch fills the model's documented layout; the rest stays zero.
     const int m = LastPosition(patchFormat_) + 1;

@@ -68,21 +68,25 @@ void MapUserSlotGT5(int16_t& bank, int16_t& num) {
     num = s.num;
 }
 
+bool MapUserSlot(int unit, int16_t& bank, int16_t& num) {
+    switch (unit) {
+    case FormatGT3:
+        MapUserSlotGT3(bank, num);
+        return true;
+    case FormatGT5:
+        MapUserSlotGT5(bank, num);
+        return true;
+    case FormatGT6:
+        MapUserSlotGT6(bank, num);
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::string PresetName(int16_t bank, int16_t num, int unit) {
     if (!IsKnownModel(unit)) return {};
-    if (bank < UserBanks(unit)) {
-        switch (unit) {
-        case FormatGT3:
-            MapUserSlotGT3(bank, num);
-            break;
-        case FormatGT5:
-            MapUserSlotGT5(bank, num);
-            break;
-        default:
-            MapUserSlotGT6(bank, num);
-            break;
-        }
-    }
+    if (bank < UserBanks(unit)) MapUserSlot(unit, bank, num);
     const NameField field = PatchNameField(unit);
     std::vector<uint8_t> bytes;
     for (int i = 0; i < field.length; ++i) {

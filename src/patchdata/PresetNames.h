@@ -16,4 +16,7 @@ void MapUserSlotGT3(int16_t& bank, int16_t& num);
 void MapUserSlotGT5(int16_t& bank, int16_t& num);
 void MapUserSlotGT6(int16_t& bank, int16_t& num);
 
+// The map of a model code; false (and nothing changed) for another code.
+bool MapUserSlot(int unit, int16_t& bank, int16_t& num);
+
 } // namespace rw

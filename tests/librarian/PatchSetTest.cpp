@@ -203,9 +203,7 @@ TEST(PatchSetFactoryCopy, FillsAnEmptyUserCellWithItsFactoryPatch) {
         ASSERT_TRUE(set.FactoryCopy(c.row, c.col)) << c.model;
         const PatchPtr p = set.OnePatch(2);
         int16_t b = int16_t(c.row), n = int16_t(c.col);
-        if (c.model == 3) MapUserSlotGT3(b, n);
-        if (c.model == 5) MapUserSlotGT5(b, n);
-        if (c.model == 6) MapUserSlotGT6(b, n);
+        MapUserSlot(c.model, b, n);
         for (int i = 0; i <= LastPosition(c.model); ++i)
             ASSERT_EQ(p->Data(i), *ModelData().PresetByte(c.model, b, n, i)) << i;
         for (int i = LastPosition(c.model) + 1; i < PatchDataSize; ++i) EXPECT_EQ(p->Data(i), 0);

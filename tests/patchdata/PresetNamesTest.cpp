@@ -14,17 +14,7 @@ namespace {
 
 std::pair<int, int> Mapped(int model, int bank, int num) {
     auto b = int16_t(bank), n = int16_t(num);
-    switch (model) {
-    case FormatGT3:
-        MapUserSlotGT3(b, n);
-        break;
-    case FormatGT5:
-        MapUserSlotGT5(b, n);
-        break;
-    default:
-        MapUserSlotGT6(b, n);
-        break;
-    }
+    MapUserSlot(model, b, n);
     return {b, n};
 }
 
