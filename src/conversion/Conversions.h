@@ -15,4 +15,8 @@ void ConvertGT6ToGT3(cPatch& patch);
 void ConvertGT3ToGT5(cPatch& patch);
 void ConvertGT6ToGT5(cPatch& patch);
 
+// The conversion from one model to another; nothing for the same or an unknown model.
+using Converter = void (*)(cPatch&);
+Converter ConverterFor(int from, int to);
+
 } // namespace rw

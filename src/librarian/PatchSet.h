@@ -142,8 +142,4 @@ class PatchSet {
     int selCol_ = -1;
 };
 
-// The converter for a pair of models; nothing for the same or an unknown model.
-using Converter = void (*)(cPatch&);
-Converter ConverterFor(int from, int to);
-
 } // namespace rw
