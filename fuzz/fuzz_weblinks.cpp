@@ -1,0 +1,17 @@
+// The favourites file reader on arbitrary bytes: whatever it keeps must write back to
+// the bytes it came from.
+#include "webcore/WebLinksFile.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    const rw::DecodedWebLinks decoded = rw::DecodeWebLinks(std::span<const uint8_t>(data, size));
+    for (const rw::cWebFav& fav : decoded.favourites)
+        if (fav.Name.size() > 4 * std::size_t(rw::MaxFavouriteNameBytes)) __builtin_trap();
+    const std::vector<uint8_t> again = rw::EncodeWebLinks(decoded.favourites);
+    if (!decoded.damaged && again.size() != size) __builtin_trap();
+    return 0;
+}

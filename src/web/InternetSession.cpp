@@ -1,0 +1,230 @@
+#include "web/InternetSession.h"
+
+#include <chrono>
+#include <cstring>
+#include <string_view>
+
+#include <curl/curl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "webcore/TransferText.h"
+#include "webcore/WebAddress.h"
+
+namespace rw {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// Progress is shown about ten times a second, and once more at the end.
+constexpr auto ProgressInterval = std::chrono::milliseconds(100);
+constexpr long MaxRedirects = 10;
+
+// The status of an "HTTP/1.1 302 Found" line, 0 for any other line.
+long StatusOfLine(std::string_view line) {
+    if (line.substr(0, 5) != "HTTP/") return 0;
+    const std::size_t blank = line.find(' ');
+    if (blank == std::string_view::npos || blank + 4 > line.size()) return 0;
+    long status = 0;
+    for (std::size_t i = blank + 1; i < blank + 4; ++i) {
+        if (line[i] < '0' || line[i] > '9') return 0;
+        status = status * 10 + (line[i] - '0');
+    }
+    return status;
+}
+
+} // namespace
+
+struct InternetSession::Running {
+    CURL* curl;
+    TransferKind kind;
+    std::size_t cap;
+    TransferObserver& observer;
+    const std::atomic<bool>& abort;
+    std::vector<uint8_t> bytes;
+    long lastStatus = 0;
+    bool replied = false;
+    bool tooLarge = false;
+    bool refusedStatus = false;
+    Clock::time_point lastProgress{};
+
+    int64_t Announced() const {
+        curl_off_t length = -1;
+        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        return length > 0 ? int64_t(length) : 0;
+    }
+
+    void ShowProgress(bool always) {
+        const Clock::time_point now = Clock::now();
+        if (!always && now - lastProgress < ProgressInterval) return;
+        lastProgress = now;
+        observer.Progress(bytes.size(), Announced());
+    }
+
+    // At the end of a reply's headers: a file that failed, or a reply announced past
+    // the cap, is not read.
+    bool AcceptReply() {
+        if (lastStatus >= 300 && lastStatus < 400) return true; // a redirect follows
+        if (lastStatus == 404 || (kind == TransferKind::File && lastStatus >= 400)) {
+            refusedStatus = true;
+            return false;
+        }
+        const int64_t announced = Announced();
+        if (announced > 0 && uint64_t(announced) > cap) {
+            tooLarge = true;
+            return false;
+        }
+        if (announced > 0) bytes.reserve(std::size_t(announced));
+        return true;
+    }
+};
+
+namespace {
+
+using Running = InternetSession::Running;
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* r = static_cast<Running*>(user);
+    const std::string_view line(data, size * count);
+    if (!r->replied) {
+        r->replied = true;
+        r->observer.Step(StepReplyReceived);
+    }
+    if (const long status = StatusOfLine(line)) {
+        if (r->lastStatus >= 300 && r->lastStatus < 400) r->observer.Step(StepRedirect);
+        r->lastStatus = status;
+    } else if (r->lastStatus != 0 && (line == "\r\n" || line == "\n")) {
+        if (!r->AcceptReply()) return 0;
+    }
+    return size * count;
+}
+
+size_t OnData(char* data, size_t size, size_t count, void* user) {
+    auto* r = static_cast<Running*>(user);
+    const size_t n = size * count;
+    if (r->abort.load()) return 0;
+    if (n > r->cap - std::min(r->cap, r->bytes.size())) {
+        r->tooLarge = true;
+        return 0;
+    }
+    r->bytes.insert(r->bytes.end(), data, data + n);
+    r->ShowProgress(false);
+    return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Running*>(user)->abort.load() ? 1 : 0;
+}
+
+curl_socket_t OnOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+    if (auto* r = *static_cast<Running**>(user)) {
+        r->observer.Step(StepResolved);
+        r->observer.Step(StepConnecting);
+    }
+    return ::socket(address->family, address->socktype, address->protocol);
+}
+
+int OnCloseSocket(void* user, curl_socket_t socket) {
+    // Also called when the session closes a connection it kept, with no transfer.
+    auto* r = *static_cast<Running**>(user);
+    if (r) r->observer.Step(StepClosing);
+    const int result = ::close(socket);
+    if (r) r->observer.Step(StepClosed);
+    return result;
+}
+
+int OnRequestReady(void* user, char*, char*, int, int) {
+    auto* r = static_cast<Running*>(user);
+    r->observer.Step(StepConnected);
+    r->observer.Step(StepSending);
+    return CURL_PREREQFUNC_OK;
+}
+
+TransferResult::Outcome OutcomeOf(CURLcode code, const Running& r) {
+    using O = TransferResult::Outcome;
+    if (r.abort.load()) return O::Aborted;
+    if (r.tooLarge || code == CURLE_FILESIZE_EXCEEDED) return O::TooLarge;
+    if (r.refusedStatus) return r.lastStatus == 404 ? O::NotFound : O::ServerError;
+    switch (code) {
+    case CURLE_OK:
+        return O::Done;
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+        return O::NotFound;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return O::Aborted;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_GOT_NOTHING:
+        return r.replied ? O::Cut : O::NoRequest;
+    default:
+        return O::NoRequest;
+    }
+}
+
+} // namespace
+
+InternetSession::InternetSession() : curl_(curl_easy_init()) {
+    if (!curl_) return;
+    curl_easy_setopt(curl_, CURLOPT_USERAGENT, "Quillmoor Rigwright");
+    curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
+    curl_easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl_, CURLOPT_MAXREDIRS, MaxRedirects);
+    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl_, CURLOPT_OPENSOCKETFUNCTION, OnOpenSocket);
+    curl_easy_setopt(curl_, CURLOPT_OPENSOCKETDATA, &running_);
+    curl_easy_setopt(curl_, CURLOPT_CLOSESOCKETFUNCTION, OnCloseSocket);
+    curl_easy_setopt(curl_, CURLOPT_CLOSESOCKETDATA, &running_);
+    curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, OnData);
+    curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl_, CURLOPT_PREREQFUNCTION, OnRequestReady);
+}
+
+InternetSession::~InternetSession() {
+    if (curl_) curl_easy_cleanup(curl_);
+}
+
+TransferResult InternetSession::Fetch(const std::string& address, TransferKind kind,
+                                      const TransferLimits& limits, TransferObserver& observer,
+                                      const std::atomic<bool>& abort) {
+    TransferResult result;
+    if (!curl_) return result;
+    const std::size_t cap = kind == TransferKind::Page ? limits.pageBytes : limits.fileBytes;
+    Running r{curl_, kind, cap, observer, abort};
+    running_ = &r;
+    char error[CURL_ERROR_SIZE] = {};
+    const std::string encoded = EncodeForTransfer(address);
+    curl_easy_setopt(curl_, CURLOPT_URL, encoded.c_str());
+    curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, limits.stalledSeconds);
+    curl_easy_setopt(curl_, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(cap));
+    for (CURLoption option :
+         {CURLOPT_HEADERDATA, CURLOPT_WRITEDATA, CURLOPT_XFERINFODATA, CURLOPT_PREREQDATA})
+        curl_easy_setopt(curl_, option, &r);
+
+    observer.Step(StepResolving);
+    const CURLcode code = curl_easy_perform(curl_);
+    curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &result.status);
+    result.outcome = OutcomeOf(code, r);
+    using O = TransferResult::Outcome;
+    if (result.outcome == O::Done) {
+        r.ShowProgress(true);
+        observer.Step(StepComplete);
+    } else {
+        result.error = error[0] ? error : curl_easy_strerror(code);
+    }
+    // What arrived of a page before its connection failed is still worth scanning; a
+    // file cut short is never taken for the whole file.
+    if (result.outcome == O::Done || (result.outcome == O::Cut && kind == TransferKind::Page))
+        result.bytes = std::move(r.bytes);
+    curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, nullptr);
+    running_ = nullptr;
+    return result;
+}
+
+} // namespace rw

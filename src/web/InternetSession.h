@@ -1,0 +1,75 @@
+#pragma once
+// The program's one internet session: a page fetched as text or a file fetched as
+// bytes over HTTP, HTTPS or FTP, reporting its connection steps and its progress, and
+// giving up as soon as it is asked to. A transfer blocks its caller, so the web window
+// runs it on a thread of its own; one transfer at a time.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef void CURL;
+
+namespace rw {
+
+enum class TransferKind { Page, File };
+
+struct TransferLimits {
+    std::size_t pageBytes = 4u << 20;  // a page past this is refused
+    std::size_t fileBytes = 32u << 20; // and a file past this
+    long connectSeconds = 30;
+    long stalledSeconds = 60; // no byte for this long ends the transfer
+};
+
+struct TransferResult {
+    enum class Outcome {
+        Done,        // bytes hold the whole reply (a page may be empty)
+        NoRequest,   // no connection, a name that can't be found, a bad address
+        NotFound,    // 404, or no such file on an FTP server
+        ServerError, // a file answered with another status of 400 and above
+        TooLarge,    // past the cap for its kind
+        Aborted,     // Stop
+        Cut,         // the connection failed during the reply
+    };
+    Outcome outcome = Outcome::NoRequest;
+    long status = 0; // the HTTP status, 0 for FTP
+    std::vector<uint8_t> bytes;
+    std::string error; // the library's description of a failure
+};
+
+// What a transfer reports while it runs, on the thread that runs it.
+class TransferObserver {
+  public:
+    virtual ~TransferObserver() = default;
+    virtual void Step(int step) = 0; // TransferStep
+    // total is the announced length, 0 when none was announced.
+    virtual void Progress(uint64_t received, int64_t total) = 0;
+};
+
+class InternetSession {
+  public:
+    // Opens the session with the user-agent "Quillmoor Rigwright"; IsOpen tells
+    // whether the library gave one.
+    InternetSession();
+    ~InternetSession();
+    InternetSession(const InternetSession&) = delete;
+    InternetSession& operator=(const InternetSession&) = delete;
+    bool IsOpen() const { return curl_ != nullptr; }
+
+    // Fetches address (http, https, ftp or ftps; redirects only to http and https,
+    // certificates verified). Ends soon after abort becomes true.
+    TransferResult Fetch(const std::string& address, TransferKind kind,
+                         const TransferLimits& limits, TransferObserver& observer,
+                         const std::atomic<bool>& abort);
+
+    // The library's callbacks reach the transfer under way through these.
+    struct Running;
+
+  private:
+    CURL* curl_ = nullptr;
+    Running* running_ = nullptr;
+};
+
+} // namespace rw

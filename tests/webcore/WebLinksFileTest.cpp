@@ -1,0 +1,128 @@
+#include "webcore/WebLinksFile.h"
+#include "webcore/PageScan.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+using namespace rw;
+
+namespace {
+
+std::vector<uint8_t> Int(int32_t v) {
+    const auto u = uint32_t(v);
+    return {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
+}
+
+std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+std::vector<uint8_t> Text(const std::string& s) {
+    return {s.begin(), s.end()};
+}
+
+std::vector<uint8_t> Record(const std::string& name, const std::string& url, int32_t filter) {
+    return Join(
+        {Int(int32_t(name.size())), Text(name), Int(int32_t(url.size())), Text(url), Int(filter)});
+}
+
+class WebLinksFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("weblinks-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+        WebFavourites.clear();
+    }
+    void TearDown() override {
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(folder);
+        WebFavourites.clear();
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(WebLinksFileTest, RecordLayout) {
+    // A five-character name and a 22-character address take 4 + 5 + 4 + 22 + 4 bytes.
+    const std::vector<uint8_t> bytes =
+        EncodeWebLinks({{"Sets!", "http://a.example/x.htm", FilterImage | FilterStrong}});
+    EXPECT_EQ(bytes.size(), 39u);
+    EXPECT_EQ(bytes, Record("Sets!", "http://a.example/x.htm", 5));
+    EXPECT_TRUE(EncodeWebLinks({}).empty());
+    // Names travel in Windows-1252.
+    EXPECT_EQ(EncodeWebLinks({{"Caf\xC3\xA9", "u", 0}}), Record("Caf\xE9", "u", 0));
+}
+
+TEST_F(WebLinksFileTest, RoundTripThroughTheFile) {
+    WebFavourites = {{"One", "http://one.example/", 0},
+                     {"Caf\xC3\xA9 sets", "ftp://files.example/pub/", 7},
+                     {"", "http://empty-name.example/", 2}};
+    const std::vector<cWebFav> written = WebFavourites;
+    const std::string path = (folder / "weblinks.dat").string();
+    std::string error;
+    ASSERT_TRUE(SaveWebLinks(path, error)) << error;
+    WebFavourites.clear();
+    EXPECT_TRUE(LoadWebLinks(path));
+    EXPECT_EQ(WebFavourites, written);
+}
+
+TEST_F(WebLinksFileTest, DamagedFilesKeepTheGoodRecordsBeforeTheDamage) {
+    const std::vector<uint8_t> good = Record("Good", "http://good.example/", 1);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> tail;
+    };
+    const std::vector<Case> cases{
+        {"negative name length", Join({Int(-1), Text("x")})},
+        {"name length past the end", Join({Int(50), Text("short")})},
+        {"negative address length", Join({Int(1), Text("n"), Int(-7)})},
+        {"address length past the end", Join({Int(1), Text("n"), Int(9), Text("abc")})},
+        {"record cut in its filter", Join({Int(1), Text("n"), Int(1), Text("u"), {1, 0}})},
+        {"huge length", Join({Int(0x7FFFFFFF), Text("x")})},
+        {"name over the limit", Join({Int(MaxFavouriteNameBytes + 1),
+                                      std::vector<uint8_t>(MaxFavouriteNameBytes + 9, 'a')})},
+        {"cut in a length", {3, 0}},
+    };
+    for (const Case& c : cases) {
+        const DecodedWebLinks decoded = DecodeWebLinks(Join({good, c.tail}));
+        EXPECT_TRUE(decoded.damaged) << c.what;
+        ASSERT_EQ(decoded.favourites.size(), 1u) << c.what;
+        EXPECT_EQ(decoded.favourites[0].Name, "Good") << c.what;
+    }
+    EXPECT_FALSE(DecodeWebLinks({}).damaged);
+}
+
+TEST_F(WebLinksFileTest, LoadingADamagedFileKeepsWhatCameBefore) {
+    const std::string path = (folder / "weblinks.dat").string();
+    std::ofstream(path, std::ios::binary)
+        .write("\x01\0\0\0A\x01\0\0\0u\0\0\0\0\xFF\xFF\xFF\xFF", 18);
+    WebFavourites = {{"Already", "http://a/", 0}};
+    EXPECT_FALSE(LoadWebLinks(path));
+    ASSERT_EQ(WebFavourites.size(), 2u);
+    EXPECT_EQ(WebFavourites[1], (cWebFav{"A", "u", 0}));
+    EXPECT_FALSE(LoadWebLinks((folder / "missing.dat").string()));
+}
+
+TEST_F(WebLinksFileTest, AFailedSaveLeavesTheOldFile) {
+    const std::string path = (folder / "weblinks.dat").string();
+    WebFavourites = {{"Old", "http://old.example/", 0}};
+    std::string error;
+    ASSERT_TRUE(SaveWebLinks(path, error));
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_exec);
+    if (std::ofstream((folder / "probe").string())) GTEST_SKIP() << "running with root rights";
+    WebFavourites = {{"New", "http://new.example/", 0}};
+    EXPECT_FALSE(SaveWebLinks(path, error));
+    EXPECT_FALSE(error.empty());
+    WebFavourites.clear();
+    EXPECT_TRUE(LoadWebLinks(path));
+    ASSERT_EQ(WebFavourites.size(), 1u);
+    EXPECT_EQ(WebFavourites[0].Name, "Old");
+}
+
+} // namespace
