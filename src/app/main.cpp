@@ -5,6 +5,7 @@
 #include "librarian/SyxFormMaker.h"
 #include "shell/MDI.h"
 #include "shell/Startup.h"
+#include "web/WebWindow.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
 
     // Patch sets open in librarian windows of the main window.
     rw::InstallSyxForms();
+    // Web > Open Page and Disconnect reach the web window.
+    rw::InstallWebWindow();
 
     rw::StartupOptions options;
     options.arguments = QApplication::arguments().mid(1);

@@ -30,6 +30,7 @@
 #include "shell/SyxForms.h"
 #include "shell/TextForm.h"
 #include "shell/WindowPlace.h"
+#include "webcore/WebLinksFile.h"
 
 namespace rw {
 
@@ -229,10 +230,19 @@ bool MDI::QueryUnload() {
 void MDI::Unload() {
     if (midiIn_->IsOpen()) midi_->CloseMidiIn();
     if (midiOut_->IsOpen()) midi_->CloseMidiOut();
+    SaveWebLinks();
     if (!isMinimized())
         StoreWindowPlace(store_,
                          PlaceInTwips(QRect(pos(), size()), TwipsPerPixelX(), TwipsPerPixelY()));
     server_.reset();
+}
+
+void MDI::SaveWebLinks() {
+    if (!WebLinksChanged || WebLinksPath.empty()) return;
+    std::string error;
+    if (!rw::SaveWebLinks(WebLinksPath, error))
+        ShowMessage({"Unable to save the web favourites.\r\n" + QString::fromStdString(error),
+                     MsgIcon::Exclamation, MsgButtons::Ok, 0});
 }
 
 void MDI::closeEvent(QCloseEvent* event) {

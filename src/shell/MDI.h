@@ -94,6 +94,8 @@ class MDI : public QMainWindow, public IMidiHost {
 
     bool QueryUnload();
     void Unload();
+    // Writes the favourites back when one was added or removed during the run.
+    void SaveWebLinks();
     void UpdateClock();
 
     RegistryStore& store_;

@@ -21,6 +21,7 @@
 #include "shell/OpenDocument.h"
 #include "shell/Settings.h"
 #include "shell/SyxForms.h"
+#include "shell/WebCommands.h"
 #include "shell/WindowTile.h"
 
 namespace rw {
@@ -53,6 +54,12 @@ void MDI::ConnectCommands() {
     connect(m.mnuBulkRx, &QAction::triggered, this, &MDI::BulkRx);
     connect(m.mnuSendToGT, &QAction::triggered, this, &MDI::SendToGT);
     connect(m.mnuFileExit, &QAction::triggered, this, &QWidget::close);
+    connect(m.mnuWebOpen, &QAction::triggered, this, [] {
+        if (WebCommands().Open) WebCommands().Open();
+    });
+    connect(m.mnuWebDisconnect, &QAction::triggered, this, [] {
+        if (WebCommands().Disconnect) WebCommands().Disconnect();
+    });
     connect(m.mnuWebGT3, &QAction::triggered, this, &MDI::OpenHomePage);
     connect(m.mnuConvertToGT3, &QAction::triggered, this, [this] { ConvertTo(3); });
     connect(m.mnuConvertToGT5, &QAction::triggered, this, [this] { ConvertTo(5); });

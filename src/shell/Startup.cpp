@@ -19,6 +19,7 @@
 #include "shell/Settings.h"
 #include "shell/SplashForm.h"
 #include "shell/WindowPlace.h"
+#include "webcore/WebLinksFile.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -83,6 +84,8 @@ StartupResult Main(const StartupOptions& options, Program& program) {
 
     splash.SetStatus("Initialising data...");
     BufferState = BufferIdle;
+    WebFavourites.clear();
+    WebLinksChanged = false;
     const LoadResult loaded = LoadSysFiles(ProgramFolder().toStdString());
     if (!loaded) {
         ShowMessage({QString::fromStdString(LoadFailureMessage(loaded.reason)), MsgIcon::Critical,
@@ -107,6 +110,12 @@ StartupResult Main(const StartupOptions& options, Program& program) {
     splash.SetStatus("Checking MIDI settings...");
     ReadMidiSettings(*program.store, mdi.Midi().Settings());
     mdi.Midi().CheckMidiSettings();
+
+    // A damaged favourites file keeps the favourites before the damage.
+    splash.SetStatus("Loading web shortcuts...");
+    WebLinksPath = FullPath("weblinks.dat", DataFolder(options)).toStdString();
+    if (FileExists(QString::fromStdString(WebLinksPath), "", FileAttrNormal))
+        LoadWebLinks(WebLinksPath);
 
     splash.SetStatus("Ready.");
     splash.HideProgress();

@@ -36,6 +36,10 @@ long StatusOfLine(std::string_view line) {
 } // namespace
 
 struct InternetSession::Running {
+    Running(CURL* c, TransferKind k, std::size_t limit, TransferObserver& o,
+            const std::atomic<bool>& a)
+        : curl(c), kind(k), cap(limit), observer(o), abort(a) {}
+
     CURL* curl;
     TransferKind kind;
     std::size_t cap;
@@ -194,7 +198,7 @@ TransferResult InternetSession::Fetch(const std::string& address, TransferKind k
     TransferResult result;
     if (!curl_) return result;
     const std::size_t cap = kind == TransferKind::Page ? limits.pageBytes : limits.fileBytes;
-    Running r{curl_, kind, cap, observer, abort};
+    Running r(curl_, kind, cap, observer, abort);
     running_ = &r;
     char error[CURL_ERROR_SIZE] = {};
     const std::string encoded = EncodeForTransfer(address);
