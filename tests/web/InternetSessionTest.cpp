@@ -1,0 +1,148 @@
+#include "web/InternetSession.h"
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "WebFixture.h"
+#include "webcore/TransferText.h"
+
+using namespace rw;
+using namespace rw::test;
+using Outcome = TransferResult::Outcome;
+
+namespace {
+
+class Recorder : public TransferObserver {
+  public:
+    void Step(int step) override { steps.push_back(step); }
+    void Progress(uint64_t r, int64_t t) override {
+        received = r;
+        total = t;
+        ++progressCalls;
+    }
+    std::vector<int> steps;
+    uint64_t received = 0;
+    int64_t total = -1;
+    int progressCalls = 0;
+};
+
+class InternetSessionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!WebServers::Get().Http().Running())
+            GTEST_SKIP() << WebServers::Get().Http().Problem().toStdString();
+        limits.fileBytes = 200000;
+        limits.pageBytes = 200000;
+    }
+    TransferResult Fetch(const std::string& address, TransferKind kind) {
+        return session.Fetch(address, kind, limits, recorder, abort);
+    }
+    std::string Http(const std::string& path) { return WebServers::Get().Http().Url(path); }
+
+    InternetSession session;
+    TransferLimits limits;
+    Recorder recorder;
+    std::atomic<bool> abort{false};
+};
+
+TEST_F(InternetSessionTest, RepliesAndTheirOutcomes) {
+    struct Case {
+        std::string path;
+        TransferKind kind;
+        Outcome outcome;
+        long status;
+    };
+    const TransferKind Page = TransferKind::Page, File = TransferKind::File;
+    for (const Case& c : std::vector<Case>{
+             {"/dir/page.htm", Page, Outcome::Done, 200},
+             {"/dir/patch.syx", File, Outcome::Done, 200},
+             {"/empty.htm", Page, Outcome::Done, 200},
+             {"/dir/missing.syx", File, Outcome::NotFound, 404},
+             {"/dir/missing.htm", Page, Outcome::NotFound, 404},
+             // An error page is a page, but never a file.
+             {"/error500.htm", Page, Outcome::Done, 500},
+             {"/error500.syx", File, Outcome::ServerError, 500},
+             {"/forbidden.zip", File, Outcome::ServerError, 403},
+             {"/big-announced.syx", File, Outcome::TooLarge, 200},
+             {"/big-unannounced.syx", File, Outcome::TooLarge, 200},
+             {"/moved.htm", Page, Outcome::Done, 200},
+             {"/tofile.htm", Page, Outcome::NoRequest, 302},
+         }) {
+        const TransferResult r = Fetch(Http(c.path), c.kind);
+        EXPECT_EQ(r.outcome, c.outcome) << c.path << ": " << r.error;
+        EXPECT_EQ(r.status, c.status) << c.path;
+        if (c.outcome != Outcome::Done) {
+            EXPECT_TRUE(r.bytes.empty()) << c.path;
+        }
+    }
+}
+
+TEST_F(InternetSessionTest, AFileArrivesWhole) {
+    const TransferResult r = Fetch(Http("/dir/patch.syx"), TransferKind::File);
+    ASSERT_EQ(r.outcome, Outcome::Done) << r.error;
+    EXPECT_EQ(r.bytes, ServedSyx());
+    EXPECT_EQ(recorder.received, ServedSyx().size());
+    EXPECT_EQ(recorder.total, int64_t(ServedSyx().size()));
+}
+
+TEST_F(InternetSessionTest, ReportsTheConnectionStepsInOrder) {
+    Fetch(Http("/dir/page.htm"), TransferKind::Page);
+    const std::vector<int> expected{StepResolving, StepResolved,      StepConnecting, StepConnected,
+                                    StepSending,   StepReplyReceived, StepComplete};
+    std::vector<int> seen = recorder.steps;
+    seen.erase(std::remove_if(seen.begin(), seen.end(),
+                              [](int s) { return s == StepClosing || s == StepClosed; }),
+               seen.end());
+    EXPECT_EQ(seen, expected);
+
+    recorder.steps.clear();
+    Fetch(Http("/moved.htm"), TransferKind::Page);
+    EXPECT_NE(std::find(recorder.steps.begin(), recorder.steps.end(), StepRedirect),
+              recorder.steps.end());
+}
+
+TEST_F(InternetSessionTest, WithoutAnAnnouncedLengthTheTotalIsUnknown) {
+    const TransferResult r = Fetch(Http("/nolength.htm"), TransferKind::Page);
+    ASSERT_EQ(r.outcome, Outcome::Done) << r.error;
+    EXPECT_EQ(recorder.total, 0);
+    EXPECT_EQ(recorder.received, r.bytes.size());
+}
+
+TEST_F(InternetSessionTest, SendsTheUserAgent) {
+    const TransferResult r = Fetch(Http("/echo-agent.htm"), TransferKind::Page);
+    EXPECT_EQ(std::string(r.bytes.begin(), r.bytes.end()), "<html>Quillmoor Rigwright</html>");
+}
+
+TEST_F(InternetSessionTest, NoServerGivesNoRequest) {
+    const TransferResult r =
+        Fetch("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x.htm", TransferKind::Page);
+    EXPECT_EQ(r.outcome, Outcome::NoRequest);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(Fetch("file:///etc/passwd", TransferKind::Page).outcome, Outcome::NoRequest);
+}
+
+TEST_F(InternetSessionTest, AbortEndsASlowTransferAtOnce) {
+    std::thread stopper([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        abort = true;
+    });
+    const TransferResult r = Fetch(Http("/slow.syx"), TransferKind::File);
+    stopper.join();
+    EXPECT_EQ(r.outcome, Outcome::Aborted);
+    EXPECT_TRUE(r.bytes.empty());
+    // Ended long before the 100 000 bytes the server trickles over 50 s.
+    EXPECT_LT(recorder.received, 100000u);
+}
+
+TEST_F(InternetSessionTest, FtpDownloads) {
+    const LocalServer& ftp = WebServers::Get().Ftp();
+    if (!ftp.Running()) GTEST_SKIP() << ftp.Problem().toStdString();
+    const TransferResult r = Fetch(ftp.Url("/pub/ftp.syx"), TransferKind::File);
+    ASSERT_EQ(r.outcome, Outcome::Done) << r.error;
+    EXPECT_EQ(r.bytes, ServedSyx());
+    EXPECT_EQ(Fetch(ftp.Url("/pub/none.syx"), TransferKind::File).outcome, Outcome::NotFound);
+}
+
+} // namespace

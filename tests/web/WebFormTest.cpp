@@ -1,0 +1,310 @@
+#include "web/WebForm.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "WebFixture.h"
+#include "controls/CheckRadio.h"
+#include "controls/SkinButton.h"
+#include "platform/MessageBox.h"
+#include "shell/DocumentWindows.h"
+#include "shell/FileBuffer.h"
+#include "shell/Settings.h"
+#include "web/WebWindow.h"
+#include "webcore/WebLinksFile.h"
+
+using namespace rw;
+using namespace rw::test;
+
+namespace {
+
+struct Opened {
+    QString kind, name;
+    std::vector<uint8_t> bytes;
+    bool inMemory = false;
+};
+
+QStringList Items(const QListWidget* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+    return items;
+}
+
+class WebFormTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!WebServers::Get().Http().Running())
+            GTEST_SKIP() << WebServers::Get().Http().Problem().toStdString();
+        Settings = ShellSettings{};
+        BufferState = BufferIdle;
+        WebFavourites.clear();
+        WebLinksChanged = false;
+        previousHandler = SetMessageHandler([this](const Message& m) {
+            messages << m.text;
+            return MsgAnswer::Ok;
+        });
+        DocumentWindows() = {
+            [this](const QString&, const QString& name, const std::vector<uint8_t>* data,
+                   bool inMemory, bool) {
+                opened.push_back({"syx", name, data ? *data : std::vector<uint8_t>{}, inMemory});
+            },
+            [this](const QString& name, const QString& tempPath) {
+                QFile file(tempPath);
+                file.open(QIODevice::ReadOnly);
+                const QByteArray bytes = file.readAll();
+                opened.push_back({"zip", name, {bytes.begin(), bytes.end()}, true});
+                file.remove();
+            },
+            nullptr};
+        area.resize(900, 600);
+        area.show();
+        form = OpenWebWindow(area);
+        ASSERT_TRUE(form);
+    }
+    void TearDown() override {
+        if (form) form->parentWidget()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DocumentWindows() = {};
+        SetMessageHandler(previousHandler);
+        BufferState = BufferIdle;
+        WebFavourites.clear();
+    }
+
+    template <class T> T* Child(const char* name) { return form->findChild<T*>(name); }
+    QListWidget* LinkList() { return Child<QListWidget>("LinkList"); }
+    QListWidget* FileList() { return Child<QListWidget>("FileList"); }
+    QLineEdit* Address() { return Child<QLineEdit>("InternetAddress"); }
+    bool Enabled(const char* button) { return Child<SkinButton>(button)->Enabled(); }
+
+    // Starts a navigation; Wait follows it to its end.
+    void Type(const std::string& address) {
+        Address()->setText(QString::fromStdString(address));
+        QTest::keyClick(Address(), Qt::Key_Return);
+    }
+    bool Wait() {
+        if (!form->Transferring()) return false;
+        QSignalSpy done(form, &WebForm::NavigationDone);
+        return done.wait(15000);
+    }
+    void Go(const std::string& address) {
+        Type(address);
+        ASSERT_TRUE(Wait()) << address;
+    }
+    void ClickFile(const QString& name) {
+        const auto found = FileList()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        QTest::mouseClick(FileList()->viewport(), Qt::LeftButton, {},
+                          FileList()->visualItemRect(found[0]).center());
+    }
+    void ClickLink(const QString& name) {
+        const auto found = LinkList()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        QTest::mouseClick(LinkList()->viewport(), Qt::LeftButton, {},
+                          LinkList()->visualItemRect(found[0]).center());
+    }
+    std::string Http(const std::string& path) { return WebServers::Get().Http().Url(path); }
+
+    QMdiArea area;
+    WebForm* form = nullptr;
+    std::vector<Opened> opened;
+    QStringList messages;
+    MessageHandler previousHandler;
+};
+
+TEST_F(WebFormTest, ListsAPageAndOpensItsPatchFileAsASet) {
+    Go(Http("/dir/page.htm"));
+    EXPECT_EQ(Child<QLabel>("webTitle")->text(), "GT sets");
+    EXPECT_EQ(Items(LinkList()), (QStringList{"Next page", "Elsewhere"}));
+    EXPECT_EQ(Items(FileList()), (QStringList{"GT-6 set", "a b.zip", "Missing"}));
+    EXPECT_EQ(form->StatusText(1), "Ready");
+
+    ClickFile("GT-6 set");
+    ASSERT_TRUE(Wait());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].kind, "syx");
+    // Named after its own address, not after the list entry.
+    EXPECT_EQ(opened[0].name, "patch.syx");
+    EXPECT_TRUE(opened[0].inMemory);
+    EXPECT_EQ(opened[0].bytes, ServedSyx());
+    EXPECT_EQ(BufferState, BufferIdle);
+    EXPECT_TRUE(FileBuffer.empty());
+
+    // The archive behind a site-rooted link goes to the archive window.
+    ClickFile("a b.zip");
+    ASSERT_TRUE(Wait());
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].kind, "zip");
+    EXPECT_EQ(opened[1].name, "a b.zip");
+    EXPECT_EQ(opened[1].bytes, ServedZip());
+}
+
+TEST_F(WebFormTest, FailedDownloadsOpenNothingAndFreeTheBuffer) {
+    Go(Http("/dir/page.htm"));
+    ClickFile("Missing");
+    ASSERT_TRUE(Wait());
+    EXPECT_EQ(form->StatusText(1), "File not found");
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(BufferState, BufferIdle);
+
+    // Past the cap: refused with a message.
+    TransferLimits small;
+    small.fileBytes = 100;
+    form->SetTransferLimits(small);
+    ClickFile("GT-6 set");
+    ASSERT_TRUE(Wait());
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(BufferState, BufferIdle);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("larger than 100 bytes")) << messages[0].toStdString();
+
+    // An error page is never taken for the file.
+    Go(Http("/error500.syx"));
+    EXPECT_EQ(form->StatusText(1), "Server answered 500");
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(BufferState, BufferIdle);
+}
+
+TEST_F(WebFormTest, StopDuringASlowDownloadEndsAtReadyWithNothingOpened) {
+    Type(Http("/slow.syx"));
+    ASSERT_TRUE(form->Transferring());
+    EXPECT_EQ(BufferState, BufferWebDownload);
+    QSignalSpy done(form, &WebForm::NavigationDone);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Child<QLabel>("ProgLabel")->isHidden(); }, 10000));
+    // One transfer at a time: a second navigation is refused while it runs.
+    Type(Http("/dir/page.htm"));
+    EXPECT_EQ(form->CurrentURL(), Http("/slow.syx"));
+    EXPECT_TRUE(Child<SkinButton>("Abort")->isVisible());
+    emit Child<SkinButton>("Abort")->Click();
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(form->StatusText(1), "Ready");
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(BufferState, BufferIdle);
+    EXPECT_TRUE(Child<QLabel>("ProgLabel")->isHidden());
+}
+
+TEST_F(WebFormTest, TypedFileAddressesAreDownloadedNotScanned) {
+    Go(Http("/dir/page.htm"));
+    Go(Http("/SETS.ZIP"));
+    EXPECT_EQ(Address()->text().toStdString(), Http("/SETS.ZIP"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].kind, "zip");
+    EXPECT_EQ(opened[0].name, "SETS.ZIP");
+    EXPECT_EQ(Items(FileList()).size(), 3); // the page's lists stay
+
+    const LocalServer& ftp = WebServers::Get().Ftp();
+    if (!ftp.Running()) GTEST_SKIP() << ftp.Problem().toStdString();
+    Go(ftp.Url("/pub/ftp.syx"));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].kind, "syx");
+    EXPECT_EQ(opened[1].bytes, ServedSyx());
+}
+
+TEST_F(WebFormTest, AFileClickWhileTheBufferIsBusyDoesNothing) {
+    Go(Http("/dir/page.htm"));
+    BufferState = BufferMidiIn;
+    ClickFile("GT-6 set");
+    EXPECT_FALSE(form->Transferring());
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(BufferState, BufferMidiIn);
+}
+
+TEST_F(WebFormTest, HistoryButtons) {
+    EXPECT_FALSE(Enabled("NavBack"));
+    EXPECT_FALSE(Enabled("NavForwards"));
+    Go(Http("/dir/page.htm"));
+    EXPECT_FALSE(Enabled("NavBack"));
+    EXPECT_FALSE(Enabled("NavForwards"));
+    ClickLink("Next page");
+    ASSERT_TRUE(Wait());
+    EXPECT_TRUE(Enabled("NavBack"));
+    EXPECT_FALSE(Enabled("NavForwards"));
+    emit Child<SkinButton>("NavBack")->Click();
+    ASSERT_TRUE(Wait());
+    EXPECT_EQ(form->CurrentURL(), Http("/dir/page.htm"));
+    EXPECT_FALSE(Enabled("NavBack"));
+    EXPECT_TRUE(Enabled("NavForwards"));
+    emit Child<SkinButton>("NavForwards")->Click();
+    ASSERT_TRUE(Wait());
+    EXPECT_EQ(form->CurrentURL(), Http("/dir/page2.htm"));
+    // A failed fetch leaves the history as it was.
+    Go(Http("/dir/nothing.htm"));
+    EXPECT_EQ(form->StatusText(1), "File not found");
+    EXPECT_EQ(form->History().Entries(),
+              (std::vector<std::string>{"", Http("/dir/page.htm"), Http("/dir/page2.htm")}));
+}
+
+TEST_F(WebFormTest, AddressCompletion) {
+    // Completed without connecting anywhere: nothing listens on the port.
+    const std::string closed = "127.0.0.1:" + std::to_string(ClosedPort());
+    struct Case {
+        std::string typed, shown;
+    };
+    for (const Case& c : {Case{"https://" + closed + "/x.htm", "https://" + closed + "/x.htm"},
+                          Case{closed + "/y.htm", "http://" + closed + "/y.htm"},
+                          Case{"//" + closed + "/z.htm", "http://" + closed + "/z.htm"}}) {
+        Go(c.typed);
+        EXPECT_EQ(Address()->text().toStdString(), c.shown);
+        EXPECT_EQ(form->StatusText(1), "Ready");
+    }
+    EXPECT_TRUE(form->History().Entries().size() == 1);
+}
+
+TEST_F(WebFormTest, Favourites) {
+    EXPECT_FALSE(Enabled("AddButton"));
+    Address()->setText("typed but not fetched");
+    EXPECT_TRUE(Enabled("AddButton"));
+    auto* favText = Child<QLineEdit>("FavText");
+    auto* box = Child<QComboBox>("Favourites");
+    const auto ok = [this] { emit Child<SkinButton>("FavOK")->Click(); };
+
+    // Nothing was shown yet: nothing to keep.
+    emit Child<SkinButton>("AddButton")->Click();
+    favText->setText("Too early");
+    ok();
+    EXPECT_TRUE(WebFavourites.empty());
+
+    Go(Http("/dir/page.htm"));
+    emit Child<SkinButton>("AddButton")->Click();
+    EXPECT_TRUE(Child<QWidget>("FavFrame")->isVisible());
+    for (const char* name : {"FilterImage", "FilterOther", "FilterStrong"})
+        EXPECT_TRUE(Child<CheckRadio>(name)->Value()) << name;
+    Child<CheckRadio>("FilterOther")->SetValue(false);
+    favText->setText("");
+    ok(); // an empty name is refused
+    EXPECT_TRUE(Child<QWidget>("FavFrame")->isVisible());
+    favText->setText("GT sets");
+    ok();
+    EXPECT_FALSE(Child<QWidget>("FavFrame")->isVisible());
+    ASSERT_EQ(WebFavourites.size(), 1u);
+    EXPECT_EQ(WebFavourites[0], (cWebFav{"GT sets", Http("/dir/page.htm"), 5}));
+    EXPECT_EQ(box->currentText(), "GT sets");
+    EXPECT_FALSE(form->Transferring()); // adding does not navigate
+    EXPECT_TRUE(WebLinksChanged);
+
+    emit Child<SkinButton>("RemoveButton")->Click();
+    EXPECT_TRUE(WebFavourites.empty());
+    EXPECT_EQ(box->count(), 0);
+}
+
+TEST_F(WebFormTest, ChoosingAFavouriteGoesThereWithItsFilters) {
+    WebFavourites = {{"Home", Http("/dir/page.htm"), FilterOther}};
+    form->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form = OpenWebWindow(area); // a new window fills its box from the list
+    auto* box = Child<QComboBox>("Favourites");
+    ASSERT_EQ(box->count(), 1);
+    emit box->activated(0);
+    ASSERT_TRUE(Wait());
+    // The other-sites filter of the favourite drops "Elsewhere" only.
+    EXPECT_EQ(Items(LinkList()), (QStringList{"Next page"}));
+}
+
+} // namespace

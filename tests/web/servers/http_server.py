@@ -1,0 +1,81 @@
+#!/usr/bin/python3
+"""A local HTTP server for the web tests: serves the files of a folder, plus a few
+scripted replies. Listens on 127.0.0.1 at a port of the system's choosing and prints
+that port as its first line."""
+
+import http.server
+import os
+import sys
+import time
+import urllib.parse
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    root = "."
+
+    def log_message(self, *args):
+        pass
+
+    def reply(self, status, body, length=True, headers=()):
+        self.send_response(status)
+        self.send_header("Content-Type", "application/octet-stream")
+        for name, value in headers:
+            self.send_header(name, value)
+        if length:
+            self.send_header("Content-Length", str(len(body)))
+        else:
+            self.send_header("Connection", "close")
+            self.close_connection = True
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_GET(self):
+        path = self.path.split("?", 1)[0]
+        if path == "/echo-agent.htm":
+            agent = self.headers.get("User-Agent", "")
+            return self.reply(200, ("<html>" + agent + "</html>").encode())
+        if path == "/nolength.htm":
+            return self.reply(200, b"<a href=x.syx>x</a>" * 100, length=False)
+        if path == "/empty.htm":
+            return self.reply(200, b"")
+        if path.endswith("/error500.htm") or path.endswith("/error500.syx"):
+            return self.reply(500, b"<html><a href=oops.syx>Oops</a></html>")
+        if path == "/forbidden.zip":
+            return self.reply(403, b"<html>Forbidden</html>")
+        if path == "/moved.htm":
+            return self.reply(302, b"", headers=[("Location", "/dir/page.htm")])
+        if path == "/tofile.htm":
+            return self.reply(302, b"", headers=[("Location", "file:///etc/passwd")])
+        if path == "/big-announced.syx":
+            return self.reply(200, b"\0" * 300000)
+        if path == "/big-unannounced.syx":
+            return self.reply(200, b"\0" * 300000, length=False)
+        if path == "/slow.syx":
+            self.send_response(200)
+            self.send_header("Content-Length", "100000")
+            self.end_headers()
+            try:
+                for _ in range(1000):
+                    self.wfile.write(b"\xf0" * 100)
+                    self.wfile.flush()
+                    time.sleep(0.05)
+            except OSError:
+                pass
+            return
+        full = os.path.join(self.root, urllib.parse.unquote(path).lstrip("/"))
+        if os.path.isfile(full):
+            with open(full, "rb") as f:
+                return self.reply(200, f.read())
+        return self.reply(404, b"<html>Not here</html>")
+
+
+def main():
+    Handler.root = sys.argv[1]
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    print(server.server_address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
