@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "librarian/DropArea.h"
+#include "librarian/FitText.h"
 #include "librarian/SideButton.h"
 #include "shell/ScreenTwips.h"
 
@@ -67,6 +69,8 @@ DetailsPanel::DetailsPanel(QWidget* parent) : QFrame(parent) {
     }
     buttons_[Harmonist]->hide();
     buttons_[AutoRiff]->hide();
+    bin_ = new DropArea(true, this);
+    bin_->setGeometry(TwipsRect(2550, 3720, 480, 480));
 }
 
 void DetailsPanel::SetModel(int model) {
@@ -81,8 +85,8 @@ void DetailsPanel::SetModel(int model) {
 void DetailsPanel::ShowDetails(const QString& patchNumberAndName, const PatchDetails& details) {
     oriPatchNum_->setText(patchNumberAndName);
     for (int k = 0; k < DetailLines; ++k)
-        detailLabel_[std::size_t(k)]->setText(
-            QString::fromStdString(details.lines[std::size_t(k)]));
+        SetFittingText(detailLabel_[std::size_t(k)],
+                       QString::fromStdString(details.lines[std::size_t(k)]));
     buttons_[Harmonist]->setVisible(details.userScale1 != -1 || details.userScale2 != -1);
     buttons_[AutoRiff]->setVisible(details.userPhrase != -1);
 }

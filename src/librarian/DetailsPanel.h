@@ -13,6 +13,7 @@ class QLabel;
 
 namespace rw {
 
+class DropArea;
 class SideButton;
 
 class DetailsPanel : public QFrame {
@@ -35,6 +36,8 @@ class DetailsPanel : public QFrame {
     QString BlockName(int k) const;
     bool SaveFlagShown() const;
     SideButton* ButtonAt(int index) const { return buttons_[std::size_t(index)]; }
+    // The bin a patch is dragged onto to delete it.
+    DropArea* Bin() const { return bin_; }
 
   signals:
     void ButtonClicked(int index);
@@ -51,6 +54,7 @@ class DetailsPanel : public QFrame {
     std::array<QLabel*, DetailLines> label1_{};
     std::array<QLabel*, DetailLines> detailLabel_{};
     std::array<SideButton*, 4> buttons_{};
+    DropArea* bin_ = nullptr;
 };
 
 } // namespace rw

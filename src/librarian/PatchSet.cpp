@@ -119,8 +119,11 @@ void PatchSet::Data(int i, int j, uint8_t b) {
 }
 
 void PatchSet::MarkCurrentCell() {
-    if (InSlotMap(selRow_, selCol_))
-        slotModified_[std::size_t(selRow_)][std::size_t(selCol_)] = true;
+    MarkCell(selRow_, selCol_);
+}
+
+void PatchSet::MarkCell(int row, int col) {
+    if (InSlotMap(row, col)) slotModified_[std::size_t(row)][std::size_t(col)] = true;
     saveStatus_ = true;
 }
 
@@ -306,6 +309,90 @@ bool PatchSet::FactoryCopy(int row, int col) {
     slotModified_[std::size_t(row)][std::size_t(col)] = true;
     saveStatus_ = true;
     return true;
+}
+
+bool PatchSet::StartDrag(int row, int col) {
+    if (SlotIndex(row, col) == 0) return false;
+    dragSource_ = row * SlotCols + col;
+    return true;
+}
+
+std::optional<PatchClip> PatchSet::SourceClip() const {
+    if (dragSource_ < 0) return std::nullopt;
+    const int k = SlotIndex(dragSource_ / SlotCols, dragSource_ % SlotCols);
+    if (k == 0) return std::nullopt;
+    return BuildPatchClip(patches_[std::size_t(k - 1)]->Patch(), patchFormat_);
+}
+
+void PatchSet::TakeClip(cPatch& p, const ClipContent& clip) {
+    for (int i = 0; i < PatchDataSize; ++i) p.Data(i, clip.data[std::size_t(i)]);
+    p.OriginalPatchFormat(clip.model);
+    p.PatchFormat(clip.model);
+    // The set's own converted state and caption stay as they are.
+    if (const Converter convert = ConverterFor(clip.model, patchFormat_)) convert(p);
+}
+
+int PatchSet::Drop(std::optional<std::pair<int, int>> cell, int shift,
+                   const std::function<std::vector<uint8_t>()>& payload, PatchClip& swap) {
+    if (shift == 0) {
+        dragSource_ = -1;
+        return EffectNone;
+    }
+    if (!cell) return EffectNone;
+    const auto [row, col] = *cell;
+    if (row * SlotCols + col == dragSource_) {
+        dragSource_ = -1;
+        return EffectNone;
+    }
+    int t = SlotIndex(row, col);
+    if (!payload) return EffectNone;
+    const DropOperation op = OperationFor(shift, t != 0);
+    if (op == DropOperation::Swap)
+        swap = BuildPatchClip(patches_[std::size_t(t - 1)]->Patch(), patchFormat_);
+    else
+        swap[0] = 0;
+    const std::vector<uint8_t> bytes = payload();
+    const auto clip = ReadPatchClip(bytes);
+    if (!clip) return EffectNone;
+    if (t == 0) {
+        if (!InSlotMap(row, col)) return EffectNone;
+        auto patch = std::make_shared<cPatch>();
+        patch->Bank(row == layout_.tempRow ? TempBank : int16_t(row));
+        patch->Num(int16_t(col));
+        patches_.push_back(patch);
+        t = Count();
+        slotIndex_[std::size_t(row)][std::size_t(col)] = t;
+    }
+    TakeClip(*patches_[std::size_t(t - 1)], *clip);
+    MarkCell(row, col);
+    return EffectOf(op);
+}
+
+PatchSet::CompletionResult PatchSet::CompleteDrag(int effect, const PatchClip& swap) {
+    if (dragSource_ < 0) return {};
+    const int row = dragSource_ / SlotCols, col = dragSource_ % SlotCols;
+    dragSource_ = -1;
+    const int k = SlotIndex(row, col);
+    switch (effect & 3) {
+    case EffectMove:
+        if (k < 1) return {Completion::ShowCurrent};
+        slotIndex_[std::size_t(row)][std::size_t(col)] = 0;
+        patches_.erase(patches_.begin() + (k - 1));
+        MarkCell(row, col);
+        ClearSelection();
+        BuildSlotMap();
+        return {Completion::ShowCell, row, col};
+    case EffectSwap: {
+        if (swap[0] == 0 || k < 1) return {};
+        const auto clip = ReadPatchClip(swap);
+        if (!clip) return {};
+        TakeClip(*patches_[std::size_t(k - 1)], *clip);
+        MarkCell(row, col);
+        return {Completion::ShowCell, row, col};
+    }
+    default:
+        return {};
+    }
 }
 
 bool PatchSet::InSlotMap(int row, int col) const {

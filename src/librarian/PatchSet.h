@@ -6,12 +6,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "librarian/DragDrop.h"
 #include "librarian/GridGeometry.h"
 #include "patchdata/FileInfo.h"
 #include "patchdata/SaveSyxFile.h"
@@ -92,6 +94,28 @@ class PatchSet {
     // A left click on an empty user cell: the factory patch of that slot joins the set.
     bool FactoryCopy(int row, int col);
 
+    // Drag and drop. A drag starts from an occupied cell; the source cell is kept as
+    // row * 5 + column, -1 while no drag from here is under way.
+    bool StartDrag(int row, int col);
+    int DragSource() const { return dragSource_; }
+    // The record of the drag source's patch, built when a target asks for it.
+    std::optional<PatchClip> SourceClip() const;
+
+    // A drop on this set's grid: cell is the cell under the pointer (none off the
+    // cells), shift the modifier state at the drop, payload fetches the record (null
+    // when the data offers no record). The effect to report: 0 when the drop is
+    // ignored or refused, which leaves the set untouched.
+    int Drop(std::optional<std::pair<int, int>> cell, int shift,
+             const std::function<std::vector<uint8_t>()>& payload, PatchClip& swap);
+
+    // The source's side once the drag ended with the target's effect.
+    enum class Completion { Nothing, ShowCurrent, ShowCell };
+    struct CompletionResult {
+        Completion what = Completion::Nothing;
+        int row = -1, col = -1; // the drag source cell, for ShowCell
+    };
+    CompletionResult CompleteDrag(int effect, const PatchClip& swap);
+
     // The grid.
     const GridLayout& Layout() const { return layout_; }
     int BankRow(int bank) const { return BankToRow(patchFormat_, bank); }
@@ -121,6 +145,9 @@ class PatchSet {
     bool InSlotMap(int row, int col) const;
     bool HasSlot(const cPatch& p) const;
     void MarkCurrentCell();
+    void MarkCell(int row, int col);
+    // Record k takes a record's bytes and model, converted to the set's model.
+    void TakeClip(cPatch& p, const ClipContent& clip);
 
     std::vector<PatchPtr> patches_;
     SysDataImage sysData_ = EmptySysData();
@@ -140,6 +167,7 @@ class PatchSet {
     int currentPatch_ = 0;
     int selRow_ = -1;
     int selCol_ = -1;
+    int dragSource_ = -1;
 };
 
 } // namespace rw

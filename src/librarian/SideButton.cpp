@@ -1,5 +1,7 @@
 #include "librarian/SideButton.h"
 
+#include "librarian/FitText.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -26,7 +28,12 @@ void SideButton::paintEvent(QPaintEvent*) {
     p.setBrush(face);
     p.drawRoundedRect(r, 3, 3);
     p.setPen(Qt::black);
+    p.setFont(CaptionFont());
     p.drawText(rect().translated(pressed_ ? 1 : 0, pressed_ ? 1 : 0), Qt::AlignCenter, caption_);
+}
+
+QFont SideButton::CaptionFont() const {
+    return FittingFont(font(), caption_, width() - FitMargin);
 }
 
 void SideButton::mousePressEvent(QMouseEvent* event) {

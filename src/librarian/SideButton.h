@@ -11,6 +11,9 @@ class SideButton : public QWidget {
   public:
     SideButton(const QString& caption, QWidget* parent);
     bool IsPressed() const { return pressed_; }
+    const QString& Caption() const { return caption_; }
+    // The window's font, smaller where the caption would not fit the face.
+    QFont CaptionFont() const;
 
   signals:
     void Clicked();

@@ -8,7 +8,10 @@
 
 #include "conversion/ConversionErrors.h"
 #include "librarian/DetailsPanel.h"
+#include "librarian/InfoDateText.h"
+#include "librarian/PatchInfoForm.h"
 #include "librarian/SideButton.h"
+#include "librarian/SystemDataViewers.h"
 #include "librarian/ValueSign.h"
 #include "midi/MidiTransport.h"
 #include "patchdata/AddressMap.h"
@@ -39,10 +42,7 @@ InfoDate Now() {
 }
 
 std::string DateText(InfoDate date) {
-    if (date == 0) return "";
-    const QDateTime t =
-        QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(qint64(date * 86400000.0));
-    return QLocale().toString(t, QLocale::LongFormat).toStdString();
+    return InfoDateText(date).trimmed().toStdString();
 }
 
 } // namespace
@@ -83,6 +83,10 @@ SyxForm::SyxForm(const QString& myKey, MidiTransport* midi, QWidget* parent)
     connect(detailsButton_, &SideButton::Clicked, this, [this] { ButtonAction(4); });
     connect(details_, &DetailsPanel::ButtonClicked, this, &SyxForm::ButtonAction);
     connect(details_, &DetailsPanel::SaveFlagClicked, this, [this] { SaveFile(true); });
+    SetupDragAndDrop();
+    // A wheel notch is one row wherever the pointer is in the window, the scroll bar
+    // (which would take three) included.
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     resize(TwipsToPixelsX(10410), TwipsToPixelsY(DesignHeight - FrameHeight));
     isLoading_ = false;
 }
@@ -203,6 +207,8 @@ void SyxForm::ConvertTo(int16_t fmt) {
     update();
     ShowPatch(-1, 0);
     CheckMenus();
+    // The patch now reads in the new model's layout, and so does its sign.
+    ValueSign = ValueSignOf(set_.Current());
     ShowReport(*report);
 }
 
@@ -257,14 +263,41 @@ void SyxForm::ShowPatch(int row, int col) {
     ReSendData();
 }
 
-// The viewers of system data and the stored information window join the program with
-// their own windows; the conversion report of the current patch is here now.
 void SyxForm::ButtonAction(int index) {
     const cPatch* p = set_.Current();
-    if (!p) return;
-    if (index == 4)
+    const PatchDetails d = p ? DetailsOf(*p, set_.PatchFormat()) : PatchDetails{};
+    switch (index) {
+    case DetailsPanel::Globals: {
+        GlobalsForm w;
+        w.SetInfo(*this);
+        w.ShowModal();
+        break;
+    }
+    case DetailsPanel::Harmonist: {
+        HarmonistForm w;
+        w.SetInfo(*this, d.userScale1, d.userScale2);
+        w.ShowModal();
+        break;
+    }
+    case DetailsPanel::AutoRiff: {
+        AutoRiffForm w;
+        w.SetInfo(*this, d.userPhrase);
+        w.ShowModal();
+        break;
+    }
+    case DetailsPanel::Info: {
+        PatchInfoForm w;
+        w.SetInfo(*this);
+        w.ShowModal();
+        break;
+    }
+    default:
+        if (!p) return;
         ShowMessage({QString::fromStdString(ConversionErrorText(p->ErrorFlags())),
                      MsgIcon::Information, MsgButtons::Ok, 2003});
+        break;
+    }
+    setFocus();
 }
 
 void SyxForm::closeEvent(QCloseEvent* event) {

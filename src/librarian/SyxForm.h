@@ -6,22 +6,32 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include <QWidget>
 
+#include "librarian/DropArea.h"
 #include "librarian/PatchSet.h"
 #include "shell/DocumentWindow.h"
 
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 class QMdiSubWindow;
+class QMimeData;
 class QScrollBar;
+class QTimer;
 
 namespace rw {
 
 class DetailsPanel;
 class MidiTransport;
 class SideButton;
+
+// Runs a drag of the data the window offers (and owns it from then on) until it is
+// dropped or given up. The platform's drag is the default; tests deliver the events.
+using DragRunner = std::function<void(class SyxForm& source, QMimeData* data)>;
 
 class SyxForm : public QWidget, public IDocumentWindow {
     Q_OBJECT
@@ -72,12 +82,31 @@ class SyxForm : public QWidget, public IDocumentWindow {
     QPoint CellCentre(int screenRow, int col) const;
     int LastVisibleRow() const { return lastVisibleRow_; }
 
+    // Drag and drop. The source's side once its drag ended with the effect reported.
+    void CompleteDrag(int effect);
+    // The record of the dragged patch, built when a target asks for it.
+    QByteArray SupplyPatchClip();
+    int PayloadsBuilt() const { return payloadsBuilt_; }
+    // One auto-scroll step, every 150 ms while a strip scrolls.
+    void ScrollTick();
+    QTimer* Timer1() const { return timer1_; }
+    DropArea* ScrollUpDown(int index) const { return strips_.at(std::size_t(index)); }
+    int DropScreenRow() const { return dropScreenRow_; }
+    int ScrollStep() const { return scrollStep_; }
+    static DragRunner SetDragRunner(DragRunner runner);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -91,6 +120,15 @@ class SyxForm : public QWidget, public IDocumentWindow {
     void ShowReport(const ConversionReport& report);
     void CheckMenus();
     QMdiSubWindow* Frame() const;
+    void SetupDragAndDrop();
+    void PlaceBottomStrip(int clientHeight);
+    void RunDrag();
+    void GridDragOver(QDragMoveEvent* event, DragState state);
+    void StripDragOver(int index, QDragMoveEvent* event, DragState state);
+    void BinDragOver(QDragMoveEvent* event);
+    void BinDrop(QDropEvent* event);
+    void ClearDropTarget();
+    void Report(QDropEvent* event, int effect);
     QPointF ToTwips(const QPointF& pixels) const;
     QRect ToPixels(const TwipsBox& box) const;
 
@@ -105,6 +143,12 @@ class SyxForm : public QWidget, public IDocumentWindow {
     std::array<QLabel*, 5> headers_{};
     std::array<QLabel*, 3> notices_{}; // imported from GT-3, GT-5, GT-6
     SideButton* detailsButton_;
+
+    int dropScreenRow_ = -1, dropRow_ = 0, dropCol_ = 0;
+    int scrollStep_ = 0, scrollTarget_ = 0;
+    int payloadsBuilt_ = 0;
+    QTimer* timer1_ = nullptr;
+    std::array<DropArea*, 2> strips_{};
 };
 
 } // namespace rw

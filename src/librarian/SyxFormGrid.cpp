@@ -10,6 +10,7 @@
 
 #include "controls/WinColour.h"
 #include "librarian/DetailsPanel.h"
+#include "librarian/FitText.h"
 #include "librarian/SideButton.h"
 #include "librarian/SyxForm.h"
 #include "shell/ScreenTwips.h"
@@ -54,8 +55,15 @@ void SyxForm::SetupLayout() {
     headers_[4]->setVisible(g.fifthHeader);
     details_->setGeometry(TwipsRect(w - 3270, 0, 3105, 4965));
     vScroll_->setGeometry(TwipsRect(w - 3630, 360, 255, 3495));
-    for (QLabel* n : notices_) n->setGeometry(TwipsRect(w - 3630 - 2460, 0, 2400, 255));
-    detailsButton_->setGeometry(TwipsRect(w - 4140, 0, 735, 315));
+    // The notices end where the Details button begins, so the button takes every click.
+    const int buttonLeft = w - 4140;
+    const int noticeLeft = w - 3630 - 2460;
+    for (QLabel* n : notices_) {
+        n->setGeometry(TwipsRect(noticeLeft, 0, buttonLeft - noticeLeft, 255));
+        SetFittingText(n, n->text());
+    }
+    detailsButton_->setGeometry(TwipsRect(buttonLeft, 0, 735, 315));
+    detailsButton_->raise();
     Resize();
 }
 
@@ -70,6 +78,7 @@ void SyxForm::Resize() {
     vScroll_->setMaximum(ScrollMaxFor(g.tempRow, lastVisibleRow_));
     for (QLabel* n : notices_) n->move(n->x(), TwipsToPixelsY(clientHeight - 345));
     detailsButton_->move(detailsButton_->x(), TwipsToPixelsY(clientHeight - 405));
+    PlaceBottomStrip(clientHeight);
 }
 
 void SyxForm::DrawPatchCell(int row, int col) {
@@ -114,8 +123,9 @@ void SyxForm::paintEvent(QPaintEvent*) {
         const int row = v + s;
         const int cols = s == last && atEnd ? 0 : g.lastCol;
         for (int col = 0; col <= cols; ++col) {
-            // No drag shows yet: drag and drop joins the window on its own.
-            const CellState state{set_.SlotIndex(row, col) > 0, false, false,
+            const CellState state{set_.SlotIndex(row, col) > 0,
+                                  dropScreenRow_ >= 0 && row == dropRow_ && col == dropCol_,
+                                  set_.DragSource() == row * SlotCols + col,
                                   row == set_.SelRow() && col == set_.SelCol()};
             QColor box, text;
             switch (ColoursOf(state)) {
@@ -195,6 +205,14 @@ void SyxForm::wheelEvent(QWheelEvent* event) {
     const int notches = event->angleDelta().y() / 120;
     vScroll_->setValue(vScroll_->value() - notches);
     event->accept();
+}
+
+bool SyxForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace rw

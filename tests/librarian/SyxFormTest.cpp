@@ -17,14 +17,15 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
-#include "ManualScheduler.h"
-#include "RecordingHost.h"
+#include "WindowFixture.h"
 #include "controls/WinColour.h"
 #include "conversion/ConversionErrors.h"
+#include "conversion/Conversions.h"
 #include "librarian/DetailsPanel.h"
 #include "librarian/SideButton.h"
 #include "librarian/SyxForm.h"
 #include "librarian/SyxFormMaker.h"
+#include "librarian/ValueSign.h"
 #include "midi/MidiTransport.h"
 #include "patchdata/BlockTables.h"
 #include "platform/MessageBox.h"
@@ -39,111 +40,6 @@
 
 namespace rw {
 namespace {
-
-using test::Join;
-using test::SetOf;
-
-// A patch whose name is all blanks, so its cell shows no text over the box colour.
-Bytes BlankNamed(int model, int bank, int num) {
-    PatchPtr p = test::SamplePatch(model, bank, num, 3);
-    const NameField name = PatchNameField(model);
-    for (int i = 0; i < name.length; ++i) p->Data(name.start + i, ' ');
-    return test::PatchStream(*p, model);
-}
-
-class SyxFormTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        test::NeedModelData();
-        Settings.Colours = DefaultColours();
-        store = std::make_unique<RegistryStore>(dir.filePath("Rigwright.conf"));
-        for (const char* key : SettingsKeys) CreateRegistryKey(*store, key);
-        mdi = std::make_unique<MDI>(*store);
-        mdi->resize(1400, 1000);
-        mdi->show();
-        out.devices = {{"unit"}};
-        transport = std::make_unique<MidiTransport>(clock, in, out, host);
-        transport->Settings().MidiOutPortID = 0;
-        transport->Settings().DeviceID = 0x10;
-        InstallSyxForms(mdi->Area(), transport.get());
-        previous = SetMessageHandler([this](const Message& m) {
-            boxes.push_back(m);
-            if (answers.empty()) return MsgAnswer::Ok;
-            const MsgAnswer a = answers.front();
-            answers.erase(answers.begin());
-            return a;
-        });
-    }
-    void TearDown() override {
-        mdi->Area()->closeAllSubWindows();
-        SetMessageHandler(previous);
-        DocumentWindows().Syx = nullptr;
-        mdi.reset();
-        CloseCancelled = false;
-    }
-
-    QString Write(const QString& name, const Bytes& bytes) {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-        return path;
-    }
-    SyxForm* Open(const QString& name, const Bytes& bytes) {
-        const QString path = Write(name, bytes);
-        OpenDocument(path, path, false, DocumentByName, false);
-        return Newest();
-    }
-    SyxForm* OpenFromMemory(const Bytes& bytes, bool setCreator) {
-        FileBuffer = bytes;
-        BufferState = BufferMidiIn;
-        OpenDocument("", "", true, DocumentByName, setCreator);
-        return Newest();
-    }
-    SyxForm* Newest() const {
-        const QList<QWidget*> all = SyxForms.Windows();
-        return all.isEmpty() ? nullptr : qobject_cast<SyxForm*>(all.back());
-    }
-    // What the queue sends from now on, all of it.
-    std::vector<MidiMessage> Sent() {
-        clock.AdvanceByMs(5000);
-        std::vector<MidiMessage> got;
-        for (std::size_t k = seen; k < out.sent.size(); ++k) got.push_back(out.sent[k].message);
-        seen = out.sent.size();
-        return got;
-    }
-    void Click(SyxForm* form, int screenRow, int col, Qt::MouseButton b = Qt::LeftButton) {
-        QTest::mouseClick(form, b, Qt::NoModifier, form->CellCentre(screenRow, col));
-    }
-
-    QTemporaryDir dir;
-    std::unique_ptr<RegistryStore> store;
-    std::unique_ptr<MDI> mdi;
-    ManualScheduler clock;
-    LoopbackMidiIn in;
-    LoopbackMidiOut out;
-    RecordingHost host;
-    std::unique_ptr<MidiTransport> transport;
-    std::size_t seen = 0;
-    MessageHandler previous;
-    std::vector<Message> boxes;
-    std::vector<MsgAnswer> answers;
-};
-
-// Each message is the patch's next block at the edit buffer, in block order.
-void ExpectPatchAt(const std::vector<MidiMessage>& sent, const cPatch& p, int model,
-                   uint32_t base) {
-    const auto blocks = MessageBlocks(model);
-    ASSERT_EQ(sent.size(), blocks.size());
-    const auto bytes = p.Patch();
-    for (std::size_t k = 0; k < blocks.size(); ++k) {
-        Bytes data(bytes.begin() + blocks[k].start,
-                   bytes.begin() + blocks[k].start + blocks[k].length);
-        for (uint8_t& b : data) b = b >= 0x80 ? 0 : b;
-        EXPECT_EQ(sent[k], BuildDataSetMessage(0x10, model, base + uint32_t(k) * 0x100, data))
-            << "block " << k;
-    }
-}
 
 TEST_F(SyxFormTest, AClickSendsThePatchOfEachModelToTheEditBuffer) {
     struct Case {
@@ -373,6 +269,105 @@ TEST_F(SyxFormTest, AReportOpensInATextWindowAlsoWhileTheBufferIsBusy) {
     EXPECT_TRUE(titles.filter("Patch Set - a.syx conversion errors").size() == 1)
         << titles.join("|").toStdString();
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SyxFormTest, TheDetailsButtonTakesEveryClickOnItAlsoWhereTheNoticesLie) {
+    SyxForm* form = Open("a.syx", Join({test::ZeroPatch(6, 0, 0), test::ZeroPatch(3, 0, 1)}));
+    form->OnePatch(2)->ErrorFlags(0x20);
+    Click(form, 0, 1);
+    SideButton* details = nullptr;
+    for (SideButton* b : form->findChildren<SideButton*>())
+        if (b->parentWidget() == form) details = b;
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(details->isVisible());
+    for (int x : {1, 15, 29, 40, details->width() - 2}) {
+        const QPoint local(x, details->height() / 2);
+        EXPECT_EQ(form->childAt(details->mapTo(form, local)), details) << x;
+        // A real click on the main window's surface reaches the button.
+        const std::size_t shown = boxes.size();
+        QTest::mouseClick(mdi->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          details->mapTo(mdi.get(), local));
+        EXPECT_EQ(boxes.size(), shown + 1) << x;
+    }
+}
+
+TEST_F(SyxFormTest, OneWheelNotchIsOneRowEverywhereInTheWindow) {
+    SyxForm* form = Open("a.syx", SetOf(3, {{0, 0}}));
+    QScrollBar* bar = form->VScroll1();
+    QList<QWidget*> places = {form, bar, form->Details(), form->Details()->ButtonAt(0)};
+    for (QWidget* w : places) {
+        bar->setValue(10);
+        QWheelEvent towards(QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), {}, {0, -120},
+                            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &towards);
+        EXPECT_EQ(bar->value(), 11) << w->metaObject()->className();
+    }
+}
+
+TEST_F(SyxFormTest, DetailTextsAndButtonCaptionsFitTheirBoxes) {
+    SyxForm* form = Open("a.syx", SetOf(3, {{0, 0}}));
+    PatchDetails d;
+    d.lines = {
+        "Ring Modulator", "Anti-Feedback", "7-String Wah", "Acoustic Sim", "Match Drive", "On",
+        "Ring Modulator", "Off",           "On",           "Natural OD"};
+    d.userScale1 = 0;
+    d.userPhrase = 0;
+    form->Details()->ShowDetails("1-1: A", d);
+    for (int k = 0; k < DetailLines; ++k) {
+        const QString text = form->Details()->DetailLine(k);
+        for (QLabel* l : form->Details()->findChildren<QLabel*>())
+            if (l->text() == text && l->width() < 100) {
+                EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(text), l->width() - 2)
+                    << text.toStdString();
+            }
+    }
+    QList<SideButton*> buttons = form->findChildren<SideButton*>();
+    ASSERT_EQ(buttons.size(), 5);
+    for (SideButton* b : buttons)
+        EXPECT_LE(QFontMetrics(b->CaptionFont()).horizontalAdvance(b->Caption()), b->width() - 2)
+            << b->Caption().toStdString();
+}
+
+TEST_F(SyxFormTest, ConvertingTheSetTakesTheSignOfTheConvertedPatch) {
+    // Patches whose preamp type counts the other way once converted.
+    // (A GT-6 patch with the speaker simulator on and the preamp off arrives on the
+    // GT-3 with its speaker-only type, whatever its preamp type was.)
+    struct Case {
+        int from, to, position, type, extra;
+    };
+    std::vector<Case> flipping;
+    for (const auto& [from, to, position, types] : {std::tuple{6, 3, 68, 33},
+                                                    {3, 6, 55, 14},
+                                                    {5, 6, 59, 16},
+                                                    {6, 5, 68, 33},
+                                                    {3, 5, 55, 14},
+                                                    {5, 3, 59, 16}})
+        for (int type = 0; type < types; ++type)
+            for (int extra : {-1, 77}) {
+                cPatch p;
+                p.PatchFormat(int16_t(from));
+                p.Data(position, uint8_t(type));
+                if (extra >= 0) p.Data(extra, 1);
+                const int16_t before = ValueSignOf(&p);
+                ConverterFor(from, to)(p);
+                if (ValueSignOf(&p) != before)
+                    flipping.push_back({from, to, position, type, extra});
+            }
+    ASSERT_FALSE(flipping.empty());
+    for (const Case& c : {flipping.front(), flipping.back()}) {
+        cPatch p;
+        p.Data(c.position, uint8_t(c.type));
+        if (c.extra >= 0) p.Data(c.extra, 1);
+        SyxForm* form = Open("s.syx", test::PatchStream(p, c.from));
+        Click(form, 0, 0);
+        form->Activate();
+        const int16_t before = ValueSign;
+        form->ConvertTo(int16_t(c.to));
+        EXPECT_EQ(ValueSign, ValueSignOf(form->Set().Current())) << c.from << c.to << c.type;
+        EXPECT_NE(ValueSign, before) << c.from << c.to << c.type;
+        mdi->Area()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace

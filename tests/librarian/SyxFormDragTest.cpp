@@ -1,0 +1,302 @@
+// Drag and drop between librarian windows on the offscreen platform, where the
+// platform's drag can't run its loop: the drag starts from real mouse events, the
+// target's enter, move and drop handlers get constructed drag events carrying the
+// source's own lazy data, and the source completes with the effect the target reported.
+
+#include <QDragEnterEvent>
+#include <QMimeData>
+
+#include <map>
+
+#include "WindowFixture.h"
+#include "librarian/DragDrop.h"
+#include "librarian/DropArea.h"
+#include "patchdata/SyxReader.h"
+
+namespace rw {
+namespace {
+
+constexpr Qt::DropActions kOffered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+
+// A patch with a recognisable first name byte, in its own model.
+Bytes Named(int model, int bank, int num, uint8_t mark) {
+    cPatch p;
+    p.Bank(int16_t(bank));
+    p.Num(int16_t(num));
+    p.Data(PatchNameField(model).start, mark);
+    return test::PatchStream(p, model);
+}
+
+class SyxFormDragTest : public SyxFormTest {
+  protected:
+    void SetUp() override {
+        SyxFormTest::SetUp();
+        previousRunner = SyxForm::SetDragRunner([this](SyxForm&, QMimeData* data) {
+            std::unique_ptr<QMimeData> owned(data);
+            if (onto) Deliver(onto, at, data, over, atDrop);
+        });
+    }
+    void TearDown() override {
+        SyxForm::SetDragRunner(previousRunner);
+        SyxFormTest::TearDown();
+    }
+
+    // Enter, one move and the drop at point on widget; the drop's answer is kept.
+    void Deliver(QWidget* widget, QPoint point, const QMimeData* data,
+                 Qt::KeyboardModifiers whileOver, Qt::KeyboardModifiers whenDropped) {
+        QDragEnterEvent enter(point, kOffered, data, Qt::LeftButton, whileOver);
+        QApplication::sendEvent(widget, &enter);
+        QDragMoveEvent move(point, kOffered, data, Qt::LeftButton, whileOver);
+        QApplication::sendEvent(widget, &move);
+        if (onDragOver) onDragOver();
+        QDropEvent drop(QPointF(point), kOffered, data, Qt::NoButton, whenDropped);
+        QApplication::sendEvent(widget, &drop);
+        dropAction = drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    }
+
+    // A press with the modifiers on a source cell and a move with the button held:
+    // the drag runs from there to the planned target.
+    void Drag(SyxForm* source, int screenRow, int col, QWidget* target, QPoint point,
+              Qt::KeyboardModifiers held, std::optional<Qt::KeyboardModifiers> dropped = {}) {
+        onto = target;
+        at = point;
+        over = held;
+        atDrop = dropped.value_or(held);
+        const QPoint p = source->CellCentre(screenRow, col);
+        QTest::mousePress(source, Qt::LeftButton, held, p);
+        QMouseEvent move(QEvent::MouseMove, QPointF(p + QPoint(4, 0)),
+                         QPointF(source->mapToGlobal(p + QPoint(4, 0))), Qt::NoButton,
+                         Qt::LeftButton, held);
+        QApplication::sendEvent(source, &move);
+        QTest::mouseRelease(source, Qt::LeftButton, held, p);
+    }
+
+    static uint8_t NameByte(SyxForm* form, int row, int col) {
+        const int k = form->Set().SlotIndex(row, col);
+        return k ? form->OnePatch(k)->Data(PatchNameField(form->PatchFormat()).start) : 0;
+    }
+    bool NoticeShown(SyxForm* form, int model) const {
+        for (QLabel* l : form->findChildren<QLabel*>())
+            if (l->text() == QString("Patch imported from GT-%1").arg(model)) return l->isVisible();
+        return false;
+    }
+
+    DragRunner previousRunner;
+    QWidget* onto = nullptr;
+    QPoint at;
+    Qt::KeyboardModifiers over, atDrop;
+    std::function<void()> onDragOver;
+    Qt::DropAction dropAction = Qt::IgnoreAction;
+};
+
+TEST_F(SyxFormDragTest, CopyMoveSwapAndTheBinWithinAndBetweenWindowsOfTwoModels) {
+    struct Case {
+        const char* what;
+        Qt::KeyboardModifiers mods;
+        bool otherWindow; // the GT-6 window, else the GT-3 window itself
+        int row, col;     // target cell (screen row = row); -1: the target's bin
+        Qt::DropAction action;
+        uint8_t targetAfter, sourceAfter;
+        int sourceCount, targetCount;
+    };
+    const Qt::KeyboardModifiers swap = Qt::ShiftModifier | Qt::ControlModifier;
+    const Case cases[] = {
+        {"copy across", Qt::ControlModifier, true, 1, 2, Qt::CopyAction, 'A', 'A', 2, 2},
+        {"move across", Qt::ShiftModifier, true, 1, 2, Qt::MoveAction, 'A', 0, 1, 2},
+        {"swap across", swap, true, 0, 0, Qt::LinkAction, 'A', 'X', 2, 1},
+        {"copy within", Qt::ControlModifier, false, 2, 3, Qt::CopyAction, 'A', 'A', 3, 3},
+        {"move within", Qt::ShiftModifier, false, 2, 3, Qt::MoveAction, 'A', 0, 2, 2},
+        {"swap within", swap, false, 0, 1, Qt::LinkAction, 'A', 'B', 2, 2},
+        {"bin across", Qt::ControlModifier, true, -1, 0, Qt::MoveAction, 0, 0, 1, 1},
+        {"bin within", Qt::ShiftModifier, false, -1, 0, Qt::MoveAction, 0, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SyxForm* gt3 = Open("a.syx", Join({Named(3, 0, 0, 'A'), Named(3, 0, 1, 'B')}));
+        SyxForm* gt6 = Open("b.syx", Join({Named(6, 0, 0, 'X')}));
+        SyxForm* target = c.otherWindow ? gt6 : gt3;
+        Click(gt3, 0, 0);
+        Sent();
+        const bool bin = c.row < 0;
+        QWidget* widget = bin ? static_cast<QWidget*>(target->Details()->Bin()) : target;
+        const QPoint point = bin ? widget->rect().center() : target->CellCentre(c.row, c.col);
+        Drag(gt3, 0, 0, widget, point, c.mods);
+        EXPECT_EQ(dropAction, c.action) << c.what;
+        EXPECT_EQ(gt3->Set().Count(), c.sourceCount) << c.what;
+        EXPECT_EQ(target->Set().Count(), c.targetCount) << c.what;
+        EXPECT_EQ(NameByte(gt3, 0, 0), c.sourceAfter) << c.what;
+        EXPECT_EQ(mdi->PanelText(MDI::PanelDrag), "") << c.what;
+        if (!bin) {
+            EXPECT_EQ(NameByte(target, c.row, c.col), c.targetAfter) << c.what;
+            EXPECT_TRUE(target->Set().SlotModified(c.row, c.col)) << c.what;
+            EXPECT_TRUE(target->SaveStatus()) << c.what;
+        }
+        if (c.otherWindow && !bin) {
+            const cPatch& arrived = *target->OnePatch(target->Set().SlotIndex(c.row, c.col));
+            EXPECT_EQ(arrived.OriginalPatchFormat(), 3) << c.what;
+            EXPECT_EQ(arrived.PatchFormat(), 6) << c.what;
+            Click(target, c.row, c.col);
+            EXPECT_TRUE(NoticeShown(target, 3)) << c.what;
+        }
+        // A move leaves the source window without a selection and an empty panel.
+        if (c.action == Qt::MoveAction) {
+            EXPECT_EQ(gt3->Set().CurrentPatch(), 0) << c.what;
+            EXPECT_EQ(gt3->Details()->OriPatchNum(), "") << c.what;
+        }
+        EXPECT_EQ(gt3->Set().DragSource(), -1) << c.what;
+        mdi->Area()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(SyxFormDragTest, TheHighlightFollowsThePointerAndThePayloadIsBuiltOnlyAtTheDrop) {
+    SyxForm* a = Open("a.syx", Join({BlankNamed(6, 0, 0), BlankNamed(6, 0, 1)}));
+    SyxForm* b = Open("b.syx", Join({BlankNamed(6, 0, 0)}));
+    const QPoint cell = b->CellCentre(2, 1);
+    onDragOver = [&] {
+        EXPECT_EQ(b->DropScreenRow(), 2);
+        const QImage image = b->grab().toImage();
+        EXPECT_EQ(image.pixelColor(cell), FromWinColour(int32_t(Settings.Colours.DragBoxColour)));
+        EXPECT_EQ(mdi->PanelText(MDI::PanelDrag), "Copy patch");
+        EXPECT_EQ(a->PayloadsBuilt(), 0) << "a drag over only tests for the record";
+    };
+    Drag(a, 0, 0, b, cell, Qt::ControlModifier);
+    EXPECT_EQ(a->PayloadsBuilt(), 1);
+    EXPECT_EQ(b->DropScreenRow(), -1);
+    EXPECT_EQ(b->grab().toImage().pixelColor(cell),
+              FromWinColour(int32_t(Settings.Colours.StoredBoxColour)));
+
+    // Over its own window the source cell keeps its colours; another cell lights up.
+    onDragOver = [&] {
+        const QImage image = a->grab().toImage();
+        EXPECT_EQ(image.pixelColor(a->CellCentre(0, 0)),
+                  FromWinColour(int32_t(Settings.Colours.StoredBoxColour)));
+    };
+    Drag(a, 0, 0, a, a->CellCentre(0, 0), Qt::ShiftModifier);
+    EXPECT_EQ(dropAction, Qt::IgnoreAction) << "a drop on its own cell";
+    EXPECT_EQ(a->Set().Count(), 2);
+    EXPECT_FALSE(a->SaveStatus());
+}
+
+TEST_F(SyxFormDragTest, IgnoredAndBadDropsLeaveBothSetsAlone) {
+    SyxForm* gt3 = Open("a.syx", Join({Named(3, 0, 0, 'A')}));
+    SyxForm* gt6 = Open("b.syx", Join({Named(6, 0, 0, 'X')}));
+
+    // All keys released during the drag: the drop is ignored.
+    Drag(gt3, 0, 0, gt6, gt6->CellCentre(1, 1), Qt::ShiftModifier, Qt::NoModifier);
+    EXPECT_EQ(dropAction, Qt::IgnoreAction);
+    // Off the cells, and on a strip.
+    Drag(gt3, 0, 0, gt6, QPoint(2, gt6->height() / 2), Qt::ShiftModifier);
+    EXPECT_EQ(dropAction, Qt::IgnoreAction);
+    Drag(gt3, 0, 0, gt6->ScrollUpDown(0), QPoint(40, 5), Qt::ShiftModifier);
+    EXPECT_EQ(dropAction, Qt::IgnoreAction);
+
+    // Records from elsewhere: only a whole one of a known model is taken.
+    const PatchClip good = BuildPatchClip(gt3->OnePatch(1)->Patch(), FormatGT3);
+    struct Case {
+        const char* what;
+        std::size_t size;
+        std::size_t at;
+        uint8_t byte;
+    };
+    const Case cases[] = {{"short", 403, 0, 'D'},      {"long", 405, 0, 'D'},
+                          {"wrong text", 404, 1, 'o'}, {"model 0", 404, 403, 0},
+                          {"model 7", 404, 403, 7},    {"other case", 404, 8, 'P'}};
+    for (const Case& c : cases) {
+        QByteArray bytes(reinterpret_cast<const char*>(good.data()), qsizetype(good.size()));
+        bytes.resize(qsizetype(c.size), '\x06');
+        bytes[qsizetype(c.at)] = char(c.byte);
+        QMimeData data;
+        data.setData(PatchClipMimeType, bytes);
+        for (QWidget* w :
+             {static_cast<QWidget*>(gt6), static_cast<QWidget*>(gt6->Details()->Bin())}) {
+            Deliver(w, w == gt6 ? gt6->CellCentre(1, 1) : w->rect().center(), &data,
+                    Qt::ShiftModifier, Qt::ShiftModifier);
+            EXPECT_EQ(dropAction, Qt::IgnoreAction) << c.what;
+        }
+    }
+    // Data without the record's type is not let into the grid (the main window may
+    // still take files).
+    QMimeData text;
+    text.setText("DO356clip");
+    QDragEnterEvent enter(gt6->CellCentre(1, 1), kOffered, &text, Qt::LeftButton,
+                          Qt::ShiftModifier);
+    static_cast<QObject*>(gt6)->event(&enter);
+    EXPECT_FALSE(enter.isAccepted());
+
+    EXPECT_EQ(gt3->Set().Count(), 1);
+    EXPECT_EQ(gt6->Set().Count(), 1);
+    EXPECT_EQ(NameByte(gt6, 0, 0), 'X');
+    EXPECT_FALSE(gt3->SaveStatus() || gt6->SaveStatus());
+}
+
+TEST_F(SyxFormDragTest, APatchDroppedOnTheTemporaryCellBecomesTheTemporaryPatch) {
+    SyxForm* a = Open("a.syx", Join({Named(6, 0, 0, 'A')}));
+    SyxForm* b = Open("b.syx", Join({Named(6, 0, 0, 'X')}));
+    b->VScroll1()->setValue(b->VScroll1()->maximum());
+    const int last = b->LastVisibleRow();
+    Drag(a, 0, 0, b, b->CellCentre(last, 0), Qt::ControlModifier);
+    ASSERT_EQ(dropAction, Qt::CopyAction);
+    const cPatch& temp = *b->OnePatch(b->Set().SlotIndex(b->Set().Layout().tempRow, 0));
+    EXPECT_EQ(temp.Bank(), TempBank);
+    EXPECT_EQ(temp.Number(), "0-0");
+}
+
+TEST_F(SyxFormDragTest, AMovedPatchIsSavedInItsNewSlotOnly) {
+    SyxForm* form = Open("moved.syx", Join({Named(3, 0, 0, 'A'), Named(3, 1, 1, 'B')}));
+    Drag(form, 0, 0, form, form->CellCentre(4, 2), Qt::ShiftModifier);
+    ASSERT_EQ(dropAction, Qt::MoveAction);
+    ASSERT_TRUE(form->SaveFile(false));
+    QFile f(dir.filePath("moved.syx"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray raw = f.readAll();
+    std::vector<PatchPtr> patches;
+    SysDataImage sys = EmptySysData();
+    rw::SysInfo info;
+    ParseSysExBuffer(Bytes(raw.begin(), raw.end()), patches, sys, info);
+    ASSERT_EQ(patches.size(), 2u);
+    std::map<std::pair<int, int>, uint8_t> bySlot;
+    for (const PatchPtr& p : patches)
+        bySlot[{p->Bank(), p->Num()}] = p->Data(PatchNameField(3).start);
+    EXPECT_EQ(bySlot, (std::map<std::pair<int, int>, uint8_t>{{{4, 2}, 'A'}, {{1, 1}, 'B'}}));
+}
+
+TEST_F(SyxFormDragTest, TheStripsScrollTowardsTheirEndAndStopThere) {
+    SyxForm* form = Open("a.syx", Join({Named(3, 0, 0, 'A')}));
+    QScrollBar* bar = form->VScroll1();
+    ASSERT_EQ(bar->maximum(), 25);
+    bar->setValue(20);
+    QMimeData data;
+    data.setData(PatchClipMimeType, QByteArray(404, 'x'));
+    DropArea* bottom = form->ScrollUpDown(1);
+    const QPoint edge(10, bottom->height() - 1);
+    QDragEnterEvent enter(edge, kOffered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(bottom, &enter);
+    EXPECT_EQ(bar->value(), 21) << "entering moves one row at once";
+    EXPECT_TRUE(form->Timer1()->isActive());
+    QDragMoveEvent move(edge, kOffered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(bottom, &move);
+    EXPECT_EQ(form->ScrollStep(), 4) << "four rows left before the end";
+    form->ScrollTick();
+    EXPECT_EQ(bar->value(), 25);
+    EXPECT_FALSE(form->Timer1()->isActive());
+
+    // Entering at the end scrolls nothing and starts nothing.
+    QApplication::sendEvent(bottom, &enter);
+    EXPECT_EQ(bar->value(), 25);
+    EXPECT_FALSE(form->Timer1()->isActive());
+
+    DropArea* top = form->ScrollUpDown(0);
+    QDragEnterEvent up(QPoint(10, 0), kOffered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(top, &up);
+    QDragMoveEvent outer(QPoint(10, 0), kOffered, &data, Qt::LeftButton, Qt::ShiftModifier);
+    QApplication::sendEvent(top, &outer);
+    EXPECT_EQ(form->ScrollStep(), -5);
+    form->ScrollTick();
+    EXPECT_EQ(bar->value(), 19);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(top, &leave);
+    EXPECT_FALSE(form->Timer1()->isActive());
+}
+
+} // namespace
+} // namespace rw
