@@ -5,6 +5,7 @@
 
 #include "controls/SkinButton.h"
 #include "controls/WinColour.h"
+#include "librarian/FitText.h"
 #include "shell/MDI.h"
 #include "shell/ScreenTwips.h"
 
@@ -24,9 +25,10 @@ DataWindow::DataWindow(int widthTwips, int heightTwips, const QString& heading, 
     : QDialog(MainWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                                 Qt::WindowCloseButtonHint),
       heading_(nullptr), close_(new Button65x25(this)) {
+    setFont(DesignFont(font()));
     setFixedSize(TwipsToPixelsX(widthTwips), TwipsToPixelsY(heightTwips));
     heading_ = ValueLabel(0, 0, widthTwips, 255);
-    heading_->setText(heading);
+    SetFittingText(heading_, heading);
     close_->SetButtonText("Close");
     close_->move(TwipsToPixelsX(closeAt.x()), TwipsToPixelsY(closeAt.y()));
     connect(close_, &SkinButton::Click, this, &QDialog::accept);
@@ -52,11 +54,12 @@ QLabel* DataWindow::ValueLabel(int left, int top, int width, int height, Qt::Ali
 
 QLabel* DataWindow::TextLabel(int left, int top, int width, const QString& text, int height,
                               Qt::Alignment align) {
-    auto* label = new QLabel(text, this);
+    auto* label = new QLabel(this);
     label->setGeometry(TwipsRect(left, top, width, height));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(align);
     label->setStyleSheet("background: transparent; color: black;");
+    SetFittingText(label, text);
     return label;
 }
 

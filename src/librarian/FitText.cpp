@@ -6,6 +6,13 @@
 
 namespace rw {
 
+QFont DesignFont(const QFont& base) {
+    QFont small = base;
+    small.setFamilies({"MS Sans Serif", "Arial", "Liberation Sans", "DejaVu Sans Condensed"});
+    small.setPixelSize(11);
+    return small;
+}
+
 QFont FittingFont(const QFont& base, const QString& text, int width) {
     if (QFontMetrics(base).horizontalAdvance(text) <= width) return base;
     QFont font = base;

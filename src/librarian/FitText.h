@@ -9,6 +9,10 @@ class QLabel;
 
 namespace rw {
 
+// The small sans serif the librarian's windows are laid out for (8.25 points at 96 dpi),
+// in the first of its families the desktop has.
+QFont DesignFont(const QFont& base);
+
 // base, or a smaller size of it, at which text is no wider than width pixels; never
 // below 6 pixels.
 QFont FittingFont(const QFont& base, const QString& text, int width);

@@ -4,6 +4,8 @@
 #include <QPlainTextEdit>
 
 #include "controls/SkinButton.h"
+#include "controls/WinColour.h"
+#include "librarian/FitText.h"
 #include "librarian/InfoDateText.h"
 #include "librarian/SyxForm.h"
 #include "shell/ScreenTwips.h"
@@ -56,7 +58,10 @@ bool SameText(const std::string& a, const std::string& b) {
 PatchInfoForm::PatchInfoForm()
     : DataWindow(6195, 3330, "Stored Patch Information", {5085, 420}),
       other_(new QPlainTextEdit(this)), setDef_(new Button49x21(this)) {
-    setStyleSheet("PatchInfoForm { background: #c0c0d0; }");
+    QPalette back = palette();
+    back.setColor(QPalette::Window, FromWinColour(0x00D0C0C0));
+    setPalette(back);
+    setAutoFillBackground(true);
     const char* names[4] = {"Patch created on", "Patch created by", "Last saved on",
                             "Last saved by"};
     for (int k = 0; k < 4; ++k) {
@@ -78,10 +83,10 @@ PatchInfoForm::PatchInfoForm()
 void PatchInfoForm::SetInfo(SyxForm& frm) {
     source_ = &frm;
     setWindowTitle(frm.Caption());
-    values_[0]->setText(DateOf(frm.SysInfo(InfoCreatedOn)));
-    values_[1]->setText(" " + TextOf(frm.SysInfo(InfoCreatedBy)));
-    values_[2]->setText(DateOf(frm.SysInfo(InfoLastSavedOn)));
-    values_[3]->setText(" " + TextOf(frm.SysInfo(InfoLastSavedBy)));
+    SetFittingText(values_[0], DateOf(frm.SysInfo(InfoCreatedOn)));
+    SetFittingText(values_[1], " " + TextOf(frm.SysInfo(InfoCreatedBy)));
+    SetFittingText(values_[2], DateOf(frm.SysInfo(InfoLastSavedOn)));
+    SetFittingText(values_[3], " " + TextOf(frm.SysInfo(InfoLastSavedBy)));
     other_->setPlainText(TextOf(frm.SysInfo(InfoOther)));
 }
 

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QScrollBar>
 
+#include "librarian/FitText.h"
 #include "librarian/SyxForm.h"
 #include "shell/ScreenTwips.h"
 
@@ -48,8 +49,8 @@ void GlobalsForm::SetInfo(const SyxForm& frm) {
     const auto rows = GlobalsRows(frm.PatchFormat(), ViewOf(frm));
     for (int r = 0; r < GlobalRows; ++r) {
         const GlobalRow& row = rows[std::size_t(r)];
-        labels_[std::size_t(r)]->setText(Q(row.label));
-        values_[std::size_t(r)]->setText(Q(row.value));
+        SetFittingText(labels_[std::size_t(r)], Q(row.label));
+        SetFittingText(values_[std::size_t(r)], Q(row.value));
         labels_[std::size_t(r)]->setVisible(row.shown);
         values_[std::size_t(r)]->setVisible(row.shown);
     }
@@ -101,10 +102,10 @@ void HarmonistForm::SetInfo(const SyxForm& frm, int loadHR1, int loadHR2) {
 
 void HarmonistForm::ShowScale(const SysDataView& sys, int n, int half) {
     const auto notes = ScaleTexts(n, sys);
-    titles_[std::size_t(half)]->setText(notes ? Q(ScaleTitle(n)) : QString());
+    SetFittingText(titles_[std::size_t(half)], notes ? Q(ScaleTitle(n)) : QString());
     for (int k = 0; k < ScaleNotes; ++k)
-        values_[std::size_t(half * ScaleNotes + k)]->setText(notes ? Q((*notes)[std::size_t(k)])
-                                                                   : QString());
+        SetFittingText(values_[std::size_t(half * ScaleNotes + k)],
+                       notes ? Q((*notes)[std::size_t(k)]) : QString());
 }
 
 QString HarmonistForm::Title(int half) const {
@@ -139,7 +140,7 @@ AutoRiffForm::AutoRiffForm()
     scroll_->setPageStep(1);
     connect(scroll_, &QScrollBar::valueChanged, this, [this](int v) {
         for (int j = 0; j < PhraseRowsShown; ++j)
-            steps_[std::size_t(j)]->setText(QString("Step %1").arg(j + v + 1));
+            SetFittingText(steps_[std::size_t(j)], QString("Step %1").arg(j + v + 1));
         ShowPhrase();
     });
 }
@@ -153,9 +154,9 @@ void AutoRiffForm::SetInfo(const SyxForm& frm, int loadAR) {
 
 void AutoRiffForm::ShowPhrase() {
     const auto texts = sys_ ? PhraseTexts(phraseNo_, scroll_->value(), sys_) : std::nullopt;
-    number_->setText(texts ? Q(PhraseTitle(phraseNo_)) : QString());
+    SetFittingText(number_, texts ? Q(PhraseTitle(phraseNo_)) : QString());
     for (std::size_t k = 0; k < cells_.size(); ++k)
-        cells_[k]->setText(texts ? Q((*texts)[k]) : QString());
+        SetFittingText(cells_[k], texts ? Q((*texts)[k]) : QString());
 }
 
 QString AutoRiffForm::Title() const {

@@ -8,6 +8,7 @@
 
 #include "conversion/ConversionErrors.h"
 #include "librarian/DetailsPanel.h"
+#include "librarian/FitText.h"
 #include "librarian/InfoDateText.h"
 #include "librarian/PatchInfoForm.h"
 #include "librarian/SideButton.h"
@@ -51,11 +52,7 @@ SyxForm::SyxForm(const QString& myKey, MidiTransport* midi, QWidget* parent)
     : QWidget(parent), myKey_(myKey), midi_(midi), vScroll_(new QScrollBar(Qt::Vertical, this)),
       details_(new DetailsPanel(this)), detailsButton_(new SideButton("Details", this)) {
     setAttribute(Qt::WA_DeleteOnClose);
-    // The grid's texts are sized for a small sans serif of 8.25 points at 96 dpi.
-    QFont small = font();
-    small.setFamilies({"MS Sans Serif", "Arial", "Liberation Sans", "DejaVu Sans Condensed"});
-    small.setPixelSize(11);
-    setFont(small);
+    setFont(DesignFont(font()));
     setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
     vScroll_->setFocusPolicy(Qt::NoFocus);
