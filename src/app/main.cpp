@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "librarian/SyxFormMaker.h"
+#include "plugins/InstallPlugIns.h"
 #include "shell/MDI.h"
 #include "shell/Startup.h"
 #include "web/WebWindow.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     rw::InstallSyxForms();
     // Web > Open Page and Disconnect reach the web window.
     rw::InstallWebWindow();
+    // Start-up finds the plug-ins and puts them on the Tools menu.
+    rw::InstallPlugIns();
 
     rw::StartupOptions options;
     options.arguments = QApplication::arguments().mid(1);

@@ -1,5 +1,6 @@
 #include "shell/MDI.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDragEnterEvent>
@@ -24,6 +25,7 @@
 #include "shell/FileBuffer.h"
 #include "shell/LinkExecute.h"
 #include "shell/OpenDocument.h"
+#include "shell/PlugInHooks.h"
 #include "shell/ProgramIcon.h"
 #include "shell/ScreenTwips.h"
 #include "shell/Settings.h"
@@ -170,6 +172,8 @@ void MDI::BulkRxOverflow(std::size_t limit) {
 }
 
 IPedalTarget* MDI::PedalTarget() {
+    if (PlugIns().pedals)
+        if (IPedalTarget* plugIn = PlugIns().pedals()) return plugIn;
     return nullptr;
 }
 
@@ -246,6 +250,12 @@ void MDI::SaveWebLinks() {
 }
 
 void MDI::closeEvent(QCloseEvent* event) {
+    // A running plug-in is inside a call from this window and may hold its windows.
+    if (PlugIns().running && PlugIns().running()) {
+        QApplication::beep();
+        event->ignore();
+        return;
+    }
     if (!QueryUnload()) {
         event->ignore();
         return;

@@ -15,6 +15,7 @@
 #include "shell/LinkExecute.h"
 #include "shell/MDI.h"
 #include "shell/PathHelpers.h"
+#include "shell/PlugInHooks.h"
 #include "shell/ScreenTwips.h"
 #include "shell/Settings.h"
 #include "shell/SplashForm.h"
@@ -110,6 +111,9 @@ StartupResult Main(const StartupOptions& options, Program& program) {
     splash.SetStatus("Checking MIDI settings...");
     ReadMidiSettings(*program.store, mdi.Midi().Settings());
     mdi.Midi().CheckMidiSettings();
+
+    splash.SetStatus("Looking for plug-ins...");
+    if (PlugIns().load) PlugIns().load(mdi, FullPath("Plugins", DataFolder(options)));
 
     // A damaged favourites file keeps the favourites before the damage.
     splash.SetStatus("Loading web shortcuts...");

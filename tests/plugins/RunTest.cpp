@@ -1,0 +1,225 @@
+// Running a plug-in on the active librarian window: the calls in their order, what the
+// plug-in changes through its owner and the callback object, what reaches the unit,
+// the run's failures, and the pedals while it runs.
+
+#include <QMdiSubWindow>
+
+#include "HostFixture.h"
+#include "SimulatedUnit.h"
+#include "librarian/DetailsPanel.h"
+#include "patchdata/BlockTables.h"
+#include "patchdata/DataSetMessage.h"
+#include "shell/ScreenTwips.h"
+#include "shell/WindowPlace.h"
+
+namespace rw {
+namespace {
+
+using test::HostTest;
+
+// Runs a function when the test plug-in's Setup emits its signal: what a user or the
+// unit does while the plug-in's window is up.
+class DuringSetup : public QObject {
+    Q_OBJECT
+  public:
+    DuringSetup(const QString& plugInPath, std::function<void()> f) : f_(std::move(f)) {
+        connect(test::FactoryOf(plugInPath), SIGNAL(SetupRunning()), this, SLOT(Run()));
+    }
+  public slots:
+    void Run() { f_(); }
+
+  private:
+    std::function<void()> f_;
+};
+
+class RunTest : public HostTest {
+  protected:
+    // Tool item 1 is the plug-in built as target; a GT-6 set with its second patch
+    // selected is the active window.
+    void Prepare(const char* target) {
+        path = plugIns.Add(target, "tool.so");
+        Load();
+        form = Open("set.syx", test::SetOf(6, {{0, 0}, {0, 1}}));
+        ASSERT_NE(form, nullptr);
+        Click(form, 0, 1);
+        Sent();
+        test::TakeLog(path);
+    }
+    QStringList Run(const QStringList& actions) {
+        test::SetActions(path, actions);
+        host->mnuAddIn_Click(1);
+        return test::TakeLog(path);
+    }
+    QString Title() const { return form->Caption() + " > " + form->Details()->OriPatchNum(); }
+    QString CentreCall() const {
+        const QRect twips =
+            PlaceInTwips(QRect(mdi->pos(), mdi->size()), TwipsPerPixelX(), TwipsPerPixelY());
+        const QPointF c = PlugInCentre(twips);
+        return QString("Center %1 %2").arg(c.x()).arg(c.y());
+    }
+
+    QString path;
+    SyxForm* form = nullptr;
+};
+
+TEST(PlugInCentre, IsLeftPlusHalfTheWidthAndTopPlusHalfTheHeight) {
+    const struct {
+        QRect twips;
+        QPointF centre;
+    } cases[] = {
+        {{1000, 500, 9001, 6000}, {5500, 3500}},
+        {{0, 0, 1, 1}, {0, 0}},
+        {{-300, 15, 10845, 5761}, {5122, 2895}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PlugInCentre(c.twips), c.centre) << c.twips.x();
+}
+
+TEST_F(RunTest, ARunCallsInOrderChangesThePatchAndSendsItAgainOnce) {
+    Prepare("patch_tool");
+    const QStringList calls{"created",          "Owner", "Interface", CentreCall(),
+                            "Title " + Title(), "Setup"};
+    EXPECT_EQ(Run({}), calls + QStringList({"Quit", "deleted"}));
+    EXPECT_TRUE(Sent().empty()) << "nothing changed: nothing is sent again";
+
+    const uint8_t before = form->Data(20);
+    const uint8_t changed = uint8_t((before + 1) & 0x7F);
+    const QStringList log = Run({"read 20", QString("data 20 %1").arg(changed)});
+    EXPECT_EQ(log, calls + QStringList({QString("read 20 = %1").arg(before), "Quit", "deleted"}));
+    EXPECT_EQ(form->OnePatch(2)->Data(20), changed);
+    EXPECT_TRUE(form->SaveStatus());
+    const std::vector<MidiMessage> sent = Sent();
+    ASSERT_EQ(sent.size(), MessageBlocks(6).size()) << "the changed patch, once";
+    const auto blocks = MessageBlocks(6);
+    const auto block = std::find_if(blocks.begin(), blocks.end(), [](const PatchBlock& b) {
+        return b.start <= 20 && 20 < b.start + b.length;
+    });
+    ASSERT_NE(block, blocks.end());
+    EXPECT_EQ(sent[std::size_t(block - blocks.begin())][10 + 20 - block->start], changed);
+    EXPECT_EQ(host->RunningPlugIn(), nullptr);
+    EXPECT_EQ(host->PlugInTarget(), nullptr);
+    EXPECT_EQ(mdi->Area()->activeSubWindow()->widget(), form);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(RunTest, WithoutASelectedPatchOnlyTheBoxIsShown) {
+    path = plugIns.Add("patch_tool", "tool.so");
+    Load();
+    const struct {
+        const char* what;
+        bool window;
+    } cases[] = {{"no librarian window", false}, {"a window with nothing selected", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.window) Open("set.syx", test::SetOf(6, {{0, 0}}));
+        boxes.clear();
+        test::TakeLog(path);
+        host->mnuAddIn_Click(1);
+        EXPECT_EQ(test::TakeLog(path), (QStringList{"created", "deleted"}));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "Click on a patch to select it\r\nbefore running the plug-in");
+        EXPECT_EQ(boxes[0].icon, MsgIcon::Information);
+        EXPECT_EQ(boxes[0].helpTopic, 0) << "no Help button";
+        EXPECT_EQ(host->RunningPlugIn(), nullptr);
+    }
+}
+
+TEST_F(RunTest, AThrowingSetupStillEndsTheRun) {
+    Prepare("setup_throws");
+    const uint8_t changed = uint8_t((form->Data(30) + 1) & 0x7F);
+    // The change comes before the throw: the window is refreshed and sends it.
+    form->Data(30, -1, changed);
+    const QStringList log = Run({});
+    EXPECT_EQ(log.mid(5), (QStringList{"Setup", "Quit", "deleted"}));
+    EXPECT_EQ(Sent().size(), MessageBlocks(6).size());
+    EXPECT_EQ(mdi->Area()->activeSubWindow()->widget(), form);
+    EXPECT_EQ(host->RunningPlugIn(), nullptr);
+}
+
+TEST_F(RunTest, TheScratchAreaOutlivesARunAndIgnoresIndexesOutsideIt) {
+    Prepare("patch_tool");
+    Run({"sys 3419 77", "sys 0 5", "sys 3420 9", "sys -1 9"});
+    EXPECT_EQ(
+        Run({"sysread 3419", "sysread 0", "sysread 1", "sysread 3420", "sysread -1"}).mid(6, 5),
+        (QStringList{"sysread 3419 = 77", "sysread 0 = 5", "sysread 1 = 0", "sysread 3420 = 255",
+                     "sysread -1 = 255"}));
+}
+
+TEST_F(RunTest, ValuesAndMessagesReachTheUnit) {
+    Prepare("patch_tool");
+    const uint32_t address = 0x0B000120;
+    const struct {
+        const char* action;
+        std::vector<Bytes> data; // of each message sent, in order
+    } cases[] = {
+        {"send 0x0B000120 -31768 6", {{0x07, 0x68}}}, // 1000 - 8000h: the 14-bit form
+        {"send 0x0B000120 100 6", {{0x64}}},
+        {"sendex 0x0B000120 0102037f40 6", {{0x01, 0x02, 0x03, 0x7F, 0x40}}},
+        {"sendex 0x0B000120 - 6", {}}, // an empty array
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        Run({c.action});
+        const std::vector<MidiMessage> sent = Sent();
+        ASSERT_EQ(sent.size(), c.data.size());
+        for (std::size_t k = 0; k < sent.size(); ++k)
+            EXPECT_EQ(sent[k], BuildDataSetMessage(0x10, 6, address, c.data[k]));
+    }
+}
+
+TEST_F(RunTest, WithPedalEditOnTheUnitsPedalsDriveTheRunningPlugIn) {
+    Prepare("patch_tool");
+    const auto pedal = [this](uint8_t controller, uint8_t value, int64_t afterMs) {
+        in.Deliver(SimulatedUnit::ControlChange(controller, value));
+        transport->ProcessMidiInput();
+        clock.AdvanceByMs(afterMs);
+    };
+    DuringSetup unit(path, [&] {
+        pedal(7, 42, 30);
+        pedal(7, 99, 30);
+        pedal(80, 127, 100);
+        pedal(80, 0, 30);
+        pedal(80, 127, 1200);
+        pedal(80, 0, 30);
+    });
+    const QStringList log = Run({"gtedit on 6", "signal"});
+    EXPECT_EQ(log.mid(6, 6), (QStringList{"gtedit on", "EditValue 42", "EditValue 99",
+                                          "EditForwards", "EditBackwards", "Quit"}));
+    EXPECT_TRUE(transport->GTEditMode()) << "pedal edit stays on after the run";
+
+    // With no run the pedals have nobody to drive.
+    EXPECT_EQ(mdi->PedalTarget(), nullptr);
+    pedal(7, 12, 100);
+    EXPECT_TRUE(test::TakeLog(path).isEmpty());
+}
+
+TEST_F(RunTest, PedalEditChangesOnlyForALibrarianWindowAndANewState) {
+    Prepare("patch_tool");
+    EXPECT_EQ(Run({"gtedit off 6"}).value(6), "gtedit off") << "already off: nothing to do";
+    EXPECT_FALSE(transport->GTEditMode());
+    EXPECT_EQ(Run({"gtedit on 6"}).value(6), "gtedit on");
+    EXPECT_TRUE(transport->GTEditMode());
+    Sent();
+    EXPECT_EQ(Run({"gtedit on 6"}).value(6), "gtedit on");
+    EXPECT_TRUE(Sent().empty()) << "already on: the pedal switches are not sent again";
+    EXPECT_EQ(Run({"gtedit off 6"}).value(6), "gtedit off");
+    EXPECT_FALSE(transport->GTEditMode());
+}
+
+TEST_F(RunTest, TheMainWindowStaysWhileAPlugInRunsAndItsWindowMayClose) {
+    Prepare("patch_tool");
+    bool closed = true;
+    DuringSetup user(path, [&] {
+        closed = mdi->close();
+        delete form->parentWidget();
+    });
+    const QStringList log = Run({"signal", "read 0"});
+    EXPECT_FALSE(closed) << "the main window refused to close";
+    EXPECT_EQ(log.mid(5), (QStringList{"Setup", "read 0 = 255", "Quit", "deleted"}));
+    EXPECT_TRUE(SyxForms.Windows().isEmpty());
+    EXPECT_TRUE(mdi->close()) << "after the run it closes";
+}
+
+} // namespace
+} // namespace rw
+
+#include "RunTest.moc"
