@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "editor/SyxFormOwner.h"
 #include "librarian/SyxFormMaker.h"
 #include "plugins/InstallPlugIns.h"
 #include "shell/MDI.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
 
     rw::StartupOptions options;
     options.arguments = QApplication::arguments().mid(1);
+    options.makeEditor = [](rw::MDI& mdi, const auto& status) { rw::MakeEditForm(mdi, status); };
     rw::Program program;
     switch (rw::Main(options, program)) {
     case rw::StartupResult::Running:

@@ -19,8 +19,8 @@
 //   Hn "text" (L,T) wW     Heading(n, "text", L, T, W)
 //   HR (L,T) rR            HRule(L, T, R)
 //   Vn X                   VRule(n, X)
-//   UpdateValueSign        ValueSign()
-//   ShowChain              Chain()
+//   UpdateValueSign        UpdateValueSign()
+//   ShowChain              ShowChain()
 //
 // Titles are written as stored: "&&" shows as one "&". Captions, ranges and display
 // formats are not part of a table; they come from the model tables of each position.
@@ -111,10 +111,10 @@ constexpr PageStep HRule(int16_t left, int16_t top, int16_t rightInset) {
 constexpr PageStep VRule(int16_t index, int16_t x) {
     return {StepKind::VRule, index, 0, x};
 }
-constexpr PageStep ValueSign() {
+constexpr PageStep UpdateValueSign() {
     return {StepKind::ValueSign};
 }
-constexpr PageStep Chain() {
+constexpr PageStep ShowChain() {
     return {StepKind::Chain};
 }
 

@@ -10,6 +10,7 @@
 
 #include "controls/WinColour.h"
 #include "librarian/DetailsPanel.h"
+#include "librarian/EditorHook.h"
 #include "librarian/FitText.h"
 #include "librarian/SideButton.h"
 #include "librarian/SyxForm.h"
@@ -159,7 +160,16 @@ void SyxForm::mousePressEvent(QMouseEvent* event) {
     const QPointF t = ToTwips(event->position());
     const auto hit = HitTest(set_.Layout(), lastVisibleRow_, vScroll_->value(), t.x(), t.y());
     if (!hit) return;
-    if (event->button() != Qt::LeftButton) return; // the editor joins with its own window
+    if (event->button() != Qt::LeftButton) {
+        // Another button on the selected patch opens the editor on it.
+        if (hit->row == set_.SelRow() && hit->col == set_.SelCol() && set_.Current() &&
+            PatchEditor()) {
+            PatchEditor()(*this);
+            setFocus();
+            PlugInExiting();
+        }
+        return;
+    }
     if (set_.SlotIndex(hit->row, hit->col) > 0) {
         const int oldRow = set_.SelRow(), oldCol = set_.SelCol();
         if (oldRow != hit->row || oldCol != hit->col) {

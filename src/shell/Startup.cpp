@@ -121,6 +121,9 @@ StartupResult Main(const StartupOptions& options, Program& program) {
     if (FileExists(QString::fromStdString(WebLinksPath), "", FileAttrNormal))
         LoadWebLinks(WebLinksPath);
 
+    if (options.makeEditor)
+        options.makeEditor(mdi, [&splash](const QString& text) { splash.SetStatus(text); });
+
     splash.SetStatus("Ready.");
     splash.HideProgress();
     mdi.statusBar()->show();

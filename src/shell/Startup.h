@@ -19,6 +19,8 @@ struct StartupOptions {
     QString dataFolder;    // "" : the user's data folder
     QString settingsFile;  // "" : the user's settings store
     QString instanceName;  // "" : the user's instance socket
+    // Makes the hidden editor window; status shows each of its steps on the splash.
+    std::function<void(MDI&, const std::function<void(const QString&)>& status)> makeEditor;
     // Called once the main window is shown (start-up timing).
     std::function<void(MDI&)> shown;
 };

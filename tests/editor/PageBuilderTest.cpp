@@ -55,10 +55,10 @@ constexpr PageStep TestTable[] = {
     Slider(0, 55, 3, 270, 2160),
     Group(G1a, 62, 1500, 2070),
     Group(G3a, 63, 1500, 2460),
-    ValueSign(),
+    UpdateValueSign(),
     Page(28, "MSTR: Master && Noise Suppressor", 4815, 1800, 0xA03),
     Knob(0, 201, 1, 180, 660),
-    Chain(),
+    ShowChain(),
     Page(12, "EQ: Equaliser", 4875, 3525, NoBlockAddress),
 };
 

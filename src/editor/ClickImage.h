@@ -1,0 +1,21 @@
+#pragma once
+// A picture of the editor window that takes left clicks: the block buttons, the switch
+// boxes, the arrows and the help icon.
+
+#include <QLabel>
+
+namespace rw {
+
+class ClickImage : public QLabel {
+    Q_OBJECT
+  public:
+    explicit ClickImage(QWidget* parent = nullptr) : QLabel(parent) {}
+
+  signals:
+    void Clicked();
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override;
+};
+
+} // namespace rw

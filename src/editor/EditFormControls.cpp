@@ -1,0 +1,327 @@
+// The editor window's controls, made once when the window is loaded.
+
+#include "controls/DblVSlider.h"
+#include "controls/RKnob.h"
+#include "controls/Skin.h"
+#include "controls/SkinButton.h"
+#include "controls/VSlider.h"
+#include "controls/WinColour.h"
+#include "editor/ClickImage.h"
+#include "editor/EditForm.h"
+#include "editor/EditorPictures.h"
+#include "editor/RuleLine.h"
+#include "editor/TwipsPlace.h"
+#include "shell/ScreenTwips.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QTimer>
+#include <QValidator>
+#include <QWhatsThis>
+
+#include <algorithm>
+
+namespace rw {
+
+namespace {
+
+constexpr int WindowWidth = 8655;
+constexpr int WindowHeight = 5025;
+
+QString Colours(int32_t text, int32_t back) {
+    return QString("color: %1; background: %2;")
+        .arg(FromWinColour(text).name(), FromWinColour(back).name());
+}
+
+QPixmap Picture(const QWidget* w, EditorPicture kind) {
+    return EditorPixmap(kind, w->size(), w->devicePixelRatioF());
+}
+
+QLabel* Picture(QWidget* parent, const char* name, EditorPicture kind, QRect twips) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    SetTwipsRect(l, twips.x(), twips.y(), twips.width(), twips.height());
+    l->setPixmap(Picture(l, kind));
+    return l;
+}
+
+QLabel* Text(QWidget* parent, const QString& name, QRect twips, Qt::Alignment align) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setAlignment(align);
+    SetTwipsRect(l, twips.x(), twips.y(), twips.width(), twips.height());
+    return l;
+}
+
+QFrame* Frame(QWidget* parent, const char* name, QRect twips) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setAutoFillBackground(true);
+    SetTwipsRect(f, twips.x(), twips.y(), twips.width(), twips.height());
+    return f;
+}
+
+// The characters the units' name field holds: codes 32 to 125, "»" and "«".
+class NameValidator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        for (QChar c : input) {
+            const char16_t u = c.unicode();
+            if (!((u >= 32 && u <= 125) || u == 0xBB || u == 0xAB)) return Invalid;
+        }
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+EditForm::EditForm(MidiTransport* midi, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), midi_(midi) {
+    setObjectName("EditForm");
+    setModal(true);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, FromWinColour(0x808080));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    resize(TwipsToPixelsX(WindowWidth), TwipsToPixelsY(WindowHeight));
+    textWidth_ = [this](const QString& text) {
+        return fontMetrics().horizontalAdvance(text) * TwipsPerPixelX();
+    };
+
+    s_.Updating = false;
+    s_.NameBusy = false;
+    CreateFrame();
+    CreateBlockRow();
+    CreatePage();
+    CreateTypeRow();
+    CreateMaster();
+    CreateGroups();
+    s_.CurveH = 2340 / TwipsPerPixelY();
+    s_.CurveW = 1065 / TwipsPerPixelX();
+    s_.CurvePts = {{{0, 0}, {s_.CurveW, 0}, {s_.CurveW, 0}, {0, 0}}};
+}
+
+void EditForm::CreateFrame() {
+    frame_[0] = Picture(this, "TopImage", EditorPicture::FrameTop, {375, 0, 7905, 375});
+    frame_[1] = Picture(this, "BottomImage", EditorPicture::FrameBottom, {375, 4650, 7905, 375});
+    frame_[2] = Picture(this, "LeftImage", EditorPicture::FrameLeft, {0, 0, 375, 5025});
+    frame_[3] = Picture(this, "RightImage", EditorPicture::FrameRight, {8280, 0, 375, 5025});
+
+    QLabel* title = Text(this, "FxSelLabel0", {1440, 60, 5745, 270}, Qt::AlignCenter);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    title->setStyleSheet(Colours(0xFFFFFF, 0x404040));
+    title->installEventFilter(this);
+    fxSelLabel_[0] = title;
+
+    const struct {
+        Button49x21*& button;
+        const char* name;
+        const char* caption;
+        int left;
+    } buttons[] = {{restore_, "Restore", "Restore", 1110},
+                   {gtEdit_, "GTEdit", "GT Edit", 1890},
+                   {save_, "Save", "Exit", 6000},
+                   {cancel_, "Cancel", "Cancel", 6780}};
+    for (const auto& b : buttons) {
+        b.button = new Button49x21(this);
+        b.button->setObjectName(b.name);
+        b.button->SetButtonText(b.caption);
+        b.button->move(TwipsToPixelsX(b.left), TwipsToPixelsY(30));
+    }
+    restore_->setWhatsThis("Restore: throws away every change made since the patch was opened.");
+    gtEdit_->setWhatsThis("GT Edit: the unit's pedals step through and set the knobs.");
+    save_->setWhatsThis("Exit: keeps the changes in the patch set and closes the editor.");
+    cancel_->setWhatsThis("Cancel: closes the editor and puts the unit back to the stored patch.");
+    connect(restore_, &Button49x21::Click, this, &EditForm::Restore_Click);
+    connect(save_, &Button49x21::Click, this, &EditForm::Save_Click);
+    connect(cancel_, &Button49x21::Click, this, &EditForm::Cancel_Click);
+
+    led_ = Text(this, "LED", {2640, 30, 120, 120}, Qt::AlignCenter);
+    led_->setStyleSheet("background: #ff0000; border: 1px solid #400000;");
+    led_->hide();
+    ledTimer_ = new QTimer(this);
+    ledTimer_->setObjectName("LEDTimer");
+    ledTimer_->setInterval(600);
+
+    image2_ = new ClickImage(this);
+    image2_->setObjectName("Image2");
+    SetTwipsRect(image2_, 7590, 75, 240, 240);
+    image2_->setPixmap(Picture(image2_, EditorPicture::HelpIcon));
+    connect(image2_, &ClickImage::Clicked, this, [] { QWhatsThis::enterWhatsThisMode(); });
+}
+
+void EditForm::CreateBlockRow() {
+    buttonFrame_ = Frame(this, "ButtonFrame", {375, 420, 7905, 435});
+    QFont small = font();
+    small.setPointSizeF(6.75);
+    for (int i = 0; i < 15; ++i) {
+        auto* b = new ClickImage(buttonFrame_);
+        b->setObjectName(QString("OnOff2_%1").arg(i));
+        SetTwipsRect(b, 120 + 510 * i, 180, 495, 225);
+        b->setWhatsThis("A block of the patch: click to show its page, click again to switch "
+                        "it on or off.");
+        connect(b, &ClickImage::Clicked, this, [this, i] { OnOff2_Click(int16_t(i)); });
+        onOff2_[std::size_t(i)] = b;
+        QLabel* caption = Text(buttonFrame_, QString("FxSelLabel%1").arg(i + 1),
+                               {120 + 510 * i, 0, 495, 210}, Qt::AlignCenter);
+        caption->setFont(small);
+        fxSelLabel_[std::size_t(i + 1)] = caption;
+    }
+}
+
+void EditForm::CreatePage() {
+    fxFrame_ = Frame(this, "FXFrame", {390, 840, 7875, 3720});
+    backImage_ = Text(fxFrame_, "BackImage", {30, 120, 7815, 3570}, Qt::AlignLeft | Qt::AlignTop);
+    const QPoint corners[] = {{90, 180}, {90, 1620}, {2655, 1620}, {2655, 180}};
+    for (int i = 0; i < 4; ++i) {
+        corners_[std::size_t(i)] =
+            Picture(fxFrame_, qPrintable(QString("Image1_%1").arg(i)), EditorPicture::CornerMark,
+                    {corners[i].x(), corners[i].y(), 90, 90});
+    }
+    for (int i = 0; i < 13; ++i) {
+        knobLabels_[std::size_t(i)] =
+            Text(fxFrame_, QString("Label1_%1").arg(i), {0, 0, 915, 240}, Qt::AlignCenter);
+        auto* k = new RKnob(fxFrame_);
+        k->setObjectName(QString("RKnob1_%1").arg(i));
+        knobs_[std::size_t(i)] = k;
+    }
+    for (int i = 0; i < 3; ++i) {
+        sliderLabels_[std::size_t(i)] =
+            Text(fxFrame_, QString("Label3_%1").arg(i), {0, 0, 915, 240}, Qt::AlignCenter);
+        auto* v = new VSlider(fxFrame_);
+        v->setObjectName(QString("VSlider1_%1").arg(i));
+        sliders_[std::size_t(i)] = v;
+    }
+    for (int i = 0; i < 4; ++i) {
+        headings_[std::size_t(i)] =
+            Text(fxFrame_, QString("Label2_%1").arg(i), {0, 0, 600, 195}, Qt::AlignCenter);
+        for (int side : {i, i + 10}) {
+            auto* r = new RuleLine(fxFrame_);
+            r->setObjectName(QString("Line1_%1").arg(side));
+            headingRules_[std::size_t(side)] = r;
+        }
+        auto* v = new RuleLine(fxFrame_);
+        v->setObjectName(QString("Line2_%1").arg(i));
+        vRules_[std::size_t(i)] = v;
+    }
+    hRule_ = new RuleLine(fxFrame_);
+    hRule_->setObjectName("Line3");
+    for (int i = 0; i < 5; ++i) {
+        auto* c = new QComboBox(fxFrame_);
+        c->setObjectName(QString("Combo%1").arg(i + 1));
+        combos_[std::size_t(i)] = c;
+    }
+    dblSlider1_ = new DblVSlider(fxFrame_);
+    dblSlider1_->setObjectName("DblVSlider1");
+    dblSlider2_ = new DblVSlider(fxFrame_);
+    dblSlider2_->setObjectName("DblVSlider2");
+    picture1_ = Text(fxFrame_, "Picture1", {0, 0, 1080, 2355}, Qt::AlignLeft | Qt::AlignTop);
+    for (QWidget* w : fxFrame_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const bool kept =
+            w == backImage_ || std::find(corners_.begin(), corners_.end(), w) != corners_.end();
+        if (!kept) w->hide();
+    }
+}
+
+void EditForm::CreateTypeRow() {
+    subFxFrame_ = Frame(this, "SubFxFrame", {390, 765, 7875, 405});
+    QFont small = font();
+    small.setPointSizeF(6.75);
+    for (int i = 0; i < 10; ++i) {
+        auto* box = new ClickImage(subFxFrame_);
+        box->setObjectName(QString("SubFxImage%1").arg(i));
+        SetTwipsRect(box, 420 + 720 * i, 150, 195, 195);
+        connect(box, &ClickImage::Clicked, this, [this, i] { subFxChecks_->ClickOn(int16_t(i)); });
+        subFxImages_[std::size_t(i)] = box;
+        QLabel* l = Text(subFxFrame_, QString("SubFxLabel%1").arg(i),
+                         {660 + 720 * i, 150, 435, 195}, Qt::AlignLeft | Qt::AlignVCenter);
+        l->setFont(small);
+        l->setStyleSheet(Colours(0xFFFFFF, 0x808080));
+        subFxLabels_[std::size_t(i)] = l;
+    }
+    leftScroll_ = new ClickImage(subFxFrame_);
+    leftScroll_->setObjectName("LeftScroll");
+    SetTwipsRect(leftScroll_, 90, 150, 195, 195);
+    leftScroll_->setPixmap(Picture(leftScroll_, EditorPicture::ArrowLeft));
+    rightScroll_ = new ClickImage(subFxFrame_);
+    rightScroll_->setObjectName("RightScroll");
+    SetTwipsRect(rightScroll_, 7590, 150, 195, 195);
+    rightScroll_->setPixmap(Picture(rightScroll_, EditorPicture::ArrowRight));
+    connect(leftScroll_, &ClickImage::Clicked, this, &EditForm::LeftScroll_Click);
+    connect(rightScroll_, &ClickImage::Clicked, this, &EditForm::RightScroll_Click);
+    subFxFrame_->hide();
+
+    subFxChecks_ = new cCheckRadio(this);
+    subFxChecks_->MyForm(this);
+    subFxChecks_->SetMyImages({subFxImages_.begin(), subFxImages_.end()});
+    subFxChecks_->SetMyTexts({subFxLabels_.begin(), subFxLabels_.end()});
+    connect(subFxChecks_, &cCheckRadio::Click, this, &EditForm::SubFxChecks_Click);
+    s_.SubFxStyle = -1;
+}
+
+void EditForm::CreateMaster() {
+    masterFrame_ = Frame(this, "MasterFrame", {390, 765, 7875, 1665});
+    nameEntry_ = new QLineEdit(masterFrame_);
+    nameEntry_->setObjectName("NameEntry");
+    QFont mono("DejaVu Sans Mono");
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPointSizeF(8.25);
+    nameEntry_->setFont(mono);
+    nameEntry_->setMaxLength(11);
+    nameEntry_->setValidator(new NameValidator(nameEntry_));
+    SetTwipsRect(nameEntry_, 5940, 1170, 1800, 300);
+    masterFrame_->hide();
+}
+
+// The eleven page groups: boxes, labels and caption, and their style.
+void EditForm::CreateGroups() {
+    static const char* const names[SwitchGroupCount] = {"1a", "1b", "1c", "2a", "2b", "3a",
+                                                        "3b", "4a", "4b", "5a", "5b"};
+    for (int g = 0; g < SwitchGroupCount; ++g) {
+        const int n = GroupBoxes(g);
+        std::vector<QLabel*> boxes, labels;
+        for (int i = 0; i < n; ++i) {
+            auto* box = new ClickImage(fxFrame_);
+            box->setObjectName(QString("CImage%1_%2").arg(names[g]).arg(i));
+            SetTwipsRect(box, 0, 0, 195, 195);
+            box->hide();
+            connect(box, &ClickImage::Clicked, this,
+                    [this, g, i] { groups_[std::size_t(g)]->ClickOn(int16_t(i)); });
+            boxes.push_back(box);
+        }
+        // Single boxes have one label; the others a label per box, then the caption.
+        const int count = n == 1 ? 1 : n + 1;
+        for (int i = 0; i < count; ++i) {
+            const int index = n == 1 ? 0 : (i + 1) % (n + 1);
+            QLabel* l = Text(fxFrame_, QString("Clabel%1_%2").arg(names[g]).arg(index),
+                             {0, 0, n == 1 ? 1500 : 1200, 195}, Qt::AlignLeft | Qt::AlignVCenter);
+            l->hide();
+            labels.push_back(l);
+            groupLabels_.push_back(l);
+        }
+        auto* group = new cCheckRadio(this);
+        group->MyForm(this);
+        group->SetMyImages(boxes);
+        group->SetMyTexts(labels);
+        if (n == 1)
+            group->SetStyle(1, 720, 210);
+        else
+            group->SetStyle(int16_t(n), 0, 210);
+        groups_[std::size_t(g)] = group;
+        groupCaptions_[std::size_t(g)] = labels.back();
+    }
+}
+
+QPixmap EditForm::CheckImage(int i) const {
+    static const int states[4] = {0, BoxTicked, BoxTicked | BoxDisabled, BoxDisabled};
+    return SkinPixmap(SkinKind::Box, states[i & 3], 0, {195, 195}, TwipsPerPixelX(),
+                      devicePixelRatioF());
+}
+
+} // namespace rw
