@@ -64,6 +64,7 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout {
     void RightScroll_Click();
 
     const EditorState& State() const { return s_; }
+    EditorState& State() { return s_; }
     // Twips width of a text in the window's font; tests give a fixed one.
     void SetTextWidth(std::function<int(const QString&)> f) { textWidth_ = std::move(f); }
     // How a move of the window starts; tests count the calls.

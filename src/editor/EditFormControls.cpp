@@ -261,6 +261,9 @@ void EditForm::CreateTypeRow() {
     subFxChecks_->MyForm(this);
     subFxChecks_->SetMyImages({subFxImages_.begin(), subFxImages_.end()});
     subFxChecks_->SetMyTexts({subFxLabels_.begin(), subFxLabels_.end()});
+    // The row knows all its boxes from the start, so the first family hides those it
+    // does not use.
+    subFxChecks_->SetStyle(10, 720, 0);
     connect(subFxChecks_, &cCheckRadio::Click, this, &EditForm::SubFxChecks_Click);
     s_.SubFxStyle = -1;
 }
