@@ -98,7 +98,7 @@ constexpr PageStep Rows[] = {
     Slider(1, 64, 0, 2580, 2160),
     Knob(6, 65, 1, 3540, 2340),
     Knob(7, 66, 1, 4370, 2340),
-    ValueSign(),
+    UpdateValueSign(),
 
     Page(12, "EQ: Equaliser", 4875, 3525, 0x500),
     HRule(45, 1800, 1020),
@@ -301,7 +301,7 @@ constexpr PageStep Rows[] = {
     Knob(2, 205, 2, 2010, 660),
     Knob(3, 206, 4, 2850, 660),
     Knob(4, 207, 0, 3840, 660),
-    Chain(),
+    ShowChain(),
 };
 
 } // namespace

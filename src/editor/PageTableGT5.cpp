@@ -73,7 +73,7 @@ constexpr PageStep Rows[] = {
     Knob(5, 65, 1, 5730, 660),
     Group(G1a, 66, 6720, 390),
     Group(G3a, 67, 6720, 780),
-    ValueSign(),
+    UpdateValueSign(),
 
     Page(509, "PRE: Speaker Simulator", 4245, 1800, NoBlockAddress),
     VRule(0, 1440),
@@ -271,7 +271,7 @@ constexpr PageStep Rows[] = {
     Knob(1, 196, 2, 1170, 660),
     Knob(2, 197, 4, 2010, 660),
     Knob(3, 198, 0, 3000, 660),
-    Chain(),
+    ShowChain(),
 };
 
 } // namespace

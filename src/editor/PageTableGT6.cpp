@@ -119,7 +119,7 @@ constexpr PageStep Rows[] = {
     Slider(2, 79, 0, 3420, 2160),
     Knob(6, 80, 1, 4380, 2340),
     Knob(7, 81, 1, 5220, 2340),
-    ValueSign(),
+    UpdateValueSign(),
 
     Page(614, "EQ: Equaliser", 4875, 3525, 0x400),
     HRule(45, 1800, 1020),
@@ -362,7 +362,7 @@ constexpr PageStep Rows[] = {
     Knob(2, 246, 2, 2010, 660),
     Knob(3, 247, 4, 2850, 660),
     Knob(4, 249, 0, 3840, 660),
-    Chain(),
+    ShowChain(),
 };
 
 } // namespace
