@@ -1,0 +1,62 @@
+// The patch editor over a sample patch read from the shipped model data's preset slots,
+// on a block of choice, with the pedal edit lamp lit so that every part of the frame
+// shows. Without --screenshot the window stays up until closed.
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+
+#include "editor/EditForm.h"
+#include "editor/PatchOwner.h"
+#include "patchdata/ModelData.h"
+#include "patchdata/cPatch.h"
+
+#include <cstdio>
+
+namespace {
+
+class SampleOwner : public rw::PatchOwner {
+  public:
+    rw::cPatch patch;
+    uint8_t Data(int i) const override { return patch.Data(i); }
+    void Data(int i, uint8_t b) override { patch.Data(i, b); }
+    bool SaveStatus() const override { return false; }
+    void SaveStatus(bool) override {}
+    void ReSendData() override {}
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCommandLineParser args;
+    args.addOptions({{"model", "Model code: 3, 5 or 6.", "code", "3"},
+                     {"block", "Block to show.", "index", "0"},
+                     {"screenshot", "Write the window to this PNG file and end.", "file"}});
+    args.process(app);
+    if (!rw::LoadSysFiles(QCoreApplication::applicationDirPath().toStdString())) {
+        std::fprintf(stderr, "no model data beside the program\n");
+        return 1;
+    }
+    const int model = args.value("model").toInt();
+    SampleOwner owner;
+    owner.patch.PatchFormat(int16_t(model));
+    const rw::PresetRange slots = rw::PresetSlots(model);
+    for (int i = 0; i < rw::PatchDataSize; ++i)
+        owner.patch.Data(i, rw::ModelData().PresetByte(model, slots.firstBank, 0, i).value_or(0));
+
+    rw::EditForm editor(nullptr);
+    editor.ApplyShape();
+    editor.SetSource(owner, owner.patch);
+    editor.OnOff2_Click(int16_t(args.value("block").toInt()));
+    editor.setWindowTitle("Editing sample");
+    editor.LED()->show();
+    editor.show();
+    if (args.isSet("screenshot")) {
+        QTimer::singleShot(300, &editor, [&] {
+            editor.grab().save(args.value("screenshot"));
+            app.quit();
+        });
+    }
+    return app.exec();
+}
