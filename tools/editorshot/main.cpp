@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLabel>
 #include <QTimer>
 
 #include "editor/EditForm.h"
@@ -41,9 +42,9 @@ int main(int argc, char** argv) {
     const int model = args.value("model").toInt();
     SampleOwner owner;
     owner.patch.PatchFormat(int16_t(model));
-    const rw::PresetRange slots = rw::PresetSlots(model);
+    const rw::PresetRange presets = rw::PresetSlots(model);
     for (int i = 0; i < rw::PatchDataSize; ++i)
-        owner.patch.Data(i, rw::ModelData().PresetByte(model, slots.firstBank, 0, i).value_or(0));
+        owner.patch.Data(i, rw::ModelData().PresetByte(model, presets.firstBank, 0, i).value_or(0));
 
     rw::EditForm editor(nullptr);
     editor.ApplyShape();
