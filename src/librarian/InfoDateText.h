@@ -1,14 +1,17 @@
 #pragma once
-// A file-information date as the user reads it: the wall-clock date and time the day
-// count and its fraction stand for, in the program's own form (" dddd d mmmm yyyy"
-// then the time), with no zone shift; "" for a date never set.
+// File-information dates on the wall clock: now as a date, and a date as the program
+// shows it ("dddd d mmmm yyyy", three spaces, the long time).
 
-#include <QString>
+#include <string>
 
 #include "patchdata/FileInfo.h"
 
 namespace rw {
 
-QString InfoDateText(InfoDate date);
+// Now, local time, as a file-information date.
+InfoDate InfoDateNow();
+
+// "" for the date 0 (never set).
+std::string InfoDateText(InfoDate date);
 
 } // namespace rw

@@ -32,7 +32,8 @@ std::string Lf(const std::string& text) {
 
 QString DateOf(const SysInfoValue& v) {
     const InfoDate* d = std::get_if<InfoDate>(&v);
-    return d ? InfoDateText(*d) : QString();
+    if (!d || *d == 0) return {};
+    return " " + QString::fromStdString(InfoDateText(*d));
 }
 
 QString TextOf(const SysInfoValue& v) {

@@ -1,8 +1,8 @@
 #include "librarian/SyxForm.h"
 
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 
@@ -34,17 +34,6 @@ namespace {
 // limits apply to the window, this widget is its client area.
 constexpr int DesignHeight = 5370;
 constexpr int FrameHeight = 420;
-
-// Now as a file-information date: days since 30 December 1899, local time.
-InfoDate Now() {
-    const QDateTime now = QDateTime::currentDateTime();
-    return double(QDate(1899, 12, 30).daysTo(now.date())) +
-           now.time().msecsSinceStartOfDay() / 86400000.0;
-}
-
-std::string DateText(InfoDate date) {
-    return InfoDateText(date).trimmed().toStdString();
-}
 
 } // namespace
 
@@ -149,7 +138,7 @@ void SyxForm::LoadSyxFile(const QString& fileName, const std::vector<uint8_t>* b
     PatchSet::LoadOptions o;
     o.alreadyInMemory = alreadyInMemory;
     o.setCreator = setCreator;
-    o.now = Now();
+    o.now = InfoDateNow();
     o.userName = Settings.UserName;
     o.newFileModel = NewFileModel;
     set_.Load(fileName.toStdString(), bytes, o);
@@ -169,8 +158,9 @@ bool SyxForm::SaveFile(bool saveAs) {
     if (set_.Count() == 0) return false;
     DialogSavePrompts prompts;
     const ValueTextContext context{QLocale().decimalPoint().toStdString(), ValueSign, nullptr};
-    const SaveEnvironment env{prompts, midi_ ? midi_->Settings().DeviceID : uint8_t(0x10), Now(),
-                              Settings.UserName, PatchTextWriterFor(DateText, context)};
+    const SaveEnvironment env{prompts, midi_ ? midi_->Settings().DeviceID : uint8_t(0x10),
+                              InfoDateNow(), Settings.UserName,
+                              PatchTextWriterFor(InfoDateText, context)};
     if (!set_.SaveFile(saveAs, env)) {
         CloseCancelled = true;
         return false;

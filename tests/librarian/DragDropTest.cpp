@@ -12,6 +12,7 @@ namespace rw {
 namespace {
 
 using test::Join;
+using test::Named;
 using test::ZeroPatch;
 
 TEST(DragRules, StatusTextAndOperationFollowTheModifiers) {
@@ -83,15 +84,6 @@ std::function<std::vector<uint8_t>()> FromCell(PatchSet& source, int row, int co
         const auto clip = source.SourceClip();
         return clip ? std::vector<uint8_t>(clip->begin(), clip->end()) : std::vector<uint8_t>{};
     };
-}
-
-// A patch with a recognisable name byte, in its own model.
-Bytes Named(int model, int bank, int num, uint8_t mark) {
-    cPatch p;
-    p.Bank(int16_t(bank));
-    p.Num(int16_t(num));
-    p.Data(PatchNameField(model).start, mark);
-    return test::PatchStream(p, model);
 }
 
 uint8_t NameByte(const PatchSet& set, int row, int col) {

@@ -33,4 +33,13 @@ inline Bytes ZeroPatch(int model, int bank, int num) {
     return PatchStream(p, model);
 }
 
+// A patch with a recognisable first name byte, in its own model.
+inline Bytes Named(int model, int bank, int num, uint8_t mark) {
+    cPatch p;
+    p.Bank(int16_t(bank));
+    p.Num(int16_t(num));
+    p.Data(PatchNameField(model).start, mark);
+    return PatchStream(p, model);
+}
+
 } // namespace rw::test

@@ -278,7 +278,9 @@ TEST_F(ViewersTest, TheOtherInfoIsStoredWhicheverWayTheWindowIsClosed) {
             EXPECT_FALSE(d->isVisible()) << c.what;
         });
         Press(form, DetailsPanel::Info);
-        EXPECT_EQ(values, (QStringList{InfoDateText(45000.75), " Ann", "", " "})) << c.what;
+        EXPECT_EQ(values, (QStringList{" " + QString::fromStdString(InfoDateText(45000.75)), " Ann",
+                                       "", " "}))
+            << c.what;
         EXPECT_EQ(shown, "first line\nsecond line") << c.what;
         EXPECT_EQ(std::get<std::string>(form->SysInfo(InfoOther)), c.stored) << c.what;
         EXPECT_EQ(form->SaveStatus(), c.marker) << c.what;
@@ -287,7 +289,7 @@ TEST_F(ViewersTest, TheOtherInfoIsStoredWhicheverWayTheWindowIsClosed) {
     }
 }
 
-TEST(InfoDateText, IsTheWallClockTimeOfTheDayCountWhateverTheZone) {
+TEST(InfoDateShown, IsTheWallClockTimeOfTheDayCountWhateverTheZone) {
     const QLocale was;
     QLocale::setDefault(QLocale::c());
     struct Case {
@@ -295,10 +297,9 @@ TEST(InfoDateText, IsTheWallClockTimeOfTheDayCountWhateverTheZone) {
         const char* starts; // the date and the hour and minute
     };
     // 1 July 2023 (summer time in many zones) and 1 January 2024, at 14:30.
-    for (const Case c : {Case{45108.0 + 14.5 / 24, " Saturday 1 July 2023   14:30"},
-                         Case{45292.0 + 14.5 / 24, " Monday 1 January 2024   14:30"}})
-        EXPECT_TRUE(InfoDateText(c.date).startsWith(c.starts))
-            << InfoDateText(c.date).toStdString();
+    for (const Case c : {Case{45108.0 + 14.5 / 24, "Saturday 1 July 2023   14:30"},
+                         Case{45292.0 + 14.5 / 24, "Monday 1 January 2024   14:30"}})
+        EXPECT_EQ(InfoDateText(c.date).rfind(c.starts, 0), 0u) << InfoDateText(c.date);
     EXPECT_EQ(InfoDateText(0), "");
     QLocale::setDefault(was);
 }

@@ -16,16 +16,9 @@
 namespace rw {
 namespace {
 
-constexpr Qt::DropActions kOffered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+using test::Named;
 
-// A patch with a recognisable first name byte, in its own model.
-Bytes Named(int model, int bank, int num, uint8_t mark) {
-    cPatch p;
-    p.Bank(int16_t(bank));
-    p.Num(int16_t(num));
-    p.Data(PatchNameField(model).start, mark);
-    return test::PatchStream(p, model);
-}
+constexpr Qt::DropActions kOffered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
 
 class SyxFormDragTest : public SyxFormTest {
   protected:
