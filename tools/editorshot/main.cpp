@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
     editor.SetSource(owner, owner.patch);
     editor.OnOff2_Click(int16_t(args.value("block").toInt()));
     editor.setWindowTitle("Editing sample");
-    editor.LED()->show();
     editor.show();
+    editor.LED()->show(); // after the show, which shows it only in pedal edit
     if (args.isSet("screenshot")) {
         QTimer::singleShot(300, &editor, [&] {
             editor.grab().save(args.value("screenshot"));
