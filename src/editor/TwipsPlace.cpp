@@ -31,27 +31,21 @@ void SetTwipsRect(QWidget* w, int left, int top, int width, int height) {
 }
 
 void SetTwipsLeft(QWidget* w, int left) {
-    QRect t = TwipsRectOf(w);
-    t.moveLeft(left);
-    Apply(w, t);
+    Apply(w, TwipsRectOf(w).translated(left - TwipsRectOf(w).left(), 0));
 }
 
 void SetTwipsTop(QWidget* w, int top) {
-    QRect t = TwipsRectOf(w);
-    t.moveTop(top);
-    Apply(w, t);
+    Apply(w, TwipsRectOf(w).translated(0, top - TwipsRectOf(w).top()));
 }
 
 void SetTwipsWidth(QWidget* w, int width) {
-    QRect t = TwipsRectOf(w);
-    t.setWidth(width);
-    Apply(w, t);
+    const QRect t = TwipsRectOf(w);
+    Apply(w, QRect(t.topLeft(), QSize(width, t.height())));
 }
 
 void SetTwipsHeight(QWidget* w, int height) {
-    QRect t = TwipsRectOf(w);
-    t.setHeight(height);
-    Apply(w, t);
+    const QRect t = TwipsRectOf(w);
+    Apply(w, QRect(t.topLeft(), QSize(t.width(), height)));
 }
 
 void SetTag(QWidget* w, int position) {

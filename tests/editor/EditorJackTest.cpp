@@ -2,6 +2,7 @@
 // driver, a simulated unit on the other end. A type chosen in the type row reaches the
 // unit's edit buffer; Cancel puts the stored patch back there.
 
+#include "../platform/QtApp.h"
 #include "EditorFixture.h"
 #include "JackServer.h"
 #include "JackUnit.h"
@@ -10,19 +11,8 @@
 #include "platform/MidiQtScheduler.h"
 #include "platform/MidiRtPorts.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
 namespace rw::test {
 namespace {
-
-template <class F> bool RunUntil(F done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    return done();
-}
 
 class JackTest : public ::testing::Test {
   protected:

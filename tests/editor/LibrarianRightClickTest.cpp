@@ -2,52 +2,20 @@
 // one on the selected patch opens the editor on a copy of that patch, and Exit writes the
 // edit back into the set.
 
-#include <QMdiArea>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
-
-#include <gtest/gtest.h>
-
-#include "../librarian/Fixtures.h"
-#include "ManualScheduler.h"
-#include "RecordingHost.h"
+#include "../librarian/WindowFixture.h"
 #include "editor/EditForm.h"
 #include "editor/SyxFormOwner.h"
 #include "librarian/EditorHook.h"
-#include "librarian/SyxForm.h"
-#include "librarian/SyxFormMaker.h"
-#include "midi/MidiTransport.h"
-#include "platform/MessageBox.h"
-#include "platform/MidiLoopback.h"
-#include "platform/RegistryStore.h"
-#include "shell/DocumentWindows.h"
-#include "shell/FileBuffer.h"
-#include "shell/MDI.h"
-#include "shell/OpenDocument.h"
-#include "shell/Settings.h"
-#include "shell/SyxForms.h"
 
 namespace rw {
 namespace {
 
-class LibrarianRightClickTest : public ::testing::Test {
+class LibrarianRightClickTest : public SyxFormTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(LoadFixture());
-        Settings.Colours = DefaultColours();
-        store = std::make_unique<RegistryStore>(dir.filePath("Rigwright.conf"));
-        for (const char* key : SettingsKeys) CreateRegistryKey(*store, key);
-        mdi = std::make_unique<MDI>(*store);
-        mdi->resize(1400, 1000);
-        mdi->show();
-        out.devices = {{"unit"}};
-        transport = std::make_unique<MidiTransport>(clock, in, out, host);
-        transport->Settings().MidiOutPortID = 0;
-        InstallSyxForms(mdi->Area(), transport.get());
+        SyxFormTest::SetUp();
+        ASSERT_TRUE(LoadFixture()); // other tests of this program load the shipped data
         editor = new EditForm(transport.get(), mdi.get());
-        // The close question of an unsaved set is answered "No".
-        previous = SetMessageHandler([](const Message&) { return MsgAnswer::No; });
         SetPatchEditorOpener([this](SyxForm& form) {
             ++opened;
             EditSelectedPatch(*editor, form);
@@ -55,41 +23,20 @@ class LibrarianRightClickTest : public ::testing::Test {
     }
     void TearDown() override {
         SetPatchEditorOpener(nullptr);
-        mdi->Area()->closeAllSubWindows();
-        DocumentWindows().Syx = nullptr;
-        mdi.reset();
-        SetMessageHandler(previous);
-    }
-    SyxForm* OpenSet(int model) {
-        FileBuffer = test::SetOf(model, {{0, 0}, {0, 1}});
-        BufferState = BufferMidiIn;
-        OpenDocument("", "", true, DocumentByName, false);
-        const QList<QWidget*> all = SyxForms.Windows();
-        return all.isEmpty() ? nullptr : qobject_cast<SyxForm*>(all.back());
-    }
-    void Press(SyxForm* form, int col, Qt::MouseButton b) {
-        QTest::mouseClick(form, b, Qt::NoModifier, form->CellCentre(0, col));
+        answers.assign(4, MsgAnswer::No); // the close question of the edited set
+        SyxFormTest::TearDown();
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<RegistryStore> store;
-    std::unique_ptr<MDI> mdi;
-    ManualScheduler clock;
-    LoopbackMidiIn in;
-    LoopbackMidiOut out;
-    RecordingHost host;
-    std::unique_ptr<MidiTransport> transport;
     EditForm* editor = nullptr; // the main window's child, as in the program
     int opened = 0;
-    MessageHandler previous;
 };
 
 TEST_F(LibrarianRightClickTest, ARightPressOnTheSelectedPatchOpensTheEditorOnIt) {
-    SyxForm* form = OpenSet(FormatGT3);
+    SyxForm* form = OpenFromMemory(SetOf(FormatGT3, {{0, 0}, {0, 1}}), false);
     ASSERT_NE(form, nullptr);
-    Press(form, 1, Qt::RightButton); // not selected yet: nothing opens
+    Click(form, 0, 1, Qt::RightButton); // not selected yet: nothing opens
     EXPECT_EQ(opened, 0);
-    Press(form, 1, Qt::LeftButton);
+    Click(form, 0, 1);
     ASSERT_NE(form->Set().Current(), nullptr);
     const cPatch stored = *form->Set().Current();
     form->SaveStatus(false); // a set received from the unit starts unsaved
@@ -103,7 +50,7 @@ TEST_F(LibrarianRightClickTest, ARightPressOnTheSelectedPatchOpensTheEditorOnIt)
         editor->SetPatchName("Edited"); // one edit: the name
         editor->Save_Click();
     });
-    Press(form, 1, Qt::RightButton);
+    Click(form, 0, 1, Qt::RightButton);
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(seen);
     EXPECT_FALSE(editor->isVisible());
