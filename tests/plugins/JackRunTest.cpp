@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "../librarian/Fixtures.h"
+#include "../platform/QtApp.h"
+#include "DuringSetup.h"
 #include "JackServer.h"
 #include "JackUnit.h"
 #include "PlugInFolder.h"
@@ -31,28 +33,6 @@
 
 namespace rw {
 namespace {
-
-template <class F> bool RunUntil(F done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    return done();
-}
-
-// Runs a function when the test plug-in's Setup emits its signal.
-class DuringSetup : public QObject {
-    Q_OBJECT
-  public:
-    DuringSetup(const QString& plugInPath, std::function<void()> f) : f_(std::move(f)) {
-        connect(test::FactoryOf(plugInPath), SIGNAL(SetupRunning()), this, SLOT(Run()));
-    }
-  public slots:
-    void Run() { f_(); }
-
-  private:
-    std::function<void()> f_;
-};
 
 class JackTest : public ::testing::Test {
   protected:
@@ -122,7 +102,7 @@ TEST_F(JackTest, APlugInRunReachesTheUnitAndTheUnitsPedalReachesThePlugIn) {
     test::TakeLog(tool);
     test::SetActions(tool, {"send 0x0B000120 -31768 6", "sendex 0x0B000200 0102037f40 6",
                             "gtedit on 6", "signal"});
-    DuringSetup pedal(tool, [&] {
+    test::DuringSetup pedal(tool, [&] {
         unit.Send(SimulatedUnit::ControlChange(7, 42));
         QStringList log;
         const auto got = [&] {
@@ -151,5 +131,3 @@ TEST_F(JackTest, APlugInRunReachesTheUnitAndTheUnitsPedalReachesThePlugIn) {
 
 } // namespace
 } // namespace rw
-
-#include "JackRunTest.moc"

@@ -81,15 +81,15 @@ TEST_F(HostTest, AboutPlugInsListsTheCompatibleOnes) {
         SCOPED_TRACE(c.what);
         test::PlugInFolder folder;
         for (const auto& [target, name] : c.files) folder.Add(target, name);
-        host = std::make_unique<PlugInHost>(*mdi, *transport);
-        host->LoadPlugIns(folder.Path());
+        plugInHost = std::make_unique<PlugInHost>(*mdi, *transport);
+        plugInHost->LoadPlugIns(folder.Path());
         boxes.clear();
         mdi->Menus().mnuToolsAbout->trigger();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text.toStdString(), c.text);
         EXPECT_EQ(boxes[0].icon, MsgIcon::Information);
         EXPECT_EQ(boxes[0].helpTopic, 2000);
-        host.reset();
+        plugInHost.reset();
     }
 }
 

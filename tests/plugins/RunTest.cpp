@@ -4,6 +4,7 @@
 
 #include <QMdiSubWindow>
 
+#include "DuringSetup.h"
 #include "HostFixture.h"
 #include "SimulatedUnit.h"
 #include "librarian/DetailsPanel.h"
@@ -16,21 +17,6 @@ namespace rw {
 namespace {
 
 using test::HostTest;
-
-// Runs a function when the test plug-in's Setup emits its signal: what a user or the
-// unit does while the plug-in's window is up.
-class DuringSetup : public QObject {
-    Q_OBJECT
-  public:
-    DuringSetup(const QString& plugInPath, std::function<void()> f) : f_(std::move(f)) {
-        connect(test::FactoryOf(plugInPath), SIGNAL(SetupRunning()), this, SLOT(Run()));
-    }
-  public slots:
-    void Run() { f_(); }
-
-  private:
-    std::function<void()> f_;
-};
 
 class RunTest : public HostTest {
   protected:
@@ -47,7 +33,7 @@ class RunTest : public HostTest {
     }
     QStringList Run(const QStringList& actions) {
         test::SetActions(path, actions);
-        host->mnuAddIn_Click(1);
+        plugInHost->mnuAddIn_Click(1);
         return test::TakeLog(path);
     }
     QString Title() const { return form->Caption() + " > " + form->Details()->OriPatchNum(); }
@@ -95,8 +81,8 @@ TEST_F(RunTest, ARunCallsInOrderChangesThePatchAndSendsItAgainOnce) {
     });
     ASSERT_NE(block, blocks.end());
     EXPECT_EQ(sent[std::size_t(block - blocks.begin())][10 + 20 - block->start], changed);
-    EXPECT_EQ(host->RunningPlugIn(), nullptr);
-    EXPECT_EQ(host->PlugInTarget(), nullptr);
+    EXPECT_EQ(plugInHost->RunningPlugIn(), nullptr);
+    EXPECT_EQ(plugInHost->PlugInTarget(), nullptr);
     EXPECT_EQ(mdi->Area()->activeSubWindow()->widget(), form);
     EXPECT_TRUE(boxes.empty());
 }
@@ -113,13 +99,13 @@ TEST_F(RunTest, WithoutASelectedPatchOnlyTheBoxIsShown) {
         if (c.window) Open("set.syx", test::SetOf(6, {{0, 0}}));
         boxes.clear();
         test::TakeLog(path);
-        host->mnuAddIn_Click(1);
+        plugInHost->mnuAddIn_Click(1);
         EXPECT_EQ(test::TakeLog(path), (QStringList{"created", "deleted"}));
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, "Click on a patch to select it\r\nbefore running the plug-in");
         EXPECT_EQ(boxes[0].icon, MsgIcon::Information);
         EXPECT_EQ(boxes[0].helpTopic, 0) << "no Help button";
-        EXPECT_EQ(host->RunningPlugIn(), nullptr);
+        EXPECT_EQ(plugInHost->RunningPlugIn(), nullptr);
     }
 }
 
@@ -132,7 +118,7 @@ TEST_F(RunTest, AThrowingSetupStillEndsTheRun) {
     EXPECT_EQ(log.mid(5), (QStringList{"Setup", "Quit", "deleted"}));
     EXPECT_EQ(Sent().size(), MessageBlocks(6).size());
     EXPECT_EQ(mdi->Area()->activeSubWindow()->widget(), form);
-    EXPECT_EQ(host->RunningPlugIn(), nullptr);
+    EXPECT_EQ(plugInHost->RunningPlugIn(), nullptr);
 }
 
 TEST_F(RunTest, TheScratchAreaOutlivesARunAndIgnoresIndexesOutsideIt) {
@@ -173,7 +159,7 @@ TEST_F(RunTest, WithPedalEditOnTheUnitsPedalsDriveTheRunningPlugIn) {
         transport->ProcessMidiInput();
         clock.AdvanceByMs(afterMs);
     };
-    DuringSetup unit(path, [&] {
+    test::DuringSetup unit(path, [&] {
         pedal(7, 42, 30);
         pedal(7, 99, 30);
         pedal(80, 127, 100);
@@ -208,7 +194,7 @@ TEST_F(RunTest, PedalEditChangesOnlyForALibrarianWindowAndANewState) {
 TEST_F(RunTest, TheMainWindowStaysWhileAPlugInRunsAndItsWindowMayClose) {
     Prepare("patch_tool");
     bool closed = true;
-    DuringSetup user(path, [&] {
+    test::DuringSetup user(path, [&] {
         closed = mdi->close();
         delete form->parentWidget();
     });
@@ -221,5 +207,3 @@ TEST_F(RunTest, TheMainWindowStaysWhileAPlugInRunsAndItsWindowMayClose) {
 
 } // namespace
 } // namespace rw
-
-#include "RunTest.moc"
