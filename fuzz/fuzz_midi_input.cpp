@@ -18,17 +18,18 @@ class Clock : public IScheduler {
   public:
     struct Timer : ITimer {
         Clock& c;
-        int interval;
+        int64_t intervalUs;
         std::function<void()> tick;
         bool running = false;
         int64_t due = 0;
-        Timer(Clock& cl, int i, std::function<void()> t) : c(cl), interval(i), tick(std::move(t)) {}
+        Timer(Clock& cl, int i, std::function<void()> t)
+            : c(cl), intervalUs(int64_t{i} * 1000), tick(std::move(t)) {}
         void Start() override {
-            if (!running) due = c.now + interval * 1000, running = true;
+            if (!running) due = c.now + intervalUs, running = true;
         }
         void Stop() override { running = false; }
         bool Running() const override { return running; }
-        void SetInterval(int ms) override { interval = ms; }
+        void SetIntervalUs(int64_t us) override { intervalUs = us; }
     };
     std::unique_ptr<ITimer> CreateTimer(int ms, std::function<void()> tick, bool) override {
         auto t = std::make_unique<Timer>(*this, ms, std::move(tick));
@@ -44,7 +45,7 @@ class Clock : public IScheduler {
                 if (t->running && t->due <= until && (!next || t->due < next->due)) next = t;
             if (!next) break;
             now = next->due;
-            next->due = now + next->interval * 1000;
+            next->due = now + next->intervalUs;
             next->tick();
         }
         now = until;

@@ -23,6 +23,8 @@ void MidiTransport::ReleaseBuffer() {
 
 void MidiTransport::EndBulkReceive(bool openIt, bool closeDialog) {
     endInTimer_->Stop();
+    // The dialog ends with its session, whoever ends it; the dialog's own OK and Cancel
+    // close it themselves.
     Bytes data = std::move(bulk_->data);
     bulk_.reset();
     if (closeDialog) host_.CloseBulkDumpDialog();
@@ -116,21 +118,17 @@ void MidiTransport::LongCtlPress() {
 }
 
 void MidiTransport::SetGTEditMode(bool& on, std::span<const uint8_t> patchData, int model) {
+    // The shared buffer follows the receive session alone: pedal edit collects nothing,
+    // and a bulk receive under way keeps its data, its buffer and its watch.
     if (on) {
         on = OpenInputPort();
         if (on) {
-            // The buffer is held as the load command expects during pedal edit; a bulk
-            // receive under way keeps its data and its watch.
-            if (!ownsBuffer_) ownsBuffer_ = host_.TakeFileBuffer();
             SwitchOffPedalAssigns(model);
             ctlArmed_ = true;
         }
     } else {
         RestorePedalAssigns(patchData, model);
-        if (!bulk_) {
-            CloseMidiIn();
-            ReleaseBuffer();
-        }
+        if (!bulk_) CloseMidiIn();
     }
     gtEditMode_ = on;
 }

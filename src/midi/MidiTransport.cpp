@@ -63,28 +63,53 @@ void MidiTransport::CheckMidiSettings() {
 
 bool MidiTransport::OpenInputPort() {
     if (settings_.MidiInPortID == NoMidiPort) return false;
+    // A receive survives reopening the input on its own port; a move to another device
+    // ends it with what has come so far, and its dialog with it.
+    if (bulk_ && bulk_->port != settings_.MidiInPortID) EndBulkReceive(true, true);
     if (in_.DeviceIndex() != settings_.MidiInPortID && in_.IsOpen()) in_.Close();
     in_.SetDeviceIndex(settings_.MidiInPortID);
     in_.Open();
     if (!in_.IsOpen()) return false;
-    // A receive survives reopening the input on its own port, not a move to another.
-    if (bulk_ && bulk_->port != settings_.MidiInPortID) bulk_.reset();
     host_.StatusPanel(1, "Rx");
     return true;
 }
 
 bool MidiTransport::OpenMidiIn() {
     if (!OpenInputPort()) return false;
-    // During pedal edit the input is only reopened; a receive starts from the load command.
-    if (!bulk_ && !gtEditMode_) StartBulkReceive();
+    if (!bulk_) StartBulkReceive();
     if (bulk_) endInTimer_->Start();
     return true;
+}
+
+void MidiTransport::MoveMidiIn() {
+    if (!in_.IsOpen()) {
+        if (settings_.MidiInPortID != NoMidiPort) in_.SetDeviceIndex(settings_.MidiInPortID);
+        return;
+    }
+    // An input open only for a receive on another device closes with that receive.
+    if (bulk_ && bulk_->port != settings_.MidiInPortID && !gtEditMode_) {
+        EndBulkReceive(true, true);
+        return;
+    }
+    if (!OpenInputPort()) CloseMidiIn();
 }
 
 void MidiTransport::CloseMidiIn() {
     endInTimer_->Stop();
     if (settings_.MidiInPortID != NoMidiPort) in_.Close();
     host_.StatusPanel(1, "");
+    // A closed input ends its receive: nothing can arrive any more, and the shared
+    // buffer is not left claimed.
+    if (bulk_) EndBulkReceive(false, true);
+}
+
+void MidiTransport::MoveMidiOut() {
+    if (!out_.IsOpen()) {
+        if (settings_.MidiOutPortID != NoMidiPort) out_.SetDeviceIndex(settings_.MidiOutPortID);
+        return;
+    }
+    CloseMidiOut();
+    OpenMidiOut();
 }
 
 bool MidiTransport::OpenMidiOut() {

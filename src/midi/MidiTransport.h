@@ -40,11 +40,22 @@ class MidiTransport {
     void CloseMidiIn();
     bool OpenMidiOut();
     void CloseMidiOut();
+    // After the port settings changed: an open port moves to its new device at once (a
+    // receive on another input device ends with what it has), a closed one is only
+    // selected.
+    void MoveMidiIn();
+    void MoveMidiOut();
+    IMidiIn& InputPort() { return in_; }
+    IMidiOut& OutputPort() { return out_; }
 
     // The queue: one data-set message of data[first..last] at address.
     void QueueDT1(uint32_t address, std::span<const uint8_t> data, int first, int last, int model);
     void SendNextQueuedSysEx();
     int32_t SysExQueueCount() const { return static_cast<int32_t>(queue_.size()); }
+    // Messages ever queued and ever sent from the queue: a caller that notes the first
+    // before queueing its own can tell how many of them have left.
+    uint64_t QueuedTotal() const { return queuedTotal_; }
+    uint64_t SentTotal() const { return sentTotal_; }
 
     // The live sender: value >= 0 is one data byte, a negative value (bit 15 set) two.
     void SendLive(uint32_t address, int16_t value, int16_t model);
@@ -107,6 +118,8 @@ class MidiTransport {
     std::unique_ptr<ITimer> gtEditTimer_;
 
     std::deque<Bytes> queue_;
+    uint64_t queuedTotal_ = 0;
+    uint64_t sentTotal_ = 0;
     int64_t pumpDueUs_ = 0;  // when the pump's next tick is due
     int64_t wireFreeUs_ = 0; // when the last message sent has left the wire
 

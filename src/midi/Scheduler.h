@@ -18,7 +18,8 @@ class ITimer {
     virtual void Stop() = 0;
     virtual bool Running() const = 0;
     // Takes effect at the next Start; a running timer keeps its current interval.
-    virtual void SetInterval(int ms) = 0;
+    virtual void SetIntervalUs(int64_t us) = 0;
+    void SetInterval(int ms) { SetIntervalUs(int64_t{ms} * 1000); }
 
     void Restart() {
         Stop();
@@ -29,7 +30,8 @@ class ITimer {
 class IScheduler {
   public:
     virtual ~IScheduler() = default;
-    // precise: keep millisecond accuracy (the queue pump); otherwise coarse is fine.
+    // precise: keep to the microsecond as closely as the machine allows (the queue
+    // pump); otherwise millisecond window-timer accuracy, or coarser, is fine.
     virtual std::unique_ptr<ITimer> CreateTimer(int intervalMs, std::function<void()> onTick,
                                                 bool precise = false) = 0;
     // Monotonic time in microseconds.

@@ -27,6 +27,7 @@ void MidiTransport::QueueDT1(uint32_t address, std::span<const uint8_t> data, in
     Bytes m = BuildDataSetMessage(settings_.DeviceID, model, address, carried);
     if (m.empty()) return;
     queue_.push_back(std::move(m));
+    ++queuedTotal_;
     if (!sysExTimer_->Running())
         ArmPump(std::max(scheduler_.NowUs() + settings_.TxRate * int64_t{1000}, wireFreeUs_));
 }
@@ -48,6 +49,7 @@ void MidiTransport::SendNextQueuedSysEx() {
     endOutTimer_->Stop();
     const Bytes m = std::move(queue_.front());
     queue_.pop_front();
+    ++sentTotal_;
     Transmit(m);
     // Deadlines, not re-arming after each send, keep the mean interval at TxRate; after
     // a stall the next message goes as soon as the wire allows, without catching up.
@@ -58,8 +60,9 @@ void MidiTransport::SendNextQueuedSysEx() {
 
 void MidiTransport::ArmPump(int64_t dueUs) {
     pumpDueUs_ = dueUs;
-    const int64_t waitUs = std::max<int64_t>(0, dueUs - scheduler_.NowUs());
-    sysExTimer_->SetInterval(static_cast<int>((waitUs + 999) / 1000));
+    // To the microsecond: whole-millisecond waits would put up to a millisecond after
+    // every message, a fifth of the wire time of a short one at the faster rate.
+    sysExTimer_->SetIntervalUs(std::max<int64_t>(0, dueUs - scheduler_.NowUs()));
     sysExTimer_->Start();
 }
 

@@ -1,5 +1,5 @@
-// The bulk receive: the quiet-tick end, auto-detect off, the size bound, and the receive
-// surviving pedal edit and reopened inputs.
+// The bulk receive: the quiet-tick end, auto-detect off, the size bound, the receive
+// surviving pedal edit and reopened inputs, and ending with its input.
 
 #include "TransportFixture.h"
 
@@ -105,8 +105,8 @@ TEST_F(BulkReceiveTest, SurvivesPedalEditAndReopeningTheInput) {
     midi.SetGTEditMode(on, patch, 6);
     ASSERT_TRUE(on);
     Send(60);
-    midi.CloseMidiIn(); // the Connections dialog reopening the same port
-    ASSERT_TRUE(midi.OpenMidiIn());
+    midi.MoveMidiIn();              // the Connections dialog's OK on the same port
+    ASSERT_TRUE(midi.OpenMidiIn()); // and File > Load while the receive runs
     Send(40);
     EXPECT_EQ(midi.BulkRxCount(), 200u);
     clock.AdvanceToMs(3000); // the watch still ends the dump; pedal edit keeps the input
@@ -135,12 +135,28 @@ TEST_F(BulkReceiveTest, PedalEditOffDuringAReceiveLeavesItRunning) {
     EXPECT_FALSE(in.IsOpen());
 }
 
-TEST_F(BulkReceiveTest, ReopeningOnAnotherPortStartsAgain) {
+TEST_F(BulkReceiveTest, TheInputClosingOrMovingEndsTheReceiveAndItsDialog) {
+    // Closed under it: nothing more can arrive, the buffer is given back.
     Send(100);
     midi.CloseMidiIn();
+    EXPECT_FALSE(midi.BulkReceiving());
+    EXPECT_FALSE(host.ownedByMidi);
+    EXPECT_EQ(host.dialogCloses, 1);
+    EXPECT_TRUE(host.documents.empty());
+    // Moved to another device: what came so far is kept.
+    ASSERT_TRUE(midi.OpenMidiIn());
+    all_.clear();
+    Send(70);
     midi.Settings().MidiInPortID = 1;
+    midi.MoveMidiIn();
+    EXPECT_EQ(host.dialogCloses, 2);
+    ASSERT_EQ(host.documents.size(), 1u);
+    EXPECT_EQ(host.documents[0], all_);
+    EXPECT_FALSE(in.IsOpen());
+    // A new load on the new device starts from nothing.
     ASSERT_TRUE(midi.OpenMidiIn());
     EXPECT_EQ(midi.BulkRxCount(), 0u);
+    EXPECT_EQ(in.DeviceIndex(), 1);
 }
 
 TEST_F(TransportTest, InputThatWillNotOpenTouchesNothing) {
@@ -172,12 +188,12 @@ TEST_F(TransportTest, PedalEditNeverTakesAnotherOwnersBuffer) {
     EXPECT_TRUE(host.documents.empty());
 }
 
-TEST_F(TransportTest, PedalEditHoldsTheBufferAndGivesItBack) {
+TEST_F(TransportTest, PedalEditAloneHoldsNoBuffer) {
     bool on = true;
     const Bytes patch(PatchDataSize, 0);
     midi.SetGTEditMode(on, patch, 3);
-    EXPECT_TRUE(host.ownedByMidi);
-    Deliver(SysEx(100)); // no receive during pedal edit alone
+    EXPECT_FALSE(host.ownedByMidi); // the buffer follows a receive, and none runs
+    Deliver(SysEx(100));
     clock.AdvanceToMs(3000);
     EXPECT_TRUE(host.documents.empty());
     bool off = false;

@@ -240,13 +240,15 @@ TEST_F(TransportTest, PumpNeverOutrunsTheWire) {
         clock.AdvanceByMs(3000);
         ASSERT_EQ(out.sent.size(), 18u);
         ExpectPaced(Sent(), sentAtUs, rate);
-        // A 128-byte block holds the next one back by its wire time, rounded up to a tick.
-        EXPECT_EQ(sentAtUs[2] - sentAtUs[1], 45000);
+        // A 128-byte block holds the next one back by its wire time to the microsecond.
+        EXPECT_EQ(sentAtUs[2] - sentAtUs[1], 44800);
         if (rate == 1) {
+            // At the faster rate every message is longer on the wire than a tick: the
+            // queue drains in exactly the wire time of its bytes.
             int64_t wire = 0;
             for (std::size_t i = 0; i + 1 < out.sent.size(); ++i)
                 wire += WireTimeUs(out.sent[i].message.size());
-            EXPECT_LE(sentAtUs.back() - sentAtUs.front(), wire + 18 * 1000);
+            EXPECT_EQ(sentAtUs.back() - sentAtUs.front(), wire);
         }
     }
 }
@@ -258,8 +260,8 @@ TEST_F(TransportTest, PumpWaitsForALiveMessageOnTheWire) {
     midi.FlushLive(); // 13 bytes on the wire until 18.16 ms
     clock.AdvanceToMs(100);
     ASSERT_EQ(sentAtUs.size(), 3u);
-    EXPECT_EQ(sentAtUs[1], 19000);
-    EXPECT_EQ(sentAtUs[2], 34000); // back on 15 ms deadlines from there
+    EXPECT_EQ(sentAtUs[1], 18160);
+    EXPECT_EQ(sentAtUs[2], 33160); // back on 15 ms deadlines from there
 }
 
 TEST_F(TransportTest, QueueEmptyMayQueueMoreAtOnce) {

@@ -7,7 +7,7 @@ namespace rw {
 class ManualScheduler::Timer : public ITimer {
   public:
     Timer(ManualScheduler& s, int intervalMs, std::function<void()> onTick)
-        : s_(s), intervalMs_(intervalMs), onTick_(std::move(onTick)) {
+        : s_(s), intervalUs_(int64_t{intervalMs} * 1000), onTick_(std::move(onTick)) {
         s_.timers_.push_back(this);
     }
     ~Timer() override { std::erase(s_.timers_, this); }
@@ -19,15 +19,15 @@ class ManualScheduler::Timer : public ITimer {
     }
     void Stop() override { running_ = false; }
     bool Running() const override { return running_; }
-    void SetInterval(int ms) override { intervalMs_ = ms; }
+    void SetIntervalUs(int64_t us) override { intervalUs_ = us; }
 
     void Arm(int64_t fromUs) {
-        dueUs_ = fromUs + int64_t{intervalMs_} * 1000;
+        dueUs_ = fromUs + intervalUs_;
         seq_ = s_.nextSeq_++;
     }
 
     ManualScheduler& s_;
-    int intervalMs_;
+    int64_t intervalUs_;
     std::function<void()> onTick_;
     bool running_ = false;
     int64_t dueUs_ = 0;
@@ -39,8 +39,7 @@ std::unique_ptr<ITimer> ManualScheduler::CreateTimer(int intervalMs, std::functi
     return std::make_unique<Timer>(*this, intervalMs, std::move(onTick));
 }
 
-void ManualScheduler::AdvanceToMs(int64_t ms) {
-    const int64_t targetUs = ms * 1000;
+void ManualScheduler::AdvanceToUs(int64_t targetUs) {
     for (;;) {
         Timer* next = nullptr;
         for (Timer* t : timers_) {

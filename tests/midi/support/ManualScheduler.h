@@ -16,7 +16,8 @@ class ManualScheduler : public IScheduler {
     int64_t NowUs() const override { return nowUs_; }
     int64_t NowMs() const { return nowUs_ / 1000; }
 
-    void AdvanceToMs(int64_t ms);
+    void AdvanceToUs(int64_t us);
+    void AdvanceToMs(int64_t ms) { AdvanceToUs(ms * 1000); }
     void AdvanceByMs(int64_t ms) { AdvanceToMs(NowMs() + ms); }
 
   private:
