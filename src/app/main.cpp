@@ -4,6 +4,7 @@
 
 #include "editor/SyxFormOwner.h"
 #include "librarian/SyxFormMaker.h"
+#include "mididialogs/MidiDialogsInstall.h"
 #include "plugins/InstallPlugIns.h"
 #include "shell/MDI.h"
 #include "shell/Startup.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     rw::InstallWebWindow();
     // Start-up finds the plug-ins and puts them on the Tools menu.
     rw::InstallPlugIns();
+    // The MIDI commands open their dialogs.
+    rw::InstallMidiDialogs();
 
     rw::StartupOptions options;
     options.arguments = QApplication::arguments().mid(1);

@@ -21,6 +21,7 @@
 #include "shell/DialogSavePrompts.h"
 #include "shell/DocumentWindows.h"
 #include "shell/MDI.h"
+#include "shell/MidiDialogs.h"
 #include "shell/PathHelpers.h"
 #include "shell/ScreenTwips.h"
 #include "shell/Settings.h"
@@ -180,8 +181,9 @@ void SyxForm::SetHook() {
     if (QMdiSubWindow* frame = Frame()) frame->adjustSize();
 }
 
-// The bulk send dialog joins the program with its own window.
-void SyxForm::TransmitFile() {}
+void SyxForm::TransmitFile() {
+    if (set_.Count() > 0 && MidiDialogs().BulkSend) MidiDialogs().BulkSend(this);
+}
 
 void SyxForm::ConvertTo(int16_t fmt) {
     const auto report = set_.ConvertTo(fmt);

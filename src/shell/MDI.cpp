@@ -24,6 +24,7 @@
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
 #include "shell/LinkExecute.h"
+#include "shell/MidiDialogs.h"
 #include "shell/OpenDocument.h"
 #include "shell/PlugInHooks.h"
 #include "shell/ProgramIcon.h"
@@ -158,11 +159,17 @@ void MDI::StatusPanel(int panel, std::string_view text) {
     statusBar()->repaint();
 }
 
-// The bulk receive and bulk send dialogs join the program with their own windows; until
-// then a receive runs without a dialog and ends by itself.
-void MDI::BulkRxStatus(uint32_t) {}
-void MDI::CloseBulkDumpDialog() {}
-void MDI::QueueEmpty() {}
+void MDI::BulkRxStatus(uint32_t bytes) {
+    if (MidiDialogs().BulkRxStatus) MidiDialogs().BulkRxStatus(bytes);
+}
+
+void MDI::CloseBulkDumpDialog() {
+    if (MidiDialogs().CloseBulkDumpDialog) MidiDialogs().CloseBulkDumpDialog();
+}
+
+void MDI::QueueEmpty() {
+    if (MidiDialogs().QueueEmpty) MidiDialogs().QueueEmpty();
+}
 
 void MDI::BulkRxOverflow(std::size_t limit) {
     ShowMessage({QString("The bulk dump was larger than %1 bytes and was ended there.\r\n"

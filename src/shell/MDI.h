@@ -56,6 +56,8 @@ class MDI : public QMainWindow, public IMidiHost {
     IDocumentWindow* ActiveDocument() const;
     // The MIDI ports and their timers, which live on this window.
     MidiTransport& Midi() { return *midi_; }
+    // The settings store the program was started with.
+    RegistryStore& Store() { return store_; }
     void SetPanelText(int panel, const QString& text);
     QString PanelText(int panel) const;
     bool IsInstanceServerListening() const;
@@ -85,6 +87,7 @@ class MDI : public QMainWindow, public IMidiHost {
     void FileSave(bool saveAs);
     void FileClose();
     void BulkRx();
+    void Connections();
     void SendToGT();
     void ConvertTo(int16_t model);
     void OpenHomePage();

@@ -18,6 +18,7 @@
 #include "shell/FileDialogs.h"
 #include "shell/FileMenus.h"
 #include "shell/MDI.h"
+#include "shell/MidiDialogs.h"
 #include "shell/OpenDocument.h"
 #include "shell/Settings.h"
 #include "shell/SyxForms.h"
@@ -53,6 +54,7 @@ void MDI::ConnectCommands() {
     connect(m.mnuFileClose, &QAction::triggered, this, &MDI::FileClose);
     connect(m.mnuBulkRx, &QAction::triggered, this, &MDI::BulkRx);
     connect(m.mnuSendToGT, &QAction::triggered, this, &MDI::SendToGT);
+    connect(m.mnuConnections, &QAction::triggered, this, &MDI::Connections);
     connect(m.mnuFileExit, &QAction::triggered, this, &QWidget::close);
     connect(m.mnuWebOpen, &QAction::triggered, this, [] {
         if (WebCommands().Open) WebCommands().Open();
@@ -125,7 +127,12 @@ void MDI::BulkRx() {
     // became free while it was open.
     while (BufferState != BufferIdle)
         if (ShowMessage(busy) == MsgAnswer::Cancel) return;
-    midi_->OpenMidiIn();
+    if (midi_->OpenMidiIn() && MidiDialogs().BulkReceive) MidiDialogs().BulkReceive();
+}
+
+void MDI::Connections() {
+    if (MidiDialogs().Connections) MidiDialogs().Connections();
+    activateWindow();
 }
 
 void MDI::SendToGT() {

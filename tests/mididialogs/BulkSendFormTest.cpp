@@ -1,0 +1,166 @@
+// The bulk send dialog on loopback ports with a simulated unit: every patch of a set at
+// its memory address, one after the other as the queue drains; the labels, Start and
+// Re-send, Done; progress of the dialog's own messages only; Cancel at a patch
+// boundary; the set's window closing under a send.
+
+#include "mididialogs/BulkSendForm.h"
+#include "../librarian/Fixtures.h"
+#include "DialogFixture.h"
+#include "SimulatedUnit.h"
+#include "controls/SkinButton.h"
+#include "librarian/SyxForm.h"
+
+#include <QPointer>
+
+namespace rw {
+namespace {
+
+class BulkSendTest : public DialogTest {
+  protected:
+    void SetUp() override { test::NeedModelData(); }
+
+    // A librarian window holding the given cells of a model, and a dialog sending it.
+    BulkSendForm* Open(int model, std::initializer_list<std::pair<int, int>> cells) {
+        unit = std::make_unique<SimulatedUnit>(model);
+        out.onSend = [this](const MidiMessage& m) { unit->Receive(m); };
+        const Bytes bytes = test::SetOf(model, cells);
+        form = new SyxForm("Syx1", &midi);
+        form->LoadSyxFile("", &bytes, true);
+        clock.AdvanceByMs(2000); // the window's own send of its current patch
+        sentBefore = unit->Accepted();
+        auto* dialog = new BulkSendForm(midi);
+        dialog->Owner(form);
+        return dialog;
+    }
+    void TearDown() override {
+        delete form;
+        Settle();
+    }
+
+    std::unique_ptr<SimulatedUnit> unit;
+    QPointer<SyxForm> form;
+    int sentBefore = 0;
+};
+
+TEST_F(BulkSendTest, EveryPatchLandsAtItsAddressUnderItsLabel) {
+    struct Case {
+        int model;
+        std::initializer_list<std::pair<int, int>> cells;
+        std::vector<uint32_t> addresses;
+        std::vector<std::string> numbers; // the label before ": " and the name
+    } cases[] = {
+        {FormatGT3, {{0, 0}, {34, 3}}, {0x07000000, 0x080B0000}, {"1-1", "35-4"}},
+        {FormatGT5, {{0, 0}, {19, 4}}, {0x07000000, 0x07630000}, {"1-1-1", "4-5-5"}},
+        {FormatGT6, {{0, 0}, {TempBank, 0}}, {0x06000000, 0x0A000000}, {"1-1", "temp"}},
+        {FormatGT3, {{TempBank, 0}}, {0x0B000000}, {"temp"}},
+        {FormatGT5, {{TempBank, 0}}, {0x0A000000}, {"temp"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        BulkSendForm* dialog = Open(c.model, c.cells);
+        EXPECT_EQ(dialog->windowTitle(), "MIDI Bulk Send...");
+        EXPECT_EQ(dialog->StartButton()->ButtonText(), "Start");
+        EXPECT_EQ(dialog->StateText(), "");
+        std::vector<QString> labels;
+        host.onQueueEmpty = [&] { labels.push_back(dialog->PatchText()); };
+        emit dialog->StartButton()->Click();
+        EXPECT_EQ(dialog->StateText(), "Sending");
+        EXPECT_TRUE(dialog->StartButton()->isHidden());
+        EXPECT_EQ(dialog->CancelButton()->ButtonText(), "Cancel");
+        clock.AdvanceByMs(10000);
+        const int per = c.model == FormatGT5 ? 6 : 23;
+        EXPECT_EQ(unit->Accepted() - sentBefore, per * int(c.addresses.size()));
+        EXPECT_EQ(unit->Rejected(), 0);
+        for (std::size_t i = 0; i < c.addresses.size(); ++i) {
+            const PatchPtr p = form->OnePatch(int(i) + 1);
+            const auto held = unit->PatchAt(c.addresses[i]);
+            const auto bytes = p->Patch();
+            EXPECT_TRUE(
+                std::equal(bytes.begin(), bytes.begin() + PatchBytes(c.model), held.begin()))
+                << i;
+            ASSERT_LT(i, labels.size());
+            EXPECT_EQ(labels[i].toStdString(), c.numbers[i] + ": " + p->Name());
+            EXPECT_EQ(BulkSendLabel(*p), labels[i]);
+        }
+        EXPECT_EQ(dialog->StateText(), "Done");
+        EXPECT_EQ(dialog->PatchText(), "");
+        EXPECT_EQ(dialog->ProgressText(), "100%");
+        EXPECT_EQ(dialog->BarWidthTwips(), 2745);
+        EXPECT_EQ(dialog->StartButton()->ButtonText(), "Re-send");
+        EXPECT_EQ(dialog->CancelButton()->ButtonText(), "Done");
+        EXPECT_FALSE(dialog->StartButton()->isHidden());
+        EXPECT_EQ(BulkSendForm::Registered(), nullptr);
+        host.onQueueEmpty = nullptr;
+        // Re-send: the whole set again, and done again.
+        emit dialog->StartButton()->Click();
+        clock.AdvanceByMs(10000);
+        EXPECT_EQ(unit->Accepted() - sentBefore, 2 * per * int(c.addresses.size()));
+        EXPECT_EQ(dialog->StateText(), "Done");
+        dialog->close();
+        delete form;
+        Settle();
+    }
+}
+
+TEST_F(BulkSendTest, ProgressCountsOnlyTheDialogsOwnMessages) {
+    BulkSendForm* dialog = Open(FormatGT5, {{0, 0}});
+    emit dialog->StartButton()->Click();
+    // Other messages the user causes meanwhile go out in between.
+    for (int i = 0; i < 8; ++i) midi.QueueDT1(0x0B000100, std::vector<uint8_t>{1}, 0, 0, FormatGT5);
+    std::vector<int> seen;
+    for (int t = 0; t < 400 && dialog->Sending(); ++t) {
+        clock.AdvanceByMs(5);
+        dialog->ProgressTick();
+        const int percent = dialog->ProgressText().chopped(1).toInt();
+        if (seen.empty() || seen.back() != percent) seen.push_back(percent);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 16, 33, 50, 66, 83, 100}));
+}
+
+TEST_F(BulkSendTest, CancelStopsAtAPatchBoundary) {
+    BulkSendForm* dialog = Open(FormatGT6, {{0, 0}, {0, 1}, {0, 2}});
+    int drained = 0;
+    host.onQueueEmpty = [&] { ++drained; };
+    emit dialog->StartButton()->Click();
+    while (drained == 0) clock.AdvanceByMs(1);
+    clock.AdvanceByMs(50); // a few messages of the second patch are out
+    ASSERT_GT(unit->Accepted() - sentBefore, 23);
+    dialog->close();
+    clock.AdvanceByMs(5000);
+    EXPECT_EQ(unit->Accepted() - sentBefore, 46); // the second patch whole, no third
+    const auto held = unit->PatchAt(0x06010000);
+    const auto bytes = form->OnePatch(2)->Patch();
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + PatchBytes(FormatGT6), held.begin()));
+}
+
+TEST_F(BulkSendTest, TheSetClosingStopsTheSend) {
+    QPointer<BulkSendForm> dialog = Open(FormatGT6, {{0, 0}, {0, 1}, {0, 2}});
+    emit dialog->StartButton()->Click();
+    clock.AdvanceByMs(20);
+    delete form;
+    EXPECT_FALSE(dialog->Sending());
+    EXPECT_EQ(dialog->StateText(), "Stopped");
+    EXPECT_EQ(dialog->PatchText(), "The patch set window was closed.");
+    EXPECT_TRUE(dialog->StartButton()->isHidden());
+    EXPECT_EQ(dialog->CancelButton()->ButtonText(), "Done");
+    EXPECT_EQ(BulkSendForm::Registered(), nullptr);
+    clock.AdvanceByMs(5000);
+    EXPECT_EQ(unit->Accepted() - sentBefore, 23); // the patch under way, no more
+    emit dialog->StartButton()->Click();          // nothing left to send
+    clock.AdvanceByMs(1000);
+    EXPECT_EQ(unit->Accepted() - sentBefore, 23);
+    dialog->close();
+}
+
+TEST_F(BulkSendTest, NothingGoesBeforeStart) {
+    BulkSendForm* dialog = Open(FormatGT6, {{0, 0}});
+    // The queue draining for other reasons (a click on a patch) starts no send.
+    midi.QueueDT1(0x0B000100, std::vector<uint8_t>{1}, 0, 0, FormatGT6);
+    clock.AdvanceByMs(1000);
+    EXPECT_EQ(unit->Accepted() - sentBefore, 1);
+    EXPECT_EQ(dialog->StateText(), "");
+    dialog->close();
+}
+
+} // namespace
+} // namespace rw

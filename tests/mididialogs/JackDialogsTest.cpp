@@ -1,0 +1,343 @@
+// End to end over a JACK server on the dummy driver: the whole program's main window with
+// real RtMidi ports, its File > Load, File > Send and the dialogs, against a simulated unit
+// on JACK ports of its own. With RIGWRIGHT_SCREENSHOTS naming a folder, each dialog is
+// also saved there as a picture half way through its transfer.
+
+#include "../librarian/Fixtures.h"
+#include "JackServer.h"
+#include "JackUnit.h"
+#include "controls/SkinButton.h"
+#include "librarian/SyxForm.h"
+#include "librarian/SyxFormMaker.h"
+#include "midi/MidiTransport.h"
+#include "mididialogs/BulkDumpForm.h"
+#include "mididialogs/BulkSendForm.h"
+#include "mididialogs/ConnectForm.h"
+#include "mididialogs/MidiDialogsInstall.h"
+#include "patchdata/AddressMap.h"
+#include "platform/MessageBox.h"
+#include "platform/RegistryStore.h"
+#include "shell/FileBuffer.h"
+#include "shell/MDI.h"
+#include "shell/MidiDialogs.h"
+#include "shell/SyxForms.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace rw {
+namespace {
+
+template <class F> bool RunUntil(F done, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+void Shoot(QWidget* dialog, const char* name) {
+    const QByteArray folder = qgetenv("RIGWRIGHT_SCREENSHOTS");
+    if (folder.isEmpty() || !dialog) return;
+    dialog->repaint();
+    dialog->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name + QString(".png")));
+}
+
+int Accepted(JackUnit& unit) {
+    return unit.With([](SimulatedUnit& u) { return u.Accepted(); });
+}
+
+class JackTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!JackServer::Installed()) GTEST_SKIP() << "jackd is not installed";
+        test::NeedModelData();
+        server_ = std::make_unique<JackServer>();
+        ASSERT_TRUE(server_->Running()) << "jackd did not come up";
+        qputenv("RIGWRIGHT_MIDI_API", "jack");
+        ReleaseFileBuffer();
+        store_ = std::make_unique<RegistryStore>(dir_.filePath("Rigwright.ini"));
+        mdi = std::make_unique<MDI>(*store_);
+        mdi->show();
+        InstallSyxForms();
+        InstallMidiDialogs();
+        // Closing a set received from the unit asks whether to save it: no.
+        previous_ = SetMessageHandler([](const Message&) { return MsgAnswer::No; });
+    }
+    void TearDown() override {
+        if (!server_) return;
+        SetMessageHandler(previous_);
+        mdi.reset();
+        MidiDialogs() = {};
+        qunsetenv("RIGWRIGHT_MIDI_API");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The program talks to the unit's ports.
+    void Connect(JackUnit& unit, int txRate = 15) {
+        MidiSettings& s = mdi->Midi().Settings();
+        s.MidiInPortID = 0;
+        s.MidiInPortName = unit.OutputName();
+        s.MidiOutPortID = 0;
+        s.MidiOutPortName = unit.InputName();
+        s.BulkRxMode = false; // OK ends the receive
+        s.TxRate = txRate;
+        mdi->Midi().CheckMidiSettings();
+        ASSERT_EQ(s.MidiInPortName, unit.OutputName());
+        ASSERT_EQ(s.MidiOutPortName, unit.InputName());
+        mdi->CheckFileMenus(mdi.get(), 0);
+    }
+    SyxForm* OnlySet() const {
+        const QList<QWidget*> sets = SyxForms.Windows();
+        return sets.size() == 1 ? qobject_cast<SyxForm*>(sets.front()) : nullptr;
+    }
+    void ExpectAllPutAway() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(BulkDumpDialog(), nullptr);
+        EXPECT_EQ(BufferState, BufferIdle);
+        EXPECT_FALSE(mdi->Midi().InputPort().IsOpen());
+        EXPECT_EQ(mdi->PanelText(MDI::PanelRx), "");
+    }
+    // Opens a set of the cells as received data would open, and shows its bulk send dialog
+    // through File > Send.
+    BulkSendForm* OpenAndSend(int model, const std::vector<std::pair<int, int>>& cells) {
+        Bytes bytes;
+        int seed = 1;
+        for (const auto& [bank, num] : cells) {
+            const Bytes one =
+                test::PatchStream(*test::SamplePatch(model, bank, num, seed++), model);
+            bytes.insert(bytes.end(), one.begin(), one.end());
+        }
+        mdi->OpenReceivedDump(bytes);
+        if (!OnlySet()) return nullptr;
+        mdi->Area()->setActiveSubWindow(mdi->Area()->subWindowList().front());
+        mdi->Menus().mnuSendToGT->trigger();
+        const auto dialogs = mdi->findChildren<BulkSendForm*>();
+        return dialogs.size() == 1 ? dialogs.front() : nullptr;
+    }
+    void CloseSets() {
+        for (QMdiSubWindow* w : mdi->Area()->subWindowList()) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::unique_ptr<MDI> mdi;
+    std::unique_ptr<RegistryStore> store_;
+
+  private:
+    std::unique_ptr<JackServer> server_;
+    QTemporaryDir dir_;
+    MessageHandler previous_;
+};
+
+cPatch PatchOfSlot(int slot) {
+    cPatch p;
+    p.PatchFormat(FormatGT6);
+    for (int i = 0; i < PatchDataSize; ++i) p.Data(i, static_cast<uint8_t>((i * 7 + slot) & 0x7F));
+    for (int i = 0; i < 16; ++i) p.Data(i, static_cast<uint8_t>('A' + (slot + i) % 26));
+    return p;
+}
+
+TEST_F(JackTest, AFullGT6DumpAtWireSpeedOpensAsOneSetEqualToWhatTheUnitSent) {
+    JackUnit unit(FormatGT6, "unit");
+    constexpr int Slots = 140;
+    struct Area {
+        uint32_t address;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<Area> system = {
+        {0x02000000, {1, 2, 3, 4}},                   // global settings
+        {0x02040000, std::vector<uint8_t>(12, 0x31)}, // user harmonist scale 1
+        {0x02040100, std::vector<uint8_t>(12, 0x32)}, // scale 2
+        {0x02060200, {9, 8, 7, 6, 5, 4, 3, 2, 1}},    // custom preamp 3
+    };
+    std::vector<uint8_t> dump;
+    unit.With([&](SimulatedUnit& u) {
+        for (int slot = 0; slot < Slots; ++slot)
+            u.StorePatch(UserPatchBase(FormatGT6, slot / 4, slot % 4), PatchOfSlot(slot));
+        for (const Area& a : system) u.StoreArea(a.address, a.bytes);
+        for (const auto& t : u.BulkDump())
+            dump.insert(dump.end(), t.message.begin(), t.message.end());
+        return 0;
+    });
+    Connect(unit);
+    mdi->Menus().mnuBulkRx->trigger();
+    BulkDumpForm* dialog = BulkDumpDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(BufferState, BufferMidiIn);
+    std::thread sender([&] { unit.SendDump(0, 0); }); // at wire speed: about 30 s
+    const QString all = QString::number(dump.size());
+    RunUntil([&] { return dialog->StatusText().toUInt() >= dump.size() / 2; }, 60000);
+    Shoot(dialog, "bulk-receive");
+    const bool counted = RunUntil([&] { return dialog->StatusText() == all; }, 60000);
+    sender.join();
+    ASSERT_TRUE(counted) << dialog->StatusText().toStdString() << " of " << dump.size();
+    emit dialog->OkButton()->Click();
+    ExpectAllPutAway();
+
+    SyxForm* set = OnlySet();
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->PatchNumber() / 256, Slots);
+    for (int slot = 0; slot < Slots; ++slot) {
+        const PatchPtr p = set->OnePatch(slot + 1);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->Bank(), slot / 4);
+        EXPECT_EQ(p->Num(), slot % 4);
+        EXPECT_EQ(p->Patch(), PatchOfSlot(slot).Patch()) << slot;
+    }
+    for (const Area& a : system) {
+        const SysDataRange r =
+            GetSysDataRange(FormatGT6, uint8_t(a.address >> 16), uint8_t(a.address >> 8));
+        for (int i = r.first; i <= r.last; ++i)
+            EXPECT_EQ(set->SysData(i), a.bytes[std::size_t(i - r.first)]) << i;
+    }
+    CloseSets();
+}
+
+TEST_F(JackTest, CancelInTheMiddleAndCancelOfALoadWithNothingLeaveNothingBehind) {
+    JackUnit unit(FormatGT6, "unit");
+    std::size_t dumpBytes = 0;
+    unit.With([&](SimulatedUnit& u) {
+        for (int slot = 0; slot < 12; ++slot)
+            u.StorePatch(UserPatchBase(FormatGT6, slot / 4, slot % 4), PatchOfSlot(slot));
+        for (const auto& t : u.BulkDump()) dumpBytes += t.message.size();
+        return 0;
+    });
+    Connect(unit);
+    // Nothing arrives: Cancel gives everything back at once.
+    mdi->Menus().mnuBulkRx->trigger();
+    ASSERT_NE(BulkDumpDialog(), nullptr);
+    RunUntil([] { return false; }, 1500);
+    emit BulkDumpDialog()->CancelButton()->Click();
+    ExpectAllPutAway();
+    EXPECT_EQ(SyxForms.Count(), 0);
+
+    // Cancel half way: what came and what comes later is not kept.
+    mdi->Menus().mnuBulkRx->trigger();
+    BulkDumpForm* dialog = BulkDumpDialog();
+    ASSERT_NE(dialog, nullptr);
+    std::thread sender([&] { unit.SendDump(0, 0); });
+    RunUntil([&] { return dialog->StatusText().toUInt() > dumpBytes / 3; }, 20000);
+    EXPECT_GT(dialog->StatusText().toUInt(), 0u);
+    emit dialog->CancelButton()->Click();
+    ExpectAllPutAway();
+    RunUntil([] { return false; }, 200);
+    sender.join();
+    RunUntil([] { return false; }, 1500);
+    EXPECT_EQ(SyxForms.Count(), 0);
+    ExpectAllPutAway();
+}
+
+TEST_F(JackTest, AFullGT6SetSentWithTheDialogArrivesPatchForPatch) {
+    JackUnit unit(FormatGT6, "unit");
+    Connect(unit, 1); // faster: the set takes its wire time, about 30 s
+    std::vector<std::pair<int, int>> cells;
+    for (int slot = 0; slot < 140; ++slot) cells.emplace_back(slot / 4, slot % 4);
+    cells.emplace_back(TempBank, 0);
+    BulkSendForm* dialog = OpenAndSend(FormatGT6, cells);
+    ASSERT_NE(dialog, nullptr);
+    SyxForm* set = OnlySet();
+    RunUntil([] { return false; }, 1000); // the set's own current patch goes first
+    const int before = Accepted(unit);
+    emit dialog->StartButton()->Click();
+    const int all = int(cells.size()) * 23;
+    RunUntil([&] { return Accepted(unit) - before >= all / 2; }, 60000);
+    dialog->ProgressTick();
+    Shoot(dialog, "bulk-send");
+    ASSERT_TRUE(RunUntil([&] { return dialog->StateText() == "Done"; }, 90000));
+    RunUntil([&] { return Accepted(unit) - before >= all; }, 5000);
+    EXPECT_EQ(Accepted(unit) - before, all);
+    unit.With([&](SimulatedUnit& u) {
+        EXPECT_EQ(u.Rejected(), 0);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const PatchPtr p = set->OnePatch(int(i) + 1);
+            const uint32_t at = PatchBase(FormatGT6, p->Bank(), p->Num());
+            EXPECT_EQ(u.PatchAt(at), p->Patch()) << i;
+        }
+        return 0;
+    });
+    EXPECT_EQ(dialog->ProgressText(), "100%");
+    dialog->close();
+    CloseSets();
+}
+
+TEST_F(JackTest, OneGT5PatchAndEachModelsTemporaryPatchArriveWhereTheyBelong) {
+    struct Case {
+        int model;
+        std::pair<int, int> cell;
+        uint32_t address;
+        int messages;
+    } cases[] = {{FormatGT5, {0, 0}, 0x07000000, 6},
+                 {FormatGT3, {TempBank, 0}, 0x0B000000, 23},
+                 {FormatGT5, {TempBank, 0}, 0x0A000000, 6},
+                 {FormatGT6, {TempBank, 0}, 0x0A000000, 23}};
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        JackUnit unit(c.model, "unit" + std::to_string(serial++));
+        Connect(unit);
+        BulkSendForm* dialog = OpenAndSend(c.model, {c.cell});
+        ASSERT_NE(dialog, nullptr);
+        SyxForm* set = OnlySet();
+        RunUntil([] { return false; }, 1000);
+        const int before = Accepted(unit);
+        emit dialog->StartButton()->Click();
+        ASSERT_TRUE(RunUntil([&] { return dialog->StateText() == "Done"; }, 10000));
+        RunUntil([&] { return Accepted(unit) - before >= c.messages; }, 3000);
+        EXPECT_EQ(Accepted(unit) - before, c.messages);
+        unit.With([&](SimulatedUnit& u) {
+            const auto held = u.PatchAt(c.address);
+            const auto sent = set->OnePatch(1)->Patch();
+            EXPECT_TRUE(std::equal(sent.begin(), sent.begin() + PatchBytes(c.model), held.begin()));
+            return 0;
+        });
+        dialog->close();
+        CloseSets();
+        // The output closes by itself before the next unit's ports are looked up.
+        RunUntil([&] { return !mdi->Midi().OutputPort().IsOpen(); }, 3000);
+    }
+}
+
+TEST_F(JackTest, CancelWhileSendingStopsAtAPatchBoundary) {
+    JackUnit unit(FormatGT6, "unit");
+    Connect(unit);
+    BulkSendForm* dialog = OpenAndSend(FormatGT6, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}});
+    ASSERT_NE(dialog, nullptr);
+    RunUntil([] { return false; }, 1000);
+    const int before = Accepted(unit);
+    emit dialog->StartButton()->Click();
+    ASSERT_TRUE(RunUntil([&] { return Accepted(unit) - before > 30; }, 10000));
+    dialog->close(); // in the second patch
+    RunUntil([] { return false; }, 2000);
+    EXPECT_EQ(Accepted(unit) - before, 46);
+    CloseSets();
+}
+
+TEST_F(JackTest, TheConnectionsDialogListsTheUnitsPortsAndNotTheProgramsOwn) {
+    JackUnit unit(FormatGT6, "unit");
+    Connect(unit);
+    ConnectForm dialog(mdi->Midi(), *store_, mdi.get());
+    dialog.show();
+    const auto names = [](QListWidget* list) {
+        QStringList r;
+        for (int i = 0; i < list->count(); ++i) r << list->item(i)->text();
+        return r;
+    };
+    EXPECT_TRUE(names(dialog.List1()).contains(QString::fromStdString(unit.OutputName())));
+    EXPECT_EQ(names(dialog.List2()), QStringList{QString::fromStdString(unit.InputName())});
+    EXPECT_EQ(dialog.List1()->currentItem()->text().toStdString(), unit.OutputName());
+    EXPECT_EQ(dialog.List2()->currentRow(), 0);
+    Shoot(&dialog, "connections");
+    emit dialog.CancelButton()->Click();
+}
+
+} // namespace
+} // namespace rw
