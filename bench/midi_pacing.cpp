@@ -1,7 +1,9 @@
 // Pacing of the queue through real Qt timers and RtMidi over a JACK dummy server: 1 000
-// messages at 15 ms and at 1 ms, and a run of whole GT-6 patches. Reports the send
-// intervals (mean, p50, p99, max), the drain time against N x TxRate and against the
-// wire time, and whether every message reached the unit intact.
+// short messages at 15 ms and at 1 ms, and a full GT-6 set (140 patches, each queued when
+// the queue has drained, as the bulk send does) at both rates. Reports the send intervals
+// (mean, p50, p99, max), the drain time against N x TxRate and against the wire time,
+// the sends that started before the wire was free, whether every message reached the
+// unit intact, and the processor time the program used while it waited in its event loop.
 //
 //   build/bin/midi_pacing
 
@@ -15,11 +17,13 @@
 #include "platform/MidiRtPorts.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
+#include <sys/resource.h>
 
 using namespace rw;
 
@@ -59,11 +63,30 @@ double Percentile(std::vector<double> v, double p) {
 struct Run {
     const char* what;
     int rate;
-    int messages;
-    bool patches; // whole GT-6 patches rather than one short message repeated
+    int messages; // short messages; for a set, its patches
+    bool set;     // a GT-6 set patch by patch rather than one short message repeated
 };
 
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Waits the way the program does, in its event loop, until done() holds or the time is up.
+template <class F> void WaitInEventLoop(F done, int limitMs) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done()) loop.quit();
+    });
+    poll.start(20);
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+    if (!done()) loop.exec();
+}
+
 bool Measure(const Run& run, int serial) {
+    // The unit outlives the program's ports, and the server outlives both.
     JackUnit unit(FormatGT6, "unit" + std::to_string(serial));
     MidiQtScheduler clock;
     MidiRtIn in(MidiApi::Jack);
@@ -78,22 +101,37 @@ bool Measure(const Run& run, int serial) {
         return false;
     }
 
+    const double cpuBefore = CpuSeconds();
     const int64_t queuedAt = clock.NowUs();
-    if (run.patches) {
+    int n = 0;
+    if (run.set) {
         cPatch p;
         for (int i = 0; i < PatchDataSize; ++i) p.Data(i, static_cast<uint8_t>(i & 0x7F));
-        while (midi.SysExQueueCount() < run.messages) midi.SendGT6Patch(p, EditBuffer(FormatGT6));
+        int queued = 0;
+        const auto next = [&] {
+            midi.SendGT6Patch(p, UserPatchBase(FormatGT6, queued / 4, queued % 4));
+            ++queued;
+        };
+        host.onQueueEmpty = [&] {
+            if (queued < run.messages) next();
+        };
+        next();
+        n = run.messages * 23;
     } else {
         const std::vector<uint8_t> data{1, 2, 3, 4};
         for (int i = 0; i < run.messages; ++i) midi.QueueDT1(0x0B000100, data, 0, 3, FormatGT6);
+        n = midi.SysExQueueCount();
     }
-    const int n = midi.SysExQueueCount();
-    QElapsedTimer limit;
-    limit.start();
-    while (static_cast<int>(unit.Arrivals().size()) < n && limit.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    WaitInEventLoop([&] { return static_cast<int>(unit.Arrivals().size()) >= n; }, 180000);
+    const double cpu = CpuSeconds() - cpuBefore;
+    // The output closes by the program's own timer before the ports go.
+    WaitInEventLoop([&] { return !rtOut.IsOpen(); }, 5000);
     const auto arrivals = unit.Arrivals();
     const int rejected = unit.With([](SimulatedUnit& u) { return u.Rejected(); });
+    if (out.at.size() < 2) {
+        std::printf("%s, TxRate %d ms: only %zu sent\n", run.what, run.rate, out.at.size());
+        return false;
+    }
 
     std::vector<double> gaps;
     for (std::size_t i = 1; i < out.at.size(); ++i)
@@ -105,18 +143,26 @@ bool Measure(const Run& run, int serial) {
     for (std::size_t i = 1; i < out.at.size(); ++i)
         tooSoon += out.at[i] - out.at[i - 1] < WireTimeUs(out.sizes[i - 1]);
     const double drain = (out.at.back() - queuedAt) / 1e6;
+    // The wire time of every message but the last, which has no successor to wait for.
+    const double wireBefore = (wireUs - WireTimeUs(out.sizes.back())) / 1e6;
 
-    std::printf("%s, TxRate %d ms, %d messages (%.1f bytes on average)\n", run.what, run.rate, n,
-                static_cast<double>(std::accumulate(out.sizes.begin(), out.sizes.end(), 0.0)) / n);
+    std::printf("%s, TxRate %d ms, %zu messages (%.1f bytes on average)\n", run.what, run.rate,
+                out.at.size(),
+                std::accumulate(out.sizes.begin(), out.sizes.end(), 0.0) / out.sizes.size());
     std::printf(
         "  send interval ms: mean %.3f  p50 %.3f  p99 %.3f  max %.3f  (%.2f%% off TxRate)\n", mean,
         Percentile(gaps, 0.5), Percentile(gaps, 0.99), *std::max_element(gaps.begin(), gaps.end()),
         100.0 * (mean - run.rate) / run.rate);
-    std::printf("  drain %.3f s;  N x TxRate %.3f s;  wire time %.3f s;  sends before the wire "
-                "was free: %d\n",
-                drain, n * run.rate / 1000.0, wireUs / 1e6, tooSoon);
-    std::printf("  arrived %zu of %d, rejected %d; arrival span %.3f s\n\n", arrivals.size(), n,
-                rejected, arrivals.empty() ? 0.0 : (arrivals.back() - arrivals.front()) / 1e6);
+    std::printf("  drain %.3f s;  N x TxRate %.3f s;  wire time %.3f s (%.3f s before the last "
+                "message; drain %.2f%% over it);  sends before the wire was free: %d\n",
+                drain, n * run.rate / 1000.0, wireUs / 1e6, wireBefore,
+                100.0 * (drain - wireBefore) / wireBefore, tooSoon);
+    std::printf("  arrived %zu of %d, rejected %d, dropped %d; arrival span %.3f s\n",
+                arrivals.size(), n, rejected, n - static_cast<int>(arrivals.size()),
+                arrivals.empty() ? 0.0 : (arrivals.back() - arrivals.front()) / 1e6);
+    std::printf("  processor time while waiting %.3f s (%.1f%% of the drain)\n\n", cpu,
+                100.0 * cpu / drain);
+    std::fflush(stdout); // a crash later must not take this block with it
     return static_cast<int>(arrivals.size()) == n && rejected == 0;
 }
 
@@ -133,10 +179,12 @@ int main(int argc, char** argv) {
         std::printf("jackd did not come up\n");
         return 1;
     }
+    std::printf("JACK server %s\n\n", server.Name().c_str());
+    std::fflush(stdout);
     const Run runs[] = {{"short messages", 15, 1000, false},
                         {"short messages", 1, 1000, false},
-                        {"whole GT-6 patches", 15, 1000, true},
-                        {"whole GT-6 patches", 1, 1000, true}};
+                        {"a full GT-6 set of 140 patches", 15, 140, true},
+                        {"a full GT-6 set of 140 patches", 1, 140, true}};
     bool ok = true;
     int serial = 0;
     for (const Run& r : runs) ok = Measure(r, serial++) && ok;

@@ -2,14 +2,14 @@
 
 #include <jack/jack.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <signal.h>
-#include <spawn.h>
 #include <sstream>
+#include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -22,12 +22,34 @@ namespace {
 
 void Quiet(const char*) {}
 
-bool CanConnect() {
+// Whether a live server answers to name.
+bool Answers(const std::string& name) {
     jack_status_t status{};
-    jack_client_t* c = jack_client_open("rigwright-probe", JackNoStartServer, &status);
+    const auto options = static_cast<jack_options_t>(JackNoStartServer | JackServerName);
+    jack_client_t* c = jack_client_open("rigwright-probe", options, &status, name.c_str());
     if (!c) return false;
     jack_client_close(c);
     return true;
+}
+
+// Starts jackd as a child that the kernel tells to stop when this thread's process
+// ends. Only async-signal-safe calls run between fork and exec.
+pid_t Spawn(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid != 0) return pid; // the parent, or -1
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(1); // the parent ended before the line above
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+        dup2(null, 1);
+        dup2(null, 2);
+    }
+    execvp(argv[0], argv.data());
+    _exit(127);
 }
 
 } // namespace
@@ -42,53 +64,68 @@ bool JackServer::Installed() {
     return false;
 }
 
+std::string JackServer::PoolName(int i) {
+    return "rigwright-jack-" + std::to_string(i);
+}
+
 JackServer::JackServer() {
-    static std::atomic<int> serial{0};
-    name_ = "rigwright-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
-    setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
     jack_set_error_function(&Quiet);
     jack_set_info_function(&Quiet);
-
-    // Synchronous mode: a loaded machine makes cycles late, and late cycles must not drop
-    // MIDI events between the clients.
-    std::vector<std::string> args{"jackd", "--no-realtime", "-S", "-t",    "5000", "-n", name_,
-                                  "-d",    "dummy",         "-r", "48000", "-p",   "256"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    const int rc = posix_spawnp(&pid_, "jackd", &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (rc != 0) {
-        pid_ = -1;
-        return;
-    }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < until) {
-        if (CanConnect()) {
-            running_ = true;
-            return;
+    for (int i = 0; i < PoolSize && !running_; ++i) {
+        const std::string name = PoolName(i);
+        const auto lockPath = std::filesystem::temp_directory_path() / (name + ".lock");
+        lock_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (lock_ < 0) continue;
+        // Another run of ours holds the name, or a server we did not start answers to it.
+        if (flock(lock_, LOCK_EX | LOCK_NB) != 0 || Answers(name) || !StartAs(name)) {
+            close(lock_);
+            lock_ = -1;
         }
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-            pid_ = -1;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
 
-JackServer::~JackServer() {
-    if (pid_ < 0) return;
-    kill(pid_, SIGTERM);
-    for (int i = 0; i < 60; ++i) {
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+bool JackServer::StartAs(const std::string& name) {
+    // Synchronous mode: a loaded machine makes cycles late, and late cycles must not drop
+    // MIDI events between the clients.
+    pid_ = Spawn({"jackd", "--no-realtime", "-S", "-t", "5000", "-n", name, "-d", "dummy", "-r",
+                  "48000", "-p", "256"});
+    if (pid_ < 0) return false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
+        if (Answers(name)) {
+            name_ = name;
+            setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+            running_ = true;
+            return true;
+        }
+        // A server of that name we could not see came first: try the next name.
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+    if (waitpid(pid_, nullptr, WNOHANG) == 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+    return false;
+}
+
+JackServer::~JackServer() {
+    if (pid_ >= 0) {
+        // SIGTERM lets the server take leave of its clients and free its registry slot;
+        // only a server that does not end in time is killed.
+        kill(pid_, SIGTERM);
+        bool ended = false;
+        for (int i = 0; i < 200 && !ended; ++i) {
+            ended = waitpid(pid_, nullptr, WNOHANG) == pid_;
+            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!ended) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    if (lock_ >= 0) close(lock_);
 }
 
 } // namespace rw

@@ -1,7 +1,15 @@
 #pragma once
-// A JACK server on the dummy driver for the duration of a test or benchmark, under a
-// server name of its own (so parallel runs do not meet); this process's JACK clients
-// connect to it. No sound hardware and no realtime rights are needed.
+// A JACK server on the dummy driver for the duration of a test or benchmark; this
+// process's JACK clients connect to it. No sound hardware and no realtime rights are
+// needed.
+//
+// The machine-wide JACK registry has only a few server slots, and a server that dies
+// without stopping keeps its slot. So the servers take their names from a small fixed
+// pool: a name whose last server died is taken again, and taking it frees the dead
+// server's slot. A lock file per name keeps two runs of ours apart; a name that a live
+// server still answers to (another program's, or one left running) is skipped, never
+// taken over. The server is told to stop when the process that started it ends, however
+// it ends, so a killed run leaves neither a server nor a slot behind.
 
 #include <string>
 #include <sys/types.h>
@@ -12,9 +20,15 @@ class JackServer {
   public:
     // Whether jackd can be found on the PATH.
     static bool Installed();
+    // The names servers are started under, in the order they are tried.
+    static constexpr int PoolSize = 6;
+    static std::string PoolName(int i);
 
-    // Starts jackd and waits until a client can connect to it.
+    // Starts jackd under the first free name of the pool and waits until a client can
+    // connect to it.
     JackServer();
+    // Stops the server and waits for it to end; call it while this process's clients
+    // can still answer the server (it closes them), that is, not from a crash.
     ~JackServer();
     JackServer(const JackServer&) = delete;
     JackServer& operator=(const JackServer&) = delete;
@@ -23,7 +37,10 @@ class JackServer {
     const std::string& Name() const { return name_; }
 
   private:
+    bool StartAs(const std::string& name);
+
     std::string name_;
+    int lock_ = -1; // held while the server runs under name_
     pid_t pid_ = -1;
     bool running_ = false;
 };
