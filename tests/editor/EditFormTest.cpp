@@ -184,6 +184,24 @@ TEST_F(EditorTest, RestoreUndoesTheEditsOnTheUnitAndSendsNothingWithoutThem) {
     editor->Cancel_Click();
 }
 
+TEST_F(EditorTest, ThePedalEditLampShowsWhenOpenedInPedalEditAndExitEndsPedalEdit) {
+    in.devices = {{"unit"}};
+    midi->Settings().MidiInPortID = 0;
+    Open(PatchOf(FormatGT3));
+    EXPECT_FALSE(editor->LED()->isVisible());
+    editor->hide();
+    bool on = true;
+    midi->SetGTEditMode(on, editor->State().WorkData, FormatGT3);
+    ASSERT_TRUE(midi->GTEditMode());
+    editor->show();
+    EXPECT_TRUE(editor->LED()->isVisible());
+    Drain();
+    editor->Save_Click();
+    EXPECT_FALSE(midi->GTEditMode());
+    EXPECT_FALSE(editor->LED()->isVisible());
+    EXPECT_FALSE(Drain().empty()); // the pedal switches go back to the patch's
+}
+
 TEST_F(EditorTest, ALeftPressOnTheTitleOrNearAnEdgeMovesTheWindow) {
     int moves = 0;
     editor->SetMoveStarter([&moves] { ++moves; });
