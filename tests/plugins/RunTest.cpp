@@ -207,3 +207,38 @@ TEST_F(RunTest, TheMainWindowStaysWhileAPlugInRunsAndItsWindowMayClose) {
 
 } // namespace
 } // namespace rw
+
+namespace rw {
+namespace {
+
+TEST_F(RunTest, TheCallbackObjectForwardsValueTextsAndTheHeldOutput) {
+    Load();
+    cInterface& gt = plugInHost->PlugInInterface();
+    const struct {
+        int value;
+        QVariant format, model;
+        int code;
+        QString text;
+        int applied;
+    } cases[] = {
+        {0, -59, 6, 0, "Stop", 59}, // a display code given negated
+        {3, -59, 6, 0, "Start", 59},
+        {0, {}, {}, 59, "Stop", 59}, // no format: the code as given
+        {1, {}, {}, 9999, "", 9999}, // a code without a rule
+    };
+    for (const auto& c : cases) {
+        const IPlugInInterface::Text t = gt.ValueText(c.value, c.format, c.model, c.code);
+        EXPECT_EQ(t.text, c.text) << c.value << " " << c.format.toInt();
+        EXPECT_EQ(t.format, c.applied);
+    }
+    EXPECT_TRUE(gt.SetGTUpdate(true, 6));
+    EXPECT_TRUE(gt.GTUpdate());
+    EXPECT_FALSE(gt.SetGTUpdate(false, 6));
+    EXPECT_FALSE(gt.GTUpdate());
+    out.refuseOpen = true;
+    clock.AdvanceByMs(1000); // the output closes after 750 ms
+    EXPECT_FALSE(gt.SetGTUpdate(true, 6)) << "an output that can't be opened";
+}
+
+} // namespace
+} // namespace rw
