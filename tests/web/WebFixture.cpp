@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "../patchdata/SyxTestSupport.h"
+
 namespace rw::test {
 
 namespace {
@@ -41,6 +43,19 @@ const std::vector<uint8_t>& ServedZip() {
     return bytes;
 }
 
+std::vector<uint8_t> ServedSetPatch(int which) {
+    const auto patch = test::SamplePatch(6, 0, which, which + 1);
+    const auto bytes = patch->Patch();
+    return {bytes.begin(), bytes.end()};
+}
+
+const std::vector<uint8_t>& ServedSet() {
+    static const std::vector<uint8_t> bytes =
+        test::Join({test::PatchStream(*test::SamplePatch(6, 0, 0, 1), 6),
+                    test::PatchStream(*test::SamplePatch(6, 0, 1, 2), 6)});
+    return bytes;
+}
+
 WebServers& WebServers::Get() {
     if (!Servers) Servers.reset(new WebServers);
     return *Servers;
@@ -52,6 +67,7 @@ WebServers::WebServers() {
     Write(root + "/dir/page2.htm", "<html><a href=page.htm>Back to the first</a></html>");
     Write(root + "/dir/page3.htm", "<html><a href=patch.syx>Third</a></html>");
     Write(root + "/dir/patch.syx", Bytes(ServedSyx()));
+    Write(root + "/dir/set.syx", Bytes(ServedSet()));
     Write(root + "/sets/a b.zip", Bytes(ServedZip()));
     Write(root + "/SETS.ZIP", Bytes(ServedZip()));
     Write(root + "/pub/ftp.syx", Bytes(ServedSyx()));

@@ -16,6 +16,9 @@ namespace rw::test {
 // The bytes of the served patch file and archive.
 const std::vector<uint8_t>& ServedSyx();
 const std::vector<uint8_t>& ServedZip();
+// A real GT-6 set of two patches, served at /dir/set.syx: first and second patch.
+const std::vector<uint8_t>& ServedSet();
+std::vector<uint8_t> ServedSetPatch(int which);
 
 // The page at /dir/page.htm links these.
 inline constexpr const char* ServedPage = "<html><head><title>GT sets</title></head><body>\r\n"

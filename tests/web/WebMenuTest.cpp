@@ -7,9 +7,21 @@
 #include <gtest/gtest.h>
 
 #include "controls/SkinButton.h"
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "WebFixture.h"
+#include "librarian/SyxForm.h"
+#include "librarian/SyxFormMaker.h"
+#include "patchdata/ModelData.h"
+#include "platform/MessageBox.h"
 #include "platform/RegistryStore.h"
+#include "shell/DocumentWindows.h"
+#include "shell/FileBuffer.h"
 #include "shell/MDI.h"
 #include "shell/Settings.h"
+#include "shell/SyxForms.h"
 #include "shell/WebCommands.h"
 #include "web/WebForm.h"
 #include "web/WebWindow.h"
@@ -33,6 +45,7 @@ class WebMenuTest : public ::testing::Test {
     void TearDown() override {
         mdi.reset();
         WebCommands() = {};
+        DocumentWindows() = {};
         WebFavourites.clear();
         WebLinksPath.clear();
         WebLinksChanged = false;
@@ -78,6 +91,41 @@ TEST_F(WebMenuTest, AnUnchangedListIsNotWrittenAtExit) {
     WebFavourites = {{"Kept", "http://kept.example/", 0}};
     mdi->close();
     EXPECT_FALSE(QFile::exists(dir.filePath("weblinks.dat")));
+}
+
+TEST_F(WebMenuTest, ADownloadedSetOpensInALibrarianWindow) {
+    const test::LocalServer& http = test::WebServers::Get().Http();
+    if (!http.Running()) GTEST_SKIP() << http.Problem().toStdString();
+    ASSERT_TRUE(LoadSysFiles(RIGWRIGHT_MODEL_FIXTURE));
+    QStringList boxes;
+    const MessageHandler previous = SetMessageHandler([&boxes](const Message& m) {
+        boxes << m.text;
+        return MsgAnswer::Ok;
+    });
+    InstallSyxForms(mdi->Area(), &mdi->Midi());
+    mdi->Menus().mnuWebOpen->trigger();
+    WebForm* form = WebWindow();
+    auto* address = form->findChild<QLineEdit*>("InternetAddress");
+    address->setText(QString::fromStdString(http.Url("/dir/set.syx")));
+    QSignalSpy done(form, &WebForm::NavigationDone);
+    QTest::keyClick(address, Qt::Key_Return);
+    ASSERT_TRUE(done.wait(15000));
+
+    const QList<QWidget*> sets = SyxForms.Windows();
+    ASSERT_EQ(sets.size(), 1);
+    auto* set = qobject_cast<SyxForm*>(sets[0]);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->PatchFormat(), 6);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(set->OnePatch(i + 1)) << i;
+        const auto bytes = set->OnePatch(i + 1)->Patch();
+        EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), test::ServedSetPatch(i)) << i;
+    }
+    EXPECT_EQ(set->OnePatch(3), nullptr);
+    EXPECT_EQ(BufferState, BufferIdle);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
+    mdi->Area()->closeAllSubWindows();
+    SetMessageHandler(previous);
 }
 
 } // namespace
