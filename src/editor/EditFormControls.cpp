@@ -87,9 +87,10 @@ EditForm::EditForm(MidiTransport* midi, QWidget* parent)
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
     setAutoFillBackground(true);
-    // The captions are laid out for a small font: 915 twips hold a parameter name.
+    // The captions are laid out for a small, narrow font: 915 twips hold a parameter name.
     QFont small = font();
     small.setPointSizeF(7);
+    small.setStretch(QFont::Condensed);
     setFont(small);
     resize(TwipsToPixelsX(WindowWidth), TwipsToPixelsY(WindowHeight));
     textWidth_ = [this](const QString& text) {

@@ -1,0 +1,84 @@
+// Builds every effect page of the three models in the editor, over the init patch of
+// each model's first preset slot and the shipped model data, and writes each page as
+// one picture for a person to look at: OUTDIR/gt<model>_page<code>.png. Not part of
+// the product.
+//   rigwright_pagereview OUTDIR [model]
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+
+#include "editor/EditForm.h"
+#include "editor/PageTables.h"
+#include "editor/PatchOwner.h"
+#include "patchdata/ModelData.h"
+#include "patchdata/cPatch.h"
+
+#include <cstdio>
+
+namespace {
+
+class SampleOwner : public rw::PatchOwner {
+  public:
+    rw::cPatch patch;
+    uint8_t Data(int i) const override { return patch.Data(i); }
+    void Data(int i, uint8_t b) override { patch.Data(i, b); }
+    bool SaveStatus() const override { return false; }
+    void SaveStatus(bool) override {}
+    void ReSendData() override {}
+};
+
+int WriteModel(int model, const QDir& out) {
+    SampleOwner owner;
+    owner.patch.PatchFormat(int16_t(model));
+    const rw::PresetRange presets = rw::PresetSlots(model);
+    for (int i = 0; i < rw::PatchDataSize; ++i)
+        owner.patch.Data(i, rw::ModelData().PresetByte(model, presets.firstBank, 0, i).value_or(0));
+
+    rw::EditForm editor(nullptr);
+    editor.ApplyShape();
+    editor.SetSource(owner, owner.patch);
+    editor.show();
+    int written = 0;
+    for (const rw::PageStep& row : rw::PageTable(model)) {
+        if (row.kind != rw::StepKind::Page) continue;
+        editor.State().PageCode = row.index;
+        editor.BuildEffectPage(-1);
+        QApplication::processEvents();
+        const QString file = out.filePath(QString("gt%1_page%2.png").arg(model).arg(row.index));
+        if (!editor.grab().save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return -1;
+        }
+        ++written;
+    }
+    return written;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: rigwright_pagereview OUTDIR [3|5|6]\n");
+        return 2;
+    }
+    if (!rw::LoadSysFiles(QCoreApplication::applicationDirPath().toStdString())) {
+        std::fprintf(stderr, "no model data beside the program\n");
+        return 1;
+    }
+    const QDir out(args[1]);
+    if (!out.exists() && !QDir().mkpath(args[1])) {
+        std::fprintf(stderr, "cannot make %s\n", qPrintable(args[1]));
+        return 1;
+    }
+    QList<int> models{rw::FormatGT3, rw::FormatGT5, rw::FormatGT6};
+    if (args.size() > 2) models = {args[2].toInt()};
+    for (int model : models) {
+        const int n = WriteModel(model, out);
+        if (n < 0) return 1;
+        std::printf("GT-%d: %d pages\n", model, n);
+    }
+    return 0;
+}
