@@ -51,8 +51,7 @@ std::string CapName(std::string name) {
 
 // The href value and where the rest of the anchor begins; false when the anchor gives
 // no value with an end. textFollows: the value ended the tag, so the rest is the text.
-bool HrefValue(std::string_view anchor, std::string& value, std::size_t& rest,
-               bool& textFollows) {
+bool HrefValue(std::string_view anchor, std::string& value, std::size_t& rest, bool& textFollows) {
     const std::size_t href = FindNoCase(anchor, "href");
     if (href == npos) return false;
     const std::size_t equals = anchor.find('=', href + 4);
