@@ -1,5 +1,6 @@
 #include "webcore/PageScan.h"
 
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,10 @@ struct LinkCase {
     const char* name;
     const char* url;
 };
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ParseLinkTest : public ::testing::TestWithParam<LinkCase> {};
 
