@@ -68,7 +68,11 @@ WebForm::WebForm(QWidget* parent) : QWidget(parent), transfer_(new TransferThrea
 }
 
 WebForm::~WebForm() {
+    // A download that the closing window stopped never reports back: give its claim on
+    // the buffer back here.
+    const bool downloading = transfer_->Busy() && pendingIsFile_;
     BreakConnection();
+    if (downloading && BufferState == BufferWebDownload) ReleaseFileBuffer();
 }
 
 void WebForm::ConnectControls() {

@@ -190,6 +190,19 @@ TEST_F(WebFormTest, StopDuringASlowDownloadEndsAtReadyWithNothingOpened) {
     EXPECT_TRUE(Child<QLabel>("ProgLabel")->isHidden());
 }
 
+TEST_F(WebFormTest, ClosingTheWindowDuringADownloadFreesTheBuffer) {
+    Type(Http("/slow.syx"));
+    ASSERT_TRUE(form->Transferring());
+    EXPECT_EQ(BufferState, BufferWebDownload);
+    form->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WebWindow(), nullptr);
+    form = nullptr;
+    EXPECT_EQ(BufferState, BufferIdle);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(WebFormTest, TypedFileAddressesAreDownloadedNotScanned) {
     Go(Http("/dir/page.htm"));
     Go(Http("/SETS.ZIP"));
