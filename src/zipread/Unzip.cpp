@@ -1,0 +1,182 @@
+#include "zipread/Unzip.h"
+
+#include <memory>
+
+#include <zip.h>
+
+#include "zipread/ZipPath.h"
+
+namespace rw {
+
+namespace {
+
+struct ArchiveClose {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct EntryClose {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveClose>;
+using EntryFile = std::unique_ptr<zip_file_t, EntryClose>;
+
+std::string ErrorText(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+Archive Open(const std::string& path, std::string& error) {
+    int code = 0;
+    Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &code));
+    if (!archive) error = ErrorText(code);
+    return archive;
+}
+
+std::string MethodName(uint16_t method) {
+    switch (method) {
+    case ZIP_CM_STORE:
+        return "Stored";
+    case ZIP_CM_DEFLATE:
+        return "Deflated";
+    case ZIP_CM_DEFLATE64:
+        return "Deflate64";
+    case ZIP_CM_BZIP2:
+        return "BZip2";
+    case ZIP_CM_LZMA:
+        return "LZMA";
+    case ZIP_CM_XZ:
+        return "XZ";
+    default:
+        return "Method " + std::to_string(method);
+    }
+}
+
+ZipDate DateOf(time_t when) {
+    std::tm local{};
+    if (!localtime_r(&when, &local)) return {};
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
+}
+
+std::string Trimmed(const std::string& text) {
+    const char* blanks = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+Extraction Failed(UnzipResult result, std::string error = {}) {
+    return {result, {}, std::move(error)};
+}
+
+// Reads at most one byte past the declared size, so that an entry whose data runs on
+// past its record is caught without reading all of it.
+Extraction ReadEntry(zip_file_t* file, const ZipEntry& entry) {
+    Extraction done{UnzipResult::Extracted, std::vector<uint8_t>(entry.Size + 1), {}};
+    uint64_t count = 0;
+    while (count < done.Bytes.size()) {
+        const zip_int64_t got =
+            zip_fread(file, done.Bytes.data() + count, done.Bytes.size() - count);
+        if (got < 0) {
+            zip_error_t* error = zip_file_get_error(file);
+            // A wrong traditional password can pass the one-byte check; its data then
+            // fails to inflate or fails the CRC.
+            if (entry.Encrypted) return Failed(UnzipResult::WrongPassword);
+            return Failed(UnzipResult::Damaged, zip_error_strerror(error));
+        }
+        if (got == 0) break;
+        count += uint64_t(got);
+    }
+    if (count != entry.Size) {
+        if (entry.Encrypted) return Failed(UnzipResult::WrongPassword);
+        const std::string read =
+            count > entry.Size ? "more than " + std::to_string(entry.Size) : std::to_string(count);
+        return Failed(UnzipResult::Damaged, "The entry's data does not match its record: " + read +
+                                                " bytes instead of " + std::to_string(entry.Size) +
+                                                ".");
+    }
+    done.Bytes.resize(count);
+    return done;
+}
+
+} // namespace
+
+void cUnzip::SetZipFile(const std::string& path) {
+    zipFile_ = path;
+    entries_.clear();
+}
+
+bool cUnzip::Directory(std::string& error) {
+    Archive archive = Open(zipFile_, error);
+    if (!archive) return false;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    std::vector<ZipEntry> listed;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(archive.get(), uint64_t(i), 0, &st) != 0) {
+            error = zip_strerror(archive.get());
+            return false;
+        }
+        ZipPathParts parts = SplitZipPath(st.name ? st.name : "");
+        if (parts.Name.empty()) continue;
+        ZipEntry entry;
+        entry.FileName = std::move(parts.Name);
+        entry.Directory = std::move(parts.Directory);
+        entry.Size = st.size;
+        entry.PackedSize = st.comp_size;
+        entry.Factor = st.size > 0 ? int32_t(100 - int64_t(st.comp_size * 100 / st.size)) : 0;
+        entry.Method = MethodName(st.comp_method);
+        entry.Date = DateOf(st.mtime);
+        entry.CRC = st.crc;
+        entry.Encrypted =
+            (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+        entry.Index = uint64_t(i);
+        entry.Path = st.name;
+        listed.push_back(std::move(entry));
+    }
+    entries_.insert(entries_.end(), listed.begin(), listed.end());
+    return true;
+}
+
+Extraction cUnzip::UnzipToMemory(int32_t index) const {
+    if (index < 1 || index > FileCount()) return Failed(UnzipResult::Unavailable);
+    const ZipEntry& entry = Entry(index);
+    if (entry.Size == 0) return Failed(UnzipResult::Empty);
+    if (entry.Size > sizeCap_)
+        return Failed(UnzipResult::TooLarge,
+                      entry.FileName + " is too large to open: " + std::to_string(entry.Size) +
+                          " bytes, more than the " + std::to_string(sizeCap_) +
+                          " bytes an entry may hold.");
+
+    std::string error;
+    Archive archive = Open(zipFile_, error);
+    if (!archive) return Failed(UnzipResult::Unavailable, error);
+    // The file may have been replaced since it was listed: the place must still hold
+    // the entry that the user chose.
+    zip_stat_t st;
+    if (zip_stat_index(archive.get(), entry.Index, 0, &st) != 0 || !st.name ||
+        entry.Path != st.name || st.size != entry.Size)
+        return Failed(UnzipResult::Unavailable, "The archive has changed since it was listed.");
+
+    EntryFile file;
+    if (entry.Encrypted) {
+        std::string password;
+        if (!passwordRequest_ || !passwordRequest_(PasswordPrompt, entry.Path, password))
+            return Failed(UnzipResult::PasswordRefused);
+        password = Trimmed(password);
+        if (password.empty()) return Failed(UnzipResult::PasswordRefused);
+        file.reset(zip_fopen_index_encrypted(archive.get(), entry.Index, 0, password.c_str()));
+        if (!file) {
+            if (zip_error_code_zip(zip_get_error(archive.get())) == ZIP_ER_WRONGPASSWD)
+                return Failed(UnzipResult::WrongPassword);
+            return Failed(UnzipResult::Damaged, zip_strerror(archive.get()));
+        }
+    } else {
+        file.reset(zip_fopen_index(archive.get(), entry.Index, 0));
+        if (!file) return Failed(UnzipResult::Damaged, zip_strerror(archive.get()));
+    }
+    return ReadEntry(file.get(), entry);
+}
+
+} // namespace rw
