@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "archive/ZipForm.h"
 #include "editor/SyxFormOwner.h"
 #include "librarian/SyxFormMaker.h"
 #include "mididialogs/MidiDialogsInstall.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     rw::InstallPlugIns();
     // The MIDI commands open their dialogs.
     rw::InstallMidiDialogs();
+    // Archives open in archive windows.
+    rw::InstallZipForms();
 
     rw::StartupOptions options;
     options.arguments = QApplication::arguments().mid(1);

@@ -1,0 +1,22 @@
+#pragma once
+// Saving an archive window's archive under a name the user chooses.
+
+#include <QString>
+
+#include "shell/PathHelpers.h"
+
+namespace rw {
+
+// Asks where to save an archive, starting from the given name; nothing on Cancel. The
+// archive save dialog unless another chooser is set (an empty one brings it back).
+void SetZipFileChooser(TextFileChooser chooser);
+
+// Asks for a path in the archive save dialog, starting with newName, and puts the
+// archive at oldName there: written beside the target and renamed over it only when
+// complete, so a failure leaves any file there as it was. Choosing the archive's own
+// file changes nothing on disk. With removeOld, the file at oldName (a temporary copy)
+// is deleted once the new one is in place. On success both names become the chosen
+// path. False on Cancel, and on a failure after the "File save error" box.
+bool SaveZipAs(QString& oldName, QString& newName, bool removeOld);
+
+} // namespace rw
