@@ -107,7 +107,7 @@ void ConvertWahOdPreEq(cPatch& p, const WorkingCopy& s) {
         SetSwitch(p, B::Sp, true);
         SetSwitch(p, B::Pre, s[55] < 13);
     }
-    if (s[55] < 13) p.Data(59, s[55]);
+    if (const uint8_t type = MapGT3PreampTypeToGT5(s[55]); type != 255) p.Data(59, type);
     p.Data(68, MapPreampTypeToGT5Speaker(s[55]));
 
     SetSwitch(p, B::Eq, s[67] != 0);

@@ -66,6 +66,13 @@ uint8_t MapGT3PedalTriggerToGT5(uint8_t source) {
     return 0;
 }
 
+uint8_t MapGT3PreampTypeToGT5(uint8_t type) {
+    // The GT-5's types 12 and 13 are its custom settings: the GT-3's Metal Stack takes
+    // the GT-5's highest-gain type instead of whatever the unit holds as custom 1.
+    if (type <= 11) return type;
+    return type == 12 ? 11 : 255;
+}
+
 uint8_t MapPreampTypeToGT5Speaker(uint8_t type) {
     return MapThrough(SpeakerTypes, type, 0);
 }
@@ -102,8 +109,8 @@ void FixGT5AssignRangeFromGT3(int target, int16_t& value) {
     case 49: // OD/DS type
         largest = 10;
         break;
-    case 55: // preamp type
-        largest = 12;
+    case 55: // preamp type: 12 and 13 are the GT-5's custom settings
+        largest = 11;
         break;
     default:
         return;

@@ -14,6 +14,9 @@ uint8_t MapGT3ModTypeToGT5(uint8_t type);
 uint8_t MapDelayNoteToGT5(uint8_t code);
 uint8_t MapGT3AssignSourceToGT5(uint8_t source);
 uint8_t MapGT3PedalTriggerToGT5(uint8_t source);
+// The GT-5 preamp type of a GT-3 preamp type; 255 for the speaker simulator alone (13),
+// which the GT-5 plays with its preamp switched off.
+uint8_t MapGT3PreampTypeToGT5(uint8_t type);
 // The GT-5 speaker type that goes with a GT-3 preamp type.
 uint8_t MapPreampTypeToGT5Speaker(uint8_t type);
 

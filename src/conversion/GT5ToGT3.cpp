@@ -124,7 +124,12 @@ void WriteBlocks(cPatch& p, const WorkingCopy& s, const Choice& c) {
     ClampWithBit(p, 49, 10, 0, ConversionBit::CustomOd);
     if (c.loopAsOdDs) p.Data(49, 11);
 
-    ClampWithBit(p, 55, 12, 0, ConversionBit::CustomPre);
+    if (const uint8_t type = MapGT5PreampTypeToGT3(s[59]); type != 255) {
+        p.Data(55, type);
+    } else {
+        p.Data(55, 0);
+        SetFlag(p, ConversionBit::CustomPre);
+    }
     if (c.speakerOnly) {
         p.Data(55, 13);
         for (int t = 56; t <= 61; ++t) p.Data(t, 50);

@@ -64,13 +64,17 @@ uint8_t MapGT5PedalTriggerToGT3(uint8_t source) {
     return 255;
 }
 
+uint8_t MapGT5PreampTypeToGT3(uint8_t type) {
+    return type <= 11 ? type : 255;
+}
+
 int MapGT5AssignTargetToGT3(int target) {
     return LookupTarget(GT5ToGT3Targets, target);
 }
 
 void FixGT3AssignRangeFromGT5(int target, int16_t& value) {
     if (target == 21 && value > 10) value = 10; // OD/DS type
-    if (target == 27 && value > 12) value = 12; // preamp type
+    if (target == 27 && value > 11) value = 11; // preamp type, short of the custom settings
 }
 
 } // namespace rw

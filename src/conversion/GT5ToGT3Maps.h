@@ -9,6 +9,8 @@ namespace rw {
 uint8_t MapGT5ChainToGT3(uint8_t entry);
 uint8_t MapGT5ModTypeToGT3(uint8_t type);
 uint8_t MapGT5DelayNoteToGT3(uint8_t note);
+// 255: a custom preamp setting (12 and 13), which the GT-3 lacks.
+uint8_t MapGT5PreampTypeToGT3(uint8_t type);
 // 255: the GT-3 has no such source.
 uint8_t MapGT5AssignSourceToGT3(uint8_t source);
 // 255: the GT-3 has no such trigger.

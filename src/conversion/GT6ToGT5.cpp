@@ -120,7 +120,8 @@ void ConvertWahOdPreEq(cPatch& p, const WorkingCopy& s) {
     p.Data(53, s[62]);
     p.Data(54, MapGT6OdDsTypeToGT5(s[61]));
 
-    SetSwitch(p, B::Pre, s[66] != 0);
+    // Type 2 is the speaker simulator alone, as the GT-5 plays it with its preamp off.
+    SetSwitch(p, B::Pre, s[66] != 0 && s[68] != 2);
     p.Data(59, MapGT6PreampTypeToGT5(s[68]));
     SetSwitch(p, B::Sp, s[77] != 0);
     p.Data(68, MapPreampTypeToGT5Speaker(MapGT6PreampTypeToGT3(s[68])));

@@ -1,5 +1,6 @@
 #include "conversion/GT6ToGT5Maps.h"
 
+#include "conversion/GT3ToGT5Maps.h"
 #include "conversion/GT6ToGT3Maps.h"
 #include "conversion/TargetRanges.h"
 #include "conversion/WorkingCopy.h"
@@ -58,7 +59,11 @@ uint8_t MapGT6OdDsTypeToGT5(uint8_t type) {
 }
 
 uint8_t MapGT6PreampTypeToGT5(uint8_t type) {
-    if (type <= 29) return MapGT6PreampTypeToGT3(type);
+    if (type <= 29) {
+        // The way through the GT-3's types; the speaker simulator alone has no preamp type.
+        const uint8_t gt5 = MapGT3PreampTypeToGT5(MapGT6PreampTypeToGT3(type));
+        return gt5 == 255 ? 0 : gt5;
+    }
     return type == 30 ? 12 : 13;
 }
 

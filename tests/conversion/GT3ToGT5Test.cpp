@@ -98,6 +98,11 @@ const GoldenCase Cases[] = {
          return Fb().Set(54, 1).Set(55, 5).Bytes(64, {7, 8, 9}).Build();
      },
      {{2, {6}}, {59, {5}}, {68, {9, 7, 8, 9}}}},
+    // The GT-5's 12 is its first custom setting, not a metal stack.
+    {"MetalStackTakesTheGt5sHighestGainType",
+     ConvertGT3ToGT5,
+     [] { return Fb().Set(54, 1).Set(55, 12).Build(); },
+     {{2, {6}}, {59, {11}}, {68, {13}}}},
     {"DelayCodeFiftyWithFineTimeSevenIs1007Milliseconds",
      ConvertGT3ToGT5,
      [] {

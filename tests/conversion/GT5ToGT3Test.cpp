@@ -82,9 +82,9 @@ const GoldenCase Cases[] = {
     {"PreampAloneTurnsTheSpeakerValuesNeutral",
      ConvertGT5ToGT3,
      [] {
-         return Gt5().On(B5::Pre).Bytes(69, {7, 8, 9}).Set(59, 12).Build();
+         return Gt5().On(B5::Pre).Bytes(69, {7, 8, 9}).Set(59, 11).Build();
      },
-     {{54, {1, 12}}, {64, {7, 0, 100}}}},
+     {{54, {1, 11}}, {64, {7, 0, 100}}}},
     {"DelayModeAboveOneBecomesSingle",
      ConvertGT5ToGT3,
      [] { return Gt5().Set(165, 2).Build(); },
@@ -137,7 +137,8 @@ const GoldenCase Cases[] = {
     {"AnotherTargetKeepsItsRange",
      ConvertGT5ToGT3,
      [] { return Gt5().Exp5(true, 22, 2, 15).Ctl5(true, 27, 13, 14).Set(213, 9).Build(); },
-     {{231, {1, 0, 50, 0, 2, 0, 15}}, {238, {1, 0, 55, 0, 12, 0, 12, 9}}}},
+     // The preamp type's range stops short of the GT-5's custom settings.
+     {{231, {1, 0, 50, 0, 2, 0, 15}}, {238, {1, 0, 55, 0, 11, 0, 11, 9}}}},
     {"UserScaleVoicesMoveToTheGt3UserScaleNumbers",
      ConvertGT5ToGT3,
      [] {
@@ -178,8 +179,9 @@ const BitCase Bits[] = {
      [] { return TrAlone().Exp5(true, 50).Build(); }},
     {"CustomOd", ConvertGT5ToGT3, 0x4, [] { return Gt5().Set(54, 11).Build(); },
      [] { return Gt5().Set(54, 10).Build(); }},
-    {"CustomPre", ConvertGT5ToGT3, 0x8, [] { return Gt5().Set(59, 13).Build(); },
-     [] { return Gt5().Set(59, 12).Build(); }},
+    // Types 12 and 13 are the GT-5's custom settings.
+    {"CustomPre", ConvertGT5ToGT3, 0x8, [] { return Gt5().Set(59, 12).Build(); },
+     [] { return Gt5().Set(59, 11).Build(); }},
     {"DelayReverse", ConvertGT5ToGT3, 0x10, [] { return Gt5().Set(165, 2).Build(); },
      [] { return Gt5().Set(165, 1).Build(); }},
     {"AssignTarget", ConvertGT5ToGT3, 0x20, [] { return Gt5().Assign5(4, true, 124).Build(); },

@@ -154,7 +154,12 @@ const GoldenCase Cases[] = {
      [] {
          return Gt6().Set(66, 1).Set(68, 2).Set(77, 1).Bytes(79, {7, 8, 9}).Build();
      },
-     {{2, {6}}, {59, {13}}, {68, {1, 7, 8, 9}}}},
+     // Type 2 is the speaker alone: the GT-5's preamp stays off, on no custom setting.
+     {{2, {4}}, {59, {0}}, {68, {1, 7, 8, 9}}}},
+    {"MetalTypesTakeTheGt5sHighestGainType",
+     ConvertGT6ToGT5,
+     [] { return Gt6().Set(66, 1).Set(68, 29).Build(); },
+     {{2, {2}}, {59, {11}}}},
     {"ACustomPreampHasNoSpeakerType",
      ConvertGT6ToGT5,
      [] { return Gt6().Set(68, 31).Build(); },

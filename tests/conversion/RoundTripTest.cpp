@@ -129,16 +129,17 @@ const RoundTrip TunedTrips[] = {
     // SL, AR and master values the GT-5 lacks; 17-19: the FX1 tremolo values, which give
     // way to FX2's in the TR block; 43, 45, 56, 60, 67, 78, 83, 94, 218, 227, 235, 281-288,
     // 290: single bytes and the EXP pedal switch function; 57-58: the wah's third-mode
-    // pair; 68: preamp type 2, which comes back as the custom type 31; 103-104, 110-111:
+    // pair; 70-73, 75-76: the preamp values of type 2, the speaker alone, which come back
+    // neutral; 103-104, 110-111:
     // the PH's and FL's last values (104 and 111 rebuilt as 100 less the others); 117,
     // 121, 123-125, 130, 132: harmonist and pitch shifter values carried only for their
     // own type or fitted coming back; 273-276: the name's last characters; 297: the CTL
     // byte the GT-5 lacks; 279 and assign 1 (299-309): the EXP function, which comes back
     // as GT-6 assign 1; g+1 of every assign.
     {"GT6ToGT5ToGT6", FormatGT6, ConvertGT6ToGT5, ConvertGT5ToGT6,
-     "14-19 22 29-41 43 45 56-58 60 67-68 78 83 94 103-104 110-111 117 121 123-125 130 132 "
-     "139-153 160-162 179-190 218 227 235 247-248 273-276 279 281-288 290 297 299 301 303 305 "
-     "307-309 311 323 335 347 359 371 383",
+     "14-19 22 29-41 43 45 56-58 60 67 70-73 75-76 78 83 94 103-104 110-111 117 121 123-125 "
+     "130 132 139-153 160-162 179-190 218 227 235 247-248 273-276 279 281-288 290 297 299 301 "
+     "303 305 307-309 311 323 335 347 359 371 383",
      0},
 };
 
