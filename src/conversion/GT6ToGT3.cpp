@@ -182,12 +182,12 @@ void ConvertExpPedal(cPatch& p, const WorkingCopy& s) {
     p.Data(231, s[277]);
     if (s[277] != 0) {
         if (s[42] == 1 && s[44] == 0) {
-            p.Data(233, 38); // the wah in pedal mode
+            Write14(p, 232, 38); // the wah in pedal mode
         } else if (s[95] == Fx2Pb && s[93] == 1) {
             p.Data(231, 0);
             SetFlag(p, ConversionBit::Pb);
         } else {
-            p.Data(233, 203); // the foot volume
+            Write14(p, 232, 203); // the foot volume, past one data byte
         }
     }
     p.Data(235, s[278]);

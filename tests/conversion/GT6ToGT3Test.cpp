@@ -122,7 +122,7 @@ const GoldenCase Cases[] = {
     {"ExpPedalOtherwiseDrivesTheFootVolume",
      ConvertGT6ToGT3,
      [] { return Gt6().Set(42, 1).Set(44, 1).ExpPedal6(true, 5, 90).Build(); },
-     {{231, {1, 0, 203, 0, 5, 0, 90}}}},
+     {{231, {1, 1, 75, 0, 5, 0, 90}}}},
     {"MasterValueTwentyDoublesToForty",
      ConvertGT6ToGT3,
      [] {
