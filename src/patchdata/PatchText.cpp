@@ -177,7 +177,8 @@ void ListEffectOrder(Listing& l) {
 }
 
 // One controller's fields from first to last; pairs at the offsets given hold a
-// target or a range value. `shift` names and formats an assign as assign 1.
+// target or a range value. Each line takes its own position's name; `shift` formats an
+// assign's values as assign 1's, whose positions carry the formats.
 void ListController(Listing& l, int first, int last, int shift, bool guardUnreadable) {
     std::optional<int> target;
     for (int pos = first; pos <= last;) {
@@ -195,10 +196,10 @@ void ListController(Listing& l, int first, int last, int shift, bool guardUnread
             } else if (!unreadable) {
                 value = l.RangeValue(l.Pair(pos), target);
             }
-            if (inUse) l.Param(l.Name(named), value);
+            if (inUse) l.Param(l.Name(pos), value);
             pos += 2;
         } else {
-            if (inUse) l.Param(l.Name(named), l.Value(l.D(pos), named));
+            if (inUse) l.Param(l.Name(pos), l.Value(l.D(pos), named));
             ++pos;
         }
     }
@@ -206,6 +207,11 @@ void ListController(Listing& l, int first, int last, int shift, bool guardUnread
 
 bool TargetIn(const cPatch& p, int hi, int block, int unit) {
     return BlockOfTarget(p.Data(hi) * 128 + p.Data(hi + 1), unit) == block;
+}
+
+// The GT-5 holds its targets in one byte.
+bool ByteTargetIn(const cPatch& p, int pos, int block, int unit) {
+    return BlockOfTarget(p.Data(pos), unit) == block;
 }
 
 } // namespace
@@ -267,12 +273,12 @@ int AssignOfBlock(const cPatch& Patch, int Block, int Unit) {
             if (on(246 + 16 * k) && TargetIn(Patch, 247 + 16 * k, Block, Unit)) return k;
         return -1;
     case FormatGT5:
-        if (bit(7, 0) && TargetIn(Patch, 200, Block, Unit)) return 9;
-        if (bit(7, 1) && TargetIn(Patch, 206, Block, Unit)) return 10;
+        if (bit(7, 0) && ByteTargetIn(Patch, 200, Block, Unit)) return 9;
+        if (bit(7, 1) && ByteTargetIn(Patch, 206, Block, Unit)) return 10;
         for (int k = 0; k < 4; ++k)
-            if (bit(5, k) && TargetIn(Patch, 214 + 16 * k, Block, Unit)) return k;
+            if (bit(5, k) && ByteTargetIn(Patch, 214 + 16 * k, Block, Unit)) return k;
         for (int k = 0; k < 4; ++k)
-            if (bit(4, k) && TargetIn(Patch, 278 + 16 * k, Block, Unit)) return k + 4;
+            if (bit(4, k) && ByteTargetIn(Patch, 278 + 16 * k, Block, Unit)) return k + 4;
         return -1;
     case FormatGT6:
         if (on(277) && Block == 9) return 9;
