@@ -102,6 +102,7 @@ class MidiTransport {
     void DeliverPedalValue();
     void LongCtlPress();
     void Transmit(const Bytes& message);
+    void ForgetLive();
     void ArmPump(int64_t dueUs);
 
     IScheduler& scheduler_;
@@ -125,7 +126,7 @@ class MidiTransport {
 
     uint32_t liveAddr_ = 0;
     int16_t liveValue_ = 0;
-    int16_t liveMode_ = 0;
+    int16_t liveMode_ = 0;     // 0: the slot is empty
     bool livePending_ = false; // the slot holds a value that has not gone out
 
     std::optional<BulkReceive> bulk_;

@@ -58,6 +58,7 @@ std::span<const Switch> Switches(int model) {
 } // namespace
 
 void MidiTransport::SendPatch(const cPatch& patch, uint32_t address, int model) {
+    ForgetLive();
     const cPatch::Bytes data = patch.Patch();
     const auto blocks = MessageBlocks(model);
     for (std::size_t k = 0; k < blocks.size(); ++k) {
@@ -88,6 +89,7 @@ void MidiTransport::SwitchOffPedalAssigns(int model) {
 }
 
 void MidiTransport::RestorePedalAssigns(std::span<const uint8_t> patchData, int model) {
+    ForgetLive();
     if (model == FormatGT5) {
         QueueDT1(kGT5SwitchAddress, patchData, kGT5SwitchFirst, kGT5SwitchLast, model);
         return;

@@ -75,7 +75,8 @@ void MidiTransport::Transmit(const Bytes& message) {
 void MidiTransport::SendLive(uint32_t address, int16_t value, int16_t model) {
     if (settings_.MidiOutPortID == NoMidiPort || !Sendable(address, model)) return;
     const bool sameSlot = address == liveAddr_ && model == liveMode_;
-    if (sameSlot && value == liveValue_ && livePending_) return;
+    // The value the slot holds, sent or about to be: offered again it changes nothing.
+    if (sameSlot && value == liveValue_) return;
     if (!sameSlot) {
         if (livePending_) FlushLive();
         liveAddr_ = address;
@@ -84,6 +85,15 @@ void MidiTransport::SendLive(uint32_t address, int16_t value, int16_t model) {
     liveValue_ = value;
     livePending_ = true;
     midiLiveTimer_->Restart();
+}
+
+void MidiTransport::ForgetLive() {
+    // A whole patch sets every value of the unit anew: what the slot still holds goes out
+    // before it, and afterwards no value counts as sent already.
+    if (livePending_) FlushLive();
+    midiLiveTimer_->Stop();
+    livePending_ = false;
+    liveMode_ = 0;
 }
 
 void MidiTransport::FlushLive() {

@@ -3,6 +3,8 @@
 #include "TransportFixture.h"
 #include "midi/WireTime.h"
 
+#include <functional>
+
 namespace rw {
 namespace {
 
@@ -170,9 +172,12 @@ TEST_F(TransportTest, LiveSenderDebounces) {
         {"the same pending value does not restart the delay",
          {{0, A, 12}, {100, A, 12}},
          {{125, 1, 12}}},
-        {"the same value after it went out goes out again",
-         {{0, A, 12}, {300, A, 12}},
-         {{125, 1, 12}, {425, 1, 12}}},
+        {"the same value after it went out is not sent again",
+         {{0, A, 12}, {300, A, 12}, {400, A, 12}, {1000, A, 12}},
+         {{125, 1, 12}}},
+        {"a resting value offered again and again goes out once",
+         {{0, A, 12}, {125, A, 12}, {250, A, 12}, {375, A, 12}, {500, A, 12}, {625, A, 12}},
+         {{125, 1, 12}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,6 +209,55 @@ TEST_F(TransportTest, RestoredPatchIsNotOverwrittenByAStaleLiveValue) {
     ASSERT_EQ(out.sent.size(), 3u);
     EXPECT_EQ(out.sent[1].message[10], 9);
     EXPECT_EQ(out.sent[2].message[8], 0x03); // no B = 5 in between
+}
+
+// A whole patch sets the unit's values anew: the value last sent live counts as
+// unsent afterwards, and one still waiting goes out before the patch.
+TEST_F(TransportTest, WholePatchMakesTheLiveValueNewAgain) {
+    constexpr uint32_t A = 0x0B000100;
+    cPatch gt6;
+    gt6.PatchFormat(FormatGT6);
+    struct Case {
+        const char* what;
+        std::function<void(MidiTransport&)> between;
+        int liveAfter; // live messages after the patch
+    };
+    const Case cases[] = {
+        {"patch sent", [&](MidiTransport& m) { m.SendGT6Patch(gt6, 0x0B000000); }, 1},
+        {"switches restored",
+         [&](MidiTransport& m) { m.RestorePedalAssigns(gt6.Patch(), FormatGT6); }, 1},
+        {"nothing in between", [](MidiTransport&) {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManualScheduler s;
+        LoopbackMidiOut o;
+        o.devices = out.devices;
+        MidiTransport m(s, in, o, host);
+        m.Settings() = midi.Settings();
+        m.SendLive(A, 12, 6);
+        s.AdvanceToMs(200);
+        c.between(m);
+        s.AdvanceToMs(3000);
+        const std::size_t before = o.sent.size();
+        m.SendLive(A, 12, 6);
+        s.AdvanceToMs(4000);
+        EXPECT_EQ(o.sent.size() - before, std::size_t(c.liveAfter));
+    }
+}
+
+TEST_F(TransportTest, PendingLiveValueGoesOutBeforeAWholePatch) {
+    cPatch gt6;
+    gt6.PatchFormat(FormatGT6);
+    midi.SendLive(0x0B000100, 12, 6);
+    clock.AdvanceToMs(50);
+    midi.SendGT6Patch(gt6, 0x0B000000);
+    ASSERT_EQ(out.sent.size(), 1u); // at once, ahead of the queued blocks
+    EXPECT_EQ(out.sent[0].message[8], 0x01);
+    EXPECT_EQ(out.sent[0].message[10], 12);
+    clock.AdvanceToMs(3000);
+    for (std::size_t k = 1; k < out.sent.size(); ++k)
+        EXPECT_NE(out.sent[k].message.size(), 13u) << k; // no live message after the blocks
 }
 
 TEST_F(TransportTest, LiveValueKeptWhileTheOutputWillNotOpen) {
