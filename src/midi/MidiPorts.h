@@ -11,7 +11,7 @@ namespace rw {
 
 using MidiMessage = std::vector<uint8_t>;
 
-// The technology of an output device that leads to a unit (not a software port).
+// The technology of a device that leads to a unit (not a software port).
 constexpr int MidiPortTechnology = 1;
 
 class IMidiPort {
@@ -23,6 +23,8 @@ class IMidiPort {
     virtual void SetDeviceIndex(int index) = 0;
     // The selected device's name; "" when the index names no device.
     virtual std::string DeviceName() const = 0;
+    // MidiPortTechnology for the selected device when it leads to a device.
+    virtual int Technology() const = 0;
     virtual bool IsOpen() const = 0;
     // Opens the selected device (an input also starts receiving). Opening a port that
     // is open on the same device leaves it open.
@@ -33,8 +35,6 @@ class IMidiPort {
 
 class IMidiOut : public IMidiPort {
   public:
-    // MidiPortTechnology for a port that leads to a device.
-    virtual int Technology() const = 0;
     // Transmits one whole System Exclusive message, F0h to F7h, exactly once.
     virtual bool SendSysEx(std::span<const uint8_t> message) = 0;
 };

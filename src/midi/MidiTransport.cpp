@@ -55,9 +55,11 @@ MidiTransport::MidiTransport(IScheduler& scheduler, IMidiIn& in, IMidiOut& out, 
 MidiTransport::~MidiTransport() = default;
 
 void MidiTransport::CheckMidiSettings() {
-    CheckPort(in_, settings_.MidiInPortID, settings_.MidiInPortName, [](IMidiIn&) { return true; });
-    CheckPort(out_, settings_.MidiOutPortID, settings_.MidiOutPortName,
-              [](IMidiOut& o) { return o.Technology() == MidiPortTechnology; });
+    // With no stored port both take the first one that leads to a device, not a software
+    // port such as the sequencer's through port.
+    const auto leadsToDevice = [](IMidiPort& p) { return p.Technology() == MidiPortTechnology; };
+    CheckPort(in_, settings_.MidiInPortID, settings_.MidiInPortName, leadsToDevice);
+    CheckPort(out_, settings_.MidiOutPortID, settings_.MidiOutPortName, leadsToDevice);
     // The pump takes TxRate afresh at every tick.
 }
 

@@ -21,8 +21,8 @@ void LoopbackPort::CloseNow() {
     ++closes;
 }
 
-int LoopbackMidiOut::Technology() const {
-    return index_ >= 0 && index_ < DeviceCountOf() ? devices[index_].technology : 0;
+int LoopbackPort::TechnologyOf(int index) const {
+    return index >= 0 && index < DeviceCountOf() ? devices[index].technology : 0;
 }
 
 bool LoopbackMidiOut::SendSysEx(std::span<const uint8_t> message) {

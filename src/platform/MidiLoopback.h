@@ -26,6 +26,7 @@ class LoopbackPort {
   protected:
     int DeviceCountOf() const { return static_cast<int>(devices.size()); }
     std::string NameOf(int index) const;
+    int TechnologyOf(int index) const;
     bool OpenOn(int index);
     void CloseNow();
     int openIndex_ = -1;
@@ -49,7 +50,7 @@ class LoopbackMidiOut : public IMidiOut, public LoopbackPort {
     bool IsOpen() const override { return openIndex_ >= 0; }
     void Open() override { OpenOn(index_); }
     void Close() override { CloseNow(); }
-    int Technology() const override;
+    int Technology() const override { return TechnologyOf(index_); }
     bool SendSysEx(std::span<const uint8_t> message) override;
 
   private:
@@ -69,6 +70,7 @@ class LoopbackMidiIn : public IMidiIn, public LoopbackPort {
     bool IsOpen() const override { return openIndex_ >= 0; }
     void Open() override { OpenOn(index_); }
     void Close() override;
+    int Technology() const override { return TechnologyOf(index_); }
     bool PopMessage(MidiMessage& message) override;
 
   private:

@@ -25,23 +25,32 @@ template <class Rt> std::unique_ptr<Rt> Create(MidiApi api, const std::string& c
 
 MidiRtDevices::~MidiRtDevices() = default;
 
-void MidiRtDevices::Adopt(RtMidi* rt) {
-    rt_ = rt;
-    // With a callback, RtMidi reports errors to it rather than throwing or printing.
-    if (rt_) rt_->setErrorCallback(&OnError, &failed);
+RtMidi* MidiRtDevices::Rt() const {
+    if (!made_) {
+        made_ = true;
+        rt_ = make_();
+        // With a callback, RtMidi reports errors to it rather than throwing or printing.
+        if (rt_) rt_->setErrorCallback(&OnError, &failed);
+    }
+    return rt_;
 }
 
 int MidiRtDevices::Count() const {
-    return rt_ ? static_cast<int>(rt_->getPortCount()) : 0;
+    return Rt() ? static_cast<int>(Rt()->getPortCount()) : 0;
 }
 
 std::string MidiRtDevices::NameAt(int i) const {
-    if (!rt_ || i < 0 || i >= Count()) return {};
-    return rt_->getPortName(static_cast<unsigned>(i));
+    if (i < 0 || i >= Count()) return {};
+    return Rt()->getPortName(static_cast<unsigned>(i));
+}
+
+int MidiRtDevices::TechnologyAt(int i) const {
+    const std::string name = NameAt(i);
+    return !name.empty() && LeadsToDevice(api, name, client) ? MidiPortTechnology : 0;
 }
 
 void MidiRtDevices::OpenAt(int i, const char* portName) {
-    if (!rt_ || (Opened() && openIndex_ == i)) return;
+    if (!Rt() || (Opened() && openIndex_ == i)) return;
     CloseNow();
     if (i < 0 || i >= Count()) return;
     failed = false;
@@ -59,9 +68,10 @@ bool MidiRtDevices::Opened() const {
 }
 
 MidiRtOut::MidiRtOut(MidiApi a, std::string clientName)
-    : MidiRtDevices(a, std::move(clientName)), out_(Create<RtMidiOut>(api, client)) {
-    Adopt(out_.get());
-}
+    : MidiRtDevices(a, std::move(clientName), [this] {
+          out_ = Create<RtMidiOut>(api, client);
+          return out_.get();
+      }) {}
 
 MidiRtOut::~MidiRtOut() {
     CloseNow();
@@ -69,11 +79,6 @@ MidiRtOut::~MidiRtOut() {
 
 std::string MidiRtOut::DeviceName() const {
     return StoredDeviceName(NameAt(index));
-}
-
-int MidiRtOut::Technology() const {
-    const std::string name = NameAt(index);
-    return !name.empty() && LeadsToDevice(api, name, client) ? MidiPortTechnology : 0;
 }
 
 bool MidiRtOut::SendSysEx(std::span<const uint8_t> message) {
@@ -84,12 +89,14 @@ bool MidiRtOut::SendSysEx(std::span<const uint8_t> message) {
 }
 
 MidiRtIn::MidiRtIn(MidiApi a, std::string clientName)
-    : MidiRtDevices(a, std::move(clientName)), in_(Create<RtMidiIn>(api, client)) {
-    Adopt(in_.get());
-    if (!in_) return;
-    in_->ignoreTypes(false, true, true);
-    in_->setCallback(&MidiRtIn::Arrived, this);
-}
+    : MidiRtDevices(a, std::move(clientName), [this] {
+          in_ = Create<RtMidiIn>(api, client);
+          if (in_) {
+              in_->ignoreTypes(false, true, true);
+              in_->setCallback(&MidiRtIn::Arrived, this);
+          }
+          return in_.get();
+      }) {}
 
 MidiRtIn::~MidiRtIn() {
     CloseNow();

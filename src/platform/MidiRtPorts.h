@@ -1,11 +1,13 @@
 #pragma once
 // The two MIDI ports on RtMidi. Where the MIDI system is missing (RtMidi throws, as on
-// a machine without an ALSA sequencer) a port has no devices and never opens.
+// a machine without an ALSA sequencer) a port has no devices and never opens. Each
+// port makes its RtMidi client when it is first asked for a device, not before.
 
 #include <QObject>
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -24,6 +26,7 @@ class MidiRtDevices {
     ~MidiRtDevices();
     int Count() const;
     std::string NameAt(int index) const; // as RtMidi reports it
+    int TechnologyAt(int index) const;
     void OpenAt(int index, const char* portName);
     void CloseNow();
     bool Opened() const;
@@ -31,14 +34,20 @@ class MidiRtDevices {
     MidiApi api;
     std::string client;
     int index = 0;
-    std::atomic<bool> failed{false}; // set by RtMidi's error callback
+    mutable std::atomic<bool> failed{false}; // set by RtMidi's error callback
 
   protected:
-    MidiRtDevices(MidiApi a, std::string c) : api(a), client(std::move(c)) {}
-    void Adopt(RtMidi* rt);
-    RtMidi* rt_ = nullptr;
+    // Makes the client, which the port owns; null without a MIDI system.
+    using Maker = std::function<RtMidi*()>;
+    MidiRtDevices(MidiApi a, std::string c, Maker make)
+        : api(a), client(std::move(c)), make_(std::move(make)) {}
+    // The client, made on first use.
+    RtMidi* Rt() const;
 
   private:
+    Maker make_;
+    mutable RtMidi* rt_ = nullptr;
+    mutable bool made_ = false;
     int openIndex_ = -1;
 };
 
@@ -54,7 +63,7 @@ class MidiRtOut : public IMidiOut, private MidiRtDevices {
     bool IsOpen() const override { return Opened(); }
     void Open() override { OpenAt(index, "Rigwright Out"); }
     void Close() override { CloseNow(); }
-    int Technology() const override;
+    int Technology() const override { return TechnologyAt(index); }
     bool SendSysEx(std::span<const uint8_t> message) override;
 
   private:
@@ -75,6 +84,7 @@ class MidiRtIn : public QObject, public IMidiIn, private MidiRtDevices {
     bool IsOpen() const override { return Opened(); }
     void Open() override { OpenAt(index, "Rigwright In"); }
     void Close() override;
+    int Technology() const override { return TechnologyAt(index); }
     bool PopMessage(MidiMessage& message) override;
 
   signals:

@@ -52,6 +52,36 @@ TEST(CheckMidiSettings, RepairsStoredPorts) {
     }
 }
 
+// A first run takes, for the input as for the output, the first port that leads to a
+// device: the sequencer's software through port usually comes first.
+TEST(CheckMidiSettings, FirstRunInputSkipsSoftwarePorts) {
+    struct Case {
+        const char* what;
+        std::vector<LoopbackDevice> inputs;
+        int16_t wantIn;
+        std::string wantInName;
+    };
+    const std::vector<Case> cases{
+        {"through port first", {{"Midi Through", 0}, {"Unit In"}}, 1, "Unit In"},
+        {"device port first", {{"Unit In"}, {"Midi Through", 0}}, 0, "Unit In"},
+        {"only software ports", {{"Midi Through", 0}}, NoMidiPort, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManualScheduler s;
+        LoopbackMidiIn in;
+        LoopbackMidiOut out;
+        RecordingHost h;
+        in.devices = c.inputs;
+        out.devices = {{"Midi Through", 0}, {"Unit Out"}};
+        MidiTransport m(s, in, out, h);
+        m.CheckMidiSettings();
+        EXPECT_EQ(m.Settings().MidiInPortID, c.wantIn);
+        EXPECT_EQ(m.Settings().MidiInPortName, c.wantInName);
+        EXPECT_EQ(m.Settings().MidiOutPortID, 1);
+    }
+}
+
 TEST(CheckMidiSettings, NoDevicesLeaveBothPortsNone) {
     ManualScheduler s;
     LoopbackMidiIn in;
