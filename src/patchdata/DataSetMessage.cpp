@@ -2,6 +2,9 @@
 
 #include "patchdata/Models.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace rw {
 
 std::array<uint8_t, 4> SplitAddress(uint32_t address) {
@@ -18,16 +21,25 @@ uint8_t DataSetChecksum(std::span<const uint8_t, 4> address, std::span<const uin
 
 Bytes BuildDataSetMessage(uint8_t deviceId, int model, uint32_t address,
                           std::span<const uint8_t> data) {
-    const auto a = SplitAddress(address);
-    if (!IsKnownModel(model) || deviceId >= 0x80 || a[0] >= 0x80) return {};
     Bytes m;
-    m.reserve(DataSetOverhead + data.size());
-    m.insert(m.end(), {0xF0, 0x41, deviceId, 0x00, ModelByte(model), 0x12});
-    m.insert(m.end(), a.begin(), a.end());
-    for (uint8_t b : data) m.push_back(CarriedByte(b));
-    m.push_back(DataSetChecksum(a, data));
-    m.push_back(0xF7);
+    AppendDataSetMessage(m, deviceId, model, address, data);
     return m;
+}
+
+bool AppendDataSetMessage(Bytes& out, uint8_t deviceId, int model, uint32_t address,
+                          std::span<const uint8_t> data) {
+    const auto a = SplitAddress(address);
+    if (!IsKnownModel(model) || deviceId >= 0x80 || a[0] >= 0x80) return false;
+    const std::size_t at = out.size();
+    out.resize(at + DataSetOverhead + data.size());
+    uint8_t* p = out.data() + at;
+    const uint8_t head[] = {0xF0, 0x41, deviceId, 0x00, ModelByte(model), 0x12};
+    p = std::copy(std::begin(head), std::end(head), p);
+    p = std::copy(a.begin(), a.end(), p);
+    p = std::transform(data.begin(), data.end(), p, CarriedByte);
+    *p++ = DataSetChecksum(a, data);
+    *p = 0xF7;
+    return true;
 }
 
 } // namespace rw

@@ -28,5 +28,8 @@ uint8_t DataSetChecksum(std::span<const uint8_t, 4> address, std::span<const uin
 // 7-bit value, or a1 would be 80h or more: such a message would be malformed.
 Bytes BuildDataSetMessage(uint8_t deviceId, int model, uint32_t address,
                           std::span<const uint8_t> data);
+// The same message appended to out; false, out unchanged, where Build gives nothing.
+bool AppendDataSetMessage(Bytes& out, uint8_t deviceId, int model, uint32_t address,
+                          std::span<const uint8_t> data);
 
 } // namespace rw

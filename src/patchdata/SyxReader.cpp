@@ -5,6 +5,7 @@
 #include "patchdata/Models.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace rw {
@@ -25,10 +26,14 @@ bool SlotLess(const PatchPtr& a, const PatchPtr& b) {
 // inside one means its F7h was lost: the message ends at the F0h, which starts the
 // next one. Gives the index of the first F7h or F0h after start, or the last index.
 std::size_t FindDataSetEnd(std::span<const uint8_t> buffer, std::size_t start) {
-    for (std::size_t k = start + 1; k < buffer.size(); ++k) {
-        if (buffer[k] == kEnd || buffer[k] == kStart) return k;
-    }
-    return buffer.size() - 1;
+    // Two library scans of the message run far faster than one loop testing each byte.
+    const uint8_t* first = buffer.data() + start + 1;
+    const uint8_t* end = buffer.data() + buffer.size();
+    const auto* f7 = static_cast<const uint8_t*>(std::memchr(first, kEnd, end - first));
+    const uint8_t* stop = f7 ? f7 : end;
+    const auto* f0 = static_cast<const uint8_t*>(std::memchr(first, kStart, stop - first));
+    if (f0) return f0 - buffer.data();
+    return f7 ? f7 - buffer.data() : buffer.size() - 1;
 }
 
 bool IsTextRecord(uint8_t t) {
@@ -145,20 +150,12 @@ class Reader {
             current_->OriginalPatchFormat(model);
             added_.push_back(current_);
         }
-        if (model == FormatGT5) {
-            const auto blocks = MessageBlocks(model);
-            if (a3 >= blocks.size()) return;
-            const PatchBlock b = blocks[a3];
-            const std::size_t n = std::min(static_cast<std::size_t>(b.length), data.size());
-            for (std::size_t j = 0; j < n; ++j)
-                current_->Data(b.start + static_cast<int>(j), data[j]);
-        } else {
-            // IData stores only inside the block and ignores a block the table lacks.
-            const auto table = BlockTable(model);
-            if (a3 >= table.size()) return;
-            const std::size_t n = std::min(static_cast<std::size_t>(table[a3].length), data.size());
-            for (std::size_t j = 0; j < n; ++j) current_->IData(a3, static_cast<int>(j), data[j]);
-        }
+        // The block's bytes and no more: a long message never spills into the next block.
+        const auto blocks = MessageBlocks(model);
+        if (a3 >= blocks.size()) return;
+        const PatchBlock b = blocks[a3];
+        const std::size_t n = std::min(static_cast<std::size_t>(b.length), data.size());
+        current_->DataRun(b.start, data.first(n));
     }
 
     std::span<const uint8_t> buffer_;

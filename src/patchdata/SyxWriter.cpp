@@ -81,11 +81,8 @@ void WritePhrases(const SysDataImage& s, int model, uint8_t deviceId, Bytes& fil
 bool WriteDT1ToFile(uint32_t address, std::span<const uint8_t> data, std::size_t first,
                     std::size_t last, Bytes& file, int model, uint8_t deviceId) {
     if (first > last || last >= data.size()) return false;
-    const Bytes m =
-        BuildDataSetMessage(deviceId, model, address, data.subspan(first, last - first + 1));
-    if (m.empty()) return false;
-    file.insert(file.end(), m.begin(), m.end());
-    return true;
+    return AppendDataSetMessage(file, deviceId, model, address,
+                                data.subspan(first, last - first + 1));
 }
 
 SystemAreas& SystemAreas::operator|=(const SystemAreas& o) {
@@ -161,7 +158,13 @@ Bytes BuildSyxImage(std::span<const PatchPtr> patches, const SysDataImage& sysDa
     const auto blocks = MessageBlocks(model);
     std::size_t patchBytes = 0;
     for (const auto& b : blocks) patchBytes += DataSetOverhead + b.length;
-    file.reserve(512 + patches.size() * patchBytes);
+    // One buffer for the whole file: the records (a text takes at most four bytes a
+    // character), the patches and the largest set of system messages.
+    std::size_t infoBytes = 512;
+    for (const auto& t : info.texts) infoBytes += 4 * t.size();
+    constexpr std::size_t kSystemMessages = 64;
+    file.reserve(infoBytes + patches.size() * patchBytes + SysDataLast +
+                 kSystemMessages * DataSetOverhead);
 
     WriteFileInfo(info, file, setCreator, now, userName);
     SystemAreas needed;

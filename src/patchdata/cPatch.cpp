@@ -3,6 +3,7 @@
 #include "patchdata/BlockTables.h"
 #include "patchdata/Cp1252.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace rw {
@@ -14,6 +15,12 @@ uint8_t cPatch::Data(int i) const {
 
 void cPatch::Data(int i, uint8_t b) {
     if (i >= 0 && i < PatchDataSize) data_[i] = b;
+}
+
+void cPatch::DataRun(int first, std::span<const uint8_t> bytes) {
+    if (first < 0 || first >= PatchDataSize) return;
+    const std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(PatchDataSize - first));
+    std::copy_n(bytes.begin(), n, data_.begin() + first);
 }
 
 uint8_t cPatch::IData(int i, int j) const {

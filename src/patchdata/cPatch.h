@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "patchdata/Models.h"
@@ -33,6 +34,8 @@ class cPatch {
     uint8_t IData(int i, int j) const;
     // Stores only inside the block, so a writer never spills into the next one.
     void IData(int i, int j, uint8_t b);
+    // Stores bytes from position first on, as Data does each of them, in one copy.
+    void DataRun(int first, std::span<const uint8_t> bytes);
 
     int16_t Bank() const { return bank_; }
     void Bank(int16_t n) { bank_ = n; }
