@@ -21,7 +21,8 @@ namespace rw {
 
 class RegistryStore {
   public:
-    // The user's own store: ~/.config/Quillmoor/Rigwright.conf.
+    // The user's own store: ~/.config/Quillmoor/Rigwright.ini (an INI file in the user's
+    // configuration folder).
     RegistryStore();
     // A store in the given INI file (tests, tools).
     explicit RegistryStore(const QString& iniFile);
