@@ -63,6 +63,10 @@ QString CommandLine(const QStringList& arguments) {
 
 StartupResult Main(const StartupOptions& options, Program& program) {
     SplashForm splash;
+    const auto step = [&](const QString& text) {
+        if (options.status) options.status(text);
+        splash.SetStatus(text);
+    };
     const QString commandLine = CommandLine(options.arguments);
     const QString instanceName =
         options.instanceName.isEmpty() ? InstanceSocketName() : options.instanceName;
@@ -83,7 +87,7 @@ StartupResult Main(const StartupOptions& options, Program& program) {
     // folder when it can't be made.
     QDir().mkpath(FullPath("Plugins", DataFolder(options)));
 
-    splash.SetStatus("Initialising data...");
+    step("Initialising data...");
     BufferState = BufferIdle;
     WebFavourites.clear();
     WebLinksChanged = false;
@@ -95,7 +99,7 @@ StartupResult Main(const StartupOptions& options, Program& program) {
     }
     SetHelpFolder(FullPath("help"));
 
-    splash.SetStatus("Retreiving registry settings...");
+    step("Retreiving registry settings...");
     program.store = options.settingsFile.isEmpty()
                         ? std::make_unique<RegistryStore>()
                         : std::make_unique<RegistryStore>(options.settingsFile);
@@ -108,23 +112,22 @@ StartupResult Main(const StartupOptions& options, Program& program) {
     mdi.Load(commandLine, instanceName);
     ApplyWindowPlace(mdi, *program.store);
 
-    splash.SetStatus("Checking MIDI settings...");
+    step("Checking MIDI settings...");
     ReadMidiSettings(*program.store, mdi.Midi().Settings());
     mdi.Midi().CheckMidiSettings();
 
-    splash.SetStatus("Looking for plug-ins...");
+    step("Looking for plug-ins...");
     if (PlugIns().load) PlugIns().load(mdi, FullPath("Plugins", DataFolder(options)));
 
     // A damaged favourites file keeps the favourites before the damage.
-    splash.SetStatus("Loading web shortcuts...");
+    step("Loading web shortcuts...");
     WebLinksPath = FullPath("weblinks.dat", DataFolder(options)).toStdString();
     if (FileExists(QString::fromStdString(WebLinksPath), "", FileAttrNormal))
         LoadWebLinks(WebLinksPath);
 
-    if (options.makeEditor)
-        options.makeEditor(mdi, [&splash](const QString& text) { splash.SetStatus(text); });
+    if (options.makeEditor) options.makeEditor(mdi, step);
 
-    splash.SetStatus("Ready.");
+    step("Ready.");
     splash.HideProgress();
     mdi.statusBar()->show();
     mdi.show();

@@ -21,8 +21,10 @@ struct StartupOptions {
     QString instanceName;  // "" : the user's instance socket
     // Makes the hidden editor window; status shows each of its steps on the splash.
     std::function<void(MDI&, const std::function<void(const QString&)>& status)> makeEditor;
-    // Called once the main window is shown (start-up timing).
+    // Called once the main window is shown, and with each status text as its step
+    // begins (start-up timing).
     std::function<void(MDI&)> shown;
+    std::function<void(const QString&)> status;
 };
 
 enum class StartupResult { Running, HandedOver, Failed };
