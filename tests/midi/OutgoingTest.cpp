@@ -10,6 +10,19 @@ namespace {
 
 const Bytes kZeros4{0, 0, 0, 0};
 
+// A transport of its own, on a fresh clock and output with the given devices and settings.
+struct FreshTransport {
+    ManualScheduler s;
+    LoopbackMidiOut o;
+    MidiTransport m;
+    FreshTransport(IMidiIn& in, const LoopbackMidiOut& like, IMidiHost& host,
+                   const MidiSettings& settings)
+        : m(s, in, o, host) {
+        o.devices = like.devices;
+        m.Settings() = settings;
+    }
+};
+
 TEST_F(TransportTest, MessagesAreByteExact) {
     struct Case {
         const char* what;
@@ -181,11 +194,8 @@ TEST_F(TransportTest, LiveSenderDebounces) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ManualScheduler s;
-        LoopbackMidiOut o;
-        o.devices = out.devices;
-        MidiTransport m(s, in, o, host);
-        m.Settings() = midi.Settings();
+        FreshTransport t(in, out, host, midi.Settings());
+        auto& [s, o, m] = t;
         std::vector<LiveSend> got;
         o.onSend = [&](const MidiMessage& msg) { got.push_back({s.NowMs(), msg[8], msg[10]}); };
         for (const LiveCall& call : c.calls) {
@@ -230,11 +240,8 @@ TEST_F(TransportTest, WholePatchMakesTheLiveValueNewAgain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ManualScheduler s;
-        LoopbackMidiOut o;
-        o.devices = out.devices;
-        MidiTransport m(s, in, o, host);
-        m.Settings() = midi.Settings();
+        FreshTransport t(in, out, host, midi.Settings());
+        auto& [s, o, m] = t;
         m.SendLive(A, 12, 6);
         s.AdvanceToMs(200);
         c.between(m);

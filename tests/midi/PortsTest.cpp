@@ -5,6 +5,15 @@
 namespace rw {
 namespace {
 
+// A transport between loopback ports, for checking the stored ports against devices.
+struct PortCheck {
+    ManualScheduler s;
+    LoopbackMidiIn in;
+    LoopbackMidiOut out;
+    RecordingHost h;
+    MidiTransport m{s, in, out, h};
+};
+
 TEST(CheckMidiSettings, RepairsStoredPorts) {
     struct Case {
         const char* what;
@@ -28,13 +37,10 @@ TEST(CheckMidiSettings, RepairsStoredPorts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ManualScheduler s;
-        LoopbackMidiIn in;
-        LoopbackMidiOut out;
-        RecordingHost h;
+        PortCheck p;
+        auto& [s, in, out, h, m] = p;
         in.devices = {{"A"}, {"B"}};
         out.devices = {{"Synth", 0}, {"Port"}};
-        MidiTransport m(s, in, out, h);
         auto& st = m.Settings();
         st.MidiInPortID = c.inId;
         st.MidiInPortName = c.inName;
@@ -68,13 +74,10 @@ TEST(CheckMidiSettings, FirstRunInputSkipsSoftwarePorts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ManualScheduler s;
-        LoopbackMidiIn in;
-        LoopbackMidiOut out;
-        RecordingHost h;
-        in.devices = c.inputs;
-        out.devices = {{"Midi Through", 0}, {"Unit Out"}};
-        MidiTransport m(s, in, out, h);
+        PortCheck p;
+        p.in.devices = c.inputs;
+        p.out.devices = {{"Midi Through", 0}, {"Unit Out"}};
+        MidiTransport& m = p.m;
         m.CheckMidiSettings();
         EXPECT_EQ(m.Settings().MidiInPortID, c.wantIn);
         EXPECT_EQ(m.Settings().MidiInPortName, c.wantInName);
