@@ -31,6 +31,13 @@ const std::vector<uint8_t>& Template() {
 
 } // namespace
 
+// libzip 1.7.3 loses a few hundred bytes inside zip_fopen_index_encrypted when the entry's
+// records are damaged and the open fails (the reader closes everything it is handed). The
+// library has no frame pointers, so its leaks can only be told apart by its module.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libzip.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     std::vector<uint8_t> archive;
