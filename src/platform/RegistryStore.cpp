@@ -134,11 +134,19 @@ bool SetRegistryValue(RegistryStore& store, std::string_view subKey, std::string
 }
 
 bool CreateRegistryKey(RegistryStore& store, std::string_view subKey) {
+    return CreateRegistryKeys(store, std::span(&subKey, 1));
+}
+
+bool CreateRegistryKeys(RegistryStore& store, std::span<const std::string_view> subKeys) {
     QSettings& s = store.Settings();
-    if (KeyExists(s, subKey)) return true;
-    if (!s.isWritable()) return false;
-    s.setValue(KeyPath(subKey, ""), QString());
-    return Commit(s);
+    bool created = false;
+    for (std::string_view subKey : subKeys) {
+        if (KeyExists(s, subKey)) continue;
+        if (!s.isWritable()) return false;
+        s.setValue(KeyPath(subKey, ""), QString());
+        created = true;
+    }
+    return !created || Commit(s);
 }
 
 } // namespace rw

@@ -63,5 +63,7 @@ bool SetRegistryValue(RegistryStore& store, std::string_view subKey, std::string
 // Creates the key (or leaves an existing one as it is). False when the store can't be
 // written.
 bool CreateRegistryKey(RegistryStore& store, std::string_view subKey);
+// The same for several keys, written to the file in one go.
+bool CreateRegistryKeys(RegistryStore& store, std::span<const std::string_view> subKeys);
 
 } // namespace rw

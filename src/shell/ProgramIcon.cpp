@@ -1,5 +1,6 @@
 #include "shell/ProgramIcon.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -44,9 +45,17 @@ QPixmap ProgramIconPixmap(int size) {
 }
 
 QIcon ProgramIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128}) icon.addPixmap(ProgramIconPixmap(size));
-    return icon;
+    // Drawn once while the application runs: every window shares the same pictures.
+    static QIcon* drawn = nullptr;
+    if (!drawn) {
+        drawn = new QIcon;
+        for (int size : {16, 24, 32, 48, 64, 128}) drawn->addPixmap(ProgramIconPixmap(size));
+        qAddPostRoutine([] {
+            delete drawn;
+            drawn = nullptr;
+        });
+    }
+    return *drawn;
 }
 
 } // namespace rw

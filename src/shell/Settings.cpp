@@ -63,10 +63,13 @@ void ReadMidiSettings(RegistryStore& store, MidiSettings& midi) {
 }
 
 void ReadSettings(RegistryStore& store, ShellSettings& settings, MidiSettings& midi) {
+    // The missing keys are made in one write: a first run finds none of them.
+    std::vector<std::string_view> missing;
     for (const char* key : SettingsKeys) {
         std::string defaultValue;
-        if (!GetRegistryValue(store, key, "", defaultValue)) CreateRegistryKey(store, key);
+        if (!GetRegistryValue(store, key, "", defaultValue)) missing.push_back(key);
     }
+    CreateRegistryKeys(store, missing);
 
     ReadMidiSettings(store, midi);
     midi.BulkRxMode = Number(store, "Input", "Bulk Rx Mode", -1) != 0;

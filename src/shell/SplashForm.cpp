@@ -71,7 +71,7 @@ SplashForm::SplashForm()
     header_->setGeometry(TwipsRect(195, 195, 4380, 825));
     auto* image1 = new QLabel(this);
     image1->setGeometry(TwipsRect(330, 300, 480, 480));
-    image1->setPixmap(ProgramIconPixmap(image1->width()));
+    image1->setPixmap(ProgramIcon().pixmap(image1->width()));
     image1->setScaledContents(true);
 
     label1_->setGeometry(TwipsRect(390, 2790, 4005, 255));
@@ -103,10 +103,11 @@ SplashForm::SplashForm()
 
 void SplashForm::SetStatus(const QString& text) {
     label1_->setText(" " + text);
-    label1_->repaint();
     QWidget* square = progress_[std::size_t(count_)];
     square->show();
-    square->repaint();
+    // The status line and the square at once, in one paint: nothing else of the window
+    // has changed.
+    repaint(label1_->geometry() | square->geometry());
     count_ = int16_t(std::min<int>(count_ + 1, ProgressSquares - 1));
 }
 

@@ -31,6 +31,30 @@ TEST_F(RegistryStoreTest, NumbersSurviveTheFile) {
     }
 }
 
+// The keys a first run lacks are made together; a key already there keeps its values.
+TEST_F(RegistryStoreTest, SeveralKeysMadeInOneGo) {
+    {
+        RegistryStore store(file());
+        ASSERT_TRUE(CreateRegistryKey(store, "Input"));
+        ASSERT_TRUE(SetRegistryValue(store, "Input", "Port ID", int32_t(3)));
+    }
+    const std::string_view keys[] = {"Window", "Input", "Vell\\Settings"};
+    {
+        RegistryStore store(file());
+        ASSERT_TRUE(CreateRegistryKeys(store, keys));
+    }
+    RegistryStore again(file());
+    for (std::string_view key : keys) {
+        std::string defaultValue;
+        EXPECT_TRUE(GetRegistryValue(again, key, "", defaultValue)) << key;
+        EXPECT_TRUE(SetRegistryValue(again, key, "Probe", int32_t(1))) << key; // the key exists
+    }
+    int32_t port = 0;
+    EXPECT_TRUE(GetRegistryValue(again, "Input", "Port ID", port));
+    EXPECT_EQ(port, 3);
+    EXPECT_TRUE(CreateRegistryKeys(again, {})); // nothing to make, nothing written
+}
+
 TEST_F(RegistryStoreTest, TextsAndBytesSurviveTheFile) {
     const std::string name = "Jos\xC3\xA9 \xE2\x82\xAC"; // "José €", both in Windows-1252
     const std::vector<uint8_t> layout = {0x60, 0x60, 0x60, 0x00, 0xFF, 0x00, 0x80, 0x7F};
