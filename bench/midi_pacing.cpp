@@ -1,8 +1,10 @@
 // Pacing of the queue through real Qt timers and RtMidi over a JACK dummy server: 1 000
 // short messages at 15 ms and at 1 ms, and a full GT-6 set (140 patches, each queued when
 // the queue has drained, as the bulk send does) at both rates. Reports the send intervals
-// (mean, p50, p99, max), the drain time against N x TxRate and against the wire time,
-// the sends that started before the wire was free, whether every message reached the
+// (mean, p50, p99, max), the drain time against N x TxRate, against the wire time and
+// against the paced ideal (each send a tick, or the wire time of the message before when
+// that is longer, after the one before), the lateness of each send beyond that ideal, the
+// sends that started before the wire was free, whether every message reached the
 // unit intact, and the processor time the program used while it waited in its event loop.
 //
 //   build/bin/midi_pacing
@@ -104,14 +106,15 @@ bool Measure(const Run& run, int serial) {
     const double cpuBefore = CpuSeconds();
     const int64_t queuedAt = clock.NowUs();
     int n = 0;
+    // A set goes patch by patch: the next one when the queue has drained.
+    cPatch p;
+    for (int i = 0; i < PatchDataSize; ++i) p.Data(i, static_cast<uint8_t>(i & 0x7F));
+    int queued = 0;
+    const auto next = [&] {
+        midi.SendGT6Patch(p, UserPatchBase(FormatGT6, queued / 4, queued % 4));
+        ++queued;
+    };
     if (run.set) {
-        cPatch p;
-        for (int i = 0; i < PatchDataSize; ++i) p.Data(i, static_cast<uint8_t>(i & 0x7F));
-        int queued = 0;
-        const auto next = [&] {
-            midi.SendGT6Patch(p, UserPatchBase(FormatGT6, queued / 4, queued % 4));
-            ++queued;
-        };
         host.onQueueEmpty = [&] {
             if (queued < run.messages) next();
         };
@@ -140,8 +143,18 @@ bool Measure(const Run& run, int serial) {
     int64_t wireUs = 0;
     for (std::size_t s : out.sizes) wireUs += WireTimeUs(s);
     int tooSoon = 0;
-    for (std::size_t i = 1; i < out.at.size(); ++i)
-        tooSoon += out.at[i] - out.at[i - 1] < WireTimeUs(out.sizes[i - 1]);
+    // The least gap each send may follow the one before by: a tick, or the wire time of
+    // the message before when that is longer. What the sends took beyond it is lateness.
+    int64_t pacedUs = 0;
+    std::vector<double> late;
+    for (std::size_t i = 1; i < out.at.size(); ++i) {
+        const int64_t gap = out.at[i] - out.at[i - 1];
+        const int64_t least = std::max<int64_t>(run.rate * 1000, WireTimeUs(out.sizes[i - 1]));
+        tooSoon += gap < WireTimeUs(out.sizes[i - 1]);
+        pacedUs += least;
+        late.push_back(static_cast<double>(gap - least));
+    }
+    const double lateMean = std::accumulate(late.begin(), late.end(), 0.0) / late.size();
     const double drain = (out.at.back() - queuedAt) / 1e6;
     // The wire time of every message but the last, which has no successor to wait for.
     const double wireBefore = (wireUs - WireTimeUs(out.sizes.back())) / 1e6;
@@ -157,6 +170,10 @@ bool Measure(const Run& run, int serial) {
                 "message; drain %.2f%% over it);  sends before the wire was free: %d\n",
                 drain, n * run.rate / 1000.0, wireUs / 1e6, wireBefore,
                 100.0 * (drain - wireBefore) / wireBefore, tooSoon);
+    std::printf("  paced ideal %.3f s (drain %.2f%% over it);  lateness per send us: mean %.0f  "
+                "p50 %.0f  p99 %.0f\n",
+                pacedUs / 1e6, 100.0 * (drain - pacedUs / 1e6) / (pacedUs / 1e6), lateMean,
+                Percentile(late, 0.5), Percentile(late, 0.99));
     std::printf("  arrived %zu of %d, rejected %d, dropped %d; arrival span %.3f s\n",
                 arrivals.size(), n, rejected, n - static_cast<int>(arrivals.size()),
                 arrivals.empty() ? 0.0 : (arrivals.back() - arrivals.front()) / 1e6);

@@ -68,8 +68,11 @@ void MidiTransport::ArmPump(int64_t dueUs) {
 
 void MidiTransport::Transmit(const Bytes& message) {
     if (message.empty()) return;
+    // The message is on the wire from the moment it is handed over; the time the port
+    // takes to return does not delay the next one.
+    const int64_t startUs = scheduler_.NowUs();
     out_.SendSysEx(message);
-    wireFreeUs_ = std::max(scheduler_.NowUs(), wireFreeUs_) + WireTimeUs(message.size());
+    wireFreeUs_ = std::max(startUs, wireFreeUs_) + WireTimeUs(message.size());
 }
 
 void MidiTransport::SendLive(uint32_t address, int16_t value, int16_t model) {

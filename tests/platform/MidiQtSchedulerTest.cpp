@@ -1,4 +1,5 @@
-// The Qt timers behave as window timers: a start while running changes nothing.
+// The Qt timers behave as window timers: a start while running changes nothing; the
+// precise one keeps to the microsecond.
 
 #include "platform/MidiQtScheduler.h"
 #include "QtApp.h"
@@ -40,6 +41,33 @@ TEST(MidiQtScheduler, RestartAndANewIntervalTakeEffectAtTheNextStart) {
     ASSERT_TRUE(RunUntil([&] { return n >= 3; }, 1000)); // it repeats until stopped
     t->Stop();
     EXPECT_LT(s.NowUs() - start, 400000);
+}
+
+TEST(MidiQtScheduler, APreciseTimerKeepsToTheMicrosecondAndAStopWithdrawsItsTick) {
+    TestApp();
+    MidiQtScheduler s;
+    std::vector<int64_t> ticks;
+    std::unique_ptr<ITimer> t;
+    t = s.CreateTimer(
+        1, [&] { ticks.push_back(s.NowUs()); }, true);
+    // Intervals below a millisecond and between whole ones are kept, never cut short.
+    for (const int64_t us : {400, 2500}) {
+        ticks.clear();
+        t->SetIntervalUs(us);
+        const int64_t start = s.NowUs();
+        t->Start();
+        ASSERT_TRUE(RunUntil([&] { return ticks.size() >= 3; }, 2000)) << us;
+        t->Stop();
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_GE(ticks[i] - start, int64_t(i + 1) * us) << us;
+    }
+    // A tick already on its way when the timer stops is not delivered.
+    ticks.clear();
+    t->SetIntervalUs(0);
+    t->Start();
+    t->Stop();
+    RunUntil([] { return false; }, 50);
+    EXPECT_TRUE(ticks.empty());
+    EXPECT_FALSE(t->Running());
 }
 
 } // namespace

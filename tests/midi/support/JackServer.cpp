@@ -32,8 +32,10 @@ bool Answers(const std::string& name) {
     return true;
 }
 
-// Starts jackd as a child that the kernel tells to stop when this thread's process
-// ends. Only async-signal-safe calls run between fork and exec.
+// Starts jackd as a child that the kernel kills when the thread that started it ends.
+// Not a request to stop: a server whose clients died with them waits for them for good
+// (measured: still there 20 s after a SIGTERM), and only a server that has ended frees
+// its name for the next run. Only async-signal-safe calls run between fork and exec.
 pid_t Spawn(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -41,7 +43,7 @@ pid_t Spawn(std::vector<std::string> args) {
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid != 0) return pid; // the parent, or -1
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(1); // the parent ended before the line above
     const int null = open("/dev/null", O_WRONLY);
     if (null >= 0) {

@@ -8,8 +8,8 @@
 // pool: a name whose last server died is taken again, and taking it frees the dead
 // server's slot. A lock file per name keeps two runs of ours apart; a name that a live
 // server still answers to (another program's, or one left running) is skipped, never
-// taken over. The server is told to stop when the process that started it ends, however
-// it ends, so a killed run leaves neither a server nor a slot behind.
+// taken over. The server ends with the thread that started it, however that ends, so a
+// killed run leaves no server behind, and its slot goes to the next run of that name.
 
 #include <string>
 #include <sys/types.h>
@@ -25,7 +25,7 @@ class JackServer {
     static std::string PoolName(int i);
 
     // Starts jackd under the first free name of the pool and waits until a client can
-    // connect to it.
+    // connect to it. Made and destroyed on one thread, which outlives the server's use.
     JackServer();
     // Stops the server and waits for it to end; call it while this process's clients
     // can still answer the server (it closes them), that is, not from a crash.
