@@ -152,6 +152,25 @@ TEST_F(BulkSendTest, TheSetClosingStopsTheSend) {
     dialog->close();
 }
 
+TEST_F(BulkSendTest, AStartInAnotherDialogStopsThisOneAtItsPatchBoundary) {
+    BulkSendForm* first = Open(FormatGT6, {{0, 0}, {0, 1}, {0, 2}});
+    auto* second = new BulkSendForm(midi);
+    second->Owner(form);
+    emit first->StartButton()->Click();
+    clock.AdvanceByMs(20);
+    emit second->StartButton()->Click();
+    EXPECT_FALSE(first->Sending());
+    EXPECT_EQ(first->StateText(), "Stopped");
+    EXPECT_EQ(first->PatchText(), "Another bulk send began.");
+    EXPECT_FALSE(first->StartButton()->isHidden()); // it may send again later
+    EXPECT_EQ(BulkSendForm::Registered(), second);
+    clock.AdvanceByMs(10000);
+    EXPECT_EQ(second->StateText(), "Done");
+    EXPECT_EQ(unit->Accepted() - sentBefore, 23 + 3 * 23); // the first's patch under way, then all
+    first->close();
+    second->close();
+}
+
 TEST_F(BulkSendTest, NothingGoesBeforeStart) {
     BulkSendForm* dialog = Open(FormatGT6, {{0, 0}});
     // The queue draining for other reasons (a click on a patch) starts no send.
