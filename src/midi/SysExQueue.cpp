@@ -68,11 +68,10 @@ void MidiTransport::ArmPump(int64_t dueUs) {
 
 void MidiTransport::Transmit(const Bytes& message) {
     if (message.empty()) return;
-    // The message is on the wire from the moment it is handed over; the time the port
-    // takes to return does not delay the next one.
-    const int64_t startUs = scheduler_.NowUs();
     out_.SendSysEx(message);
-    wireFreeUs_ = std::max(startUs, wireFreeUs_) + WireTimeUs(message.size());
+    // Counted from when the port has taken the message: a send that was held up inside
+    // the port call must not let the next one start before this one has left.
+    wireFreeUs_ = std::max(scheduler_.NowUs(), wireFreeUs_) + WireTimeUs(message.size());
 }
 
 void MidiTransport::SendLive(uint32_t address, int16_t value, int16_t model) {
