@@ -5,6 +5,10 @@
 
 #include "../patchdata/SyxTestSupport.h"
 
+#ifdef RIGWRIGHT_HAS_ARCHIVE
+#include <zip.h>
+#endif
+
 namespace rw::test {
 
 namespace {
@@ -56,6 +60,34 @@ const std::vector<uint8_t>& ServedSet() {
     return bytes;
 }
 
+const std::vector<uint8_t>& ServedSetArchive() {
+    static const std::vector<uint8_t> bytes = [] {
+        std::vector<uint8_t> out;
+#ifdef RIGWRIGHT_HAS_ARCHIVE
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("sets.zip").toStdString();
+        int error = 0;
+        zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        if (!archive) return out;
+        zip_source_t* source =
+            zip_source_buffer(archive, ServedSet().data(), ServedSet().size(), 0);
+        if (!source || zip_file_add(archive, "inside.syx", source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            return out;
+        }
+        if (zip_close(archive) != 0) return out;
+        QFile file(QString::fromStdString(path));
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray all = file.readAll();
+            out.assign(all.begin(), all.end());
+        }
+#endif
+        return out;
+    }();
+    return bytes;
+}
+
 WebServers& WebServers::Get() {
     if (!Servers) Servers.reset(new WebServers);
     return *Servers;
@@ -68,6 +100,7 @@ WebServers::WebServers() {
     Write(root + "/dir/page3.htm", "<html><a href=patch.syx>Third</a></html>");
     Write(root + "/dir/patch.syx", Bytes(ServedSyx()));
     Write(root + "/dir/set.syx", Bytes(ServedSet()));
+    Write(root + "/dir/sets.zip", Bytes(ServedSetArchive()));
     Write(root + "/sets/a b.zip", Bytes(ServedZip()));
     Write(root + "/SETS.ZIP", Bytes(ServedZip()));
     Write(root + "/pub/ftp.syx", Bytes(ServedSyx()));

@@ -19,6 +19,9 @@ const std::vector<uint8_t>& ServedZip();
 // A real GT-6 set of two patches, served at /dir/set.syx: first and second patch.
 const std::vector<uint8_t>& ServedSet();
 std::vector<uint8_t> ServedSetPatch(int which);
+// A real archive holding that set as "inside.syx", served at /dir/sets.zip (empty when
+// the program has no archive reader).
+const std::vector<uint8_t>& ServedSetArchive();
 
 // The page at /dir/page.htm links these.
 inline constexpr const char* ServedPage = "<html><head><title>GT sets</title></head><body>\r\n"

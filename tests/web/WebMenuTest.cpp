@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,11 @@
 #include <QTest>
 
 #include "WebFixture.h"
+#ifdef RIGWRIGHT_HAS_ARCHIVE
+#include <QTreeWidget>
+
+#include "archive/ZipForm.h"
+#endif
 #include "librarian/SyxForm.h"
 #include "librarian/SyxFormMaker.h"
 #include "patchdata/ModelData.h"
@@ -127,5 +133,48 @@ TEST_F(WebMenuTest, ADownloadedSetOpensInALibrarianWindow) {
     mdi->Area()->closeAllSubWindows();
     SetMessageHandler(previous);
 }
+
+#ifdef RIGWRIGHT_HAS_ARCHIVE
+TEST_F(WebMenuTest, ADownloadedArchiveOpensInAnArchiveWindowAndItsSetFromThere) {
+    const test::LocalServer& http = test::WebServers::Get().Http();
+    if (!http.Running()) GTEST_SKIP() << http.Problem().toStdString();
+    ASSERT_FALSE(test::ServedSetArchive().empty());
+    ASSERT_TRUE(LoadSysFiles(RIGWRIGHT_MODEL_FIXTURE));
+    QStringList boxes;
+    const MessageHandler previous = SetMessageHandler([&boxes](const Message& m) {
+        boxes << m.text;
+        return MsgAnswer::Ok;
+    });
+    InstallSyxForms(mdi->Area(), &mdi->Midi());
+    InstallZipForms(mdi->Area());
+    mdi->Menus().mnuWebOpen->trigger();
+    WebForm* form = WebWindow();
+    auto* address = form->findChild<QLineEdit*>("InternetAddress");
+    address->setText(QString::fromStdString(http.Url("/dir/sets.zip")));
+    QSignalSpy done(form, &WebForm::NavigationDone);
+    QTest::keyClick(address, Qt::Key_Return);
+    ASSERT_TRUE(done.wait(15000));
+
+    ZipForm* zip = nullptr;
+    for (QMdiSubWindow* child : mdi->Area()->subWindowList())
+        if (auto* z = qobject_cast<ZipForm*>(child->widget())) zip = z;
+    ASSERT_TRUE(zip) << boxes.join(" | ").toStdString();
+    EXPECT_EQ(zip->FileToLoad(), "sets.zip");
+    EXPECT_TRUE(zip->Unsaved());
+    ASSERT_EQ(zip->List()->topLevelItemCount(), 1);
+    EXPECT_EQ(BufferState, BufferIdle);
+
+    zip->OpenEntry(0);
+    const QList<QWidget*> sets = SyxForms.Windows();
+    ASSERT_EQ(sets.size(), 1) << boxes.join(" | ").toStdString();
+    auto* set = qobject_cast<SyxForm*>(sets[0]);
+    ASSERT_TRUE(set && set->OnePatch(2));
+    const auto bytes = set->OnePatch(2)->Patch();
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), test::ServedSetPatch(1));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
+    mdi->Area()->closeAllSubWindows();
+    SetMessageHandler(previous);
+}
+#endif
 
 } // namespace
