@@ -1,14 +1,14 @@
 #include "editor/EditForm.h"
 
+#include "controls/DblVSlider.h"
+#include "controls/RKnob.h"
+#include "controls/VSlider.h"
 #include "editor/BlockRow.h"
 #include "editor/ClickImage.h"
 #include "editor/EditorModel.h"
 #include "editor/PatchNameCodec.h"
 #include "editor/PatchOwner.h"
 #include "editor/TwipsPlace.h"
-#include "controls/DblVSlider.h"
-#include "controls/RKnob.h"
-#include "controls/VSlider.h"
 #include "midi/MidiTransport.h"
 #include "patchdata/cPatch.h"
 #include "shell/ScreenTwips.h"
@@ -75,6 +75,7 @@ void EditForm::ConfigureModel() {
                                                                 : int16_t(-1);
     }
     nameEntry_->setMaxLength(m->nameLimit);
+    ConfigureChain(*m);
     dblSlider1_->SetTFormat(m->sourceFormat);
     const auto fill = [](QComboBox* c, const std::vector<const char*>& items) {
         c->clear();
@@ -230,6 +231,7 @@ bool EditForm::eventFilter(QObject* watched, QEvent* event) {
         BeginMove();
         return true;
     }
+    if (ChainMouse(watched, event)) return true;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -29,6 +29,7 @@ namespace rw {
 class Button49x21;
 class ClickImage;
 class DblVSlider;
+struct EditorModel;
 class MidiTransport;
 class RKnob;
 class RuleLine;
@@ -123,6 +124,14 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout {
     void UpdateValueSign() override;
     void ShowChain() override;
 
+    // The chain boxes. state: 0 a drag enters box index, 1 leaves it, 2 moves over it.
+    QLabel* FxBox(int i) const { return fxBoxes_[std::size_t(i)]; }
+    QLabel* FxMaster(int i) const { return fxMasters_[std::size_t(i)]; }
+    void FxBox_DragOver(int16_t index, int16_t state);
+    // The box of slot source dropped onto the box of slot index.
+    void FxBox_DragDrop(int16_t index, int16_t source);
+    void Form_DragDrop();
+
   protected:
     void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -138,6 +147,13 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout {
     void CreatePage();
     void CreateGroups();
     void CreateMaster();
+    void CreateChain();
+    void ConfigureChain(const EditorModel& m);
+    bool ChainBlockOn(uint8_t id) const;
+    QString FxShortName(uint8_t id) const;
+    void PaintChainBox(int i);
+    int16_t ChainBoxAt(QPoint framePoint) const;
+    bool ChainMouse(QObject* watched, QEvent* event);
     void ConfigureModel();
     void Leave();
     void SwitchOffPedalEdit();
@@ -190,6 +206,14 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout {
     DblVSlider* dblSlider2_ = nullptr;
     QLabel* picture1_ = nullptr;
     QLineEdit* nameEntry_ = nullptr;
+    std::array<QLabel*, 15> fxBoxes_{};
+    std::array<QLabel*, 15> fxMasters_{};
+    QLabel* fxOut_ = nullptr;
+    RuleLine* fxLine_ = nullptr;
+    QLabel* dragOutline_ = nullptr;
+    int16_t dragFrom_ = -1; // the slot being dragged, -1 for none
+    int16_t dragOver_ = -1; // the box the drag is over
+    QPoint dragGrab_;       // where the box was pressed, from its corner
     std::array<ClickImage*, 10> subFxImages_{};
     std::array<QLabel*, 10> subFxLabels_{};
     ClickImage* leftScroll_ = nullptr;

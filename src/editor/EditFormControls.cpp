@@ -284,6 +284,7 @@ void EditForm::CreateMaster() {
     nameEntry_->setMaxLength(11);
     nameEntry_->setValidator(new NameValidator(nameEntry_));
     SetTwipsRect(nameEntry_, 5940, 1170, 1800, 300);
+    CreateChain();
     masterFrame_->hide();
 }
 

@@ -217,15 +217,6 @@ void EditForm::UpdateValueSign() {
     knobs_[4]->SetValue(knobs_[4]->Value());
 }
 
-void EditForm::ShowChain() {
-    s_.Updating = true;
-    QString name = PatchName();
-    while (name.endsWith(' ')) name.chop(1);
-    nameEntry_->setText(name);
-    s_.Updating = true;
-    masterFrame_->show();
-}
-
 void EditForm::BuildEffectPage(int16_t mode) {
     if (mode != 2) picture1_->hide();
     masterFrame_->hide();
