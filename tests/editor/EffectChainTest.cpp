@@ -142,7 +142,7 @@ TEST_F(EffectChainTest, OpeningTheMasterPageSendsNothingAndLeavesThePatchUnmodif
     p.Data(222, 0xFF);
     for (int i = 223; i <= 230; ++i) p.Data(i, ' ');
     OpenMaster(p, 28);
-    EXPECT_EQ(editor->NameEntry()->text(), "A ?");
+    EXPECT_EQ(editor->NameEntry()->text(), QString("A") + QChar(0) + "?");
     EXPECT_TRUE(Drain().empty());
     editor->Save_Click();
     EXPECT_TRUE(owner.writes.empty());
