@@ -26,6 +26,8 @@
 #include "shell/ScreenTwips.h"
 #include "shell/Settings.h"
 #include "shell/SyxForms.h"
+#include "shell/WheelNotches.h"
+#include "shell/WindowLimits.h"
 
 namespace rw {
 
@@ -49,6 +51,9 @@ SyxForm::SyxForm(const QString& myKey, MidiTransport* midi, QWidget* parent)
     vScroll_->setMinimum(0);
     vScroll_->setPageStep(6);
     connect(vScroll_, &QScrollBar::valueChanged, this, [this] { update(); });
+    // One notch is one bank row anywhere in the window, the scroll bar included; a turn
+    // away from the user shows earlier rows.
+    RouteWheel(*this, [this](int notches) { vScroll_->setValue(vScroll_->value() - notches); });
 
     for (int k = 0; k < 5; ++k) {
         auto* h = new QLabel(QString("Patch %1").arg(k + 1), this);
@@ -71,9 +76,6 @@ SyxForm::SyxForm(const QString& myKey, MidiTransport* midi, QWidget* parent)
     connect(details_, &DetailsPanel::ButtonClicked, this, &SyxForm::ButtonAction);
     connect(details_, &DetailsPanel::SaveFlagClicked, this, [this] { SaveFile(true); });
     SetupDragAndDrop();
-    // A wheel notch is one row wherever the pointer is in the window, the scroll bar
-    // (which would take three) included.
-    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     resize(TwipsToPixelsX(10410), TwipsToPixelsY(DesignHeight - FrameHeight));
     isLoading_ = false;
 }
@@ -173,12 +175,22 @@ bool SyxForm::SaveFile(bool saveAs) {
 }
 
 void SyxForm::SetHook() {
-    // The frame around the window keeps to the window's own limits.
+    // Fixed width, height between the design height and the model's largest: held on
+    // the frame, so dragging an edge or tiling keeps to them.
     const GridLayout& g = set_.Layout();
-    setFixedWidth(TwipsToPixelsX(g.windowWidth));
-    setMinimumHeight(TwipsToPixelsY(DesignHeight - FrameHeight));
-    setMaximumHeight(TwipsToPixelsY(g.largestHeight - FrameHeight));
-    if (QMdiSubWindow* frame = Frame()) frame->adjustSize();
+    WindowLimits limits;
+    limits.minimum =
+        QSize(TwipsToPixelsX(g.windowWidth), TwipsToPixelsY(DesignHeight - FrameHeight));
+    limits.maximum =
+        QSize(TwipsToPixelsX(g.windowWidth), TwipsToPixelsY(g.largestHeight - FrameHeight));
+    QMdiSubWindow* frame = Frame();
+    if (!frame) {
+        setMinimumSize(limits.minimum);
+        setMaximumSize(limits.maximum);
+        return;
+    }
+    HoldWindowLimits(*frame, limits);
+    frame->adjustSize();
 }
 
 void SyxForm::TransmitFile() {

@@ -1,12 +1,11 @@
 // The grid half of the librarian window: its layout per model, the paint of rows,
-// labels and cells, the resize rule, and the mouse, keys and wheel on the grid.
+// labels and cells, the resize rule, and the mouse and keys on the grid.
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QWheelEvent>
 
 #include "controls/WinColour.h"
 #include "librarian/DetailsPanel.h"
@@ -209,20 +208,6 @@ void SyxForm::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
-}
-
-void SyxForm::wheelEvent(QWheelEvent* event) {
-    const int notches = event->angleDelta().y() / 120;
-    vScroll_->setValue(vScroll_->value() - notches);
-    event->accept();
-}
-
-bool SyxForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
-        wheelEvent(static_cast<QWheelEvent*>(event));
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace rw

@@ -18,6 +18,7 @@
 #include "shell/ScreenTwips.h"
 #include "shell/SyxForms.h"
 #include "shell/TextWrap.h"
+#include "shell/WindowLimits.h"
 
 namespace rw {
 
@@ -181,7 +182,7 @@ TextForm* ShowTextForm(QMdiArea& area, const QString& fileName, const std::vecto
     form->LoadTxtFile(fileName, bytes, inMemory);
     QMdiSubWindow* child = area.addSubWindow(form);
     child->setAttribute(Qt::WA_DeleteOnClose);
-    child->setMinimumSize(TwipsToPixelsX(MinimumWidth), TwipsToPixelsY(MinimumHeight));
+    HoldWindowLimits(*child, MinimumTwips(MinimumWidth, MinimumHeight));
     child->show();
     return form;
 }

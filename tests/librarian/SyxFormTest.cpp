@@ -37,6 +37,8 @@
 #include "shell/OpenDocument.h"
 #include "shell/Settings.h"
 #include "shell/SyxForms.h"
+#include "shell/WindowLimits.h"
+#include "shell/WindowTile.h"
 
 namespace rw {
 namespace {
@@ -228,6 +230,65 @@ TEST_F(SyxFormTest, PageKeysAndTheWheelScrollWithinTheRange) {
     Click(form, 10, 0);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(form->Set().Count(), 1) << "no factory copy into the temporary row";
+}
+
+TEST_F(SyxFormTest, TheWheelMovesOneRowANotchAnywhereInTheWindow) {
+    SyxForm* form = Open("a.syx", SetOf(3, {{0, 0}}));
+    QScrollBar* bar = form->VScroll1();
+    ASSERT_EQ(bar->maximum(), 25);
+    struct Turn {
+        const char* name;
+        int first;
+        std::vector<int> deltas;
+        Qt::KeyboardModifiers modifiers;
+        QWidget* over;
+        int row;
+    };
+    const Turn turns[] = {
+        {"a notch away at the first row keeps it", 0, {120}, {}, form, 0},
+        {"a fast turn towards the user moves two rows", 0, {-240}, {}, form, 2},
+        {"eight touchpad steps make one row", 5, std::vector<int>(8, 15), {}, form, 4},
+        {"Ctrl changes nothing", 5, {-120}, Qt::ControlModifier, form, 6},
+        {"Shift over the scroll bar is one row too", 5, {-120}, Qt::ShiftModifier, bar, 6},
+        {"a notch over the scroll bar is one row", 5, {120}, {}, bar, 4},
+        {"over the details panel", 5, {-120}, {}, form->Details(), 6},
+        {"at the last row a notch towards the user changes nothing", 25, {-120}, {}, form, 25},
+    };
+    for (const Turn& t : turns) {
+        bar->setValue(t.first);
+        for (int d : t.deltas) {
+            QWheelEvent wheel(QPointF(5, 5), t.over->mapToGlobal(QPointF(5, 5)), {}, {0, d},
+                              Qt::NoButton, t.modifiers, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(t.over, &wheel);
+        }
+        EXPECT_EQ(bar->value(), t.row) << t.name;
+    }
+}
+
+TEST_F(SyxFormTest, TheFrameKeepsTheWidthAndClampsTheHeight) {
+    SyxForm* form = Open("a.syx", SetOf(3, {{0, 0}}));
+    auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    ASSERT_TRUE(frame);
+    const int width = form->width();
+    const WindowLimits held = HeldWindowLimits(*frame);
+    EXPECT_EQ(held.minimum.width(), width);
+    EXPECT_EQ(held.maximum.width(), width);
+    frame->resize(frame->width() + 300, 5000);
+    EXPECT_EQ(form->size(), QSize(width, held.maximum.height())) << "wider and past the grid";
+    frame->resize(10, 10);
+    EXPECT_EQ(form->size(), held.minimum) << "narrower and below the design height";
+    EXPECT_EQ(frame->width() - form->width(),
+              frame->contentsMargins().left() + frame->contentsMargins().right())
+        << "no empty band beside the grid";
+
+    SyxForm* other = Open("b.syx", SetOf(6, {{0, 0}}));
+    TileHorizontally(*mdi->Area());
+    for (SyxForm* f : {form, other}) {
+        auto* tiled = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+        EXPECT_EQ(f->width(), HeldWindowLimits(*tiled).maximum.width()) << "tiled";
+        EXPECT_EQ(tiled->width() - f->width(),
+                  tiled->contentsMargins().left() + tiled->contentsMargins().right());
+    }
 }
 
 TEST_F(SyxFormTest, TheDetailsButtonFollowsTheCurrentPatch) {
