@@ -54,6 +54,24 @@ void InstallHook(QFileDialog* dialog, int16_t mode) {
     });
 }
 
+// The text save dialog gives a name that ends in something else (a report proposed as
+// "... My Set.SYX conversion errors") its ".txt" too: the name is completed before the
+// dialog checks it, so an existing file of that name is asked about.
+class ProgramFileDialog : public QFileDialog {
+  public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        auto* edit = findChild<QLineEdit*>("fileNameEdit");
+        const QString typed = edit ? edit->text().trimmed() : QString();
+        const bool textOnly = nameFilters().size() == 1 && nameFilters().first().contains("*.txt");
+        if (acceptMode() == AcceptSave && textOnly && edit && !typed.isEmpty() &&
+            !typed.endsWith(".txt", Qt::CaseInsensitive))
+            edit->setText(typed + ".txt");
+        QFileDialog::accept();
+    }
+};
+
 } // namespace
 
 std::optional<QString> FileDialogHook(const QString& typed, int newIndex, int16_t mode) {
@@ -72,7 +90,7 @@ std::optional<QString> FileDialogHook(const QString& typed, int newIndex, int16_
 QFileDialog* BuildFileDialog(QWidget* parent, const QString& fileName, int16_t fileType,
                              bool saveMode) {
     const DialogMode mode = ModeFor(fileType, saveMode);
-    auto* dialog = new QFileDialog(parent, mode.title);
+    auto* dialog = new ProgramFileDialog(parent, mode.title);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(saveMode ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(saveMode ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

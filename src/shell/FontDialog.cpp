@@ -29,6 +29,9 @@ FontForm::FontForm(const PatchFont& start, QWidget* owner)
       styles_(new QListWidget(this)), sizes_(new QListWidget(this)) {
     setWindowTitle("Font");
     faces_->setCurrentFont(QFont(QString::fromStdString(start.Name)));
+    // The box shows the nearest family the system has; only a face the user picks
+    // replaces the one given.
+    connect(faces_, &QFontComboBox::currentFontChanged, this, [this] { faceChosen_ = true; });
     for (const char* name : StyleNames) styles_->addItem(name);
     styles_->setCurrentRow(StyleOf(start));
     for (int size = SmallestFontSize; size <= LargestFontSize; ++size)
@@ -42,9 +45,14 @@ FontForm::FontForm(const PatchFont& start, QWidget* owner)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel("&Font:", this), 0, 0);
-    grid->addWidget(new QLabel("Font st&yle:", this), 0, 1);
-    grid->addWidget(new QLabel("&Size:", this), 0, 2);
+    const auto label = [this, grid](const char* text, QWidget* buddy, int column) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        grid->addWidget(l, 0, column);
+    };
+    label("&Font:", faces_, 0);
+    label("Font st&yle:", styles_, 1);
+    label("&Size:", sizes_, 2);
     grid->addWidget(faces_, 1, 0, Qt::AlignTop);
     grid->addWidget(styles_, 1, 1);
     grid->addWidget(sizes_, 1, 2);
@@ -53,7 +61,7 @@ FontForm::FontForm(const PatchFont& start, QWidget* owner)
 
 PatchFont FontForm::Chosen() const {
     PatchFont font = start_;
-    font.Name = faces_->currentFont().family().toStdString();
+    if (faceChosen_) font.Name = faces_->currentFont().family().toStdString();
     // What the user left alone keeps its exact value (a weight of 600, a size of 8.25).
     const int style = std::max(0, styles_->currentRow());
     if (style != StyleOf(start_)) {

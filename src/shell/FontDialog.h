@@ -26,6 +26,7 @@ class FontForm : public QDialog {
   private:
     PatchFont start_;
     QFontComboBox* faces_;
+    bool faceChosen_ = false;
     QListWidget* styles_;
     QListWidget* sizes_;
 };

@@ -21,18 +21,22 @@
 #include "platform/MidiQtScheduler.h"
 #include "platform/MidiRtPorts.h"
 #include "platform/SingleInstance.h"
+#include "shell/DocumentWindow.h"
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
 #include "shell/LinkExecute.h"
 #include "shell/MidiDialogs.h"
 #include "shell/OpenDocument.h"
+#include "shell/OwnerDrawnMenus.h"
 #include "shell/PlugInHooks.h"
 #include "shell/ProgramIcon.h"
 #include "shell/ScreenTwips.h"
 #include "shell/Settings.h"
 #include "shell/SyxForms.h"
 #include "shell/TextForm.h"
+#include "shell/WindowList.h"
 #include "shell/WindowPlace.h"
+#include "shell/Workspace.h"
 #include "webcore/WebLinksFile.h"
 
 namespace rw {
@@ -72,6 +76,10 @@ MDI::MDI(RegistryStore& store)
     setGeometry(PlaceInPixels({}, TwipsPerPixelX(), TwipsPerPixelY()));
     setAcceptDrops(true);
     menus_ = BuildMainMenus(*menuBar());
+    menuStyle_ = new OwnerDrawnMenuStyle;
+    menuStyle_->setParent(this);
+    windowList_ = new WindowList(*area_, menus_, *this);
+    KeepWindowsInSight(*area_);
     ConnectCommands();
     DocumentWindows().Text = [this](const QString& fileName, const std::vector<uint8_t>& text,
                                     bool inMemory) {
@@ -113,6 +121,17 @@ void MDI::Load(const QString& commandLine, const QString& instanceName) {
         server_->Listen(instanceName);
     }
     if (!commandLine.isEmpty()) OpenDocumentReporting(commandLine);
+}
+
+void MDI::SetupOwnerDrawnMenus() {
+    rw::SetupOwnerDrawnMenus(menus_, *menuStyle_);
+    windowList_->UpdateWindowMenu();
+    menus_.mnuAddIn[0]->setVisible(false);
+    menus_.mnuToolsSep->setVisible(false);
+}
+
+void MDI::UpdateWindowMenu() {
+    windowList_->UpdateWindowMenu();
 }
 
 bool MDI::IsInstanceServerListening() const {
@@ -231,11 +250,26 @@ bool MDI::QueryUnload() {
         QWidget* window = *it;
         QWidget* frame = window->parentWidget() ? window->parentWidget() : window;
         frame->close();
-        if (CloseCancelled) return false;
+        if (CloseCancelled) {
+            RestoreActiveMenus();
+            return false;
+        }
     }
     for (QMdiSubWindow* child : area_->subWindowList())
-        if (!child->close()) return false;
+        if (!child->close()) {
+            RestoreActiveMenus();
+            return false;
+        }
     return true;
+}
+
+// The windows closed before the refusal have set the menus for no document; the window
+// still active sets them for itself again.
+void MDI::RestoreActiveMenus() {
+    if (IDocumentWindow* document = ActiveDocument())
+        document->Activate();
+    else
+        CheckFileMenus(this, 0);
 }
 
 void MDI::Unload() {

@@ -25,7 +25,9 @@ class MidiQtScheduler;
 class MidiRtIn;
 class MidiRtOut;
 class MidiTransport;
+class OwnerDrawnMenuStyle;
 class RegistryStore;
+class WindowList;
 
 class MDI : public QMainWindow, public IMidiHost {
     Q_OBJECT
@@ -39,6 +41,15 @@ class MDI : public QMainWindow, public IMidiHost {
     // The load: the menus as for no document, the server for a second start (when
     // instanceName is not empty), then the command-line file, opened at once.
     void Load(const QString& commandLine, const QString& instanceName);
+
+    // Start-up's step after the load: the menus take the program's own look, and the
+    // plug-in template and its separator are hidden.
+    void SetupOwnerDrawnMenus();
+    // Rebuilds the Window menu's list; the main window does so whenever a document
+    // window becomes active or has gone.
+    void UpdateWindowMenu();
+    WindowList& Windows() { return *windowList_; }
+    RegistryStore& Store() { return store_; }
 
     // What a second start's execute string asks for; True when it is accepted.
     bool LinkExecute(const QString& executeString);
@@ -57,7 +68,6 @@ class MDI : public QMainWindow, public IMidiHost {
     // The MIDI ports and their timers, which live on this window.
     MidiTransport& Midi() { return *midi_; }
     // The settings store the program was started with.
-    RegistryStore& Store() { return store_; }
     void SetPanelText(int panel, const QString& text);
     QString PanelText(int panel) const;
     bool IsInstanceServerListening() const;
@@ -94,6 +104,8 @@ class MDI : public QMainWindow, public IMidiHost {
     void WhatsThis();
     void HelpContents();
     void HelpAbout();
+    void ShowOptions();
+    void RestoreActiveMenus();
 
     bool QueryUnload();
     void Unload();
@@ -104,6 +116,8 @@ class MDI : public QMainWindow, public IMidiHost {
     RegistryStore& store_;
     QMdiArea* area_;
     MainMenus menus_;
+    OwnerDrawnMenuStyle* menuStyle_;
+    WindowList* windowList_;
     // The child that was told it became active last: the main window coming back to
     // the front does not tell it again.
     QPointer<QMdiSubWindow> activated_;

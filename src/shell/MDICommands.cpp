@@ -20,6 +20,7 @@
 #include "shell/MDI.h"
 #include "shell/MidiDialogs.h"
 #include "shell/OpenDocument.h"
+#include "shell/OptionsForm.h"
 #include "shell/Settings.h"
 #include "shell/SyxForms.h"
 #include "shell/WebCommands.h"
@@ -71,6 +72,7 @@ void MDI::ConnectCommands() {
     connect(m.mnuWhatsThis, &QAction::triggered, this, &MDI::WhatsThis);
     connect(m.mnuHelpContents, &QAction::triggered, this, &MDI::HelpContents);
     connect(m.mnuHelpABout, &QAction::triggered, this, &MDI::HelpAbout);
+    connect(m.mnuOptions, &QAction::triggered, this, &MDI::ShowOptions);
 }
 
 void MDI::NewFile(int16_t model) {
@@ -159,6 +161,10 @@ void MDI::WhatsThis() {
 void MDI::HelpContents() {
     if (!ShowHelpContents(this))
         ShowMessage({"Unable to display Help Contents.", MsgIcon::Information, MsgButtons::Ok, 0});
+}
+
+void MDI::ShowOptions() {
+    rw::ShowOptions(store_, this);
 }
 
 void MDI::HelpAbout() {

@@ -82,6 +82,14 @@ MainMenus BuildMainMenus(QMenuBar& bar) {
     m.mnuWinSep = m.mnuWindow->addSeparator();
     m.mnuWinSep->setObjectName("mnuWinSep");
     m.mnuWinSep->setVisible(false);
+    for (std::size_t n = 0; n < m.mnuWinList.size(); ++n) {
+        QAction* entry = Item(m.mnuWindow, "mnuWinList", "");
+        entry->setCheckable(true);
+        entry->setVisible(false);
+        m.mnuWinList[n] = entry;
+    }
+    m.mnuWinMore = Item(m.mnuWindow, "mnuWinMore", "More Windows...");
+    m.mnuWinMore->setVisible(false);
 
     m.mnuHelp = Menu(bar, "mnuHelp", "&Help");
     m.mnuHelpContents = Item(m.mnuHelp, "mnuHelpContents", "&Contents");

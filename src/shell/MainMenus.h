@@ -2,6 +2,8 @@
 // The main window's menu bar: File, Web, Tools, Window and Help, with the captions,
 // mnemonics and shortcut keys of every item. The items keep the program's names.
 
+#include <array>
+
 #include <QList>
 
 class QAction;
@@ -45,8 +47,11 @@ struct MainMenus {
     QMenu* mnuWindow = nullptr;
     QAction* mnuWindowCascade = nullptr;
     QAction* mnuWindowTile = nullptr;
-    // Where the window list goes (it is kept by the window list itself).
+    // The window list: its separator, eight entries and More Windows, all hidden until
+    // the list shows them.
     QAction* mnuWinSep = nullptr;
+    std::array<QAction*, 8> mnuWinList{};
+    QAction* mnuWinMore = nullptr;
 
     QMenu* mnuHelp = nullptr;
     QAction* mnuHelpContents = nullptr;

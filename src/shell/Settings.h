@@ -24,6 +24,9 @@ struct ShellSettings {
     bool WebLinkSingleClick = true;
     bool WebFileSingleClick = true;
     bool ZipFileSingleClick = true;
+    // Bits 0 and 4 of the stored click options, which do nothing.
+    bool SpareClickOption0 = false;
+    bool SpareClickOption4 = false;
     int32_t LinkFilters = 0; // 1 FilterImage, 2 FilterOther, 4 FilterStrong
     QString StartupDirectory;
     PatchBoxColours Colours = DefaultColours();

@@ -110,6 +110,7 @@ StartupResult Main(const StartupOptions& options, Program& program) {
     MDI& mdi = *program.mainWindow;
     mdi.Midi().Settings() = midi;
     mdi.Load(commandLine, instanceName);
+    mdi.SetupOwnerDrawnMenus();
     ApplyWindowPlace(mdi, *program.store);
 
     step("Checking MIDI settings...");

@@ -1,6 +1,7 @@
 #pragma once
 // Drives a modal dialog that a command is about to run: act is called once the dialog
-// is the active modal widget, inside its own event loop.
+// is the active modal widget, inside its own event loop. A watch that found no dialog
+// keeps looking until StopDialogWatches, so a test that may open none stops its own.
 
 #include <functional>
 
@@ -12,7 +13,8 @@
 #include <QTimer>
 
 template <typename Dialog> void WhenShown(std::function<void(Dialog&)> act) {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(QCoreApplication::instance());
+    timer->setObjectName("DialogWatch");
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
         auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
@@ -22,6 +24,12 @@ template <typename Dialog> void WhenShown(std::function<void(Dialog&)> act) {
         act(*dialog);
     });
     timer->start();
+}
+
+inline void StopDialogWatches() {
+    for (QTimer* watch : QCoreApplication::instance()->findChildren<QTimer*>(
+             "DialogWatch", Qt::FindDirectChildrenOnly))
+        delete watch;
 }
 
 inline QLineEdit* NameBox(QFileDialog& dialog) {

@@ -168,7 +168,7 @@ const QList<Route> Routes = {
      &MainMenus::mnuConvertToGT5,
      {"ConvertTo 5"}},
     {"Tools Connections", {{Qt::Key_T, Alt}, {Qt::Key_C}}, &MainMenus::mnuConnections, {}},
-    {"Tools Options", {{Qt::Key_T, Alt}, {Qt::Key_O}}, &MainMenus::mnuOptions, {}},
+    {"Tools Options", {{Qt::Key_T, Alt}, {Qt::Key_O}}, &MainMenus::mnuOptions, {"dialog Options"}},
     {"Window Cascade", {{Qt::Key_W, Alt}, {Qt::Key_C}}, &MainMenus::mnuWindowCascade, {}},
     {"Window Tile", {{Qt::Key_W, Alt}, {Qt::Key_T}}, &MainMenus::mnuWindowTile, {}},
     {"Help Contents",
@@ -185,11 +185,12 @@ TEST_F(MenuKeysTest, EveryCommandByItsShortcutOrMnemonic) {
         QAction* item = mdi->Menus().*r.item;
         QSignalSpy triggered(item, &QAction::triggered);
         calls.clear();
-        WhenShown<QFileDialog>([this](QFileDialog& d) {
+        WhenShown<QDialog>([this](QDialog& d) {
             calls << "dialog " + d.windowTitle();
-            QTest::keyClick(&d, Qt::Key_Escape);
+            d.reject();
         });
         Press(r.strokes);
+        StopDialogWatches();
         QWhatsThis::leaveWhatsThisMode();
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         EXPECT_EQ(triggered.count(), 1) << r.name;
