@@ -33,9 +33,10 @@ bool Answers(const std::string& name) {
 }
 
 // Starts jackd as a child that the kernel kills when the thread that started it ends.
-// Not a request to stop: a server whose clients died with them waits for them for good
-// (measured: still there 20 s after a SIGTERM), and only a server that has ended frees
-// its name for the next run. Only async-signal-safe calls run between fork and exec.
+// Not a request to stop: a server whose clients died with their process waits for them
+// (seen still running seconds after such a SIGTERM), while a killed server is gone at once
+// and its name, slot included, is free for the next run. Only async-signal-safe calls run
+// between fork and exec.
 pid_t Spawn(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
