@@ -1,9 +1,10 @@
 #pragma once
-// The patch editor: one frameless, shaped window over a working copy of one patch of a
-// librarian window. Every change is stored in the working copy and sent to the unit's
-// edit buffer at once; the owner's patch changes only on Exit. Cancel leaves it untouched
-// and puts the unit back to it; Restore drops the working copy's changes and stays open.
-// The pages are built from the page tables through the layout kit (PageLayout).
+// The patch editor: one frameless, shaped window over a working copy of one
+// patch of a librarian window. Every change is stored in the working copy and
+// sent to the unit's edit buffer at once; the owner's patch changes only on
+// Exit. Cancel leaves it untouched and puts the unit back to it; Restore drops
+// the working copy's changes and stays open. The pages are built from the page
+// tables through the layout kit (PageLayout).
 
 #include <QDialog>
 #include <QPixmap>
@@ -16,6 +17,7 @@
 #include "editor/EditorState.h"
 #include "editor/PageLayout.h"
 #include "editor/PageSteps.h"
+#include "editor/TargetLists.h"
 #include "editor/cCheckRadio.h"
 
 class QComboBox;
@@ -42,15 +44,16 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout {
     explicit EditForm(MidiTransport* midi, QWidget* parent = nullptr);
     ~EditForm() override;
 
-    // Binds the editor to a patch of theForm and reconfigures it for the patch's model.
+    // Binds the editor to a patch of theForm and reconfigures it for the patch's
+    // model.
     void SetSource(PatchOwner& theForm, const cPatch& thePatch);
 
     // The name in the working copy; setting it sends nothing.
     QString PatchName() const;
     void SetPatchName(const QString& text);
 
-    // The window's background picture, drawn unscaled behind the page and clipped to it;
-    // a null picture leaves the plain background colour.
+    // The window's background picture, drawn unscaled behind the page and clipped
+    // to it; a null picture leaves the plain background colour.
     void SetBackImage(const QPixmap& picture);
     // The window's outline: a rounded body with a round end on either side.
     void ApplyShape();
@@ -75,7 +78,8 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout {
         pageTable_ = std::move(f);
     }
 
-    // Controls, by their names, for tests and the parts of the editor that follow.
+    // Controls, by their names, for tests and the parts of the editor that
+    // follow.
     QFrame* FXFrame() const { return fxFrame_; }
     QFrame* SubFxFrame() const { return subFxFrame_; }
     QFrame* MasterFrame() const { return masterFrame_; }
@@ -124,13 +128,31 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout {
     void UpdateValueSign() override;
     void ShowChain() override;
 
-    // The chain boxes. state: 0 a drag enters box index, 1 leaves it, 2 moves over it.
+    // The chain boxes. state: 0 a drag enters box index, 1 leaves it, 2 moves
+    // over it.
     QLabel* FxBox(int i) const { return fxBoxes_[std::size_t(i)]; }
     QLabel* FxMaster(int i) const { return fxMasters_[std::size_t(i)]; }
     void FxBox_DragOver(int16_t index, int16_t state);
     // The box of slot source dropped onto the box of slot index.
     void FxBox_DragDrop(int16_t index, int16_t source);
     void Form_DragDrop();
+
+    // The assign block: loading assign AssignNo, its source controls, the items'
+    // on states, the curve; the target, source and trigger lists and the two
+    // range sliders.
+    void ShowAssign();
+    void ShowAssignSource();
+    void ShowAssignStates();
+    void DrawAssignCurve();
+    void Combo1_Click();
+    void Combo2_Click();
+    void Combo3_Click();
+    void Combo4_Click();
+    void Combo5_Click();
+    void DblVSlider1_Change();
+    void DblVSlider2_Change();
+    DblVSlider* DblVSlider2() const { return dblSlider2_; }
+    QLabel* Picture1() const { return picture1_; }
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -154,6 +176,23 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout {
     void PaintChainBox(int i);
     int16_t ChainBoxAt(QPoint framePoint) const;
     bool ChainMouse(QObject* watched, QEvent* event);
+    int AssignTargetPos() const;
+    int TargetRangePos() const;
+    int SourceRangePos() const;
+    int WordAt(int pos) const;
+    void StoreByte(int pos, int value);
+    void StoreWord(int pos, int value);
+    TargetFields Fields() const;
+    void KeepFields(const TargetFields& f);
+    void ShowTargetList(int combo);
+    void SelectInCombo(int combo, int index);
+    std::string TargetKey() const;
+    void FillSubCombo();
+    void FillParamCombo();
+    void LoadTargetLists();
+    void LoadCurTypes();
+    void ResetAssignLayout();
+    void BuildAssignPage();
     void ConfigureModel();
     void Leave();
     void SwitchOffPedalEdit();
@@ -202,6 +241,7 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout {
     std::array<RuleLine*, 4> vRules_{};
     RuleLine* hRule_ = nullptr;
     std::array<QComboBox*, 5> combos_{};
+    std::array<TargetList, 3> targetLists_{}; // what Combo1 to Combo3 show
     DblVSlider* dblSlider1_ = nullptr;
     DblVSlider* dblSlider2_ = nullptr;
     QLabel* picture1_ = nullptr;

@@ -226,6 +226,14 @@ void EditForm::CreatePage() {
     dblSlider1_->setObjectName("DblVSlider1");
     dblSlider2_ = new DblVSlider(fxFrame_);
     dblSlider2_->setObjectName("DblVSlider2");
+    connect(dblSlider1_, &DblVSlider::Change, this, &EditForm::DblVSlider1_Change);
+    connect(dblSlider2_, &DblVSlider::Change, this, &EditForm::DblVSlider2_Change);
+    // Only a user's choice: the lists filled or selected by code call their handlers.
+    const std::array<void (EditForm::*)(), 5> clicks = {
+        &EditForm::Combo1_Click, &EditForm::Combo2_Click, &EditForm::Combo3_Click,
+        &EditForm::Combo4_Click, &EditForm::Combo5_Click};
+    for (std::size_t i = 0; i < clicks.size(); ++i)
+        connect(combos_[i], &QComboBox::activated, this, clicks[i]);
     picture1_ = Text(fxFrame_, "Picture1", {0, 0, 1080, 2355}, Qt::AlignLeft | Qt::AlignTop);
     for (QWidget* w : fxFrame_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const bool kept =

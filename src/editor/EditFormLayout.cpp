@@ -237,7 +237,11 @@ void EditForm::BuildEffectPage(int16_t mode) {
     for (cCheckRadio* g : groups_) g->Visible(false);
     s_.Updating = true;
     const auto table = pageTable_ ? pageTable_(s_.PatchFormat) : PageTable(s_.PatchFormat);
-    if (const auto page = FindPage(table, s_.PageCode)) RunPageSteps(*page, *this, s_.WideLabels);
+    // The assign pages are procedures: the tables hold no rows for them.
+    if (const auto page = FindPage(table, s_.PageCode))
+        RunPageSteps(*page, *this, s_.WideLabels);
+    else
+        BuildAssignPage();
     fxFrame_->show();
     s_.Updating = false;
 }

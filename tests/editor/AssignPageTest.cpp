@@ -1,0 +1,167 @@
+// The assign block's handlers through the loopback port: the send orders of the
+// two range sliders, a target chosen in the lists going out with its range, and
+// the items' on states.
+
+#include "EditorFixture.h"
+
+#include "controls/DblVSlider.h"
+#include "patchdata/AssignTargets.h"
+#include "patchdata/ModelData.h"
+#include "patchdata/ParamAddress.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+namespace rw::test {
+namespace {
+
+class AssignPageTest : public EditorTest {
+  protected:
+    // Opens a patch and shows assign n of it.
+    void OpenAssign(const cPatch& p, int16_t n) {
+        Open(p);
+        Drain();
+        editor->State().AssignNo = n;
+        editor->ShowAssign();
+        Drain();
+    }
+    uint32_t At(int model, int pos) const {
+        return uint32_t(ParamAddress(int16_t(pos), model == FormatGT3 ? 0x0C000000 : 0x0B000000,
+                                     int16_t(model)));
+    }
+    // The user picks entry index of list combo.
+    void Choose(int combo, int index) {
+        QComboBox* c = editor->Combo(combo);
+        c->setCurrentIndex(index);
+        emit c->activated(index);
+    }
+};
+
+TEST_F(AssignPageTest, TheSourceRangeSendsALoweredMinimumBeforeTheMaximumAndARaisedOneAfter) {
+    struct Case {
+        uint8_t min, max;       // stored
+        int newMin, newMax;     // moved to
+        std::vector<int> order; // positions sent, in order (255 minimum, 256 maximum)
+    };
+    const Case cases[] = {
+        {40, 100, 20, 100, {255}},
+        {40, 50, 70, 71, {256, 255}},
+        {40, 50, 30, 60, {255, 256}},
+        {40, 50, 40, 50, {}},
+    };
+    for (const Case& c : cases) {
+        OpenAssign(PatchOf(FormatGT3, {{255, c.min}, {256, c.max}}), 0);
+        DblVSlider* s = editor->DblVSlider1();
+        s->SetMax(127);
+        s->SetMaxValue(c.newMax);
+        s->SetMinValue(c.newMin);
+        editor->DblVSlider1_Change();
+        std::vector<Sent> want;
+        for (int pos : c.order)
+            want.push_back({At(FormatGT3, pos), {uint8_t(pos == 255 ? c.newMin : c.newMax)}});
+        EXPECT_EQ(Drain(), want) << int(c.min) << ".." << int(c.max) << " to " << c.newMin;
+        EXPECT_EQ(editor->State().WorkData[255], c.newMin);
+        EXPECT_EQ(editor->State().WorkData[256], c.newMax);
+        editor->Cancel_Click();
+    }
+}
+
+TEST_F(AssignPageTest, TheTargetRangeSendsTheMinimumFirstAsFourteenBits) {
+    OpenAssign(PatchOf(FormatGT3, {{247, 0}, {248, 1}}), 0);
+    DblVSlider* s = editor->DblVSlider2();
+    s->SetMax(1000);
+    s->SetMaxValue(300);
+    s->SetMinValue(5);
+    editor->DblVSlider2_Change();
+    EXPECT_EQ(Drain(), (std::vector<Sent>{{At(FormatGT3, 249), {0x00, 0x05}},
+                                          {At(FormatGT3, 251), {0x02, 0x2C}}}));
+    editor->Cancel_Click();
+}
+
+TEST_F(AssignPageTest, AChosenTargetSendsItsRangeFromZeroToItsLargestValueThenTheTarget) {
+    struct Case {
+        int model;
+        int16_t code; // the stored target
+        int targetPos, rangePos;
+    };
+    const Case cases[] = {
+        {FormatGT3, 1, 247, 249},
+        {FormatGT3, 204, 247, 249}, // a switch target: the range 0 to 1
+        {FormatGT6, 1, 300, 302},
+        {FormatGT5, 1, 214, 216}, // one byte; the byte after it is left alone
+    };
+    for (const Case& c : cases) {
+        cPatch p = PatchOf(c.model);
+        if (c.model == FormatGT5) {
+            p.Data(c.targetPos, uint8_t(c.code));
+            p.Data(c.targetPos + 1, 0x55);
+        } else {
+            p.Data(c.targetPos, uint8_t(c.code / 128));
+            p.Data(c.targetPos + 1, uint8_t(c.code % 128));
+        }
+        // A range the new target replaces.
+        p.Data(c.rangePos + 1, 3);
+        OpenAssign(p, 0);
+        QComboBox* params = editor->Combo(3);
+        ASSERT_GT(params->count(), 0) << c.model << " " << c.code;
+        const int t = params->itemData(params->currentIndex()).toInt();
+        const int pos = TargetToPos(t, c.model);
+        const bool twoValues = (c.model == FormatGT3 && t >= 204) || pos < 0;
+        const int max = twoValues ? 1 : ModelData().ParamMax(int16_t(c.model))[std::size_t(pos)];
+        Choose(3, params->currentIndex());
+        std::vector<Sent> want{{At(c.model, c.rangePos), {0, 0}}};
+        if (max != 0)
+            want.push_back({At(c.model, c.rangePos + 2), {uint8_t(max / 128), uint8_t(max % 128)}});
+        if (c.model == FormatGT5)
+            want.push_back({At(c.model, c.targetPos), {uint8_t(t)}});
+        else
+            want.push_back({At(c.model, c.targetPos), {uint8_t(t / 128), uint8_t(t % 128)}});
+        EXPECT_EQ(Drain(), want) << c.model << " target " << t;
+        EXPECT_EQ(editor->DblVSlider2()->Max(), max) << c.model << " target " << t;
+        if (c.model == FormatGT3 && c.code == 204) {
+            EXPECT_EQ(max, 1);
+        }
+        if (c.model == FormatGT5) {
+            EXPECT_EQ(editor->State().WorkData[std::size_t(c.targetPos + 1)], 0x55);
+        }
+        editor->Cancel_Click();
+    }
+}
+
+TEST_F(AssignPageTest, BuildingThePedalAndAssignPagesSendsNothing) {
+    struct Case {
+        int model;
+        int16_t firstPage; // EXP, then CTL, then the assign page
+    };
+    for (const Case& c : {Case{FormatGT3, 29}, Case{FormatGT5, 526}, Case{FormatGT6, 635}}) {
+        Open(PatchOf(c.model, {}));
+        Drain();
+        for (int16_t page = c.firstPage; page < c.firstPage + 3; ++page) {
+            for (int16_t n = 0; n < (page == c.firstPage + 2 ? 8 : 1); ++n) {
+                editor->State().AssignNo = n;
+                editor->State().PageCode = page;
+                editor->BuildEffectPage(-1);
+                EXPECT_TRUE(editor->Combo(3)->isVisible()) << page;
+                EXPECT_EQ(editor->Picture1()->isVisible(), page == c.firstPage + 2) << page;
+            }
+        }
+        EXPECT_EQ(editor->State().AssignNo, 7);
+        EXPECT_FALSE(editor->State().Updating);
+        EXPECT_TRUE(Drain().empty()) << c.model;
+        editor->Cancel_Click();
+    }
+}
+
+TEST_F(AssignPageTest, TheItemLabelsShowWhichItemsAreOn) {
+    Open(PatchOf(FormatGT5, {{5, 0x05}, {4, 0x08}, {7, 0x02}}));
+    editor->ShowAssignStates();
+    // EXP, CTL, assigns 1 to 8.
+    const bool on[10] = {false, true, true, false, true, false, false, false, false, true};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(editor->SubFxLabel(i)->styleSheet().contains(on[i] ? "#c00000" : "#808080"))
+            << i;
+    editor->Cancel_Click();
+}
+
+} // namespace
+} // namespace rw::test
