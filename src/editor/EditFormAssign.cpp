@@ -410,7 +410,7 @@ void EditForm::DrawAssignCurve() {
 }
 
 void EditForm::ResetAssignLayout() {
-    SetTwipsRect(dblSlider1_, 4125, 300, 330, 2475);
+    SetTwipsRect(dblSlider1_, 4125, 300, 1500, 2700);
     dblSlider1_->SetMax(127);
     for (int i = 1; i <= 3; ++i) SetTwipsRect(Combo(i), 2250, 480 + 450 * (i - 1), 1800, 315);
 }
@@ -423,8 +423,8 @@ void EditForm::BuildAssignPage() {
     if (!gt6Exp) ResetAssignLayout();
     SetTwipsRect(Combo(4), 180, 480, 1800, 315);
     SetTwipsRect(Combo(5), 180, 1380, 1800, 315);
-    SetTwipsRect(picture1_, 4650, 300, 1080, 2355);
-    SetTwipsRect(dblSlider2_, 6000, 300, 330, 2475);
+    SetTwipsRect(picture1_, 5350, 300, 1080, 2355);
+    SetTwipsRect(dblSlider2_, 6400, 300, 1500, 2700);
     const auto& d = s_.WorkData;
     for (int i = 1; i <= 3; ++i) Combo(i)->show();
     dblSlider2_->show();
@@ -454,7 +454,7 @@ void EditForm::BuildAssignPage() {
     const char* title = kind == 0 ? "Assigns: PDL" : "Assigns: CTL";
     SetupPage(7875, 3570, title);
     if (gt6Exp) {
-        SetTwipsRect(dblSlider1_, 780, 300, 330, 2475);
+        SetTwipsRect(dblSlider1_, 780, 300, 1500, 2700);
         dblSlider1_->SetMax(100);
         dblSlider1_->SetVLine(1740);
         dblSlider1_->SetMinValue(d[278]);

@@ -40,17 +40,25 @@ int WriteModel(int model, const QDir& out) {
     editor.SetSource(owner, owner.patch);
     editor.show();
     int written = 0;
-    for (const rw::PageStep& row : rw::PageTable(model)) {
-        if (row.kind != rw::StepKind::Page) continue;
-        editor.State().PageCode = row.index;
+    const auto write = [&](int code) {
+        editor.State().PageCode = int16_t(code);
         editor.BuildEffectPage(-1);
         QApplication::processEvents();
-        const QString file = out.filePath(QString("gt%1_page%2.png").arg(model).arg(row.index));
+        const QString file = out.filePath(QString("gt%1_page%2.png").arg(model).arg(code));
         if (!editor.grab().save(file)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            return -1;
+            return false;
         }
         ++written;
+        return true;
+    };
+    for (const rw::PageStep& row : rw::PageTable(model))
+        if (row.kind == rw::StepKind::Page && !write(row.index)) return -1;
+    // The EXP, CTL and first assign pages are built by procedures, not table rows.
+    const int assignPages = model == rw::FormatGT3 ? 29 : model == rw::FormatGT5 ? 526 : 635;
+    for (int code = assignPages; code < assignPages + 3; ++code) {
+        editor.State().AssignNo = 0;
+        if (!write(code)) return -1;
     }
     return written;
 }
