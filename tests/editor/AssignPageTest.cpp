@@ -5,6 +5,7 @@
 #include "EditorFixture.h"
 
 #include "controls/DblVSlider.h"
+#include "controls/RKnob.h"
 #include "patchdata/AssignTargets.h"
 #include "patchdata/ModelData.h"
 #include "patchdata/ParamAddress.h"
@@ -160,6 +161,30 @@ TEST_F(AssignPageTest, TheItemLabelsShowWhichItemsAreOn) {
     for (int i = 0; i < 10; ++i)
         EXPECT_TRUE(editor->SubFxLabel(i)->styleSheet().contains(on[i] ? "#c00000" : "#808080"))
             << i;
+    editor->Cancel_Click();
+}
+
+} // namespace
+} // namespace rw::test
+
+namespace rw::test {
+namespace {
+
+TEST_F(AssignPageTest, TheTimeKnobTakesTheRangeOfThePositionItIsBoundTo) {
+    // GT-5 assign 2: source 5 is the wave pedal (rate at 227 + 16), other sources the time.
+    Open(PatchOf(FormatGT5, {{214 + 16 + 6, 5}}));
+    Drain();
+    editor->State().AssignNo = 1;
+    editor->State().PageCode = 528;
+    editor->BuildEffectPage(-1);
+    const auto max = ModelData().ParamMax(FormatGT5);
+    EXPECT_EQ(editor->RKnob1(1)->TFormat(), 227 + 16);
+    EXPECT_EQ(editor->RKnob1(1)->Max(), max[227 + 16]);
+    Choose(4, 0);
+    EXPECT_EQ(editor->RKnob1(1)->TFormat(), 225 + 16);
+    EXPECT_EQ(editor->RKnob1(1)->Max(), max[225 + 16]);
+    EXPECT_EQ(editor->State().WorkData[214 + 16 + 6], 0);
+    EXPECT_EQ(Drain(), (std::vector<Sent>{{At(FormatGT5, 214 + 16 + 6), {0}}}));
     editor->Cancel_Click();
 }
 
