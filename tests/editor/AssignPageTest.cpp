@@ -164,12 +164,6 @@ TEST_F(AssignPageTest, TheItemLabelsShowWhichItemsAreOn) {
     editor->Cancel_Click();
 }
 
-} // namespace
-} // namespace rw::test
-
-namespace rw::test {
-namespace {
-
 TEST_F(AssignPageTest, TheTimeKnobTakesTheRangeOfThePositionItIsBoundTo) {
     // GT-5 assign 2: source 5 is the wave pedal (rate at 227 + 16), other sources the time.
     Open(PatchOf(FormatGT5, {{214 + 16 + 6, 5}}));
