@@ -153,11 +153,7 @@ void EditForm::Leave() {
 }
 
 void EditForm::SwitchOffPedalEdit() {
-    if (!midi_ || !midi_->GTEditMode()) return;
-    bool off = false;
-    midi_->SetGTEditMode(off, s_.WorkData, s_.PatchFormat);
-    ledTimer_->stop();
-    led_->hide();
+    if (midi_ && midi_->GTEditMode()) GTEdit_Click();
 }
 
 void EditForm::SetBackImage(const QPixmap& picture) {
@@ -180,9 +176,7 @@ void EditForm::ApplyShape() {
 
 void EditForm::showEvent(QShowEvent* e) {
     led_->setVisible(midi_ && midi_->GTEditMode());
-    wheelKnob_ = nullptr;
-    wheelSlider_ = nullptr;
-    wheelDblSlider_ = nullptr;
+    ClearWheelTargets();
     QDialog::showEvent(e);
 }
 
@@ -232,6 +226,12 @@ bool EditForm::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (ChainMouse(watched, event)) return true;
+    if (watched == backImage_ && event->type() == QEvent::MouseMove) ClearWheelTargets();
+    // A list under the pointer keeps its choice: the wheel goes to the page's controls.
+    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox*>(watched)) {
+        Wheel(static_cast<QWheelEvent*>(event));
+        return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -19,12 +19,14 @@
 #include "editor/PageSteps.h"
 #include "editor/TargetLists.h"
 #include "editor/cCheckRadio.h"
+#include "midi/MidiHost.h"
 
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QTimer;
+class QWheelEvent;
 
 namespace rw {
 
@@ -37,7 +39,7 @@ class RKnob;
 class RuleLine;
 class VSlider;
 
-class EditForm : public QDialog, public CheckPictures, public PageLayout {
+class EditForm : public QDialog, public CheckPictures, public PageLayout, public IPedalTarget {
     Q_OBJECT
   public:
     // midi: where edits go; none sends nothing.
@@ -66,6 +68,24 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout {
     void ShowOnOffButtons();
     void LeftScroll_Click();
     void RightScroll_Click();
+
+    // The page controls' changes, stored in the working copy and sent at once.
+    void RKnob1_Change(int16_t index, int32_t value);
+    void VSlider1_Change(int16_t index, int16_t value);
+    // group: a SwitchGroup; index: the box chosen, or 1 ticked and 0 not for one box.
+    void CheckGroup_Click(int group, int16_t index);
+    void NameEntry_Change();
+    void RefreshParamInUse();
+    void ToggleFxOnOff();
+
+    // Pedal edit and the wheel.
+    void GTEdit_Click();
+    void LEDTimer_Timer();
+    void EditForwards() override;
+    void EditBackwards() override;
+    void EditValue(uint8_t value) override;
+    // amount: wheel notches, away from the user positive.
+    void Scroll(int32_t amount);
 
     const EditorState& State() const { return s_; }
     EditorState& State() { return s_; }
@@ -161,6 +181,7 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout {
     void mouseReleaseEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override; // Escape is Cancel
+    void wheelEvent(QWheelEvent* e) override;
 
   private:
     void CreateFrame();
@@ -204,12 +225,20 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout {
     int16_t ParamMax(int pos) const;
     QString ParamName(int pos) const;
     bool InUse(int pos) const;
+    int16_t KnobPosition(int index) const;
+    void SendParam(int pos, int16_t value);
+    bool AnyKnobShown() const;
+    void PickFirstKnob();
+    void StepEditKnob(int step);
+    void ClearWheelTargets();
+    void Wheel(QWheelEvent* e);
 
     EditorState s_;
     MidiTransport* midi_;
     RKnob* wheelKnob_ = nullptr;
     VSlider* wheelSlider_ = nullptr;
     DblVSlider* wheelDblSlider_ = nullptr;
+    int wheelRest_ = 0; // wheel delta short of a notch
     std::function<int(const QString&)> textWidth_;
     std::function<void()> moveStarter_;
     std::function<std::span<const PageStep>(int)> pageTable_;

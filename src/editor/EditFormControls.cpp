@@ -146,6 +146,7 @@ void EditForm::CreateFrame() {
     connect(restore_, &Button49x21::Click, this, &EditForm::Restore_Click);
     connect(save_, &Button49x21::Click, this, &EditForm::Save_Click);
     connect(cancel_, &Button49x21::Click, this, &EditForm::Cancel_Click);
+    connect(gtEdit_, &Button49x21::Click, this, &EditForm::GTEdit_Click);
 
     led_ = Text(this, "LED", {2640, 30, 120, 120}, Qt::AlignCenter);
     led_->setStyleSheet("background: #ff0000; border: 1px solid #400000;");
@@ -153,6 +154,7 @@ void EditForm::CreateFrame() {
     ledTimer_ = new QTimer(this);
     ledTimer_->setObjectName("LEDTimer");
     ledTimer_->setInterval(600);
+    connect(ledTimer_, &QTimer::timeout, this, &EditForm::LEDTimer_Timer);
 
     image2_ = new ClickImage(this);
     image2_->setObjectName("Image2");
@@ -183,6 +185,8 @@ void EditForm::CreateBlockRow() {
 void EditForm::CreatePage() {
     fxFrame_ = Frame(this, "FXFrame", {390, 840, 7875, 3720});
     backImage_ = Text(fxFrame_, "BackImage", {30, 120, 7815, 3570}, Qt::AlignLeft | Qt::AlignTop);
+    backImage_->setMouseTracking(true);
+    backImage_->installEventFilter(this);
     const QPoint corners[] = {{90, 180}, {90, 1620}, {2655, 1620}, {2655, 180}};
     for (int i = 0; i < 4; ++i) {
         corners_[std::size_t(i)] =
@@ -194,6 +198,8 @@ void EditForm::CreatePage() {
             Text(fxFrame_, QString("Label1_%1").arg(i), {0, 0, 915, 240}, Qt::AlignCenter);
         auto* k = new RKnob(fxFrame_);
         k->setObjectName(QString("RKnob1_%1").arg(i));
+        connect(k, &RKnob::Change, this, [this, i](int32_t v) { RKnob1_Change(int16_t(i), v); });
+        connect(k, &RKnob::MouseMove, this, [this, k] { wheelKnob_ = k; });
         knobs_[std::size_t(i)] = k;
     }
     for (int i = 0; i < 3; ++i) {
@@ -201,6 +207,9 @@ void EditForm::CreatePage() {
             Text(fxFrame_, QString("Label3_%1").arg(i), {0, 0, 915, 240}, Qt::AlignCenter);
         auto* v = new VSlider(fxFrame_);
         v->setObjectName(QString("VSlider1_%1").arg(i));
+        connect(v, &VSlider::Change, this,
+                [this, i](int16_t x) { VSlider1_Change(int16_t(i), x); });
+        connect(v, &VSlider::MouseMove, this, [this, v] { wheelSlider_ = v; });
         sliders_[std::size_t(i)] = v;
     }
     for (int i = 0; i < 4; ++i) {
@@ -220,6 +229,7 @@ void EditForm::CreatePage() {
     for (int i = 0; i < 5; ++i) {
         auto* c = new QComboBox(fxFrame_);
         c->setObjectName(QString("Combo%1").arg(i + 1));
+        c->installEventFilter(this);
         combos_[std::size_t(i)] = c;
     }
     dblSlider1_ = new DblVSlider(fxFrame_);
@@ -234,6 +244,8 @@ void EditForm::CreatePage() {
         &EditForm::Combo4_Click, &EditForm::Combo5_Click};
     for (std::size_t i = 0; i < clicks.size(); ++i)
         connect(combos_[i], &QComboBox::activated, this, clicks[i]);
+    for (DblVSlider* d : {dblSlider1_, dblSlider2_})
+        connect(d, &DblVSlider::MouseMove, this, [this, d] { wheelDblSlider_ = d; });
     picture1_ = Text(fxFrame_, "Picture1", {0, 0, 1080, 2355}, Qt::AlignLeft | Qt::AlignTop);
     for (QWidget* w : fxFrame_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const bool kept =
@@ -293,6 +305,7 @@ void EditForm::CreateMaster() {
     nameEntry_->setValidator(new NameValidator(nameEntry_));
     SetTwipsRect(nameEntry_, 5940, 1170, 1800, 300);
     CreateChain();
+    connect(nameEntry_, &QLineEdit::textChanged, this, &EditForm::NameEntry_Change);
     masterFrame_->hide();
 }
 
@@ -331,6 +344,7 @@ void EditForm::CreateGroups() {
         else
             group->SetStyle(int16_t(n), 0, 210);
         groups_[std::size_t(g)] = group;
+        connect(group, &cCheckRadio::Click, this, [this, g](int16_t i) { CheckGroup_Click(g, i); });
         groupCaptions_[std::size_t(g)] = labels.back();
     }
 }

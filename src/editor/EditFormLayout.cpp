@@ -10,10 +10,12 @@
 #include "editor/EditForm.h"
 #include "editor/EditorPictures.h"
 #include "editor/PageBuilder.h"
+#include "editor/ParamBytes.h"
 #include "editor/RuleLine.h"
 #include "editor/TwipsPlace.h"
 #include "editor/TypeRow.h"
 #include "librarian/ValueSign.h"
+#include "midi/MidiTransport.h"
 #include "patchdata/LayoutRules.h"
 #include "patchdata/ModelData.h"
 #include "patchdata/ValueText.h"
@@ -33,20 +35,6 @@ constexpr int PageLeft = 390;
 constexpr int PageTop = 840;
 constexpr int PageWidth = 7875;
 constexpr int PageHeight = 3720;
-
-// Positions whose value fills two bytes, the first holding the upper seven bits.
-bool FourteenBit(int model, int pos) {
-    switch (model) {
-    case FormatGT3:
-        return pos == 84 || pos == 92 || pos == 138 || pos == 202;
-    case FormatGT5:
-        return pos == 88 || pos == 98 || pos == 124 || pos == 166;
-    case FormatGT6:
-        return pos == 114 || pos == 119 || pos == 128 || pos == 135 || pos == 163 || pos == 247;
-    default:
-        return false;
-    }
-}
 
 int NameTable(int model) {
     return model == FormatGT3 ? ParamNamesGT3 : model == FormatGT5 ? ParamNamesGT5 : ParamNamesGT6;
@@ -214,7 +202,8 @@ void EditForm::UpdateValueSign() {
     for (int i = 0; i < PatchDataSize; ++i) p.Data(i, s_.WorkData[std::size_t(i)]);
     ValueSign = ValueSignOf(&p);
     LabelTextContext().valueSign = ValueSign;
-    knobs_[4]->SetValue(knobs_[4]->Value());
+    // An Off knob shows no value, whatever the sign.
+    if (!knobs_[4]->Off()) knobs_[4]->SetValue(knobs_[4]->Value());
 }
 
 void EditForm::BuildEffectPage(int16_t mode) {
@@ -242,8 +231,11 @@ void EditForm::BuildEffectPage(int16_t mode) {
         RunPageSteps(*page, *this, s_.WideLabels);
     else
         BuildAssignPage();
+    RefreshParamInUse();
     fxFrame_->show();
     s_.Updating = false;
+    // The knob the pedals drove may not be on the new page: the first one shown takes over.
+    if (midi_ && midi_->GTEditMode()) PickFirstKnob();
 }
 
 void EditForm::ShowOnOffButtons() {
@@ -258,7 +250,10 @@ void EditForm::ShowOnOffButtons() {
 }
 
 void EditForm::OnOff2_Click(int16_t index) {
-    if (index == s_.CurFx) return; // switching the shown block joins with the live edits
+    if (index == s_.CurFx) {
+        ToggleFxOnOff();
+        return;
+    }
     if (s_.CurFx >= 0)
         fxSelLabel_[std::size_t(s_.CurFx + 1)]->setStyleSheet("color: white; background: #808080;");
     s_.CurFx = index;

@@ -43,6 +43,8 @@ EditForm& MakeEditForm(MDI& mdi, const std::function<void(const QString&)>& stat
         editor->SetBackImage(QPixmap(FullPath("backimage.jpg")));
     status("Initialising editor...");
     editor->ApplyShape();
+    mdi.SetEditorPedals(
+        [editor]() -> IPedalTarget* { return editor->isVisible() ? editor : nullptr; });
     SetPatchEditorOpener([editor](SyxForm& form) { EditSelectedPatch(*editor, form); });
     return *editor;
 }

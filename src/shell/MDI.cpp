@@ -200,7 +200,7 @@ void MDI::BulkRxOverflow(std::size_t limit) {
 IPedalTarget* MDI::PedalTarget() {
     if (PlugIns().pedals)
         if (IPedalTarget* plugIn = PlugIns().pedals()) return plugIn;
-    return nullptr;
+    return editorPedals_ ? editorPedals_() : nullptr;
 }
 
 bool MDI::TakeFileBuffer() {

@@ -4,6 +4,7 @@
 // when it unloads, and the server a second start hands its command line to.
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include <QMainWindow>
@@ -79,6 +80,8 @@ class MDI : public QMainWindow, public IMidiHost {
     void BulkRxOverflow(std::size_t limit) override;
     void QueueEmpty() override;
     IPedalTarget* PedalTarget() override;
+    // Where the pedals go when no plug-in runs: the editor while it is visible.
+    void SetEditorPedals(std::function<IPedalTarget*()> f) { editorPedals_ = std::move(f); }
     bool TakeFileBuffer() override;
     void ReleaseFileBuffer() override;
     void OpenReceivedDump(std::vector<uint8_t> bytes) override;
@@ -130,6 +133,7 @@ class MDI : public QMainWindow, public IMidiHost {
     std::unique_ptr<MidiRtIn> midiIn_;
     std::unique_ptr<MidiRtOut> midiOut_;
     std::unique_ptr<MidiTransport> midi_;
+    std::function<IPedalTarget*()> editorPedals_;
 };
 
 // The main window while one exists, for the windows that set its menus.

@@ -1,0 +1,217 @@
+// Live edits: each page control's change stored in the working copy and sent to the unit's
+// edit buffer, read back from the loopback port as model byte, address, data and checksum.
+
+#include "EditorFixture.h"
+
+#include "controls/RKnob.h"
+#include "editor/PageSteps.h"
+#include "patchdata/ParamAddress.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <functional>
+
+namespace rw::test {
+namespace {
+
+uint8_t ModelByte(int model) {
+    return model == FormatGT3 ? 0x1B : model == FormatGT5 ? 0x04 : 0x46;
+}
+
+uint32_t Address(int pos, int model) {
+    return uint32_t(
+        ParamAddress(int16_t(pos), model == FormatGT3 ? 0x0C000000 : 0x0B000000, int16_t(model)));
+}
+
+class LiveEditTest : public EditorTest {
+  protected:
+    // Every message the port took since the last call, checked for the model byte and
+    // the checksum, as address and data.
+    std::vector<Sent> Decoded(int model) {
+        const std::size_t from = taken;
+        std::vector<Sent> got = Drain();
+        for (std::size_t i = from; i < out.sent.size(); ++i) {
+            const MidiMessage& m = out.sent[i].message;
+            EXPECT_EQ(m[4], ModelByte(model));
+            int sum = 0;
+            for (std::size_t k = 6; k + 1 < m.size(); ++k) sum += m[k];
+            EXPECT_EQ(sum % 128, 0) << "checksum of message " << i;
+        }
+        return got;
+    }
+};
+
+TEST_F(LiveEditTest, EachEditIsStoredAndSentToItsAddress) {
+    struct Case {
+        const char* name;
+        int model;
+        std::vector<std::pair<int, uint8_t>> bytes;
+        std::function<void(EditForm&)> edit;
+        std::vector<std::pair<int, uint8_t>> stored; // WorkData after the edit
+        std::vector<Sent> sent;
+    };
+    const auto knob = [](int16_t format, int32_t value) {
+        return [=](EditForm& e) {
+            e.RKnob1(0)->SetTFormat(format);
+            e.RKnob1_Change(0, value);
+        };
+    };
+    const auto ccKnob = [](int16_t assign, int source, int32_t value) {
+        return [=](EditForm& e) {
+            e.State().AssignNo = assign;
+            e.Combo(4)->setCurrentIndex(source);
+            const int stride = e.State().PatchFormat == FormatGT6 ? 12 : 16;
+            e.RKnob1(0)->SetTFormat(int16_t(800 + stride * assign));
+            e.RKnob1_Change(0, value);
+        };
+    };
+    const auto clickTwice = [](int16_t block) {
+        return [=](EditForm& e) {
+            e.OnOff2_Click(block); // selects
+            e.OnOff2_Click(block); // switches
+        };
+    };
+    const Case cases[] = {
+        {"GT-3 two-byte position 84 = 300",
+         FormatGT3,
+         {},
+         knob(84, 300),
+         {{84, 2}, {85, 44}},
+         {{Address(84, FormatGT3), {0x02, 0x2C}}}},
+        {"GT-6 two-byte position 135 = 200",
+         FormatGT6,
+         {},
+         knob(135, 200),
+         {{135, 1}, {136, 72}},
+         {{Address(135, FormatGT6), {0x01, 0x48}}}},
+        {"GT-3 one-byte position takes seven bits",
+         FormatGT3,
+         {},
+         knob(5, 40),
+         {{5, 40}},
+         {{Address(5, FormatGT3), {40}}}},
+        {"GT-3 Mstr switched off",
+         FormatGT3,
+         {{204, 1}},
+         clickTwice(10),
+         {{204, 0}},
+         {{0x0C000A03, {0x00}}}},
+        {"GT-5 SP switch is bit 2 of byte 2",
+         FormatGT5,
+         {{0, 1}, {1, 2}, {2, 1}, {3, 8}, {4, 3}},
+         clickTwice(6),
+         {{2, 5}},
+         {{0x0B000000, {1, 2, 5, 8, 3}}}},
+        {"GT-5 assign 6 switch is bit 1 of byte 4",
+         FormatGT5,
+         {{4, 0}, {5, 1}, {6, 0}, {7, 0}, {8, 9}},
+         [](EditForm& e) {
+             e.OnOff2_Click(14);
+             e.State().PageCode = 528;
+             e.State().AssignNo = 5;
+             e.OnOff2_Click(14);
+         },
+         {{4, 2}},
+         {{0x0B000004, {2, 1, 0, 0, 9}}}},
+        {"GT-3 assign 3 MIDI CC 5 into its source byte",
+         FormatGT3,
+         {},
+         ccKnob(2, 7, 5),
+         {{285, 12}},
+         {{Address(285, FormatGT3), {12}}}},
+        {"GT-5 trigger CC 0 into the trigger byte",
+         FormatGT5,
+         {},
+         ccKnob(0, 0, 0),
+         {{224, 9}},
+         {{Address(224, FormatGT5), {9}}}},
+        {"GT-6 CC knob of a source that is not MIDI", FormatGT6, {}, ccKnob(1, 0, 5), {}, {}},
+        {"GT-3 per-assign group moves to assign 5",
+         FormatGT3,
+         {},
+         [](EditForm& e) {
+             e.State().AssignNo = 4;
+             e.PlaceCheck(G3a, 100, 100, 259);
+             e.CheckGroup_Click(G3a, 2);
+         },
+         {{323, 2}, {259, 0}},
+         {{Address(323, FormatGT3), {2}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cPatch p = PatchOf(c.model);
+        for (const auto& [i, b] : c.bytes) p.Data(i, b);
+        Open(p);
+        Decoded(c.model);
+        const auto before = editor->State().WorkData;
+        c.edit(*editor);
+        auto expected = before;
+        for (const auto& [i, b] : c.stored) expected[std::size_t(i)] = b;
+        EXPECT_EQ(editor->State().WorkData, expected);
+        EXPECT_EQ(Decoded(c.model), c.sent);
+        EXPECT_TRUE(owner.writes.empty()) << "the owner is untouched until Exit";
+        editor->Cancel_Click();
+        Decoded(c.model);
+    }
+}
+
+TEST_F(LiveEditTest, OneNameKeystrokeQueuesTheWholeNameOnce) {
+    cPatch p = PatchOf(FormatGT6);
+    for (int i = 261; i <= 276; ++i) p.Data(i, ' ');
+    Open(p);
+    editor->OnOff2_Click(9); // the master page
+    Decoded(FormatGT6);
+    QLineEdit* box = editor->NameEntry();
+    box->setFocus();
+    box->end(false);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, "Z");
+    QApplication::sendEvent(box, &press);
+    const auto got = Decoded(FormatGT6);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].address, Address(261, FormatGT6));
+    ASSERT_EQ(got[0].data.size(), 16u);
+    EXPECT_EQ(editor->PatchName(), "Z" + QString(15, ' '));
+    EXPECT_EQ(got[0].data, std::vector<uint8_t>(editor->State().WorkData.begin() + 261,
+                                                editor->State().WorkData.begin() + 277));
+    editor->Cancel_Click();
+}
+
+TEST_F(LiveEditTest, WithoutAnOutputPortTheWorkingCopyStillChanges) {
+    midi->Settings().MidiOutPortID = -99;
+    Open(PatchOf(FormatGT3, {{204, 1}}));
+    editor->RKnob1(0)->SetTFormat(84);
+    editor->RKnob1_Change(0, 300);
+    editor->OnOff2_Click(10);
+    editor->OnOff2_Click(10);
+    EXPECT_EQ(editor->State().WorkData[84], 2);
+    EXPECT_EQ(editor->State().WorkData[204], 0);
+    EXPECT_TRUE(Drain().empty());
+    editor->Save_Click();
+    EXPECT_EQ(owner.patch.Data(204), 0);
+}
+
+TEST_F(LiveEditTest, MovesWithinTheDebounceSendTheLastValueAndAnotherControlFlushesAtOnce) {
+    Open(PatchOf(FormatGT3));
+    Decoded(FormatGT3);
+    editor->RKnob1(0)->SetTFormat(5);
+    editor->RKnob1(1)->SetTFormat(6);
+    editor->RKnob1_Change(0, 10);
+    clock.AdvanceByMs(60);
+    editor->RKnob1_Change(0, 20);
+    clock.AdvanceByMs(100);
+    EXPECT_EQ(out.sent.size(), taken) << "still within 125 ms of the last move";
+    EXPECT_EQ(Decoded(FormatGT3), (std::vector<Sent>{{Address(5, FormatGT3), {20}}}));
+
+    editor->RKnob1_Change(0, 30);
+    editor->RKnob1_Change(1, 40); // the pending value goes out before the new one waits
+    ASSERT_EQ(out.sent.size(), taken + 1);
+    EXPECT_EQ(Decoded(FormatGT3),
+              (std::vector<Sent>{{Address(5, FormatGT3), {30}}, {Address(6, FormatGT3), {40}}}));
+    editor->Cancel_Click();
+}
+
+} // namespace
+} // namespace rw::test
