@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <functional>
@@ -211,6 +212,52 @@ TEST_F(LiveEditTest, MovesWithinTheDebounceSendTheLastValueAndAnotherControlFlus
     EXPECT_EQ(Decoded(FormatGT3),
               (std::vector<Sent>{{Address(5, FormatGT3), {30}}, {Address(6, FormatGT3), {40}}}));
     editor->Cancel_Click();
+}
+
+} // namespace
+} // namespace rw::test
+
+namespace rw::test {
+namespace {
+
+TEST_F(LiveEditTest, PedalEditStepsWithWrapAroundAndTheExpPedalSetsTheBlinkingKnob) {
+    in.devices = {{"unit"}};
+    midi->Settings().MidiInPortID = 0;
+    host.target = editor.get();
+    Open(PatchOf(FormatGT3));
+    int last = -1;
+    for (int i = 0; i < 13; ++i)
+        if (!editor->RKnob1(i)->isHidden()) last = i;
+    ASSERT_GT(last, 0) << "the first page shows knobs";
+    editor->GTEdit_Click();
+    ASSERT_TRUE(midi->GTEditMode());
+    EXPECT_FALSE(editor->LED()->isHidden());
+    EXPECT_EQ(editor->State().EditKnob, 0);
+    editor->EditBackwards(); // a held CTL on the first knob goes to the last
+    EXPECT_EQ(editor->State().EditKnob, last);
+    editor->EditForwards(); // a tap on the last goes to the first
+    EXPECT_EQ(editor->State().EditKnob, 0);
+
+    Decoded(FormatGT3);
+    RKnob* k = editor->RKnob1(0);
+    k->SetMax(100);
+    k->SetOff(false);
+    in.Deliver({0xB0, 7, 64});
+    midi->ProcessMidiInput();
+    clock.AdvanceByMs(25);
+    EXPECT_EQ(k->Value(), 50);
+    const auto sent = Decoded(FormatGT3);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].data, std::vector<uint8_t>{50});
+
+    k->SetOff(true);
+    editor->EditValue(127);
+    EXPECT_EQ(k->Value(), 50) << "an Off knob ignores the pedal";
+    EXPECT_TRUE(Decoded(FormatGT3).empty());
+
+    editor->Save_Click(); // pedal edit ends first, putting the unit's pedal switches back
+    EXPECT_FALSE(midi->GTEditMode());
+    EXPECT_FALSE(Decoded(FormatGT3).empty());
 }
 
 } // namespace
