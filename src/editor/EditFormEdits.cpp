@@ -186,6 +186,7 @@ void EditForm::ToggleFxOnOff() {
     }
     if (IsMasterPage(model, s_.PageCode)) ShowChain();
     ShowOnOffButtons();
+    if (assignBlock) ShowAssignStates();
     if (!midi_) return;
     if (model == FormatGT5)
         midi_->QueueDT1(uint32_t(s_.BaseAddr + first), d, first, first + 4, model);
