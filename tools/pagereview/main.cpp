@@ -10,30 +10,15 @@
 
 #include "editor/EditForm.h"
 #include "editor/PageTables.h"
-#include "editor/PatchOwner.h"
 #include "patchdata/ModelData.h"
-#include "patchdata/cPatch.h"
+#include "sample/SampleOwner.h"
 
 #include <cstdio>
 
 namespace {
 
-class SampleOwner : public rw::PatchOwner {
-  public:
-    rw::cPatch patch;
-    uint8_t Data(int i) const override { return patch.Data(i); }
-    void Data(int i, uint8_t b) override { patch.Data(i, b); }
-    bool SaveStatus() const override { return false; }
-    void SaveStatus(bool) override {}
-    void ReSendData() override {}
-};
-
 int WriteModel(int model, const QDir& out) {
-    SampleOwner owner;
-    owner.patch.PatchFormat(int16_t(model));
-    const rw::PresetRange presets = rw::PresetSlots(model);
-    for (int i = 0; i < rw::PatchDataSize; ++i)
-        owner.patch.Data(i, rw::ModelData().PresetByte(model, presets.firstBank, 0, i).value_or(0));
+    rw::SampleOwner owner(model);
 
     rw::EditForm editor(nullptr);
     editor.ApplyShape();
