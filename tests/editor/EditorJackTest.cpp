@@ -1,19 +1,41 @@
 // The editor's sends end to end: real RtMidi ports over a JACK server on the dummy
 // driver, a simulated unit on the other end. A type chosen in the type row reaches the
 // unit's edit buffer; Cancel puts the stored patch back there; an assign target chosen in
-// the lists reaches it with its range.
+// the lists reaches it with its range; a knob turned in the editor of the program's own
+// main window reaches it, and Exit and a save keep it in the set.
 
+#include "../controls/WidgetTesting.h"
+#include "../patchdata/SyxTestSupport.h"
 #include "../platform/QtApp.h"
 #include "EditorFixture.h"
 #include "JackServer.h"
 #include "JackUnit.h"
+#include "controls/RKnob.h"
+#include "controls/SkinButton.h"
 #include "editor/ClickImage.h"
-
+#include "editor/SyxFormOwner.h"
+#include "librarian/DetailsPanel.h"
+#include "librarian/EditorHook.h"
+#include "librarian/SyxForm.h"
+#include "librarian/SyxFormMaker.h"
 #include "patchdata/AddressMap.h"
 #include "patchdata/ParamAddress.h"
+#include "patchdata/SyxReader.h"
+#include "platform/MessageBox.h"
 #include "platform/MidiQtScheduler.h"
 #include "platform/MidiRtPorts.h"
+#include "platform/RegistryStore.h"
+#include "shell/DocumentWindows.h"
+#include "shell/MDI.h"
+#include "shell/OpenDocument.h"
+#include "shell/SyxForms.h"
+
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QTimer>
 
 namespace rw::test {
 namespace {
@@ -105,6 +127,140 @@ TEST_F(JackTest, AnAssignTargetChosenInTheListsReachesTheUnitWithItsRange) {
     EXPECT_EQ(w[247] * 128 + w[248], t);
     EXPECT_EQ(unit.With([](SimulatedUnit& u) { return u.Rejected(); }), 0);
     editor.Cancel_Click();
+}
+
+// The program as started: its main window on JACK ports, librarian windows opening in
+// it, the one editor made hidden over it; every question answered No.
+class ProgramOnJack {
+  public:
+    ProgramOnJack() {
+        qputenv("RIGWRIGHT_MIDI_API", "jack");
+        store_ = std::make_unique<RegistryStore>(dir.filePath("Rigwright.conf"));
+        mdi = std::make_unique<MDI>(*store_);
+        mdi->resize(1400, 1000);
+        mdi->show();
+        InstallSyxForms();
+        editor = &MakeEditForm(*mdi, [](const QString&) {});
+        previous_ = SetMessageHandler([this](const Message& m) {
+            asked.push_back(m.text);
+            return m.text.startsWith("File contains several patches") ? MsgAnswer::Yes
+                                                                      : MsgAnswer::No;
+        });
+    }
+    ~ProgramOnJack() {
+        SetMessageHandler(previous_);
+        SetPatchEditorOpener(nullptr);
+        mdi->Area()->closeAllSubWindows();
+        DocumentWindows().Syx = nullptr;
+        mdi.reset();
+        qunsetenv("RIGWRIGHT_MIDI_API");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    SyxForm* Open(const QString& name, const Bytes& bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) return nullptr;
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        f.close();
+        OpenDocument(path, path, false, DocumentByName, false);
+        const QList<QWidget*> sets = SyxForms.Windows();
+        return sets.isEmpty() ? nullptr : qobject_cast<SyxForm*>(sets.back());
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<MDI> mdi;
+    EditForm* editor = nullptr; // the main window's child
+    QStringList asked;
+
+  private:
+    std::unique_ptr<RegistryStore> store_;
+    MessageHandler previous_;
+};
+
+TEST_F(JackTest, AKnobTurnedWithTheMouseReachesTheUnitAndExitAndSaveKeepItInTheSet) {
+    JackUnit unit(FormatGT6, "knobunit");
+    ProgramOnJack program;
+    MidiTransport& midi = program.mdi->Midi();
+    midi.Settings().MidiOutPortID = NoMidiPort; // the first port that leads to the unit
+    midi.CheckMidiSettings();
+    ASSERT_EQ(midi.Settings().MidiOutPortName, unit.InputName());
+
+    // Two GT-6 patches; the second has FX1 on as the compressor, sustain (byte 3) at 20.
+    PatchPtr edited = SamplePatch(FormatGT6, 0, 1, 1);
+    edited->Data(0, 1);
+    edited->Data(2, 0);
+    edited->Data(3, 20);
+    const PatchPtr other = SamplePatch(FormatGT6, 0, 0, 7);
+    SyxForm* form = program.Open(
+        "set.syx", Join({PatchStream(*other, FormatGT6), PatchStream(*edited, FormatGT6)}));
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->SaveStatus());
+    const uint32_t sustain = 0x0B000003;
+    ASSERT_EQ(uint32_t(ParamAddress(3, 0x0B000000, FormatGT6)), sustain);
+    const auto at = [&](uint32_t a) {
+        return unit.With([a](SimulatedUnit& u) { return u.At(a); });
+    };
+
+    // Selecting the patch puts it into the unit's edit buffer.
+    QTest::mouseClick(form, Qt::LeftButton, Qt::NoModifier, form->CellCentre(0, 1));
+    ASSERT_TRUE(RunUntil([&] { return at(sustain) == 20; }, 5000));
+
+    EditForm& editor = *program.editor;
+    int32_t turned = -1;
+    bool reachedLive = false, setUntouched = false;
+    QTimer::singleShot(0, &editor, [&] {
+        RKnob* knob = editor.RKnob1(0);
+        if (!editor.isVisible() || editor.FxSelLabel(0)->text() != "CS/LM: Compressor" ||
+            knob->isHidden() || knob->Off()) {
+            ADD_FAILURE() << "the editor did not open on the compressor page";
+            editor.Cancel_Click();
+            return;
+        }
+        // Pressed left of the top, dragged to the top, let go.
+        test::Send(knob, {test::Mouse::Press, Qt::LeftButton, 75, 420});
+        test::Send(knob, {test::Mouse::Move, Qt::LeftButton, 375, 60});
+        test::Send(knob, {test::Mouse::Release, Qt::LeftButton, 375, 60});
+        turned = knob->Value();
+        reachedLive = turned != 20 && RunUntil([&] { return at(sustain) == turned; }, 3000);
+        setUntouched = form->Set().Current()->Data(3) == 20 && !form->SaveStatus();
+        QTest::mouseClick(editor.ExitButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(form, Qt::RightButton, Qt::NoModifier, form->CellCentre(0, 1));
+    ASSERT_GE(turned, 0);
+    EXPECT_TRUE(reachedLive) << "the turn did not reach the edit buffer while editing";
+    EXPECT_TRUE(setUntouched) << "the set changed before Exit";
+    EXPECT_FALSE(editor.isVisible());
+
+    // Exit: the set holds the new byte, and only that one, and shows the patch modified.
+    const cPatch& now = *form->Set().Current();
+    for (int i = 0; i < PatchDataSize; ++i)
+        EXPECT_EQ(now.Data(i), i == 3 ? uint8_t(turned) : edited->Data(i)) << i;
+    EXPECT_TRUE(form->Set().SlotModified(0, 1));
+    EXPECT_FALSE(form->Set().SlotModified(0, 0));
+    EXPECT_TRUE(form->Details()->SaveFlagShown());
+    // The librarian window sends its modified patch again; the unit keeps the new value.
+    EXPECT_TRUE(
+        RunUntil([&] { return midi.SysExQueueCount() == 0 && at(sustain) == turned; }, 5000));
+    EXPECT_EQ(unit.With([](SimulatedUnit& u) { return u.Rejected(); }), 0);
+
+    // Saved and read back: the new byte is in the file, the other patch as it was.
+    ASSERT_TRUE(form->SaveFile(false));
+    EXPECT_EQ(program.asked.size(), 1) << program.asked.join(" / ").toStdString();
+    EXPECT_FALSE(form->Details()->SaveFlagShown());
+    QFile f(program.dir.filePath("set.syx"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray raw = f.readAll();
+    std::vector<PatchPtr> patches;
+    SysDataImage sys = EmptySysData();
+    SysInfo info;
+    ParseSysExBuffer(Bytes(raw.begin(), raw.end()), patches, sys, info);
+    ASSERT_EQ(patches.size(), 2u);
+    for (const PatchPtr& p : patches) {
+        const cPatch& want = p->Num() == 1 ? now : *other;
+        EXPECT_EQ(p->Bank(), 0);
+        for (int i = 0; i < PatchDataSize; ++i)
+            EXPECT_EQ(p->Data(i), want.Data(i)) << "patch " << p->Num() << " byte " << i;
+    }
 }
 
 } // namespace
