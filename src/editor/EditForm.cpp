@@ -227,11 +227,6 @@ bool EditForm::eventFilter(QObject* watched, QEvent* event) {
     }
     if (ChainMouse(watched, event)) return true;
     if (watched == backImage_ && event->type() == QEvent::MouseMove) ClearWheelTargets();
-    // A list under the pointer keeps its choice: the wheel goes to the page's controls.
-    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox*>(watched)) {
-        Wheel(static_cast<QWheelEvent*>(event));
-        return true;
-    }
     return QDialog::eventFilter(watched, event);
 }
 

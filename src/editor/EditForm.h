@@ -26,7 +26,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QTimer;
-class QWheelEvent;
 
 namespace rw {
 
@@ -181,7 +180,6 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout, public
     void mouseReleaseEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override; // Escape is Cancel
-    void wheelEvent(QWheelEvent* e) override;
 
   private:
     void CreateFrame();
@@ -231,14 +229,12 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout, public
     void PickFirstKnob();
     void StepEditKnob(int step);
     void ClearWheelTargets();
-    void Wheel(QWheelEvent* e);
 
     EditorState s_;
     MidiTransport* midi_;
     RKnob* wheelKnob_ = nullptr;
     VSlider* wheelSlider_ = nullptr;
     DblVSlider* wheelDblSlider_ = nullptr;
-    int wheelRest_ = 0; // wheel delta short of a notch
     std::function<int(const QString&)> textWidth_;
     std::function<void()> moveStarter_;
     std::function<std::span<const PageStep>(int)> pageTable_;

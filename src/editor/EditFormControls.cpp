@@ -12,6 +12,7 @@
 #include "editor/RuleLine.h"
 #include "editor/TwipsPlace.h"
 #include "shell/ScreenTwips.h"
+#include "shell/WheelNotches.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -105,6 +106,8 @@ EditForm::EditForm(MidiTransport* midi, QWidget* parent)
     CreateTypeRow();
     CreateMaster();
     CreateGroups();
+    // A turn anywhere in the window, over a list too, steps the control last hovered.
+    RouteWheel(*this, [this](int notches) { Scroll(notches); });
     s_.CurveH = 2340 / TwipsPerPixelY();
     s_.CurveW = 1065 / TwipsPerPixelX();
     s_.CurvePts = {{{0, 0}, {s_.CurveW, 0}, {s_.CurveW, 0}, {0, 0}}};

@@ -207,6 +207,8 @@ void EditForm::UpdateValueSign() {
 }
 
 void EditForm::BuildEffectPage(int16_t mode) {
+    // What was hovered may be hidden on the new page or stand for another value.
+    ClearWheelTargets();
     if (mode != 2) picture1_->hide();
     masterFrame_->hide();
     fxFrame_->hide();

@@ -9,7 +9,6 @@
 
 #include <QLabel>
 #include <QTimer>
-#include <QWheelEvent>
 
 namespace rw {
 
@@ -17,7 +16,6 @@ namespace {
 
 constexpr int LastKnob = 12;
 constexpr int NoKnob = 13;
-constexpr int WheelNotch = 120;
 
 } // namespace
 
@@ -103,19 +101,6 @@ void EditForm::ClearWheelTargets() {
     wheelKnob_ = nullptr;
     wheelSlider_ = nullptr;
     wheelDblSlider_ = nullptr;
-}
-
-void EditForm::Wheel(QWheelEvent* e) {
-    // Touchpads send parts of a notch: they add up, and what is left over waits.
-    wheelRest_ += e->angleDelta().y();
-    const int notches = wheelRest_ / WheelNotch;
-    wheelRest_ -= notches * WheelNotch;
-    if (notches != 0) Scroll(notches);
-    e->accept();
-}
-
-void EditForm::wheelEvent(QWheelEvent* e) {
-    Wheel(e);
 }
 
 } // namespace rw

@@ -1,8 +1,7 @@
 #pragma once
 // Mouse-wheel notches of 120 units. The part of a turn short of a notch is kept for the
 // next one, so a touchpad's small steps add up to whole notches. A window kind that
-// scrolls or steps by notches routes its wheel with RouteWheel; the editor, which steps
-// the control under the mouse, counts with a WheelNotches of its own.
+// scrolls or steps by notches routes its wheel with RouteWheel.
 
 #include <functional>
 

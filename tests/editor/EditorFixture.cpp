@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "patchdata/AddressMap.h"
+#include "patchdata/ParamAddress.h"
 
 namespace rw::test {
 
@@ -64,6 +65,24 @@ std::vector<Sent> EditorTest::Drain() {
         got.push_back(s);
     }
     return got;
+}
+
+std::vector<Sent> EditorTest::Decoded(int model) {
+    const std::size_t from = taken;
+    std::vector<Sent> got = Drain();
+    const uint8_t modelByte = model == FormatGT3 ? 0x1B : model == FormatGT5 ? 0x04 : 0x46;
+    for (std::size_t i = from; i < out.sent.size(); ++i) {
+        const MidiMessage& m = out.sent[i].message;
+        EXPECT_EQ(m[4], modelByte);
+        int sum = 0;
+        for (std::size_t k = 6; k + 1 < m.size(); ++k) sum += m[k];
+        EXPECT_EQ(sum % 128, 0) << "checksum of message " << i;
+    }
+    return got;
+}
+
+uint32_t EditorTest::EditAddress(int pos, int model) {
+    return uint32_t(ParamAddress(int16_t(pos), int32_t(EditBuffer(model)), int16_t(model)));
 }
 
 } // namespace rw::test

@@ -56,6 +56,10 @@ class EditorTest : public ::testing::Test {
     void Open(const cPatch& p);
     // Lets the live sender and the queue deliver, then takes what the port received.
     std::vector<Sent> Drain();
+    // As Drain, each message checked for the model byte and the checksum.
+    std::vector<Sent> Decoded(int model);
+    // Where position pos of a patch of model lies in the unit's edit buffer.
+    static uint32_t EditAddress(int pos, int model);
 
     ManualScheduler clock;
     LoopbackMidiIn in;

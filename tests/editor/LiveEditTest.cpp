@@ -5,7 +5,6 @@
 
 #include "controls/RKnob.h"
 #include "editor/PageSteps.h"
-#include "patchdata/ParamAddress.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,32 +17,7 @@
 namespace rw::test {
 namespace {
 
-uint8_t ModelByte(int model) {
-    return model == FormatGT3 ? 0x1B : model == FormatGT5 ? 0x04 : 0x46;
-}
-
-uint32_t Address(int pos, int model) {
-    return uint32_t(
-        ParamAddress(int16_t(pos), model == FormatGT3 ? 0x0C000000 : 0x0B000000, int16_t(model)));
-}
-
-class LiveEditTest : public EditorTest {
-  protected:
-    // Every message the port took since the last call, checked for the model byte and
-    // the checksum, as address and data.
-    std::vector<Sent> Decoded(int model) {
-        const std::size_t from = taken;
-        std::vector<Sent> got = Drain();
-        for (std::size_t i = from; i < out.sent.size(); ++i) {
-            const MidiMessage& m = out.sent[i].message;
-            EXPECT_EQ(m[4], ModelByte(model));
-            int sum = 0;
-            for (std::size_t k = 6; k + 1 < m.size(); ++k) sum += m[k];
-            EXPECT_EQ(sum % 128, 0) << "checksum of message " << i;
-        }
-        return got;
-    }
-};
+using LiveEditTest = EditorTest;
 
 TEST_F(LiveEditTest, EachEditIsStoredAndSentToItsAddress) {
     struct Case {
@@ -81,19 +55,19 @@ TEST_F(LiveEditTest, EachEditIsStoredAndSentToItsAddress) {
          {},
          knob(84, 300),
          {{84, 2}, {85, 44}},
-         {{Address(84, FormatGT3), {0x02, 0x2C}}}},
+         {{EditAddress(84, FormatGT3), {0x02, 0x2C}}}},
         {"GT-6 two-byte position 135 = 200",
          FormatGT6,
          {},
          knob(135, 200),
          {{135, 1}, {136, 72}},
-         {{Address(135, FormatGT6), {0x01, 0x48}}}},
+         {{EditAddress(135, FormatGT6), {0x01, 0x48}}}},
         {"GT-3 one-byte position takes seven bits",
          FormatGT3,
          {},
          knob(5, 40),
          {{5, 40}},
-         {{Address(5, FormatGT3), {40}}}},
+         {{EditAddress(5, FormatGT3), {40}}}},
         {"GT-3 Mstr switched off",
          FormatGT3,
          {{204, 1}},
@@ -122,13 +96,13 @@ TEST_F(LiveEditTest, EachEditIsStoredAndSentToItsAddress) {
          {},
          ccKnob(2, 7, 5),
          {{285, 12}},
-         {{Address(285, FormatGT3), {12}}}},
+         {{EditAddress(285, FormatGT3), {12}}}},
         {"GT-5 trigger CC 0 into the trigger byte",
          FormatGT5,
          {},
          ccKnob(0, 0, 0),
          {{224, 9}},
-         {{Address(224, FormatGT5), {9}}}},
+         {{EditAddress(224, FormatGT5), {9}}}},
         {"GT-6 CC knob of a source that is not MIDI", FormatGT6, {}, ccKnob(1, 0, 5), {}, {}},
         {"GT-3 per-assign group moves to assign 5",
          FormatGT3,
@@ -139,7 +113,7 @@ TEST_F(LiveEditTest, EachEditIsStoredAndSentToItsAddress) {
              e.CheckGroup_Click(G3a, 2);
          },
          {{323, 2}, {259, 0}},
-         {{Address(323, FormatGT3), {2}}}},
+         {{EditAddress(323, FormatGT3), {2}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +146,7 @@ TEST_F(LiveEditTest, OneNameKeystrokeQueuesTheWholeNameOnce) {
     QApplication::sendEvent(box, &press);
     const auto got = Decoded(FormatGT6);
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].address, Address(261, FormatGT6));
+    EXPECT_EQ(got[0].address, EditAddress(261, FormatGT6));
     ASSERT_EQ(got[0].data.size(), 16u);
     EXPECT_EQ(editor->PatchName(), "Z" + QString(15, ' '));
     EXPECT_EQ(got[0].data, std::vector<uint8_t>(editor->State().WorkData.begin() + 261,
@@ -204,13 +178,13 @@ TEST_F(LiveEditTest, MovesWithinTheDebounceSendTheLastValueAndAnotherControlFlus
     editor->RKnob1_Change(0, 20);
     clock.AdvanceByMs(100);
     EXPECT_EQ(out.sent.size(), taken) << "still within 125 ms of the last move";
-    EXPECT_EQ(Decoded(FormatGT3), (std::vector<Sent>{{Address(5, FormatGT3), {20}}}));
+    EXPECT_EQ(Decoded(FormatGT3), (std::vector<Sent>{{EditAddress(5, FormatGT3), {20}}}));
 
     editor->RKnob1_Change(0, 30);
     editor->RKnob1_Change(1, 40); // the pending value goes out before the new one waits
     ASSERT_EQ(out.sent.size(), taken + 1);
-    EXPECT_EQ(Decoded(FormatGT3),
-              (std::vector<Sent>{{Address(5, FormatGT3), {30}}, {Address(6, FormatGT3), {40}}}));
+    EXPECT_EQ(Decoded(FormatGT3), (std::vector<Sent>{{EditAddress(5, FormatGT3), {30}},
+                                                     {EditAddress(6, FormatGT3), {40}}}));
     editor->Cancel_Click();
 }
 
