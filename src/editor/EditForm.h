@@ -122,6 +122,7 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout, public
     ClickImage* RightScroll() const { return rightScroll_; }
     QLineEdit* NameEntry() const { return nameEntry_; }
     QComboBox* Combo(int i) const { return combos_[std::size_t(i - 1)]; }
+    QLabel* AssLabel(int i) const { return assLabels_[std::size_t(i)]; }
     DblVSlider* DblVSlider1() const { return dblSlider1_; }
     QLabel* LED() const { return led_; }
     Button49x21* RestoreButton() const { return restore_; }
@@ -211,6 +212,9 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout, public
     void LoadTargetLists();
     void LoadCurTypes();
     void ResetAssignLayout();
+    void PlaceTargetLists(int left);
+    void PlaceSourceRange(int left, const char* caption);
+    void ShowSourceRange();
     void BuildAssignPage();
     void ConfigureModel();
     void Leave();
@@ -266,6 +270,7 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout, public
     std::array<RuleLine*, 4> vRules_{};
     RuleLine* hRule_ = nullptr;
     std::array<QComboBox*, 5> combos_{};
+    std::array<QLabel*, 10> assLabels_{};     // captions of the assign lists and sliders
     std::array<TargetList, 3> targetLists_{}; // what Combo1 to Combo3 show
     DblVSlider* dblSlider1_ = nullptr;
     DblVSlider* dblSlider2_ = nullptr;

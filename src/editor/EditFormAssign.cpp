@@ -28,6 +28,13 @@ int ByModel(int model, int gt3, int gt5, int gt6) {
     return model == FormatGT3 ? gt3 : model == FormatGT5 ? gt5 : gt6;
 }
 
+// Tops of the three target lists; the caption of the first and of the last list
+// sits above it, the trigger list shares the last list's row.
+constexpr int ListTops[3] = {480, 900, 1500};
+constexpr int CaptionAbove = 240;
+// The range sliders' captions: the name above the slider, "Range" below its values.
+constexpr int RangeCaptionTops[2] = {90, 3090};
+
 // The first byte of assign n's record.
 int AssignFirst(int model, int n) {
     return ByModel(model, 246 + 16 * n, 214 + 16 * n, 298 + 12 * n);
@@ -332,6 +339,7 @@ void EditForm::ShowAssignSource() {
     const auto& d = s_.WorkData;
     if (m == FormatGT6) {
         knobs_[0]->SetValue(d[std::size_t(s)] >= 6 ? d[std::size_t(s)] - 6 : 0);
+        RefreshParamInUse();
         return;
     }
     const int c = ByModel(m, 7, 8, 0);
@@ -360,6 +368,8 @@ void EditForm::ShowAssignSource() {
         groups_[G3b]->Visible(wave);
     }
     s_.Updating = false;
+    // A new source can bring the CC knob into use or take it out.
+    RefreshParamInUse();
 }
 
 void EditForm::ShowAssignStates() {
@@ -409,10 +419,29 @@ void EditForm::DrawAssignCurve() {
     picture1_->show();
 }
 
+void EditForm::PlaceTargetLists(int left) {
+    for (int i = 1; i <= 3; ++i) SetTwipsRect(Combo(i), left, ListTops[i - 1], 1800, 315);
+    SetTwipsRect(assLabels_[2], left, ListTops[0] - CaptionAbove, 1800, 240);
+    SetTwipsRect(assLabels_[3], left, ListTops[2] - CaptionAbove, 1800, 240);
+}
+
+void EditForm::PlaceSourceRange(int left, const char* caption) {
+    SetTwipsRect(dblSlider1_, left, 300, 1500, 2700);
+    for (int i = 0; i < 2; ++i)
+        SetTwipsRect(assLabels_[std::size_t(6 + i)], left + 510, RangeCaptionTops[i], 900, 240);
+    assLabels_[6]->setText(caption);
+}
+
+void EditForm::ShowSourceRange() {
+    dblSlider1_->show();
+    assLabels_[6]->show();
+    assLabels_[7]->show();
+}
+
 void EditForm::ResetAssignLayout() {
-    SetTwipsRect(dblSlider1_, 4125, 300, 1500, 2700);
+    PlaceSourceRange(4125, "Source");
     dblSlider1_->SetMax(127);
-    for (int i = 1; i <= 3; ++i) SetTwipsRect(Combo(i), 2250, 480 + 450 * (i - 1), 1800, 315);
+    PlaceTargetLists(2250);
 }
 
 void EditForm::BuildAssignPage() {
@@ -421,19 +450,28 @@ void EditForm::BuildAssignPage() {
     if (kind < 0 || kind > 2) return;
     const bool gt6Exp = m == FormatGT6 && kind == 0;
     if (!gt6Exp) ResetAssignLayout();
-    SetTwipsRect(Combo(4), 180, 480, 1800, 315);
-    SetTwipsRect(Combo(5), 180, 1380, 1800, 315);
+    SetTwipsRect(Combo(4), 180, ListTops[0], 1800, 315);
+    SetTwipsRect(Combo(5), 180, ListTops[2], 1800, 315);
+    SetTwipsRect(assLabels_[1], 180, ListTops[0] - CaptionAbove, 1800, 240);
+    SetTwipsRect(assLabels_[0], 180, ListTops[2] - CaptionAbove, 1800, 240);
     SetTwipsRect(picture1_, 5350, 300, 1080, 2355);
-    SetTwipsRect(dblSlider2_, 6400, 300, 1500, 2700);
+    SetTwipsRect(dblSlider2_, 6300, 300, 1500, 2700);
+    for (int i = 0; i < 2; ++i)
+        SetTwipsRect(assLabels_[std::size_t(4 + i)], 6810, RangeCaptionTops[i], 900, 240);
     const auto& d = s_.WorkData;
     for (int i = 1; i <= 3; ++i) Combo(i)->show();
+    for (int i = 2; i <= 5; ++i) assLabels_[std::size_t(i)]->show();
     dblSlider2_->show();
     if (kind == 2) {
         SetupPage(7875, 3570, QString("Assigns: #%1").arg(s_.AssignNo + 1).toStdString());
         Combo(4)->show();
-        if (m != FormatGT6) Combo(5)->show();
+        assLabels_[1]->show();
+        if (m != FormatGT6) {
+            Combo(5)->show();
+            assLabels_[0]->show();
+        }
         dblSlider1_->SetVLine(135);
-        dblSlider1_->show();
+        ShowSourceRange();
         PlaceVLine(0, 4260);
         const int stride = m == FormatGT6 ? 12 : 16;
         PlaceKnob(0, 180, 2340, 0, int16_t(800 + stride * s_.AssignNo), 0);
@@ -454,13 +492,17 @@ void EditForm::BuildAssignPage() {
     const char* title = kind == 0 ? "Assigns: PDL" : "Assigns: CTL";
     SetupPage(7875, 3570, title);
     if (gt6Exp) {
-        SetTwipsRect(dblSlider1_, 780, 300, 1500, 2700);
+        PlaceSourceRange(780, "Target");
+        SetTwipsRect(assLabels_[8], 180, RangeCaptionTops[0], 1110, 240);
+        SetTwipsRect(assLabels_[9], 2730, 675 - CaptionAbove, 1800, 240);
+        assLabels_[8]->show();
+        assLabels_[9]->show();
         dblSlider1_->SetMax(100);
         dblSlider1_->SetVLine(1740);
         dblSlider1_->SetMinValue(d[278]);
         dblSlider1_->SetMaxValue(d[279]);
-        dblSlider1_->show();
-        for (int i = 1; i <= 3; ++i) SetTwipsRect(Combo(i), 4200, 480 + 450 * (i - 1), 1800, 315);
+        ShowSourceRange();
+        PlaceTargetLists(4200);
         PlaceVLine(0, 2520);
         SetBlockAddress(0xC00);
         PlaceCheck(G1a, 2730, 675, 280);

@@ -235,6 +235,16 @@ void EditForm::CreatePage() {
         c->installEventFilter(this);
         combos_[std::size_t(i)] = c;
     }
+    // Trigger, source, the target lists, the target range, the source range (its
+    // caption turns to "Target" on the GT-6 EXP page), then the GT-6 EXP pedal's own.
+    const std::array<const char*, 10> captions = {
+        "Trigger", "Source", "Target", "Parameter", "Target",
+        "Range",   "Source", "Range",  "EXP Pedal", "EXP Pedal Switch"};
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        assLabels_[i] = Text(fxFrame_, QString("AssLabel%1").arg(i), {0, 0, 1800, 240},
+                             Qt::AlignLeft | Qt::AlignVCenter);
+        assLabels_[i]->setText(captions[i]);
+    }
     dblSlider1_ = new DblVSlider(fxFrame_);
     dblSlider1_->setObjectName("DblVSlider1");
     dblSlider2_ = new DblVSlider(fxFrame_);

@@ -215,6 +215,7 @@ void EditForm::BuildEffectPage(int16_t mode) {
     for (RKnob* k : knobs_) k->hide();
     for (VSlider* v : sliders_) v->hide();
     for (QComboBox* c : combos_) c->hide();
+    for (QLabel* l : assLabels_) l->hide();
     dblSlider1_->hide();
     dblSlider2_->hide();
     for (auto* l : knobLabels_) l->hide();

@@ -6,6 +6,7 @@
 
 #include "controls/DblVSlider.h"
 #include "controls/RKnob.h"
+#include "editor/TwipsPlace.h"
 #include "patchdata/AssignTargets.h"
 #include "patchdata/ModelData.h"
 #include "patchdata/ParamAddress.h"
@@ -180,6 +181,72 @@ TEST_F(AssignPageTest, TheTimeKnobTakesTheRangeOfThePositionItIsBoundTo) {
     EXPECT_EQ(editor->State().WorkData[214 + 16 + 6], 0);
     EXPECT_EQ(Drain(), (std::vector<Sent>{{At(FormatGT5, 214 + 16 + 6), {0}}}));
     editor->Cancel_Click();
+}
+
+TEST_F(AssignPageTest, EachPageCaptionsItsListsAndSliders) {
+    struct Case {
+        int model;
+        int16_t page;
+        std::vector<int> shown; // AssLabel indexes
+        const char* sourceCaption;
+        int sourceLeft, listLeft; // twips of AssLabel(6) and of Combo1 with AssLabel(2)
+    };
+    const Case cases[] = {
+        {FormatGT3, 29, {2, 3, 4, 5}, "Source", 4635, 2250},
+        {FormatGT5, 527, {2, 3, 4, 5}, "Source", 4635, 2250},
+        {FormatGT3, 31, {0, 1, 2, 3, 4, 5, 6, 7}, "Source", 4635, 2250},
+        {FormatGT6, 637, {1, 2, 3, 4, 5, 6, 7}, "Source", 4635, 2250},
+        {FormatGT6, 635, {2, 3, 4, 5, 6, 7, 8, 9}, "Target", 1290, 4200},
+        // Leaving the GT-6 EXP page puts the moved controls back.
+        {FormatGT6, 636, {2, 3, 4, 5}, "Source", 4635, 2250},
+    };
+    int open = -1;
+    for (const Case& c : cases) {
+        if (c.model != open) {
+            if (open >= 0) editor->Cancel_Click();
+            Open(PatchOf(c.model, {}));
+            open = c.model;
+        }
+        editor->State().AssignNo = 0;
+        editor->State().PageCode = c.page;
+        editor->BuildEffectPage(-1);
+        for (int i = 0; i < 10; ++i) {
+            const bool want = std::find(c.shown.begin(), c.shown.end(), i) != c.shown.end();
+            EXPECT_EQ(editor->AssLabel(i)->isVisible(), want) << c.page << " label " << i;
+        }
+        EXPECT_EQ(editor->AssLabel(6)->text(), c.sourceCaption) << c.page;
+        EXPECT_EQ(TwipsRectOf(editor->AssLabel(6)).left(), c.sourceLeft) << c.page;
+        EXPECT_EQ(TwipsRectOf(editor->AssLabel(7)).left(), c.sourceLeft) << c.page;
+        const QWidget* moved[] = {editor->AssLabel(2), editor->AssLabel(3), editor->Combo(1),
+                                  editor->Combo(3)};
+        for (const QWidget* w : moved) EXPECT_EQ(TwipsRectOf(w).left(), c.listLeft) << c.page;
+    }
+    // An effect page shows none of them.
+    editor->State().PageCode = 600;
+    editor->BuildEffectPage(-1);
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(editor->AssLabel(i)->isVisible()) << i;
+    editor->Cancel_Click();
+}
+
+TEST_F(AssignPageTest, ANewSourceTurnsTheControllerKnobOnOrOff) {
+    // Assign 1 of each model with the EXP pedal as its source; the source list's last
+    // entry is "MIDI", which makes the controller number knob apply.
+    for (int model : {FormatGT3, FormatGT5, FormatGT6}) {
+        Open(PatchOf(model, {}));
+        Drain();
+        editor->State().AssignNo = 0;
+        editor->State().PageCode = int16_t(model == FormatGT3   ? 31
+                                           : model == FormatGT5 ? 528
+                                                                : 637);
+        editor->BuildEffectPage(-1);
+        RKnob* cc = editor->RKnob1(0);
+        EXPECT_TRUE(cc->Off()) << model;
+        Choose(4, editor->Combo(4)->count() - 1);
+        EXPECT_FALSE(cc->Off()) << model;
+        Choose(4, 0);
+        EXPECT_TRUE(cc->Off()) << model;
+        editor->Cancel_Click();
+    }
 }
 
 } // namespace
