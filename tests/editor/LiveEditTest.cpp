@@ -3,11 +3,17 @@
 
 #include "EditorFixture.h"
 
+#include "controls/LabelText.h"
 #include "controls/RKnob.h"
+#include "editor/ClickImage.h"
+#include "editor/EditorPictures.h"
 #include "editor/PageSteps.h"
+#include "librarian/ValueSign.h"
+#include "patchdata/ValueText.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,6 +191,99 @@ TEST_F(LiveEditTest, MovesWithinTheDebounceSendTheLastValueAndAnotherControlFlus
     ASSERT_EQ(out.sent.size(), taken + 1);
     EXPECT_EQ(Decoded(FormatGT3), (std::vector<Sent>{{EditAddress(5, FormatGT3), {30}},
                                                      {EditAddress(6, FormatGT3), {40}}}));
+    editor->Cancel_Click();
+}
+
+TEST_F(LiveEditTest, TheGT6AssignButtonShowsAnySwitchOfItsItemsByte280Too) {
+    const auto lit = [this] {
+        ClickImage* b = editor->OnOff2(10);
+        const QImage on =
+            EditorPixmap(EditorPicture::BlockOn, b->size(), b->devicePixelRatioF()).toImage();
+        const bool shown = b->pixmap().toImage() == on;
+        EXPECT_EQ(shown, editor->State().FxOn[10] != 0);
+        return shown;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, uint8_t>> bytes;
+        bool on;
+    };
+    const Case cases[] = {
+        {"no switch set", {}, false},
+        {"byte 280 alone", {{280, 1}}, true},
+        {"the EXP pedal function", {{277, 1}}, true},
+        {"the CTL pedal function", {{289, 1}}, true},
+        {"assign 8", {{382, 1}}, true},
+        {"bytes beside the switches", {{278, 1}, {281, 1}, {299, 1}, {381, 1}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cPatch p = PatchOf(FormatGT6);
+        for (const auto& [i, b] : c.bytes) p.Data(i, b);
+        Open(p);
+        EXPECT_EQ(lit(), c.on);
+        editor->Cancel_Click();
+    }
+
+    // The EXP page's switch acts on byte 277 alone; byte 280 keeps the button on.
+    Open(PatchOf(FormatGT6, {{280, 1}}));
+    editor->OnOff2_Click(10);
+    Decoded(FormatGT6);
+    editor->OnOff2_Click(10);
+    EXPECT_EQ(editor->State().WorkData[277], 1);
+    EXPECT_EQ(Decoded(FormatGT6), (std::vector<Sent>{{0x0B000C00, {1}}}));
+    editor->OnOff2_Click(10);
+    EXPECT_EQ(editor->State().WorkData[277], 0);
+    EXPECT_EQ(editor->State().WorkData[280], 1);
+    EXPECT_EQ(Decoded(FormatGT6), (std::vector<Sent>{{0x0B000C00, {0}}}));
+    EXPECT_TRUE(lit());
+    editor->Cancel_Click();
+}
+
+// The value sign is program-wide: each test leaves it as it found it.
+struct SignKept {
+    ~SignKept() {
+        ValueSign = 1;
+        LabelTextContext().valueSign = 1;
+    }
+};
+
+TEST_F(LiveEditTest, TheGT6PreampTypeSetsTheValueSignWhenThePageIsBuiltAndAfterEachSliderChange) {
+    SignKept kept;
+    // The preamp page with its type slider, and knob 4 on a position shown with the sign.
+    const std::vector<PageStep> rows = {Page(613, "PRE", 6195, 3525, 0x300),
+                                        Knob(4, 30, 2, 3540, 660), Slider(0, 68, 3, 270, 2160),
+                                        UpdateValueSign()};
+    editor->SetPageTable([&rows](int) { return std::span<const PageStep>(rows); });
+    const RKnob* k = editor->RKnob1(4);
+    Open(PatchOf(FormatGT6, {{30, 5}, {68, 12}}));
+    editor->OnOff2_Click(3);
+    EXPECT_EQ(k->Model().Label(), "-5") << "preamp type 12";
+
+    struct Case {
+        int16_t type;
+        const char* shown;
+    };
+    for (const Case& c : {Case{8, "5"}, Case{9, "-5"}, Case{14, "-5"}, Case{15, "5"}}) {
+        editor->VSlider1_Change(0, c.type);
+        EXPECT_EQ(k->Model().Label(), c.shown) << "preamp type " << c.type;
+        EXPECT_EQ(ValueSign, c.shown[0] == '-' ? -1 : 1);
+    }
+    editor->Cancel_Click();
+}
+
+TEST_F(LiveEditTest, ASliderChangeLeavesAnOffKnob4ShowingOff) {
+    SignKept kept;
+    // The harmonist: knob 4 applies only while the group on position 112 is not 0.
+    Open(PatchOf(FormatGT6, {{95, 2}, {112, 0}, {118, 40}}));
+    editor->OnOff2_Click(5);
+    ASSERT_EQ(editor->State().PageCode, 617);
+    const RKnob* k = editor->RKnob1(4);
+    ASSERT_TRUE(k->Off());
+    EXPECT_EQ(k->Model().Label(), "off");
+    editor->VSlider1_Change(0, 30);
+    EXPECT_EQ(k->Model().Label(), "off");
+    EXPECT_EQ(k->Value(), 40);
     editor->Cancel_Click();
 }
 
