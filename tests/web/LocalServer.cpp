@@ -1,6 +1,7 @@
 #include "LocalServer.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -36,11 +37,17 @@ LocalServer::LocalServer(const QString& script, const QString& folder)
         return;
     }
     int out[2];
-    if (pipe(out) != 0) return;
+    int in[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return;
+    if (pipe2(in, O_CLOEXEC) != 0) {
+        close(out[0]);
+        close(out[1]);
+        return;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     const std::string python = RIGWRIGHT_SYSTEM_PYTHON;
     const std::string path = std::string(RIGWRIGHT_WEB_SERVERS) + "/" + script.toStdString();
     const std::string root = folder.toStdString();
@@ -49,6 +56,8 @@ LocalServer::LocalServer(const QString& script, const QString& folder)
     const int spawned = posix_spawn(&pid_, python.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
+    close(in[0]);
+    lifeline_ = in[1];
     if (spawned != 0) {
         pid_ = 0;
         problem_ = script + " could not be started";
@@ -60,6 +69,7 @@ LocalServer::LocalServer(const QString& script, const QString& folder)
 }
 
 LocalServer::~LocalServer() {
+    if (lifeline_ >= 0) close(lifeline_);
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
     int status = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // A local test server (HTTP or FTP, one of the scripts in servers/) over a folder,
-// listening on 127.0.0.1: started by the test, stopped by its process id.
+// listening on 127.0.0.1: started by the test, stopped by its process id, and ending by
+// itself when the test process ends without stopping it.
 
 #include <string>
 
@@ -26,6 +27,7 @@ class LocalServer {
 
   private:
     pid_t pid_ = 0;
+    int lifeline_ = -1; // the server's standard input: it ends when this closes
     QString scheme_;
     int port_ = 0;
     QString problem_;

@@ -10,6 +10,8 @@ from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
+import parent_watch
+
 
 def main():
     logging.disable(logging.CRITICAL)
@@ -19,6 +21,7 @@ def main():
     handler.authorizer = authorizer
     handler.passive_ports = None
     server = FTPServer(("127.0.0.1", 0), handler)
+    parent_watch.exit_with_parent()
     print(server.address[1], flush=True)
     server.serve_forever()
 

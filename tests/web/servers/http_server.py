@@ -9,6 +9,8 @@ import sys
 import time
 import urllib.parse
 
+import parent_watch
+
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
@@ -73,6 +75,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 def main():
     Handler.root = sys.argv[1]
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    parent_watch.exit_with_parent()
     print(server.server_address[1], flush=True)
     server.serve_forever()
 
