@@ -14,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
+#include "shell/HeadingLabel.h"
 #include "shell/MDI.h"
 #include "shell/OpenDocument.h"
 #include "shell/PathHelpers.h"
@@ -63,13 +64,7 @@ ZipForm::ZipForm(QWidget* parent)
     setFont(font);
     setWindowIcon(ProgramIcon());
 
-    heading_->setAlignment(Qt::AlignCenter);
-    heading_->setFrameShape(QFrame::Box);
-    heading_->setAutoFillBackground(true);
-    QPalette white = heading_->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    heading_->setPalette(white);
+    StyleHeading(heading_);
 
     saveFlag_->setObjectName("SaveFlag");
     saveFlag_->setPixmap(SaveFlagPicture(TwipsToPixelsX(FlagSize)));

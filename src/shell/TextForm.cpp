@@ -11,6 +11,7 @@
 #include "controls/WinColour.h"
 #include "patchdata/Cp1252.h"
 #include "platform/MessageBox.h"
+#include "shell/HeadingLabel.h"
 #include "shell/MDI.h"
 #include "shell/PathHelpers.h"
 #include "shell/ProgramIcon.h"
@@ -57,12 +58,7 @@ TextForm::TextForm(QWidget* parent)
     const QFont labelFont = Font("MS Sans Serif", QFont::SansSerif);
 
     heading_->setFont(labelFont);
-    heading_->setAlignment(Qt::AlignCenter);
-    heading_->setFrameShape(QFrame::Box);
-    heading_->setAutoFillBackground(true);
-    QPalette white = heading_->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    heading_->setPalette(white);
+    StyleHeading(heading_);
 
     saveFlag_->setPixmap(SaveFlagPicture(TwipsToPixelsX(FlagSize)));
     saveFlag_->setObjectName("SaveFlag");

@@ -11,6 +11,7 @@
 #include "controls/CheckRadio.h"
 #include "controls/SkinButton.h"
 #include "controls/WinColour.h"
+#include "shell/HeadingLabel.h"
 #include "shell/ScreenTwips.h"
 #include "web/WebForm.h"
 
@@ -46,13 +47,7 @@ QWidget* FilledShape(QWidget* parent, int32_t colour) {
 
 QLabel* Header(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFrameShape(QFrame::Box);
-    label->setAutoFillBackground(true);
-    QPalette p = label->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    p.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(p);
+    StyleHeading(label);
     return label;
 }
 
