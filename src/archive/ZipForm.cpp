@@ -23,6 +23,7 @@
 #include "shell/ScreenTwips.h"
 #include "shell/Settings.h"
 #include "shell/SyxForms.h"
+#include "shell/WindowLimits.h"
 
 namespace rw {
 
@@ -223,7 +224,7 @@ ZipForm* ShowZipForm(QMdiArea& area, const QString& fileName, const QString& tem
     form->LoadFile(fileName, tempPath);
     QMdiSubWindow* child = area.addSubWindow(form);
     child->setAttribute(Qt::WA_DeleteOnClose);
-    child->setMinimumSize(TwipsToPixelsX(MinimumWidth), TwipsToPixelsY(MinimumHeight));
+    HoldWindowLimits(*child, MinimumTwips(MinimumWidth, MinimumHeight));
     child->show();
     return form;
 }

@@ -6,8 +6,8 @@
 #include <QPointer>
 
 #include "shell/MDI.h"
-#include "shell/ScreenTwips.h"
 #include "shell/WebCommands.h"
+#include "shell/WindowLimits.h"
 #include "web/WebForm.h"
 
 namespace rw {
@@ -36,7 +36,7 @@ WebForm* OpenWebWindow(QMdiArea& area) {
         auto* form = new WebForm;
         QMdiSubWindow* child = area.addSubWindow(form);
         child->setAttribute(Qt::WA_DeleteOnClose);
-        child->setMinimumSize(TwipsToPixelsX(MinimumWidth), TwipsToPixelsY(MinimumHeight));
+        HoldWindowLimits(*child, MinimumTwips(MinimumWidth, MinimumHeight));
         TheWebWindow = form;
     }
     QWidget* frame = TheWebWindow->parentWidget() ? TheWebWindow->parentWidget() : TheWebWindow;
