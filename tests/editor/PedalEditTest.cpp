@@ -304,18 +304,17 @@ TEST_F(PedalEditTest, PedalEditSwitchesTheUnitsPedalsOffAndExitSendsThePatchsOwn
         std::vector<Sent> off;
         std::vector<Sent> back; // after the EXP pedal function was switched in the editor
     };
-    std::vector<Sent> gt3Off, gt3Back;
+    // GT-3 and GT-6: one live value per pedal function and assign, each block's first byte.
     std::vector<std::pair<int, uint8_t>> gt3Bytes{{231, 0}, {238, 1}};
-    gt3Back = {{0x0C000D00, {1}}, {0x0C000E00, {1}}};
+    std::vector<Sent> gt3Off, gt3Back{{0x0C000D00, {1}}, {0x0C000E00, {1}}};
     for (uint32_t k = 0; k < 10; ++k) gt3Off.push_back({0x0C000D00 + k * 0x100, {0}});
     for (int k = 0; k < 8; ++k) {
         const uint8_t on = uint8_t(k % 2);
         gt3Bytes.emplace_back(246 + 16 * k, on);
         gt3Back.push_back({0x0C000F00 + uint32_t(k) * 0x100, {on}});
     }
-    std::vector<Sent> gt6Off, gt6Back;
     std::vector<std::pair<int, uint8_t>> gt6Bytes{{277, 0}, {280, 1}, {289, 1}};
-    gt6Back = {{0x0B000C00, {1}}, {0x0B000D00, {1}}, {0x0B000E00, {1}}};
+    std::vector<Sent> gt6Off, gt6Back{{0x0B000C00, {1}}, {0x0B000D00, {1}}, {0x0B000E00, {1}}};
     for (uint32_t k = 0; k < 11; ++k) gt6Off.push_back({0x0B000C00 + k * 0x100, {0}});
     for (int k = 0; k < 8; ++k) {
         const uint8_t on = uint8_t((k + 1) % 2);
@@ -324,6 +323,7 @@ TEST_F(PedalEditTest, PedalEditSwitchesTheUnitsPedalsOffAndExitSendsThePatchsOwn
     }
     const Case cases[] = {
         {"GT-3", FormatGT3, gt3Bytes, gt3Off, gt3Back},
+        // The GT-5 keeps them as bits of bytes 4 to 7: one message of the four.
         {"GT-5",
          FormatGT5,
          {{4, 0x05}, {5, 0x0A}, {6, 0x01}, {7, 0x02}},
@@ -377,6 +377,11 @@ TEST_F(PedalEditTest, AfterThePageChangesInPedalEditItsFirstShownKnobBlinks) {
     MoveExp(127);
     EXPECT_EQ(editor->State().WorkData[42], editor->RKnob1(2)->Max());
     EXPECT_EQ(Decoded(FormatGT3).size(), 1u);
+    editor->OnOff2_Click(11); // the Assign block's EXP page shows no knob
+    EXPECT_EQ(editor->State().EditKnob, 13);
+    EXPECT_TRUE(Blinking().empty());
+    MoveExp(0);
+    EXPECT_TRUE(Decoded(FormatGT3).empty());
     editor->Cancel_Click();
     Decoded(FormatGT3);
 
