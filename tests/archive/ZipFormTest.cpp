@@ -204,6 +204,22 @@ TEST_F(ZipFormTest, ListsOneRowPerEntryWithSizeAndPasswordMark) {
     EXPECT_EQ(list->width(), form->width());
 }
 
+TEST_F(ZipFormTest, TheWindowKeepsItsSmallestSizeAndMinimisesToItsTitleBar) {
+    ZipForm* form = FromDisk(MakeZip({{"a.syx", SetBytes}}));
+    ASSERT_NE(form, nullptr);
+    auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    frame->resize(10, 10);
+    const QSize smallest = frame->size();
+    EXPECT_GT(smallest.width(), 100);
+    EXPECT_GT(smallest.height(), 100);
+    frame->showMinimized();
+    EXPECT_LT(frame->height(), 60) << "minimised to its title bar";
+    frame->showNormal();
+    frame->resize(10, 10);
+    EXPECT_EQ(frame->size(), smallest);
+}
+
 TEST_F(ZipFormTest, ADroppedArchiveOpensOnTheFileItself) {
     const QString path = Write("dropped.zip", MakeZip({{"a.syx", SetBytes}}));
     FileBuffer = Bytes("a dump in progress");
