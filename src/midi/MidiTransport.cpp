@@ -3,6 +3,21 @@
 namespace rw {
 namespace {
 
+// Selects the device named name: the one at id when it has that name, else the first
+// one that has it (id then becomes its index). False when no device has it.
+template <class Port> bool FindDevice(Port& port, int16_t& id, const std::string& name) {
+    port.SetDeviceIndex(id);
+    if (port.DeviceName() == name) return true;
+    for (int i = 0; i < port.DeviceCount(); ++i) {
+        port.SetDeviceIndex(i);
+        if (port.DeviceName() == name) {
+            id = static_cast<int16_t>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 // Repairs one stored port against a device list: a stored index that is out of range
 // counts as none; none takes the first device `fits` accepts; any other index is
 // confirmed by its name or the name is searched for, else the port becomes none.
@@ -23,17 +38,17 @@ void CheckPort(Port& port, int16_t& id, std::string& name, Fits fits) {
         }
         return;
     }
-    port.SetDeviceIndex(id);
-    if (port.DeviceName() == name) return;
-    for (int i = 0; i < n; ++i) {
-        port.SetDeviceIndex(i);
-        if (port.DeviceName() == name) {
-            id = static_cast<int16_t>(i);
-            return;
-        }
-    }
+    if (FindDevice(port, id, name)) return;
     id = NoMidiPort;
     name.clear();
+}
+
+// Before a closed port opens: the stored device is found again by its name, since the
+// list may have changed since the settings were checked (on JACK, a port this program
+// opens joins the list of the other direction and can move the others). False when a
+// named device is no longer there; a port stored without a name keeps its index.
+template <class Port> bool FindStoredDevice(Port& port, int16_t& id, const std::string& name) {
+    return port.IsOpen() || name.empty() || FindDevice(port, id, name);
 }
 
 } // namespace
@@ -64,7 +79,9 @@ void MidiTransport::CheckMidiSettings() {
 }
 
 bool MidiTransport::OpenInputPort() {
-    if (settings_.MidiInPortID == NoMidiPort) return false;
+    if (settings_.MidiInPortID == NoMidiPort ||
+        !FindStoredDevice(in_, settings_.MidiInPortID, settings_.MidiInPortName))
+        return false;
     // A receive survives reopening the input on its own port; a move to another device
     // ends it with what has come so far, and its dialog with it.
     if (bulk_ && bulk_->port != settings_.MidiInPortID) EndBulkReceive(true, true);
@@ -115,7 +132,9 @@ void MidiTransport::MoveMidiOut() {
 }
 
 bool MidiTransport::OpenMidiOut() {
-    if (settings_.MidiOutPortID == NoMidiPort) return false;
+    if (settings_.MidiOutPortID == NoMidiPort ||
+        !FindStoredDevice(out_, settings_.MidiOutPortID, settings_.MidiOutPortName))
+        return false;
     if (out_.DeviceIndex() != settings_.MidiOutPortID && out_.IsOpen()) out_.Close();
     out_.SetDeviceIndex(settings_.MidiOutPortID);
     out_.Open();

@@ -147,7 +147,8 @@ TEST_F(BulkReceiveTest, TheInputClosingOrMovingEndsTheReceiveAndItsDialog) {
     ASSERT_TRUE(midi.OpenMidiIn());
     all_.clear();
     Send(70);
-    midi.Settings().MidiInPortID = 1;
+    midi.Settings().MidiInPortID = 1; // as the MIDI dialog stores it: index and name
+    midi.Settings().MidiInPortName = "Other In";
     midi.MoveMidiIn();
     EXPECT_EQ(host.dialogCloses, 2);
     ASSERT_EQ(host.documents.size(), 1u);

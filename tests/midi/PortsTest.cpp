@@ -99,6 +99,61 @@ TEST(CheckMidiSettings, NoDevicesLeaveBothPortsNone) {
     EXPECT_FALSE(m.OpenMidiOut());
 }
 
+// The device lists can change between the check at start-up and the opening: on JACK
+// the port this program opens joins the other direction's list, ahead of the unit's.
+// The editor's output and pedal edit's input open on the stored devices by name; a
+// device that went away opens nothing.
+TEST(OpeningPorts, FindTheStoredDevicesAgainByName) {
+    struct Case {
+        const char* what;
+        std::vector<LoopbackDevice> inputs, outputs;
+        bool opens;
+        int16_t wantIn, wantOut;
+    };
+    const std::vector<Case> cases{
+        {"own ports ahead",
+         {{"Rigwright-01:Rigwright Out", 0}, {"Unit In"}},
+         {{"Rigwright:Rigwright In", 0}, {"Soft Synth", 0}, {"Unit Out"}},
+         true,
+         1,
+         2},
+        {"the list as it was", {{"Unit In"}}, {{"Soft Synth", 0}, {"Unit Out"}}, true, 0, 1},
+        {"the unit went away", {{"Other In"}}, {{"Soft Synth", 0}}, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PortCheck p;
+        p.in.devices = {{"Unit In"}};
+        p.out.devices = {{"Soft Synth", 0}, {"Unit Out"}};
+        MidiSettings& st = p.m.Settings();
+        p.m.CheckMidiSettings();
+        ASSERT_EQ(st.MidiInPortID, 0);
+        ASSERT_EQ(st.MidiOutPortID, 1);
+        p.in.devices = c.inputs;
+        p.out.devices = c.outputs;
+        bool on = true;
+        p.m.SetGTUpdateMode(on, FormatGT6);
+        EXPECT_EQ(on, c.opens);
+        bool edit = true;
+        const cPatch::Bytes data{};
+        p.m.SetGTEditMode(edit, data, FormatGT6);
+        EXPECT_EQ(edit, c.opens);
+        EXPECT_EQ(p.in.IsOpen() && p.in.DeviceName() == "Unit In", c.opens);
+        EXPECT_EQ(p.out.IsOpen() && p.out.DeviceName() == "Unit Out", c.opens);
+        EXPECT_EQ(st.MidiInPortID, c.wantIn);
+        EXPECT_EQ(st.MidiOutPortID, c.wantOut);
+        EXPECT_EQ(st.MidiOutPortName, "Unit Out") << "the setting is kept";
+    }
+}
+
+TEST_F(TransportTest, AnOpenPortStaysOpenWhenTheListMovesUnderIt) {
+    ASSERT_TRUE(midi.OpenMidiOut());
+    out.devices.insert(out.devices.begin(), {"Rigwright:Rigwright In", 0});
+    ASSERT_TRUE(midi.OpenMidiOut());
+    EXPECT_EQ(out.opens, 1);
+    EXPECT_EQ(out.closes, 0);
+}
+
 TEST_F(TransportTest, OpeningTheSameDeviceAgainKeepsItOpenAnotherIsClosedFirst) {
     ASSERT_TRUE(midi.OpenMidiOut());
     ASSERT_TRUE(midi.OpenMidiOut());
