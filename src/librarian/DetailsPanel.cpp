@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 
 #include "librarian/DropArea.h"
-#include "librarian/FitText.h"
+#include "controls/FitText.h"
 #include "librarian/SideButton.h"
 #include "shell/ScreenTwips.h"
 

@@ -5,7 +5,7 @@
 
 #include "controls/SkinButton.h"
 #include "controls/WinColour.h"
-#include "librarian/FitText.h"
+#include "controls/FitText.h"
 #include "librarian/InfoDateText.h"
 #include "librarian/SyxForm.h"
 #include "shell/ScreenTwips.h"

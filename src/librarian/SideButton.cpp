@@ -1,6 +1,6 @@
 #include "librarian/SideButton.h"
 
-#include "librarian/FitText.h"
+#include "controls/FitText.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QScrollBar>
 
-#include "librarian/FitText.h"
+#include "controls/FitText.h"
 #include "librarian/SyxForm.h"
 #include "shell/ScreenTwips.h"
 

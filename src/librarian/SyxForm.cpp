@@ -8,7 +8,7 @@
 
 #include "conversion/ConversionErrors.h"
 #include "librarian/DetailsPanel.h"
-#include "librarian/FitText.h"
+#include "controls/FitText.h"
 #include "librarian/InfoDateText.h"
 #include "librarian/PatchInfoForm.h"
 #include "librarian/SideButton.h"

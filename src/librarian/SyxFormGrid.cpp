@@ -10,7 +10,7 @@
 #include "controls/WinColour.h"
 #include "librarian/DetailsPanel.h"
 #include "librarian/EditorHook.h"
-#include "librarian/FitText.h"
+#include "controls/FitText.h"
 #include "librarian/SideButton.h"
 #include "librarian/SyxForm.h"
 #include "shell/ScreenTwips.h"

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "controls/CheckRadio.h"
+#include "controls/FitText.h"
 #include "controls/SkinButton.h"
 #include "controls/WinColour.h"
 #include "platform/RegistryStore.h"
@@ -309,10 +310,14 @@ void OptionsForm::BuildColoursPage(QWidget* page) {
         {"Copying patch", "Drag & drop", DragBox, DragText},
     };
     Text(page, "Modify colours", 3240, 360);
+    std::array<QLabel*, 5> captions{};
     for (int r = 0; r < 5; ++r) {
         const int top = 600 + r * 600;
-        QLabel* caption = Text(back, rows[r].caption, 120, top - 360 + 60);
+        auto* caption = new QLabel(rows[r].caption, back);
+        caption->setObjectName("RowCaption");
+        caption->setGeometry(TwipsRect(120, top - 360, 1170, 375));
         caption->setStyleSheet("color: white;");
+        captions[std::size_t(r)] = caption;
         auto* preview = new QLabel(rows[r].preview, back);
         preview->setObjectName("Label3");
         preview->setTextFormat(Qt::PlainText);
@@ -326,6 +331,12 @@ void OptionsForm::BuildColoursPage(QWidget* page) {
         if (rows[r].text >= 0)
             modify_[std::size_t(rows[r].text)] = Push<Button49x21>(page, "Text", 4080, top);
     }
+    // The captions have the room left of the previews, whatever font the desktop
+    // gives: all at the one size at which the longest fits.
+    QFont captionFont = back->font();
+    for (QLabel* c : captions)
+        captionFont = FittingFont(captionFont, c->text(), c->width() - FitMargin);
+    for (QLabel* c : captions) c->setFont(captionFont);
     marker_ = new QWidget(previews_[2]);
     marker_->setObjectName("Shape3");
     marker_->setAutoFillBackground(true);

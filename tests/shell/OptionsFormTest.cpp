@@ -4,12 +4,14 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSettings>
-#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -56,7 +58,8 @@ class OptionsFormTest : public ::testing::Test {
 TEST(ParentFolderTest, UpToTheRootAndNoFurther) {
     const std::pair<QString, QString> cases[] = {
         {"/data/patches", "/data"}, {"/data", "/"}, {"/", "/"}, {"/data/patches/", "/data"}};
-    for (const auto& [folder, parent] : cases) EXPECT_EQ(ParentFolder(folder), parent) << folder.toStdString();
+    for (const auto& [folder, parent] : cases)
+        EXPECT_EQ(ParentFolder(folder), parent) << folder.toStdString();
 }
 
 TEST_F(OptionsFormTest, UpFromANestedFolderStopsAtTheRoot) {
@@ -105,6 +108,21 @@ TEST_F(OptionsFormTest, ChangingOneColourStoresExactlyThoseBytes) {
     expected[31] = 0x00;
     EXPECT_EQ(Stored("Multi", "Colours"), expected);
     EXPECT_EQ(Settings.Colours.DragTextColour, 0x563412u);
+}
+
+TEST_F(OptionsFormTest, TheColourRowCaptionsEndBeforeTheirPreviews) {
+    OptionsForm form(*store, nullptr);
+    form.show();
+    Click(form.TabButton(OptionsForm::ColoursPage));
+    const QList<QLabel*> captions = form.findChildren<QLabel*>("RowCaption");
+    const QList<QLabel*> previews = form.findChildren<QLabel*>("Label3");
+    ASSERT_EQ(captions.size(), 5);
+    ASSERT_EQ(previews.size(), 5);
+    for (QLabel* c : captions) {
+        EXPECT_EQ(c->font(), captions[0]->font()) << "one size for all rows";
+        const int end = c->x() + QFontMetrics(c->font()).horizontalAdvance(c->text());
+        EXPECT_LT(end, previews[0]->x()) << c->text().toStdString();
+    }
 }
 
 TEST_F(OptionsFormTest, TheStoredFontKeepsItsNameAndPoints) {

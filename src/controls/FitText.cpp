@@ -1,4 +1,4 @@
-#include "librarian/FitText.h"
+#include "controls/FitText.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

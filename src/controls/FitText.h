@@ -9,8 +9,8 @@ class QLabel;
 
 namespace rw {
 
-// The small sans serif the librarian's windows are laid out for (8.25 points at 96 dpi),
-// in the first of its families the desktop has.
+// The small sans serif the librarian's windows and dialogs are laid out for (8.25 points at 96
+// dpi), in the first of its families the desktop has.
 QFont DesignFont(const QFont& base);
 
 // base, or a smaller size of it, at which text is no wider than width pixels; never
