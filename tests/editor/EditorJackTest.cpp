@@ -2,7 +2,8 @@
 // driver, a simulated unit on the other end. A type chosen in the type row reaches the
 // unit's edit buffer; Cancel puts the stored patch back there; an assign target chosen in
 // the lists reaches it with its range; a knob turned in the editor of the program's own
-// main window reaches it, and Exit and a save keep it in the set.
+// main window reaches it, and Exit and a save keep it in the set; the unit's pedals drive
+// pedal edit.
 
 #include "../controls/WidgetTesting.h"
 #include "../patchdata/SyxTestSupport.h"
@@ -130,7 +131,8 @@ TEST_F(JackTest, AnAssignTargetChosenInTheListsReachesTheUnitWithItsRange) {
 }
 
 // The program as started: its main window on JACK ports, librarian windows opening in
-// it, the one editor made hidden over it; every question answered No.
+// it, the one editor made hidden over it. Asked whether to save every patch of a set, the
+// user says Yes; every other question is answered No.
 class ProgramOnJack {
   public:
     ProgramOnJack() {
@@ -148,13 +150,20 @@ class ProgramOnJack {
         });
     }
     ~ProgramOnJack() {
+        mdi->Area()->closeAllSubWindows(); // an unsaved set asks first: No
         SetMessageHandler(previous_);
         SetPatchEditorOpener(nullptr);
-        mdi->Area()->closeAllSubWindows();
         DocumentWindows().Syx = nullptr;
         mdi.reset();
         qunsetenv("RIGWRIGHT_MIDI_API");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Both ports as a first run takes them: the first that lead to a device, the unit's.
+    bool Connect(JackUnit& unit) {
+        MidiSettings& st = mdi->Midi().Settings();
+        st.MidiInPortID = st.MidiOutPortID = NoMidiPort;
+        mdi->Midi().CheckMidiSettings();
+        return st.MidiOutPortName == unit.InputName() && st.MidiInPortName == unit.OutputName();
     }
     SyxForm* Open(const QString& name, const Bytes& bytes) {
         const QString path = dir.filePath(name);
@@ -177,25 +186,38 @@ class ProgramOnJack {
     MessageHandler previous_;
 };
 
+// The second patch of the set, at (0, 1): FX1 on as the compressor, sustain (byte 3) 20,
+// attack (byte 4) 30; the editor opens on its compressor page.
+PatchPtr CompressorPatch() {
+    PatchPtr p = SamplePatch(FormatGT6, 0, 1, 1);
+    p->Data(0, 1);
+    p->Data(2, 0);
+    p->Data(3, 20);
+    p->Data(4, 30);
+    return p;
+}
+constexpr uint32_t SustainAddress = 0x0B000003;
+constexpr uint32_t AttackAddress = 0x0B000004;
+
+// Whether the editor is up on the compressor page with its knobs live.
+bool OnTheCompressorPage(const EditForm& editor) {
+    return editor.isVisible() && editor.FxSelLabel(0)->text() == "CS/LM: Compressor" &&
+           !editor.RKnob1(0)->isHidden() && !editor.RKnob1(0)->Off() &&
+           !editor.RKnob1(1)->isHidden() && !editor.RKnob1(1)->Off();
+}
+
 TEST_F(JackTest, AKnobTurnedWithTheMouseReachesTheUnitAndExitAndSaveKeepItInTheSet) {
     JackUnit unit(FormatGT6, "knobunit");
     ProgramOnJack program;
     MidiTransport& midi = program.mdi->Midi();
-    midi.Settings().MidiOutPortID = NoMidiPort; // the first port that leads to the unit
-    midi.CheckMidiSettings();
-    ASSERT_EQ(midi.Settings().MidiOutPortName, unit.InputName());
-
-    // Two GT-6 patches; the second has FX1 on as the compressor, sustain (byte 3) at 20.
-    PatchPtr edited = SamplePatch(FormatGT6, 0, 1, 1);
-    edited->Data(0, 1);
-    edited->Data(2, 0);
-    edited->Data(3, 20);
+    ASSERT_TRUE(program.Connect(unit));
+    const PatchPtr edited = CompressorPatch();
     const PatchPtr other = SamplePatch(FormatGT6, 0, 0, 7);
     SyxForm* form = program.Open(
         "set.syx", Join({PatchStream(*other, FormatGT6), PatchStream(*edited, FormatGT6)}));
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->SaveStatus());
-    const uint32_t sustain = 0x0B000003;
+    const uint32_t sustain = SustainAddress;
     ASSERT_EQ(uint32_t(ParamAddress(3, 0x0B000000, FormatGT6)), sustain);
     const auto at = [&](uint32_t a) {
         return unit.With([a](SimulatedUnit& u) { return u.At(a); });
@@ -210,8 +232,7 @@ TEST_F(JackTest, AKnobTurnedWithTheMouseReachesTheUnitAndExitAndSaveKeepItInTheS
     bool reachedLive = false, setUntouched = false;
     QTimer::singleShot(0, &editor, [&] {
         RKnob* knob = editor.RKnob1(0);
-        if (!editor.isVisible() || editor.FxSelLabel(0)->text() != "CS/LM: Compressor" ||
-            knob->isHidden() || knob->Off()) {
+        if (!OnTheCompressorPage(editor)) {
             ADD_FAILURE() << "the editor did not open on the compressor page";
             editor.Cancel_Click();
             return;
@@ -261,6 +282,73 @@ TEST_F(JackTest, AKnobTurnedWithTheMouseReachesTheUnitAndExitAndSaveKeepItInTheS
         for (int i = 0; i < PatchDataSize; ++i)
             EXPECT_EQ(p->Data(i), want.Data(i)) << "patch " << p->Num() << " byte " << i;
     }
+}
+
+// Pedal edit with the unit's own pedals: its input is the unit's output, found when the
+// program started and opened only once the editor's output has joined JACK's port list.
+// GT Edit clicked, the EXP pedal sets the blinking knob, a CTL tap moves the blink on, the
+// EXP pedal sets that knob; each value reaches the edit buffer. Exit ends pedal edit.
+TEST_F(JackTest, PedalEditTakesTheUnitsPedalsAndSendsWhatTheyChoose) {
+    // A client that came and went before the unit leaves its places in the server's port
+    // table free: the editor's output port takes one, ahead of the unit's ports in the
+    // lists, as on a server that has run for a while.
+    auto gone = std::make_unique<JackUnit>(FormatGT6, "goneunit");
+    JackUnit unit(FormatGT6, "pedalunit");
+    gone.reset();
+    ProgramOnJack program;
+    MidiTransport& midi = program.mdi->Midi();
+    ASSERT_TRUE(program.Connect(unit));
+    ASSERT_EQ(midi.Settings().MidiInPortName, unit.OutputName());
+    SyxForm* form =
+        program.Open("pedals.syx", Join({PatchStream(*SamplePatch(FormatGT6, 0, 0, 7), FormatGT6),
+                                         PatchStream(*CompressorPatch(), FormatGT6)}));
+    ASSERT_NE(form, nullptr);
+    const auto at = [&](uint32_t a) {
+        return unit.With([a](SimulatedUnit& u) { return u.At(a); });
+    };
+    QTest::mouseClick(form, Qt::LeftButton, Qt::NoModifier, form->CellCentre(0, 1));
+    ASSERT_TRUE(
+        RunUntil([&] { return at(SustainAddress) == 20 && at(AttackAddress) == 30; }, 5000));
+
+    EditForm& editor = *program.editor;
+    int16_t sustainMax = -1;
+    bool expSetSustain = false, ctlMovedOn = false, expSetAttack = false;
+    QTimer::singleShot(0, &editor, [&] {
+        if (!OnTheCompressorPage(editor)) {
+            ADD_FAILURE() << "the editor did not open on the compressor page";
+            editor.Cancel_Click();
+            return;
+        }
+        QTest::mouseClick(editor.GTEditButton(), Qt::LeftButton);
+        RKnob* sustain = editor.RKnob1(0);
+        RKnob* attack = editor.RKnob1(1);
+        sustainMax = sustain->Max();
+        if (!midi.GTEditMode() || editor.State().EditKnob != 0) {
+            ADD_FAILURE() << "pedal edit did not start on the first knob";
+            editor.Cancel_Click();
+            return;
+        }
+        unit.Send(SimulatedUnit::ControlChange(7, 127)); // EXP to the toe
+        expSetSustain = RunUntil(
+            [&] { return sustain->Value() == sustainMax && at(SustainAddress) == sustainMax; },
+            3000);
+        unit.Send(SimulatedUnit::ControlChange(80, 127)); // CTL pressed and let go
+        unit.Send(SimulatedUnit::ControlChange(80, 0));
+        ctlMovedOn = RunUntil([&] { return editor.State().EditKnob == 1; }, 3000);
+        unit.Send(SimulatedUnit::ControlChange(7, 0)); // EXP to the heel
+        expSetAttack =
+            RunUntil([&] { return attack->Value() == 0 && at(AttackAddress) == 0; }, 3000);
+        QTest::mouseClick(editor.ExitButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(form, Qt::RightButton, Qt::NoModifier, form->CellCentre(0, 1));
+    EXPECT_TRUE(expSetSustain) << "EXP did not set the sustain knob and send it";
+    EXPECT_TRUE(ctlMovedOn) << "a CTL tap did not move the blink to the next knob";
+    EXPECT_TRUE(expSetAttack) << "EXP did not set the attack knob and send it";
+    EXPECT_FALSE(midi.GTEditMode());
+    EXPECT_EQ(form->Set().Current()->Data(3), sustainMax);
+    EXPECT_EQ(form->Set().Current()->Data(4), 0);
+    EXPECT_TRUE(RunUntil([&] { return midi.SysExQueueCount() == 0; }, 5000));
+    EXPECT_EQ(unit.With([](SimulatedUnit& u) { return u.Rejected(); }), 0);
 }
 
 } // namespace
