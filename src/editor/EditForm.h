@@ -212,6 +212,10 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout, public
     void LoadTargetLists();
     void LoadCurTypes();
     void ResetAssignLayout();
+    // A list with its caption above it (caption -1: none); a range slider with its two
+    // captions beside it.
+    void PlaceList(int combo, int caption, int left, int top);
+    void PlaceRange(DblVSlider* slider, int firstCaption, int left);
     void PlaceTargetLists(int left);
     void PlaceSourceRange(int left, const char* caption);
     void ShowSourceRange();

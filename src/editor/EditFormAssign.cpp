@@ -419,16 +419,27 @@ void EditForm::DrawAssignCurve() {
     picture1_->show();
 }
 
+void EditForm::PlaceList(int combo, int caption, int left, int top) {
+    SetTwipsRect(Combo(combo), left, top, 1800, 315);
+    if (caption >= 0)
+        SetTwipsRect(assLabels_[std::size_t(caption)], left, top - CaptionAbove, 1800, 240);
+}
+
+void EditForm::PlaceRange(DblVSlider* slider, int firstCaption, int left) {
+    SetTwipsRect(slider, left, 300, 1500, 2700);
+    for (int i = 0; i < 2; ++i)
+        SetTwipsRect(assLabels_[std::size_t(firstCaption + i)], left + 510, RangeCaptionTops[i],
+                     900, 240);
+}
+
 void EditForm::PlaceTargetLists(int left) {
-    for (int i = 1; i <= 3; ++i) SetTwipsRect(Combo(i), left, ListTops[i - 1], 1800, 315);
-    SetTwipsRect(assLabels_[2], left, ListTops[0] - CaptionAbove, 1800, 240);
-    SetTwipsRect(assLabels_[3], left, ListTops[2] - CaptionAbove, 1800, 240);
+    PlaceList(1, 2, left, ListTops[0]);
+    PlaceList(2, -1, left, ListTops[1]);
+    PlaceList(3, 3, left, ListTops[2]);
 }
 
 void EditForm::PlaceSourceRange(int left, const char* caption) {
-    SetTwipsRect(dblSlider1_, left, 300, 1500, 2700);
-    for (int i = 0; i < 2; ++i)
-        SetTwipsRect(assLabels_[std::size_t(6 + i)], left + 510, RangeCaptionTops[i], 900, 240);
+    PlaceRange(dblSlider1_, 6, left);
     assLabels_[6]->setText(caption);
 }
 
@@ -450,14 +461,10 @@ void EditForm::BuildAssignPage() {
     if (kind < 0 || kind > 2) return;
     const bool gt6Exp = m == FormatGT6 && kind == 0;
     if (!gt6Exp) ResetAssignLayout();
-    SetTwipsRect(Combo(4), 180, ListTops[0], 1800, 315);
-    SetTwipsRect(Combo(5), 180, ListTops[2], 1800, 315);
-    SetTwipsRect(assLabels_[1], 180, ListTops[0] - CaptionAbove, 1800, 240);
-    SetTwipsRect(assLabels_[0], 180, ListTops[2] - CaptionAbove, 1800, 240);
+    PlaceList(4, 1, 180, ListTops[0]);
+    PlaceList(5, 0, 180, ListTops[2]);
     SetTwipsRect(picture1_, 5350, 300, 1080, 2355);
-    SetTwipsRect(dblSlider2_, 6300, 300, 1500, 2700);
-    for (int i = 0; i < 2; ++i)
-        SetTwipsRect(assLabels_[std::size_t(4 + i)], 6810, RangeCaptionTops[i], 900, 240);
+    PlaceRange(dblSlider2_, 4, 6300);
     const auto& d = s_.WorkData;
     for (int i = 1; i <= 3; ++i) Combo(i)->show();
     for (int i = 2; i <= 5; ++i) assLabels_[std::size_t(i)]->show();

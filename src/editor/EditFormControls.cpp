@@ -232,7 +232,6 @@ void EditForm::CreatePage() {
     for (int i = 0; i < 5; ++i) {
         auto* c = new QComboBox(fxFrame_);
         c->setObjectName(QString("Combo%1").arg(i + 1));
-        c->installEventFilter(this);
         combos_[std::size_t(i)] = c;
     }
     // Trigger, source, the target lists, the target range, the source range (its
