@@ -7,13 +7,19 @@
 #include <random>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace rw {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Marks a file this program writes before it becomes the target; its value is the
+// target's name.
+constexpr const char* kWorkTag = "user.rigwright.save";
 
 std::string Describe(const std::string& what, const fs::path& path, int err) {
     return what + " \"" + path.string() + "\": " + std::strerror(err);
@@ -29,17 +35,64 @@ fs::path Target(const std::string& path) {
     return path;
 }
 
-// Creates a new file with a unique hidden name in the target's folder.
+fs::path Folder(const fs::path& target) {
+    return target.has_parent_path() ? target.parent_path() : fs::path(".");
+}
+
+// A file that is there must be one this process may write (by its own rights, which
+// is what opening it for writing would check): renaming over it needs only the
+// folder's permission and would slip past a read-only file.
+bool MayReplace(const fs::path& target) {
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+}
+
+bool TaggedFor(int fd, const std::string& targetName) {
+    char value[512];
+    const ssize_t n = ::fgetxattr(fd, kWorkTag, value, sizeof value);
+    return n == static_cast<ssize_t>(targetName.size()) &&
+           std::memcmp(value, targetName.data(), targetName.size()) == 0;
+}
+
+// Removes what a killed save of the target left at path: only a plain file this
+// program tagged for that target and that no running save holds.
+void RemoveLeftover(const fs::path& path, const std::string& targetName) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+        TaggedFor(fd, targetName) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(path.c_str());
+    ::close(fd);
+}
+
+// A new file at path, locked while this save runs and then tagged, so that whoever
+// sees the tag also sees the lock. A folder that takes no tags gets the file untagged:
+// the save goes on, only a leftover of it would then stay.
+int CreateWorkFile(const fs::path& path, const std::string& targetName) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    ::fsetxattr(fd, kWorkTag, targetName.data(), targetName.size(), 0);
+    return fd;
+}
+
+// Opens the hidden file this save writes: the target's own work file, or when a file
+// the program did not write (or a running save) holds that name, one of a unique name.
 int CreateBeside(const fs::path& target, fs::path& temp) {
+    const std::string name = target.filename().string();
+    temp = Folder(target) / ("." + name + ".save");
+    RemoveLeftover(temp, name);
+    const int fd = CreateWorkFile(temp, name);
+    if (fd >= 0 || errno != EEXIST) return fd;
     static std::mt19937_64 random{std::random_device{}()};
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, ".%012llx",
                       static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
-        temp = folder / ("." + target.filename().string() + suffix);
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        temp = Folder(target) / ("." + name + suffix);
+        const int other = CreateWorkFile(temp, name);
+        if (other >= 0 || errno != EEXIST) return other;
     }
     errno = EEXIST;
     return -1;
@@ -62,8 +115,7 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
 // The rename is only durable once the folder itself is flushed; a folder that can't
 // be opened or flushed leaves the save done all the same.
 void SyncFolder(const fs::path& target) {
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(Folder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -73,6 +125,10 @@ void SyncFolder(const fs::path& target) {
 
 bool WriteFileSafely(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
     const fs::path target = Target(path);
+    if (!MayReplace(target)) {
+        error = Describe("Cannot save", target, errno);
+        return false;
+    }
     fs::path temp;
     const int fd = CreateBeside(target, temp);
     if (fd < 0) {
@@ -81,28 +137,19 @@ bool WriteFileSafely(const std::string& path, std::span<const uint8_t> bytes, st
     }
     struct stat old {};
     bool ok = true;
-    int err = 0;
-    if (::stat(target.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && !(WriteAll(fd, bytes) && ::fsync(fd) == 0)) {
-        ok = false;
-        err = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
+    if (::stat(target.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) ok = false;
+    if (ok && !(WriteAll(fd, bytes) && ::fsync(fd) == 0)) ok = false;
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+    const int err = errno;
     if (!ok) {
         ::unlink(temp.c_str());
+        ::close(fd);
         error = Describe("Cannot save", target, err);
         return false;
     }
+    // The file is the target now; the tag only told a leftover from the user's files.
+    ::fremovexattr(fd, kWorkTag);
+    ::close(fd);
     SyncFolder(target);
     return true;
 }

@@ -1,10 +1,11 @@
 #include "shell/PathHelpers.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "patchdata/Cp1252.h"
+#include "patchdata/SafeFileWrite.h"
 #include "platform/MessageBox.h"
 #include "shell/FileDialogs.h"
 
@@ -83,15 +84,11 @@ bool SaveTextFile(QString& fileName, const QString& text, bool saveAs) {
     const QString whole = EndsWithLineEnd(text) ? text : text + "\r\n";
     const std::vector<uint8_t> bytes = Utf8ToCp1252(whole.toStdString());
 
-    QSaveFile file(target);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(reinterpret_cast<const char*>(bytes.data()),
-                                    qint64(bytes.size())) == qint64(bytes.size()) &&
-                         file.commit();
-    if (!written) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        ShowMessage({reason, MsgIcon::Exclamation, MsgButtons::Ok, 2011});
+    // The same writer as a patch set's: the old file stays until the new one is whole,
+    // and a file this process may not write is refused.
+    std::string error;
+    if (!WriteFileSafely(QFile::encodeName(target).toStdString(), bytes, error)) {
+        ShowMessage({QString::fromLocal8Bit(error), MsgIcon::Exclamation, MsgButtons::Ok, 2011});
         return false;
     }
     fileName = target;

@@ -7,10 +7,12 @@
 #include "ScriptedPrompts.h"
 #include "SyxTestSupport.h"
 #include "TempFolder.h"
+#include "WithoutPermissionOverride.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <sys/stat.h>
 
 using namespace rw;
 using namespace rw::test;
@@ -299,6 +301,27 @@ TEST_F(SaveSyxFileTest, FailedSaveKeepsTheOldFileTheNameAndTheStamps) {
     }
     EXPECT_EQ(ReadFile(dir.File("existing.syx")), old);
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"existing.syx"}));
+}
+
+TEST_F(SaveSyxFileTest, SaveAsOntoAReadOnlyFileIsRefused) {
+    patches = {SamplePatch(FormatGT3, 0, 0, 1)};
+    fileName = dir.File("old.syx");
+    saveAs = true;
+    const Bytes old(100, 0x42);
+    PutFile(dir.File("locked.syx"), old);
+    ::chmod(dir.File("locked.syx").c_str(), 0444);
+    Choose("locked.syx", 1);
+    WithoutPermissionOverride asAUser;
+    if (CanWrite(dir.File("locked.syx").c_str()))
+        GTEST_SKIP() << "this process may write a file of mode 444";
+    EXPECT_FALSE(Save());
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_NE(prompts.boxes[0].text.find("Permission denied"), std::string::npos)
+        << prompts.boxes[0].text;
+    EXPECT_EQ(prompts.boxes[0].helpTopic, 2011);
+    EXPECT_EQ(fileName, dir.File("old.syx"));
+    EXPECT_EQ(ReadFile(dir.File("locked.syx")), old);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"locked.syx"}));
 }
 
 TEST_F(SaveSyxFileTest, UntitledSetStampsTheCreatorToo) {

@@ -8,7 +8,11 @@
 
 #include "platform/MessageBox.h"
 
+#include "../patchdata/WithoutPermissionOverride.h"
+
 using namespace rw;
+using rw::test::CanWrite;
+using rw::test::WithoutPermissionOverride;
 
 namespace {
 
@@ -150,6 +154,24 @@ TEST_F(SaveTextFileTest, TheDialogDecidesWhenThereIsNoNameOrSaveAs) {
     EXPECT_EQ(old, *answer);
     EXPECT_EQ(Contents(*answer), "x\r\n");
     EXPECT_FALSE(QFile::exists(dir.filePath("old.txt")));
+}
+
+TEST_F(SaveTextFileTest, AReadOnlyFileIsRefusedAndKept) {
+    QString name = dir.filePath("locked.txt");
+    Write(name, "old");
+    QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    WithoutPermissionOverride asAUser;
+    if (CanWrite(name.toLocal8Bit().constData()))
+        GTEST_SKIP() << "this process may write a file of mode 444";
+    answer = name;
+    QString old = dir.filePath("old.txt");
+    EXPECT_FALSE(SaveTextFile(old, "new", true));
+    EXPECT_EQ(old, dir.filePath("old.txt"));
+    EXPECT_EQ(Contents(name), "old");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains("Permission denied")) << boxes[0].text.toStdString();
+    EXPECT_EQ(boxes[0].helpTopic, 2011);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"locked.txt"});
 }
 
 TEST_F(SaveTextFileTest, AFailedWriteKeepsNameAndFile) {
