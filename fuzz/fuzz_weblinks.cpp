@@ -9,8 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const rw::DecodedWebLinks decoded = rw::DecodeWebLinks(std::span<const uint8_t>(data, size));
+    // A text is never longer than its bytes in Windows-1252 made UTF-8 (three bytes each).
     for (const rw::cWebFav& fav : decoded.favourites)
-        if (fav.Name.size() > 4 * std::size_t(rw::MaxFavouriteNameBytes)) __builtin_trap();
+        if (fav.Name.size() > 3 * size || fav.URL.size() > 3 * size) __builtin_trap();
     const std::vector<uint8_t> again = rw::EncodeWebLinks(decoded.favourites);
     if (!decoded.damaged && again.size() != size) __builtin_trap();
     return 0;

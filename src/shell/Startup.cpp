@@ -35,6 +35,7 @@ Program& Program::operator=(Program&&) noexcept = default;
 namespace {
 
 constexpr int HandOverTimeoutMs = 2000;
+constexpr int WebHelpTopic = 2015;
 
 QString DataFolder(const StartupOptions& options) {
     if (!options.dataFolder.isEmpty()) return options.dataFolder;
@@ -53,6 +54,16 @@ void ApplyWindowPlace(MDI& window, RegistryStore& store) {
     const QRect onScreen = KeepOnScreen(place, ScreenAreas());
     window.move(onScreen.topLeft());
     window.resize(onScreen.size());
+}
+
+// A file that could not be read whole keeps the favourites before the damage; the user
+// is told, and the file is kept aside before the favourites are next saved.
+void ReadWebFavourites() {
+    if (LoadWebLinks(WebLinksPath)) return;
+    WebLinksKeepPath = KeepPathFor(WebLinksPath);
+    ShowMessage({QString::fromStdString(
+                     UnreadWebLinksText(WebLinksPath, WebFavourites.size(), WebLinksKeepPath)),
+                 MsgIcon::Exclamation, MsgButtons::Ok, WebHelpTopic});
 }
 
 } // namespace
@@ -91,6 +102,7 @@ StartupResult Main(const StartupOptions& options, Program& program) {
     BufferState = BufferIdle;
     WebFavourites.clear();
     WebLinksChanged = false;
+    WebLinksKeepPath.clear();
     const LoadResult loaded = LoadSysFiles(ProgramFolder().toStdString());
     if (!loaded) {
         ShowMessage({QString::fromStdString(LoadFailureMessage(loaded.reason)), MsgIcon::Critical,
@@ -120,11 +132,9 @@ StartupResult Main(const StartupOptions& options, Program& program) {
     step("Looking for plug-ins...");
     if (PlugIns().load) PlugIns().load(mdi, FullPath("Plugins", DataFolder(options)));
 
-    // A damaged favourites file keeps the favourites before the damage.
     step("Loading web shortcuts...");
     WebLinksPath = FullPath("weblinks.dat", DataFolder(options)).toStdString();
-    if (FileExists(QString::fromStdString(WebLinksPath), "", FileAttrNormal))
-        LoadWebLinks(WebLinksPath);
+    if (FileExists(QString::fromStdString(WebLinksPath), "", FileAttrNormal)) ReadWebFavourites();
 
     if (options.makeEditor) options.makeEditor(mdi, step);
 

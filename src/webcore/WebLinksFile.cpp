@@ -1,6 +1,9 @@
 #include "webcore/WebLinksFile.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "patchdata/Cp1252.h"
 #include "patchdata/SafeFileWrite.h"
@@ -10,6 +13,7 @@ namespace rw {
 std::vector<cWebFav> WebFavourites;
 bool WebLinksChanged = false;
 std::string WebLinksPath;
+std::string WebLinksKeepPath;
 
 namespace {
 
@@ -38,11 +42,9 @@ class Reader {
         return true;
     }
 
-    bool Text(int32_t limit, std::string& text) {
+    bool Text(std::string& text) {
         int32_t length = 0;
-        if (!Int(length) || length < 0 || length > limit ||
-            std::size_t(length) > bytes_.size() - pos_)
-            return false;
+        if (!Int(length) || length < 0 || std::size_t(length) > bytes_.size() - pos_) return false;
         text = Cp1252ToUtf8(bytes_.subspan(pos_, std::size_t(length)));
         pos_ += std::size_t(length);
         return true;
@@ -70,8 +72,7 @@ DecodedWebLinks DecodeWebLinks(std::span<const uint8_t> bytes) {
     Reader reader(bytes);
     while (!reader.AtEnd()) {
         cWebFav fav;
-        if (!reader.Text(MaxFavouriteNameBytes, fav.Name) ||
-            !reader.Text(MaxFavouriteUrlBytes, fav.URL) || !reader.Int(fav.Filter)) {
+        if (!reader.Text(fav.Name) || !reader.Text(fav.URL) || !reader.Int(fav.Filter)) {
             decoded.damaged = true;
             break;
         }
@@ -81,19 +82,54 @@ DecodedWebLinks DecodeWebLinks(std::span<const uint8_t> bytes) {
 }
 
 bool LoadWebLinks(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) return false;
-    std::vector<uint8_t> bytes(MaxWebLinksFileBytes + 1);
+    const std::streamoff size = file.tellg();
+    if (size < 0 || !file.seekg(0)) return false;
+    const bool tooLong = uint64_t(size) > MaxWebLinksFileBytes;
+    std::vector<uint8_t> bytes(std::min(std::size_t(size), MaxWebLinksFileBytes));
     file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    const auto got = std::size_t(file.gcount());
-    const bool tooLong = got > MaxWebLinksFileBytes;
-    bytes.resize(std::min(got, MaxWebLinksFileBytes));
+    bytes.resize(std::size_t(file.gcount()));
+    const bool cut = bytes.size() < std::min(std::size_t(size), MaxWebLinksFileBytes);
     DecodedWebLinks decoded = DecodeWebLinks(bytes);
     for (cWebFav& fav : decoded.favourites) WebFavourites.push_back(std::move(fav));
-    return !decoded.damaged && !tooLong;
+    return !decoded.damaged && !tooLong && !cut;
+}
+
+std::string KeepPathFor(const std::string& path) {
+    std::error_code ec;
+    std::string keep = path + ".old";
+    for (int n = 2; std::filesystem::exists(keep, ec) || ec; ++n)
+        keep = path + ".old" + std::to_string(n);
+    return keep;
+}
+
+std::string UnreadWebLinksText(const std::string& path, std::size_t count,
+                               const std::string& keepPath) {
+    return "The web favourites file could not be read whole:\r\n" + path + "\r\n" +
+           std::to_string(count) + (count == 1 ? " favourite was" : " favourites were") +
+           " read from it. The file is left as it is; when the favourites are saved, it is "
+           "first kept as\r\n" +
+           keepPath;
 }
 
 bool SaveWebLinks(const std::string& path, std::string& error) {
+    if (!WebLinksKeepPath.empty()) {
+        std::error_code ec;
+        if (std::filesystem::exists(WebLinksKeepPath, ec) || ec) {
+            error = WebLinksKeepPath + " is in the way of keeping the old favourites file.";
+            return false;
+        }
+        if (std::filesystem::exists(path, ec)) {
+            std::filesystem::rename(path, WebLinksKeepPath, ec);
+            if (ec) {
+                error = "The old favourites file could not be kept as " + WebLinksKeepPath + ": " +
+                        ec.message();
+                return false;
+            }
+        }
+        WebLinksKeepPath.clear();
+    }
     return WriteFileSafely(path, EncodeWebLinks(WebFavourites), error);
 }
 

@@ -19,16 +19,15 @@ struct cWebFav {
     bool operator==(const cWebFav&) const = default;
 };
 
-// What a damaged file is still allowed to cost: longer texts or files end the reading.
-inline constexpr std::size_t MaxWebLinksFileBytes = 1024 * 1024;
-inline constexpr int32_t MaxFavouriteNameBytes = 4096;
-inline constexpr int32_t MaxFavouriteUrlBytes = 8192;
+// The one bound on reading: a whole file, far above any real list (a thousand
+// favourites take some tens of kilobytes). Every text the format allows within it is read.
+inline constexpr std::size_t MaxWebLinksFileBytes = 64u * 1024 * 1024;
 
 std::vector<uint8_t> EncodeWebLinks(const std::vector<cWebFav>& favourites);
 
 struct DecodedWebLinks {
     std::vector<cWebFav> favourites; // every whole record before the first bad one
-    bool damaged = false;            // a record was cut short or held a length out of bounds
+    bool damaged = false;            // a record was cut short or held a negative length
 };
 DecodedWebLinks DecodeWebLinks(std::span<const uint8_t> bytes);
 
@@ -38,13 +37,23 @@ extern std::vector<cWebFav> WebFavourites;
 extern bool WebLinksChanged;
 // Where start-up read the list and where the program's end writes it back.
 extern std::string WebLinksPath;
+// Set when start-up could not read the file whole: the next save first moves the old
+// file here, so that the favourites it still holds are never written over.
+extern std::string WebLinksKeepPath;
 
-// Fills WebFavourites from the file at path (the first MaxWebLinksFileBytes of it);
-// keeps the good records of a damaged file. False when the file can't be read or was
-// damaged; never throws.
+// Fills WebFavourites from the file at path; keeps the good records of a damaged file.
+// False when the file can't be read, is damaged or is past MaxWebLinksFileBytes; never
+// throws.
 bool LoadWebLinks(const std::string& path);
+// Where a file at path that could not be read whole is kept: beside it, under a name
+// that is not taken yet ("weblinks.dat.old", then "weblinks.dat.old2", ...).
+std::string KeepPathFor(const std::string& path);
+// What start-up tells the user about such a file, of which count favourites were read.
+std::string UnreadWebLinksText(const std::string& path, std::size_t count,
+                               const std::string& keepPath);
 // Writes WebFavourites to path, replacing the old file only once the new one is
-// complete. False, with error set, when it could not be written.
+// complete; with WebLinksKeepPath set, the old file is first moved there (and the save
+// refused when that can't be done). False, with error set, when nothing was written.
 bool SaveWebLinks(const std::string& path, std::string& error);
 
 } // namespace rw

@@ -18,6 +18,7 @@
 #include "shell/MDI.h"
 #include "shell/PathHelpers.h"
 #include "shell/Settings.h"
+#include "webcore/WebLinksFile.h"
 
 using namespace rw;
 
@@ -150,4 +151,104 @@ TEST_F(StartupTest, AStoredPlaceIsAppliedAndKeptOnScreen) {
     EXPECT_TRUE(screen.contains(program.mainWindow->geometry().topLeft()))
         << "a place on no screen comes back onto one";
     program.mainWindow->close();
+}
+
+namespace {
+
+std::vector<uint8_t> FavouriteRecord(const std::string& name, const std::string& url,
+                                     int32_t filter) {
+    return EncodeWebLinks({{name, url, filter}});
+}
+
+QByteArray Bytes(const std::vector<uint8_t>& v) {
+    return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
+}
+
+std::vector<uint8_t> FileBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray all = f.readAll();
+    return {all.begin(), all.end()};
+}
+
+} // namespace
+
+TEST_F(StartupTest, NoFavouriteIsLostToAFileThatCouldNotBeReadWhole) {
+    ProvideModelData();
+    const std::vector<std::string> names{"Alpha site", "Bravo", "Charlie", "Delta", "Echo"};
+    std::vector<uint8_t> five;
+    std::vector<std::size_t> starts;
+    for (const std::string& n : names) {
+        starts.push_back(five.size());
+        const auto r = FavouriteRecord(n, "http://" + n.substr(0, 1) + ".example/", 3);
+        five.insert(five.end(), r.begin(), r.end());
+    }
+    std::vector<uint8_t> flipped = five;
+    flipped[starts[1] + 3] ^= 0x80; // record 2's name length turns negative
+    std::vector<uint8_t> cut = five;
+    cut.resize(cut.size() - 2);
+    std::vector<cWebFav> many;
+    for (int i = 0; i < 6361; ++i)
+        many.push_back({"Favourite number " + std::to_string(i) + std::string(200, 'n'),
+                        "http://sets.example/page" + std::to_string(i) + ".htm", i % 8});
+    const std::vector<cWebFav> longTexts{
+        {std::string(5000, 'N'), "http://a.example/", 1},
+        {"Long address", "http://b.example/" + std::string(9000, 'u'), 2}};
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        std::size_t read; // favourites the list shows after start-up
+        bool told;        // the user is told and the old file kept aside
+    };
+    const std::vector<Case> cases{
+        {"a length byte flipped in record 2", flipped, 1, true},
+        {"a record cut short at the end", cut, 4, true},
+        {"a 5,000-byte name and a 9,000-byte address", EncodeWebLinks(longTexts), 2, false},
+        {"a 1.5 MB file", EncodeWebLinks(many), many.size(), false},
+    };
+    ASSERT_GT(EncodeWebLinks(many).size(), 1500000u);
+    const QString path = options.dataFolder + "/weblinks.dat";
+    const cWebFav added{"Added", "http://added.example/", 7};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(options.dataFolder).removeRecursively();
+        QDir().mkpath(options.dataFolder);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Bytes(c.file));
+        f.close();
+        boxes.clear();
+
+        Program program;
+        ASSERT_EQ(Main(options, program), StartupResult::Running);
+        const std::vector<cWebFav> shown = WebFavourites;
+        EXPECT_EQ(shown.size(), c.read);
+        const QString kept = path + ".old";
+        if (c.told) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_TRUE(boxes[0].text.startsWith("The web favourites file could not be read whole"))
+                << boxes[0].text.toStdString();
+            EXPECT_TRUE(boxes[0].text.contains(path));
+            EXPECT_TRUE(boxes[0].text.endsWith(kept)) << "says where the old file goes";
+        } else {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(shown, DecodeWebLinks(c.file).favourites);
+        }
+
+        // An Add, then File > Exit.
+        WebFavourites.push_back(added);
+        WebLinksChanged = true;
+        program.mainWindow->close();
+
+        std::vector<cWebFav> expected = shown;
+        expected.push_back(added);
+        const DecodedWebLinks saved = DecodeWebLinks(FileBytes(path));
+        EXPECT_FALSE(saved.damaged);
+        EXPECT_EQ(saved.favourites, expected);
+        if (c.told)
+            EXPECT_EQ(FileBytes(kept), c.file) << "the old file is kept whole beside it";
+        else
+            EXPECT_FALSE(QFile::exists(kept));
+    }
 }

@@ -83,8 +83,6 @@ TEST_F(WebLinksFileTest, DamagedFilesKeepTheGoodRecordsBeforeTheDamage) {
         {"address length past the end", Join({Int(1), Text("n"), Int(9), Text("abc")})},
         {"record cut in its filter", Join({Int(1), Text("n"), Int(1), Text("u"), {1, 0}})},
         {"huge length", Join({Int(0x7FFFFFFF), Text("x")})},
-        {"name over the limit", Join({Int(MaxFavouriteNameBytes + 1),
-                                      std::vector<uint8_t>(MaxFavouriteNameBytes + 9, 'a')})},
         {"cut in a length", {3, 0}},
     };
     for (const Case& c : cases) {
@@ -105,6 +103,29 @@ TEST_F(WebLinksFileTest, LoadingADamagedFileKeepsWhatCameBefore) {
     ASSERT_EQ(WebFavourites.size(), 2u);
     EXPECT_EQ(WebFavourites[1], (cWebFav{"A", "u", 0}));
     EXPECT_FALSE(LoadWebLinks((folder / "missing.dat").string()));
+}
+
+TEST_F(WebLinksFileTest, AFileNotReadWholeIsKeptAsideBeforeTheNextSave) {
+    const std::string path = (folder / "weblinks.dat").string();
+    std::ofstream(path, std::ios::binary) << "damaged";
+    std::ofstream(path + ".old") << "kept by an earlier run";
+    WebLinksKeepPath = KeepPathFor(path);
+    EXPECT_EQ(WebLinksKeepPath, path + ".old2") << "a name not taken yet";
+    WebFavourites = {{"New", "http://new.example/", 0}};
+    std::string error;
+    ASSERT_TRUE(SaveWebLinks(path, error)) << error;
+    std::ifstream kept(path + ".old2");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "damaged");
+    WebFavourites.clear();
+    EXPECT_TRUE(LoadWebLinks(path));
+    EXPECT_EQ(WebFavourites.size(), 1u);
+    EXPECT_TRUE(WebLinksKeepPath.empty()) << "kept once";
+
+    // A keeping place taken meanwhile refuses the save: the old file stays as it was.
+    WebLinksKeepPath = path + ".old";
+    EXPECT_FALSE(SaveWebLinks(path, error));
+    EXPECT_NE(error.find(path + ".old"), std::string::npos) << error;
+    WebLinksKeepPath.clear();
 }
 
 TEST_F(WebLinksFileTest, AFailedSaveIsReported) {
