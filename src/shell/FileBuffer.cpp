@@ -6,7 +6,9 @@ std::vector<uint8_t> FileBuffer;
 int32_t BufferState = BufferIdle;
 
 void ReleaseFileBuffer() {
-    FileBuffer = {};
+    // Emptying alone would keep the capacity of the largest document the buffer ever
+    // held for the rest of the run.
+    std::vector<uint8_t>().swap(FileBuffer);
     BufferState = BufferIdle;
 }
 

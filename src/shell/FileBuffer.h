@@ -18,7 +18,7 @@ enum BufferOwner : int32_t {
 extern std::vector<uint8_t> FileBuffer;
 extern int32_t BufferState;
 
-// Frees the buffer and gives it back to nobody.
+// Frees the buffer, its memory too, and gives it back to nobody.
 void ReleaseFileBuffer();
 
 } // namespace rw

@@ -110,7 +110,7 @@ TEST_F(OpenDocumentTest, AFileBecomesItsWindowAndTheBufferIsFreedAfter) {
     EXPECT_EQ(made[1].data, Bytes("hello"));
     EXPECT_FALSE(made[1].inMemory);
     EXPECT_EQ(BufferState, BufferIdle);
-    EXPECT_TRUE(FileBuffer.empty());
+    EXPECT_EQ(FileBuffer.capacity(), 0u) << "the memory is given back, not only emptied";
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -223,6 +223,7 @@ TEST_F(OpenDocumentTest, DocumentsInMemory) {
     EXPECT_TRUE(made[1].inMemory);
     EXPECT_EQ(made[1].data, Bytes("report"));
     EXPECT_EQ(BufferState, BufferIdle);
+    EXPECT_EQ(FileBuffer.capacity(), 0u);
 
     FileBuffer = Bytes("PK\x03\x04");
     BufferState = BufferWebDownload;
