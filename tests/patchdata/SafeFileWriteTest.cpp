@@ -36,6 +36,12 @@ bool SaveKilledAtRename(const std::string& path, const std::vector<uint8_t>& byt
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
+unsigned Mode(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
 std::vector<std::string> Sorted(std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
     return names;
@@ -60,9 +66,7 @@ TEST(SafeFileWrite, CreatesAndReplacesKeepingPermissions) {
     ::chmod(path.c_str(), 0640);
     ASSERT_TRUE(WriteFileSafely(path, std::vector<uint8_t>{4}, error)) << error;
     EXPECT_EQ(ReadFile(path), (std::vector<uint8_t>{4}));
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Mode(path), 0640u);
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"set.syx"}));
 }
 
@@ -118,9 +122,7 @@ TEST(SafeFileWrite, AReadOnlyFileIsRefusedAndKept) {
     EXPECT_FALSE(WriteFileSafely(path, std::vector<uint8_t>{1}, error));
     EXPECT_NE(error.find("set.syx\": Permission denied"), std::string::npos) << error;
     EXPECT_EQ(ReadFile(path), old);
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(Mode(path), 0444u);
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"set.syx"}));
 }
 
