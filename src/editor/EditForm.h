@@ -232,6 +232,8 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout, public
     QString ParamName(int pos) const;
     bool InUse(int pos) const;
     int16_t KnobPosition(int index) const;
+    // The position a switch group edits: on an assign page that of the assign shown.
+    int GroupPosition(int group) const;
     void SendParam(int pos, int16_t value);
     bool AnyKnobShown() const;
     void PickFirstKnob();

@@ -112,11 +112,16 @@ void EditForm::VSlider1_Change(int16_t index, int16_t value) {
     SendParam(p, value);
 }
 
+int EditForm::GroupPosition(int group) const {
+    const int t = TagOf(groupCaptions_[std::size_t(group)]).toInt();
+    return t == PerAssignTag(group, s_.PatchFormat) && s_.AssignNo >= 0
+               ? t + AssignStride(s_.PatchFormat) * s_.AssignNo
+               : t;
+}
+
 void EditForm::CheckGroup_Click(int group, int16_t index) {
     const int t = TagOf(groupCaptions_[std::size_t(group)]).toInt();
-    const int q = t == PerAssignTag(group, s_.PatchFormat)
-                      ? t + AssignStride(s_.PatchFormat) * s_.AssignNo
-                      : t;
+    const int q = GroupPosition(group);
     s_.WorkData[std::size_t(q)] = uint8_t(index);
     SendParam(q, index);
     if (IsLayoutParam(t, s_.PatchFormat)) RefreshParamInUse();
@@ -145,7 +150,7 @@ void EditForm::RefreshParamInUse() {
         if (!v->isHidden()) v->SetEnabled(InUse(v->TFormat()));
     for (int g : {G1a, G1b, G2a, G2b, G3a, G3b, G5a, G5b}) {
         QLabel* tag = groupCaptions_[std::size_t(g)];
-        if (!tag->isHidden()) groups_[std::size_t(g)]->Enabled(InUse(TagOf(tag).toInt()));
+        if (!tag->isHidden()) groups_[std::size_t(g)]->Enabled(InUse(GroupPosition(g)));
     }
     if (s_.PatchFormat == FormatGT5 && s_.PageCode == HarmonistPage) {
         const std::pair<int, int> forms[] = {{2, 86}, {8, 95}};

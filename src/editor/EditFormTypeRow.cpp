@@ -90,11 +90,13 @@ void EditForm::SubFxChecks_Click(int16_t index) {
     }
     s_.AssignNo = int16_t(index - 2);
     knobs_[0]->SetTFormat(int16_t(800 + (s_.PatchFormat == FormatGT6 ? 12 : 16) * s_.AssignNo));
-    // On the assign page already, the assign page's own reload shows the new assign.
-    if (s_.PageCode != base + 2) {
-        s_.PageCode = int16_t(base + 2);
-        BuildEffectPage(2);
+    // On the assign page already, only the page's values follow the new assign.
+    if (s_.PageCode == base + 2) {
+        ShowAssign();
+        return;
     }
+    s_.PageCode = int16_t(base + 2);
+    BuildEffectPage(2);
 }
 
 } // namespace rw
