@@ -7,22 +7,25 @@ namespace rw {
 namespace {
 
 constexpr BlockInfo GT3Blocks[] = {
-    {"SFX", 0, 0, 1},    {"CS/LM", 26, 6, 27}, {"WAH", 36, 8, 37},    {"OD/DS", 48, 10, -1},
-    {"PRE", 54, 11, -1}, {"EQ", 67, 12, -1},   {"MOD", 77, 13, 78},   {"DD", 178, 25, -1},
-    {"CE", 186, 26, -1}, {"RVB", 193, 27, -1}, {"Mstr", 204, 28, -1}, {"Assign", -1, 29, -1},
+    {"SFX", 0, 0, 1, 6},      {"CS/LM", 26, 6, 27, 2},  {"WAH", 36, 8, 37, 2},
+    {"OD/DS", 48, 10, -1, 1}, {"PRE", 54, 11, -1, 1},   {"EQ", 67, 12, -1, 1},
+    {"MOD", 77, 13, 78, 12},  {"DD", 178, 25, -1, 1},   {"CE", 186, 26, -1, 1},
+    {"RVB", 193, 27, -1, 1},  {"Mstr", 204, 28, -1, 1}, {"Assign", -1, 29, -1, 1},
 };
 
 constexpr BlockInfo GT5Blocks[] = {
-    {"FB/SG", -1, 500, 24}, {"CS/LM", -1, 502, 33}, {"WAH", -1, 504, 42},    {"Loop", -1, 506, -1},
-    {"OD/DS", -1, 507, -1}, {"PRE", -1, 508, -1},   {"SP", -1, 509, -1},     {"EQ", -1, 510, -1},
-    {"MOD", -1, 511, 81},   {"DD", -1, 521, -1},    {"CE", -1, 522, -1},     {"TR", -1, 523, -1},
-    {"RVB", -1, 524, -1},   {"Mstr", -1, 525, -1},  {"Assign", -1, 526, -1},
+    {"FB/SG", -1, 500, 24, 2}, {"CS/LM", -1, 502, 33, 2}, {"WAH", -1, 504, 42, 2},
+    {"Loop", -1, 506, -1, 1},  {"OD/DS", -1, 507, -1, 1}, {"PRE", -1, 508, -1, 1},
+    {"SP", -1, 509, -1, 1},    {"EQ", -1, 510, -1, 1},    {"MOD", -1, 511, 81, 10},
+    {"DD", -1, 521, -1, 1},    {"CE", -1, 522, -1, 1},    {"TR", -1, 523, -1, 1},
+    {"RVB", -1, 524, -1, 1},   {"Mstr", -1, 525, -1, 1},  {"Assign", -1, 526, -1, 1},
 };
 
 constexpr BlockInfo GT6Blocks[] = {
-    {"FX1", 0, 600, 2},    {"WAH", 42, 609, 44},   {"OD/DS", 59, 612, -1},  {"PRE", 66, 613, -1},
-    {"EQ", 82, 614, -1},   {"FX2", 93, 615, 95},   {"DD", 217, 631, -1},    {"CE", 226, 632, -1},
-    {"RVB", 234, 633, -1}, {"Mstr", 243, 634, -1}, {"Assign", -1, 635, -1},
+    {"FX1", 0, 600, 2, 9},     {"WAH", 42, 609, 44, 3},    {"OD/DS", 59, 612, -1, 1},
+    {"PRE", 66, 613, -1, 1},   {"EQ", 82, 614, -1, 1},     {"FX2", 93, 615, 95, 16},
+    {"DD", 217, 631, -1, 1},   {"CE", 226, 632, -1, 1},    {"RVB", 234, 633, -1, 1},
+    {"Mstr", 243, 634, -1, 1}, {"Assign", -1, 635, -1, 1},
 };
 
 uint8_t At(std::span<const uint8_t> data, int i) {
@@ -68,9 +71,12 @@ std::span<const BlockInfo> BlockRow(int model) {
 
 int16_t BlockPage(int model, int i, std::span<const uint8_t> data) {
     const auto row = BlockRow(model);
-    if (i < 0 || std::size_t(i) >= row.size()) return -1;
+    if (i < 0 || std::size_t(i) >= row.size()) return NoPage;
     const BlockInfo& b = row[std::size_t(i)];
-    return int16_t(b.page + (b.typePos >= 0 ? At(data, b.typePos) : 0));
+    if (b.typePos < 0) return b.page;
+    // A type byte the block has no page for leads to no page, never to another block's.
+    const int type = At(data, b.typePos);
+    return type < b.types ? int16_t(b.page + type) : NoPage;
 }
 
 bool BlockIsOn(int model, int i, std::span<const uint8_t> data) {

@@ -200,6 +200,11 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout, public
     int TargetRangePos() const;
     int SourceRangePos() const;
     int WordAt(int pos) const;
+    // Whether positions pos to pos + bytes - 1 lie in the record: a control bound
+    // anywhere else edits nothing.
+    static bool InRecord(int pos, int bytes = 1) {
+        return pos >= 0 && pos + bytes <= PatchDataSize;
+    }
     void StoreByte(int pos, int value);
     void StoreWord(int pos, int value);
     TargetFields Fields() const;
@@ -219,7 +224,9 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout, public
     void PlaceTargetLists(int left);
     void PlaceSourceRange(int left, const char* caption);
     void ShowSourceRange();
-    void BuildAssignPage();
+    // False when PageCode is no assign page, or names an assign without a record.
+    bool BuildAssignPage();
+    void ShowNoPage();
     void ConfigureModel();
     void Leave();
     void SwitchOffPedalEdit();

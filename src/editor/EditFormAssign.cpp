@@ -80,6 +80,7 @@ int EditForm::WordAt(int pos) const {
 }
 
 void EditForm::StoreByte(int pos, int value) {
+    if (!InRecord(pos)) return;
     s_.WorkData[std::size_t(pos)] = uint8_t(value);
     if (midi_)
         midi_->SendLive(uint32_t(ParamAddress(int16_t(pos), s_.BaseAddr, s_.PatchFormat)),
@@ -87,6 +88,7 @@ void EditForm::StoreByte(int pos, int value) {
 }
 
 void EditForm::StoreWord(int pos, int value) {
+    if (!InRecord(pos, 2)) return;
     s_.WorkData[std::size_t(pos)] = uint8_t(value / 128);
     s_.WorkData[std::size_t(pos) + 1] = uint8_t(value & 127);
     // The live sender sends a value below zero as two bytes of seven bits.
@@ -455,10 +457,12 @@ void EditForm::ResetAssignLayout() {
     PlaceTargetLists(2250);
 }
 
-void EditForm::BuildAssignPage() {
+bool EditForm::BuildAssignPage() {
     const int m = s_.PatchFormat;
     const int kind = s_.PageCode - ByModel(m, 29, 526, 635); // EXP, CTL, assign n
-    if (kind < 0 || kind > 2) return;
+    if (kind < 0 || kind > 2) return false;
+    // Only assigns 1 to 8 have a record to show.
+    if (kind == 2 && (s_.AssignNo < 0 || s_.AssignNo > 7)) return false;
     const bool gt6Exp = m == FormatGT6 && kind == 0;
     if (!gt6Exp) ResetAssignLayout();
     PlaceList(4, 1, 180, ListTops[0]);
@@ -493,7 +497,7 @@ void EditForm::BuildAssignPage() {
         }
         ShowAssign();
         ShowAssignStates();
-        return;
+        return true;
     }
     s_.AssignNo = int16_t(kind - 2);
     const char* title = kind == 0 ? "Assigns: PDL" : "Assigns: CTL";
@@ -530,6 +534,7 @@ void EditForm::BuildAssignPage() {
     if (!gt6Exp) ShowAssignSource();
     fxSelLabel_[0]->setText(title);
     ShowAssignStates();
+    return true;
 }
 
 } // namespace rw

@@ -77,11 +77,11 @@ void EditForm::RKnob1_Change(int16_t index, int32_t value) {
     const int16_t p = KnobPosition(index);
     const int model = s_.PatchFormat;
     auto& d = s_.WorkData;
-    if (FourteenBit(model, p)) {
+    if (FourteenBit(model, p) && InRecord(p, 2)) {
         d[std::size_t(p)] = uint8_t(value / 128);
         d[std::size_t(p) + 1] = uint8_t(value & 127);
         SendParam(p, int16_t(value - 0x8000));
-    } else if (p >= 800) {
+    } else if (p >= 800 && s_.AssignNo >= 0 && s_.AssignNo <= 7) {
         // The MIDI controller number of the assign shown: its source's number while the
         // source is MIDI, otherwise the internal pedal's trigger number.
         const int r = AssignStride(model) * s_.AssignNo;
@@ -97,7 +97,7 @@ void EditForm::RKnob1_Change(int16_t index, int32_t value) {
             d[std::size_t(pos)] = uint8_t(byte);
             SendParam(pos, int16_t(byte));
         }
-    } else if (p >= 0) {
+    } else if (InRecord(p)) {
         d[std::size_t(p)] = uint8_t(value & 0x7F);
         SendParam(p, int16_t(value));
     }
@@ -106,6 +106,7 @@ void EditForm::RKnob1_Change(int16_t index, int32_t value) {
 
 void EditForm::VSlider1_Change(int16_t index, int16_t value) {
     const int p = TagOf(sliders_[std::size_t(index)]).toInt();
+    if (!InRecord(p)) return;
     s_.WorkData[std::size_t(p)] = uint8_t(value);
     if (IsLayoutParam(p, s_.PatchFormat)) RefreshParamInUse();
     UpdateValueSign();
@@ -122,6 +123,7 @@ int EditForm::GroupPosition(int group) const {
 void EditForm::CheckGroup_Click(int group, int16_t index) {
     const int t = TagOf(groupCaptions_[std::size_t(group)]).toInt();
     const int q = GroupPosition(group);
+    if (!InRecord(q)) return;
     s_.WorkData[std::size_t(q)] = uint8_t(index);
     SendParam(q, index);
     if (IsLayoutParam(t, s_.PatchFormat)) RefreshParamInUse();

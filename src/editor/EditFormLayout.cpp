@@ -230,15 +230,23 @@ void EditForm::BuildEffectPage(int16_t mode) {
     s_.Updating = true;
     const auto table = pageTable_ ? pageTable_(s_.PatchFormat) : PageTable(s_.PatchFormat);
     // The assign pages are procedures: the tables hold no rows for them.
+    bool shown = true;
     if (const auto page = FindPage(table, s_.PageCode))
         RunPageSteps(*page, *this, s_.WideLabels);
     else
-        BuildAssignPage();
+        shown = BuildAssignPage();
+    if (!shown) ShowNoPage();
     RefreshParamInUse();
-    fxFrame_->show();
+    fxFrame_->setVisible(shown);
     s_.Updating = false;
     // The knob the pedals drove may not be on the new page: the first one shown takes over.
     if (midi_ && midi_->GTEditMode()) PickFirstKnob();
+}
+
+void EditForm::ShowNoPage() {
+    // Nothing of the page before stays: neither its title nor its type row.
+    fxSelLabel_[0]->clear();
+    SetSubFxStyle(NoFamily);
 }
 
 void EditForm::ShowOnOffButtons() {

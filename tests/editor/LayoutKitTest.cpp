@@ -184,14 +184,16 @@ TEST_F(LayoutKitTest, VerticalRulesMeetTheHorizontalRuleOnlyWhenItCameFirst) {
     EXPECT_FALSE(editor->Line3()->isVisible());
 }
 
-TEST_F(LayoutKitTest, ACodeWithoutAPageLeavesTheFrameEmpty) {
+TEST_F(LayoutKitTest, ACodeWithoutAPageShowsNoPageAndNothingOfThePageBefore) {
     Build(FormatGT3, 0, {Page(0, "T", 2835, 1800, 0), Knob(0, 2, 3, 180, 660)});
     ASSERT_TRUE(editor->RKnob1(0)->isVisible());
+    ASSERT_TRUE(editor->SubFxFrame()->isVisible());
     editor->State().PageCode = 27;
     editor->BuildEffectPage(-1);
     EXPECT_FALSE(editor->RKnob1(0)->isVisible());
-    EXPECT_TRUE(editor->FXFrame()->isVisible());
-    EXPECT_EQ(editor->FxSelLabel(0)->text(), "T");
+    EXPECT_FALSE(editor->FXFrame()->isVisible());
+    EXPECT_FALSE(editor->SubFxFrame()->isVisible());
+    EXPECT_EQ(editor->FxSelLabel(0)->text(), "");
     EXPECT_FALSE(editor->State().Updating);
 }
 
