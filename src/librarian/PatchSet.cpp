@@ -54,11 +54,12 @@ std::string PatchLine(const cPatch& p) {
 
 PatchSet::PatchSet() = default;
 
-void PatchSet::Load(const std::string& fileName, const std::vector<uint8_t>* bytes,
-                    const LoadOptions& options) {
+SyxReadReport PatchSet::Load(const std::string& fileName, const std::vector<uint8_t>* bytes,
+                             const LoadOptions& options) {
     fileName_ = fileName;
     nameFromOutside_ = options.alreadyInMemory && !fileName.empty();
-    if (bytes && !bytes->empty()) ParseSysExBuffer(*bytes, patches_, sysData_, sysInfo_);
+    SyxReadReport report;
+    if (bytes && !bytes->empty()) report = ParseSysExBuffer(*bytes, patches_, sysData_, sysInfo_);
     if (!patches_.empty()) {
         saveStatus_ = options.alreadyInMemory;
         patchFormat_ = patches_.front()->PatchFormat();
@@ -81,6 +82,7 @@ void PatchSet::Load(const std::string& fileName, const std::vector<uint8_t>* byt
     ClearSelection();
     layout_ = LayoutFor(patchFormat_);
     BuildSlotMap();
+    return report;
 }
 
 std::string PatchSet::Caption(const std::string& myKey, const std::string& title) {

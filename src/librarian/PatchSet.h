@@ -18,6 +18,7 @@
 #include "patchdata/FileInfo.h"
 #include "patchdata/SaveSyxFile.h"
 #include "patchdata/SysData.h"
+#include "patchdata/SyxReader.h"
 #include "patchdata/cPatch.h"
 
 namespace rw {
@@ -44,8 +45,9 @@ class PatchSet {
         std::string userName;
         int16_t newFileModel = 0;
     };
-    void Load(const std::string& fileName, const std::vector<uint8_t>* bytes,
-              const LoadOptions& options);
+    // What the reading found and left out.
+    SyxReadReport Load(const std::string& fileName, const std::vector<uint8_t>* bytes,
+                       const LoadOptions& options);
 
     // The caption; title is the file's title. A caption built without a file name
     // makes the next save stamp the creation.

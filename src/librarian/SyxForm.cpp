@@ -6,9 +6,9 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 
+#include "controls/FitText.h"
 #include "conversion/ConversionErrors.h"
 #include "librarian/DetailsPanel.h"
-#include "controls/FitText.h"
 #include "librarian/InfoDateText.h"
 #include "librarian/PatchInfoForm.h"
 #include "librarian/SideButton.h"
@@ -138,13 +138,25 @@ void SyxForm::PlugInExiting() {
 
 void SyxForm::LoadSyxFile(const QString& fileName, const std::vector<uint8_t>* bytes,
                           bool alreadyInMemory, bool setCreator) {
+    PatchSet set;
+    ReadSet(set, fileName, bytes, alreadyInMemory, setCreator);
+    LoadSet(std::move(set));
+}
+
+SyxReadReport SyxForm::ReadSet(PatchSet& set, const QString& fileName,
+                               const std::vector<uint8_t>* bytes, bool alreadyInMemory,
+                               bool setCreator) {
     PatchSet::LoadOptions o;
     o.alreadyInMemory = alreadyInMemory;
     o.setCreator = setCreator;
     o.now = InfoDateNow();
     o.userName = Settings.UserName;
     o.newFileModel = NewFileModel;
-    set_.Load(fileName.toStdString(), bytes, o);
+    return set.Load(fileName.toStdString(), bytes, o);
+}
+
+void SyxForm::LoadSet(PatchSet&& set) {
+    set_ = std::move(set);
     SetupLayout();
     UpdateCaption();
     ShowSaveFlag();

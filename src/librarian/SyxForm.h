@@ -60,6 +60,12 @@ class SyxForm : public QWidget, public IDocumentWindow {
     // Loads the set from bytes (none for a new empty set).
     void LoadSyxFile(const QString& fileName, const std::vector<uint8_t>* bytes,
                      bool alreadyInMemory, bool setCreator = false);
+    // The two halves of LoadSyxFile, so that a document can be read before a window is
+    // made for it: the reading into a set, and the window taking the set read.
+    static SyxReadReport ReadSet(PatchSet& set, const QString& fileName,
+                                 const std::vector<uint8_t>* bytes, bool alreadyInMemory,
+                                 bool setCreator);
+    void LoadSet(PatchSet&& set);
     bool SaveFile(bool saveAs) override;
     // Puts the window's size limits on its frame: fixed width, height between the
     // design height and the model's largest.

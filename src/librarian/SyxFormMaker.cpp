@@ -3,9 +3,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "librarian/LoadMessages.h"
 #include "librarian/SyxForm.h"
+#include "platform/MessageBox.h"
 #include "shell/DocumentWindows.h"
 #include "shell/MDI.h"
+#include "shell/PathHelpers.h"
 #include "shell/SyxForms.h"
 
 namespace rw {
@@ -22,6 +25,15 @@ void InstallSyxForms(QMdiArea* area, MidiTransport* midi) {
             into = mdi->Area();
             to = &mdi->Midi();
         }
+        // The document is read first: one that holds no patch read whole makes no window.
+        PatchSet set;
+        const SyxReadReport report = SyxForm::ReadSet(set, fileName, data, inMemory, setCreator);
+        const LoadSource source{inMemory && fileName.isEmpty(), FileTitle(fileName).toStdString()};
+        if (data && set.Count() == 0) {
+            ShowMessage({QString::fromStdString(NothingReadableText(report, source)),
+                         MsgIcon::Exclamation, MsgButtons::Ok, 0});
+            return;
+        }
         auto* form = new SyxForm(key, to);
         QMdiSubWindow* frame = into->addSubWindow(form);
         frame->setWindowFlags(frame->windowFlags() & ~Qt::WindowMaximizeButtonHint);
@@ -30,10 +42,13 @@ void InstallSyxForms(QMdiArea* area, MidiTransport* midi) {
                              if (active != frame) form->Deactivate();
                          });
         SyxForms.Add(key, form);
-        form->LoadSyxFile(fileName, data, inMemory, setCreator);
+        form->LoadSet(std::move(set));
         frame->show();
         form->SetHook();
         form->setFocus();
+        if (report.LeftSomethingOut())
+            ShowMessage({QString::fromStdString(LeftOutText(report, source)), MsgIcon::Exclamation,
+                         MsgButtons::Ok, 0});
     };
 }
 

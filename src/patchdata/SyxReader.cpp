@@ -81,16 +81,34 @@ class Reader {
         }
     }
 
-    std::vector<PatchPtr>& Added() { return added_; }
+    // Keeps the records every message block of which arrived, and counts the others.
+    std::vector<PatchPtr> Whole() {
+        std::vector<PatchPtr> whole;
+        whole.reserve(added_.size());
+        for (std::size_t k = 0; k < added_.size(); ++k) {
+            const auto blocks = MessageBlocks(added_[k]->PatchFormat());
+            if (blocksSeen_[k] == (uint32_t{1} << blocks.size()) - 1)
+                whole.push_back(std::move(added_[k]));
+        }
+        report_.wholePatches = static_cast<int>(whole.size());
+        report_.incompletePatches = static_cast<int>(added_.size() - whole.size());
+        return whole;
+    }
+
+    const SyxReadReport& Report() const { return report_; }
 
   private:
     void Candidate(std::size_t i, std::size_t e) {
+        ++report_.messages;
         const auto m = buffer_.subspan(i, e - i + 1);
         if (m.size() < kShortest) return;
         if (m[3] != 0x00 || m[5] != kDataSet) return;
         if (m[1] != kInfoMarker && m[1] != kMaker) return;
         const int16_t model = ModelFromByte(m[4]);
-        if (model == 0) return;
+        if (model == 0) {
+            if (m[1] == kMaker && m.back() == kEnd) ++report_.otherModels;
+            return;
+        }
         if (m.back() != kEnd) return;
         if (m[1] == kInfoMarker) {
             InfoRecord(m[6], i + 7);
@@ -111,7 +129,10 @@ class Reader {
         unsigned sum = 0;
         for (std::size_t k = 6; k + 1 < m.size(); ++k) sum += m[k];
         // GT-5 files are read whatever their checksum.
-        if (sum % 128 != 0 && model != FormatGT5) return;
+        if (sum % 128 != 0 && model != FormatGT5) {
+            ++report_.badChecksums;
+            return;
+        }
         const uint8_t a1 = m[6], a2 = m[7], a3 = m[8], a4 = m[9];
         if (a4 != 0) return;
         const auto data = m.subspan(10, m.size() - kShortest);
@@ -149,6 +170,7 @@ class Reader {
             current_->PatchFormat(model);
             current_->OriginalPatchFormat(model);
             added_.push_back(current_);
+            blocksSeen_.push_back(0);
         }
         // The block's bytes and no more: a long message never spills into the next block.
         const auto blocks = MessageBlocks(model);
@@ -156,6 +178,8 @@ class Reader {
         const PatchBlock b = blocks[a3];
         const std::size_t n = std::min(static_cast<std::size_t>(b.length), data.size());
         current_->DataRun(b.start, data.first(n));
+        // A block that came short still leaves the rest of it unknown.
+        if (n == static_cast<std::size_t>(b.length)) blocksSeen_.back() |= uint32_t{1} << a3;
     }
 
     std::span<const uint8_t> buffer_;
@@ -163,6 +187,8 @@ class Reader {
     SysInfo& sysInfo_;
     PatchPtr current_;
     std::vector<PatchPtr> added_;
+    std::vector<uint32_t> blocksSeen_; // per record in added_, bit k: message block k
+    SyxReadReport report_;
 };
 
 // Adds the new records in bank-then-number order; a record whose slot is already
@@ -191,12 +217,14 @@ std::size_t FindSysExEnd(std::span<const uint8_t> buffer, std::size_t start) {
     return buffer.empty() ? 0 : buffer.size() - 1;
 }
 
-void ParseSysExBuffer(std::span<const uint8_t> buffer, std::vector<PatchPtr>& patches,
-                      SysDataImage& sysData, SysInfo& sysInfo) {
-    if (buffer.size() < 2) return;
+SyxReadReport ParseSysExBuffer(std::span<const uint8_t> buffer, std::vector<PatchPtr>& patches,
+                               SysDataImage& sysData, SysInfo& sysInfo) {
+    if (buffer.size() < 2) return {};
     Reader reader(buffer, sysData, sysInfo);
     reader.Run();
-    InsertInSlotOrder(patches, reader.Added());
+    std::vector<PatchPtr> whole = reader.Whole();
+    InsertInSlotOrder(patches, whole);
+    return reader.Report();
 }
 
 } // namespace rw

@@ -18,11 +18,23 @@ namespace rw {
 // F7h follows.
 std::size_t FindSysExEnd(std::span<const uint8_t> buffer, std::size_t start);
 
+// What one reading found and what it left out, for the caller to tell.
+struct SyxReadReport {
+    int messages = 0;          // System Exclusive messages, whatever they held
+    int wholePatches = 0;      // patches every one of whose data-set messages arrived
+    int incompletePatches = 0; // patches left out: some of their messages were missing
+    int badChecksums = 0;      // data-set messages left out for a wrong checksum
+    int otherModels = 0;       // data-set messages of a unit of none of the three models
+    bool LeftSomethingOut() const {
+        return incompletePatches > 0 || badChecksums > 0 || otherModels > 0;
+    }
+};
+
 // Reads the whole buffer. New records are added to patches, which is expected in
 // bank-then-number order (as this leaves it): a record for a slot already present
-// goes after it. Only the SysData indexes and SysInfo values that messages carry
-// change. Messages that fail a test are dropped without a word.
-void ParseSysExBuffer(std::span<const uint8_t> buffer, std::vector<PatchPtr>& patches,
-                      SysDataImage& sysData, SysInfo& sysInfo);
+// goes after it. A patch lacking any of its data-set messages is not a patch and adds
+// no record. Only the SysData indexes and SysInfo values that messages carry change.
+SyxReadReport ParseSysExBuffer(std::span<const uint8_t> buffer, std::vector<PatchPtr>& patches,
+                               SysDataImage& sysData, SysInfo& sysInfo);
 
 } // namespace rw

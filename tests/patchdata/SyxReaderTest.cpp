@@ -36,6 +36,25 @@ Bytes Block0(int model, uint32_t base, uint8_t fill, std::size_t count = 4) {
     return Msg(model, base, Bytes(count, fill));
 }
 
+// Every message block of a patch on the slot, each byte its position plus seed.
+Bytes Whole(int model, int bank, int num, int seed) {
+    return PatchStream(*SamplePatch(model, bank, num, seed), model);
+}
+
+// The byte a Whole patch holds at position i.
+uint8_t SampleByte(int i, int seed) {
+    return static_cast<uint8_t>((i + seed) % 0x80);
+}
+
+// The stream with its message k replaced by the given bytes (none: left out).
+Bytes Replace(const Bytes& stream, std::size_t k, const Bytes& with) {
+    std::vector<Bytes> messages = SplitMessages(stream);
+    messages[k] = with;
+    Bytes out;
+    for (const Bytes& m : messages) out.insert(out.end(), m.begin(), m.end());
+    return out;
+}
+
 Bytes WithoutF7(Bytes m) {
     m.pop_back();
     return m;
@@ -95,38 +114,43 @@ TEST(SyxReader, BuffersThatHoldNoMessage) {
 
 TEST(SyxReader, BytesBeforeAndBetweenMessagesAreSkipped) {
     const Bytes b = Join({{0x00, 0x7F, 0xF7, 0x41},
-                          Block0(FormatGT3, 0x07000000, 0x11),
+                          Whole(FormatGT3, 0, 0, 0x11),
                           {0x12, 0x00, 0xF7},
-                          Block0(FormatGT3, 0x07010000, 0x22),
+                          Whole(FormatGT3, 0, 1, 0x22),
                           {0x55}});
     const Parsed p = Parse(b);
     ASSERT_EQ(Slots(p.patches), (std::vector<Slot>{{0, 0, 3}, {0, 1, 3}}));
-    EXPECT_EQ(p.patches[0]->Data(0), 0x11);
-    EXPECT_EQ(p.patches[1]->Data(3), 0x22);
+    EXPECT_EQ(p.patches[0]->Patch(), SamplePatch(FormatGT3, 0, 0, 0x11)->Patch());
+    EXPECT_EQ(p.patches[1]->Patch(), SamplePatch(FormatGT3, 0, 1, 0x22)->Patch());
 }
 
 TEST(SyxReader, ChecksumIsTestedForTheGT3AndGT6Only) {
     struct Case {
         int model;
-        uint32_t base;
         bool kept;
     };
-    for (const Case c : {Case{FormatGT3, 0x07000000, false}, Case{FormatGT6, 0x06000000, false},
-                         Case{FormatGT5, 0x07000000, true}}) {
-        Bytes m = Block0(c.model, c.base, 0x21);
+    for (const Case c : {Case{FormatGT3, false}, Case{FormatGT6, false}, Case{FormatGT5, true}}) {
+        const Bytes stream = Whole(c.model, 0, 0, 0x21);
+        Bytes m = SplitMessages(stream)[0];
         m[m.size() - 2] ^= 0x01; // spoil the checksum
-        const Parsed p = Parse(m);
+        Parsed p;
+        const SyxReadReport report =
+            ParseSysExBuffer(Replace(stream, 0, m), p.patches, p.sysData, p.sysInfo);
+        // A GT-3 or GT-6 patch that loses a message to its checksum is incomplete.
         EXPECT_EQ(p.patches.size(), c.kept ? 1u : 0u) << c.model;
+        EXPECT_EQ(report.badChecksums, c.kept ? 0 : 1) << c.model;
+        EXPECT_EQ(report.incompletePatches, c.kept ? 0 : 1) << c.model;
         if (c.kept) {
-            EXPECT_EQ(p.patches[0]->Data(0), 0x21);
+            EXPECT_EQ(p.patches[0]->Data(0), SampleByte(0, 0x21));
         }
     }
 }
 
 TEST(SyxReader, MissingF7) {
-    const Bytes first = Block0(FormatGT3, 0x07000000, 0x11);
-    const Bytes second = Block0(FormatGT3, 0x07010000, 0x22);
-    const Bytes third = Block0(FormatGT3, 0x07020000, 0x33);
+    // Whole patches: a message lost with its F7h costs the patch it belongs to.
+    const Bytes first = Whole(FormatGT3, 0, 0, 0x11);
+    const Bytes second = Whole(FormatGT3, 0, 1, 0x22);
+    const Bytes third = Whole(FormatGT3, 0, 2, 0x33);
     SysInfo info;
     info.texts[InfoOther] = "note";
     const Bytes record = FileInfoRecord(info, InfoOther);
@@ -152,15 +176,15 @@ TEST(SyxReader, MissingF7) {
 
 TEST(SyxReader, RecordsAreKeptInSlotOrder) {
     // 1-2 before 1-1, the temporary patch first in the file, a second 1-1 later on.
-    const Bytes b = Join({Block0(FormatGT6, 0x0A000000, 0x01), Block0(FormatGT6, 0x06010000, 0x02),
-                          Block0(FormatGT6, 0x06000000, 0x03), Block0(FormatGT6, 0x06040000, 0x04),
-                          Block0(FormatGT6, 0x06000000, 0x05)});
+    const Bytes b = Join({Whole(FormatGT6, TempBank, 0, 0x01), Whole(FormatGT6, 0, 1, 0x02),
+                          Whole(FormatGT6, 0, 0, 0x03), Whole(FormatGT6, 1, 0, 0x04),
+                          Whole(FormatGT6, 0, 0, 0x05)});
     const Parsed p = Parse(b);
     ASSERT_EQ(Slots(p.patches),
               (std::vector<Slot>{{0, 0, 6}, {0, 0, 6}, {0, 1, 6}, {1, 0, 6}, {128, 0, 6}}));
     // Equal slots keep the order in which they arrived.
-    EXPECT_EQ(p.patches[0]->Data(0), 0x03);
-    EXPECT_EQ(p.patches[1]->Data(0), 0x05);
+    EXPECT_EQ(p.patches[0]->Data(0), SampleByte(0, 0x03));
+    EXPECT_EQ(p.patches[1]->Data(0), SampleByte(0, 0x05));
     EXPECT_EQ(p.patches[4]->OriginalPatchFormat(), FormatGT6);
 }
 
@@ -169,12 +193,12 @@ TEST(SyxReader, NewRecordsGoAfterRecordsAlreadyPresent) {
     const PatchPtr before = patches[0];
     SysDataImage sys = EmptySysData();
     SysInfo info;
-    const Bytes b = Join({Block0(FormatGT3, 0x07080000, 9), Block0(FormatGT3, 0x07000000, 9)});
+    const Bytes b = Join({Whole(FormatGT3, 2, 0, 9), Whole(FormatGT3, 0, 0, 9)});
     ParseSysExBuffer(b, patches, sys, info);
     ASSERT_EQ(Slots(patches), (std::vector<Slot>{{0, 0, 3}, {0, 0, 3}, {2, 0, 3}, {2, 0, 3}}));
     EXPECT_EQ(patches[0], before);
-    EXPECT_EQ(patches[1]->Data(0), 9);
-    EXPECT_EQ(patches[3]->Data(0), 9);
+    EXPECT_EQ(patches[1]->Data(0), SampleByte(0, 9));
+    EXPECT_EQ(patches[3]->Data(0), SampleByte(0, 9));
 }
 
 TEST(SyxReader, BlocksOfOneSlotFillOneRecord) {
@@ -212,20 +236,26 @@ TEST(SyxReader, BlockFills) {
     struct Case {
         const char* name;
         int model;
-        uint32_t address;
+        std::size_t block;
         Bytes data;
         int first, last; // positions that take data bytes 0 on
     };
     const Case cases[] = {
-        {"GT-3 block 0 with 30 bytes", FormatGT3, 0x07000000, thirty, 0, 25},
-        {"GT-5 block 5 with 20 bytes", FormatGT5, 0x07000500, twenty, 342, 353},
-        {"GT-5 block 5 with 12 bytes", FormatGT5, 0x07000500,
-         Bytes(thirty.begin(), thirty.begin() + 12), 342, 353},
-        {"GT-6 block 22 (last assign)", FormatGT6, 0x06001600, thirty, 382, 393},
-        {"GT-5 block 1 (128 bytes)", FormatGT5, 0x07000100, thirty, 24, 53},
+        {"GT-3 block 0 with 30 bytes", FormatGT3, 0, thirty, 0, 25},
+        {"GT-5 block 5 with 20 bytes", FormatGT5, 5, twenty, 342, 353},
+        {"GT-5 block 5 with 12 bytes", FormatGT5, 5, Bytes(thirty.begin(), thirty.begin() + 12),
+         342, 353},
+        {"GT-6 block 22 (last assign)", FormatGT6, 22, thirty, 382, 393},
     };
     for (const auto& c : cases) {
-        const Parsed p = Parse(Msg(c.model, c.address, c.data));
+        // A patch of zeros whose one block carries the case's bytes.
+        cPatch blank;
+        blank.PatchFormat(static_cast<int16_t>(c.model));
+        const Bytes stream =
+            Replace(PatchStream(blank, c.model), c.block,
+                    Msg(c.model, PatchBase(c.model, 0, 0) + static_cast<uint32_t>(c.block) * 0x100,
+                        c.data));
+        const Parsed p = Parse(stream);
         ASSERT_EQ(p.patches.size(), 1u) << c.name;
         const auto bytes = p.patches[0]->Patch();
         for (int i = 0; i < PatchDataSize; ++i) {
@@ -235,12 +265,82 @@ TEST(SyxReader, BlockFills) {
     }
 }
 
-TEST(SyxReader, PatchMessageOfAnUnknownBlockStillMakesTheRecord) {
-    const Parsed p =
-        Parse(Join({Block0(FormatGT5, 0x07000600, 1), Block0(FormatGT3, 0x07011700, 1)}));
-    ASSERT_EQ(Slots(p.patches), (std::vector<Slot>{{0, 0, 5}, {0, 1, 3}}));
-    EXPECT_EQ(p.patches[0]->Patch(), cPatch().Patch());
-    EXPECT_EQ(p.patches[1]->Patch(), cPatch().Patch());
+TEST(SyxReader, PatchLackingAnyOfItsMessagesIsLeftOut) {
+    struct Case {
+        const char* name;
+        int model;
+        Bytes stream; // the patch on slot 0-1 after a whole patch on slot 0-0
+        int messages;
+    };
+    const Bytes gt6 = Whole(FormatGT6, 0, 1, 4);
+    const Bytes gt5 = Whole(FormatGT5, 0, 1, 4);
+    const Bytes gt3 = Whole(FormatGT3, 0, 1, 4);
+    auto first = [](const Bytes& stream, std::size_t n) {
+        const std::vector<Bytes> m = SplitMessages(stream);
+        Bytes out;
+        for (std::size_t k = 0; k < n; ++k) out.insert(out.end(), m[k].begin(), m[k].end());
+        return out;
+    };
+    // Block 1 of the GT-5 carries 128 bytes; 30 of them leave the rest unknown.
+    Bytes shortBlock = SplitMessages(gt5)[1];
+    shortBlock.erase(shortBlock.begin() + 10 + 30, shortBlock.end() - 2);
+    shortBlock[shortBlock.size() - 2] = 0; // any checksum: the GT-5's is not tested
+    const Case cases[] = {
+        {"GT-6 dump cut inside the patch (10 of 23 blocks)", FormatGT6, first(gt6, 10), 10},
+        {"GT-3 without its last block", FormatGT3, first(gt3, 22), 22},
+        {"GT-5 without its first block", FormatGT5, Replace(gt5, 0, {}), 5},
+        {"GT-5 block 1 cut short", FormatGT5, Replace(gt5, 1, shortBlock), 6},
+        {"a GT-5 block past the last only", FormatGT5, Block0(FormatGT5, 0x07010600, 1), 1},
+        {"a GT-3 block past the last only", FormatGT3, Block0(FormatGT3, 0x07011700, 1), 1},
+    };
+    for (const auto& c : cases) {
+        Parsed p;
+        const Bytes buffer = Join({Whole(c.model, 0, 0, 2), c.stream});
+        const SyxReadReport r = ParseSysExBuffer(buffer, p.patches, p.sysData, p.sysInfo);
+        ASSERT_EQ(Slots(p.patches), (std::vector<Slot>{{0, 0, c.model}})) << c.name;
+        EXPECT_EQ(p.patches[0]->Patch(), SamplePatch(c.model, 0, 0, 2)->Patch()) << c.name;
+        EXPECT_EQ(r.wholePatches, 1) << c.name;
+        EXPECT_EQ(r.incompletePatches, 1) << c.name;
+        EXPECT_EQ(r.messages, int(MessageBlocks(c.model).size()) + c.messages) << c.name;
+        EXPECT_TRUE(r.LeftSomethingOut()) << c.name;
+    }
+}
+
+TEST(SyxReader, ReportOfWhatWasLeftOut) {
+    Bytes otherModel;
+    for (Bytes m : SplitMessages(Whole(FormatGT3, 0, 0, 1))) {
+        m[4] = 0x05; // a unit of none of the three models
+        otherModel = Join({otherModel, m});
+    }
+    Bytes spoilt;
+    for (Bytes m : SplitMessages(Whole(FormatGT6, 0, 0, 1))) {
+        m[m.size() - 2] ^= 0x01;
+        spoilt = Join({spoilt, m});
+    }
+    struct Case {
+        const char* name;
+        Bytes buffer;
+        SyxReadReport report;
+    };
+    const Case cases[] = {
+        {"no message at all", {'P', 'K', 0x03, 0x04, 0x00}, {}},
+        {"whole patches",
+         Join({Whole(FormatGT6, 0, 0, 1), Whole(FormatGT6, 0, 1, 1)}),
+         {46, 2, 0, 0, 0}},
+        {"a unit of another model", otherModel, {23, 0, 0, 0, 23}},
+        {"every checksum wrong", spoilt, {23, 0, 0, 23, 0}},
+        {"system data alone", Msg(FormatGT3, 0x01000000, {1, 2, 3, 4, 5}), {1, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        Parsed p;
+        const SyxReadReport r = ParseSysExBuffer(c.buffer, p.patches, p.sysData, p.sysInfo);
+        EXPECT_EQ(r.messages, c.report.messages) << c.name;
+        EXPECT_EQ(r.wholePatches, c.report.wholePatches) << c.name;
+        EXPECT_EQ(r.incompletePatches, c.report.incompletePatches) << c.name;
+        EXPECT_EQ(r.badChecksums, c.report.badChecksums) << c.name;
+        EXPECT_EQ(r.otherModels, c.report.otherModels) << c.name;
+        EXPECT_EQ(int(p.patches.size()), c.report.wholePatches) << c.name;
+    }
 }
 
 TEST(SyxReader, SystemMessages) {
@@ -305,7 +405,7 @@ TEST(SyxReader, TextRecordWhoseLengthHoldsF7) {
     info.texts[InfoOther] = std::string(247, 'a');                // length bytes F7 00 00 00
     info.texts[InfoCreatedBy] = std::string(0xF7 * 256 + 3, 'b'); // length 03 F7 00 00
     const Bytes b = Join({FileInfoRecord(info, InfoOther), FileInfoRecord(info, InfoCreatedBy),
-                          Block0(FormatGT3, 0x07000000, 1)});
+                          Whole(FormatGT3, 0, 0, 1)});
     const Parsed p = Parse(b);
     EXPECT_EQ(p.sysInfo.texts[InfoOther], info.texts[InfoOther]);
     EXPECT_EQ(p.sysInfo.texts[InfoCreatedBy], info.texts[InfoCreatedBy]);
@@ -316,7 +416,7 @@ TEST(SyxReader, TextRecordIsTakenByItsLength) {
     // A length of 4 with the F7h right after it takes its own F7h and three bytes of
     // the next message as its text; the next message is still read.
     const Bytes record{0xF0, 0x00, 0x00, 0x00, 0x1B, 0x12, 0x04, 4, 0, 0, 0, 0xF7};
-    const Parsed p = Parse(Join({record, Block0(FormatGT3, 0x07000000, 1)}));
+    const Parsed p = Parse(Join({record, Whole(FormatGT3, 0, 0, 1)}));
     EXPECT_EQ(p.sysInfo.texts[InfoOther], "\xC3\xB7\xC3\xB0"
                                           "A\x10");
     EXPECT_EQ(p.patches.size(), 1u);
@@ -324,8 +424,9 @@ TEST(SyxReader, TextRecordIsTakenByItsLength) {
 
 TEST(SyxReader, MessageOfMoreThan32767DataBytes) {
     const Bytes huge = Msg(FormatGT3, 0x07000000, Bytes(40000, 0x05));
-    const Parsed p = Parse(Join({huge, Block0(FormatGT3, 0x07010000, 0x22)}));
+    const Parsed p =
+        Parse(Join({Replace(Whole(FormatGT3, 0, 0, 1), 0, huge), Whole(FormatGT3, 0, 1, 0x22)}));
     ASSERT_EQ(Slots(p.patches), (std::vector<Slot>{{0, 0, 3}, {0, 1, 3}}));
     EXPECT_EQ(p.patches[0]->Data(25), 0x05);
-    EXPECT_EQ(p.patches[0]->Data(26), 0x00);
+    EXPECT_EQ(p.patches[0]->Data(26), SampleByte(26, 1));
 }

@@ -1,0 +1,55 @@
+#include "librarian/LoadMessages.h"
+
+namespace rw {
+
+namespace {
+
+constexpr const char* Crlf = "\r\n";
+
+std::string Counted(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// One line per kind of message or patch that was left out.
+std::string Reasons(const SyxReadReport& r) {
+    std::string out;
+    if (r.incompletePatches > 0)
+        out += Crlf +
+               Counted(r.incompletePatches, "incomplete patch was", "incomplete patches were") +
+               " left out: some of " + (r.incompletePatches == 1 ? "its" : "their") +
+               " data-set messages are missing.";
+    if (r.badChecksums > 0)
+        out += Crlf + Counted(r.badChecksums, "message was", "messages were") +
+               " left out for a wrong checksum.";
+    if (r.otherModels > 0)
+        out += Crlf + Counted(r.otherModels, "message was", "messages were") +
+               " left out: they come from a unit that is none of the GT-3, GT-5 and GT-6.";
+    return out;
+}
+
+} // namespace
+
+std::string NothingReadableText(const SyxReadReport& r, const LoadSource& source) {
+    std::string text =
+        source.fromUnit ? "Nothing readable arrived: no patch of a GT-3, GT-5 or GT-6 came whole."
+                        : source.title + " holds no patch this program reads.";
+    if (r.messages == 0) {
+        text += Crlf;
+        text += source.fromUnit ? "No System Exclusive message arrived."
+                                : "It is not a .syx file: it holds no System Exclusive messages.";
+    } else if (!r.LeftSomethingOut()) {
+        text += Crlf;
+        text += source.fromUnit ? "The messages that arrived hold no patch."
+                                : "Its messages hold no patch.";
+    }
+    return text + Reasons(r);
+}
+
+std::string LeftOutText(const SyxReadReport& r, const LoadSource& source) {
+    if (!r.LeftSomethingOut()) return {};
+    const std::string whole = Counted(r.wholePatches, "whole patch", "whole patches");
+    return (source.fromUnit ? whole + " arrived." : source.title + " holds " + whole + ".") +
+           Reasons(r);
+}
+
+} // namespace rw
