@@ -32,8 +32,9 @@ constexpr TargetRun kGT5Runs[] = {
 };
 
 // Upper bounds of each block's target range, in block order; the last block takes the rest.
+// The GT-5 loop holds its send and its return level, targets 18 and 19.
 constexpr std::array<int, 10> kGT3BlockEnds{25, 35, 47, 53, 66, 76, 174, 182, 189, 197};
-constexpr std::array<int, 13> kGT5BlockEnds{5, 9, 17, 18, 25, 35, 37, 43, 99, 107, 111, 115, 118};
+constexpr std::array<int, 13> kGT5BlockEnds{5, 9, 17, 19, 25, 35, 37, 43, 99, 107, 111, 115, 118};
 constexpr std::array<int, 9> kGT6BlockEnds{40, 53, 59, 74, 84, 197, 205, 212, 220};
 
 template <std::size_t N> int BlockByEnds(const std::array<int, N>& ends, int target) {

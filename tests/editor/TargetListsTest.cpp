@@ -153,9 +153,6 @@ TEST(TargetEffectsTest, EffectsAgreeWithTheBlockOfEveryTarget) {
     for (const auto& m : models) {
         const auto effects = TargetEffects(m.model);
         for (int t = 0; t < m.targets; ++t) {
-            // GT-5 target 19 (the loop's level) is listed with the loop but belongs to
-            // the OD/DS block by the block rule: the one known disagreement.
-            if (m.model == FormatGT5 && t == 19) continue;
             const int b = BlockOfTarget(t, m.model);
             ASSERT_LT(std::size_t(b), effects.size()) << m.model << " " << t;
             EXPECT_TRUE(effects[b].targets.Holds(t)) << m.model << " target " << t;

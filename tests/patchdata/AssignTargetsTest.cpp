@@ -100,13 +100,13 @@ TEST(AssignTargets, BlockOfTarget) {
         int unit, target, block;
     };
     const Case cases[] = {
-        {FormatGT3, -5, 0},   {FormatGT3, 25, 0},   {FormatGT3, 26, 1},   {FormatGT3, 174, 6},
-        {FormatGT3, 175, 7},  {FormatGT3, 197, 9},  {FormatGT3, 198, 10}, {FormatGT3, 400, 10},
-        {FormatGT5, -1, 0},   {FormatGT5, 5, 0},    {FormatGT5, 6, 1},    {FormatGT5, 17, 2},
-        {FormatGT5, 18, 3},   {FormatGT5, 19, 4},   {FormatGT5, 37, 6},   {FormatGT5, 38, 7},
-        {FormatGT5, 118, 12}, {FormatGT5, 119, 13}, {FormatGT6, 40, 0},   {FormatGT6, 41, 1},
-        {FormatGT6, 84, 4},   {FormatGT6, 85, 5},   {FormatGT6, 220, 8},  {FormatGT6, 221, 9},
-        {4, 100, 0},
+        {FormatGT3, -5, 0},  {FormatGT3, 25, 0},   {FormatGT3, 26, 1},   {FormatGT3, 174, 6},
+        {FormatGT3, 175, 7}, {FormatGT3, 197, 9},  {FormatGT3, 198, 10}, {FormatGT3, 400, 10},
+        {FormatGT5, -1, 0},  {FormatGT5, 5, 0},    {FormatGT5, 6, 1},    {FormatGT5, 17, 2},
+        {FormatGT5, 18, 3},  {FormatGT5, 19, 3},   {FormatGT5, 20, 4},   {FormatGT5, 37, 6},
+        {FormatGT5, 38, 7},  {FormatGT5, 118, 12}, {FormatGT5, 119, 13}, {FormatGT6, 40, 0},
+        {FormatGT6, 41, 1},  {FormatGT6, 84, 4},   {FormatGT6, 85, 5},   {FormatGT6, 220, 8},
+        {FormatGT6, 221, 9}, {4, 100, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BlockOfTarget(c.target, c.unit), c.block) << c.unit << " " << c.target;

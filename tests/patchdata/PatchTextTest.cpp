@@ -240,6 +240,8 @@ TEST(AssignOfBlock, WhichControllerTargetsABlock) {
          {{5, 1}, {214, 1}, {215, 50}},
          -1},
         {"GT-5 the last block", FormatGT5, 13, {{5, 1}, {214, 120}}, 0},
+        {"GT-5 the loop's return level is the loop's", FormatGT5, 3, {{5, 1}, {214, 19}}, 0},
+        {"GT-5 and not the OD/DS block's", FormatGT5, 4, {{5, 1}, {214, 19}}, -1},
         {"GT-6 pedal on, block 9", FormatGT6, 9, {{277, 1}}, 9},
         {"GT-6 pedal on, other block", FormatGT6, 1, {{277, 1}}, -1},
         {"GT-6 second function", FormatGT6, 1, {{280, 1}, {283, 41}}, 11},
