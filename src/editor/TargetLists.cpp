@@ -79,7 +79,8 @@ void SelectTargetBlock(TargetList& effects, TargetFields& f, int model) {
 }
 
 void FillTargetSubCombo(TargetList& types, TargetFields& f, int block, int model) {
-    const std::string tag = std::to_string(block);
+    // A list shown for one model's effect is never taken for another model's.
+    const std::string tag = std::to_string(model) + ":" + std::to_string(block);
     const bool cleared = types.tag != tag;
     if (cleared) types.Clear();
     const TargetEffect* e = EffectAt(model, block);
@@ -99,7 +100,9 @@ void FillTargetSubCombo(TargetList& types, TargetFields& f, int block, int model
             types.listIndex = f.curTypes[e->curTypesIndex];
             f.offset = int16_t(t - e->targets.first);
         } else {
+            // The lists show the target's own type, whatever type the patch uses.
             const int type = TypeOfTarget(*e, t);
+            if (type >= 0) f.curTypes[e->curTypesIndex] = uint8_t(type);
             types.listIndex = type;
             const int firstOfType = type >= 0 ? e->types[type].first : t;
             f.offset = int16_t(t - firstOfType + (e->fixedCount == 2 ? 2 : 0));
@@ -117,19 +120,22 @@ void FillTargetSubCombo(TargetList& types, TargetFields& f, int block, int model
 }
 
 void FillTargetParamCombo(TargetList& params, TargetFields& f, std::string_view key, int model) {
-    const std::string tag = std::string(key) + BoolText(f.wavePedal);
+    const TargetEffect* e = nullptr;
+    if (f.kind >= 1 && f.kind <= 4) {
+        const auto effects = TargetEffects(model);
+        const auto it = std::find_if(effects.begin(), effects.end(), [&](const TargetEffect& x) {
+            return x.HasTypes() && x.curTypesIndex == f.kind - 1;
+        });
+        if (it != effects.end()) e = &*it;
+    }
+    // The tag names everything the list shows: the model, the effect and type entries of
+    // the key, the type the list is filled for and the wave-pedal state.
+    const std::string type = e ? std::to_string(f.curTypes[e->curTypesIndex]) : "-";
+    const std::string tag =
+        std::to_string(model) + ":" + std::string(key) + ":" + type + BoolText(f.wavePedal);
     if (params.tag != tag) {
         params.Clear();
         const int names = TargetNameTable(model);
-        const TargetEffect* e = nullptr;
-        if (f.kind >= 1 && f.kind <= 4) {
-            const auto effects = TargetEffects(model);
-            const auto it =
-                std::find_if(effects.begin(), effects.end(), [&](const TargetEffect& x) {
-                    return x.HasTypes() && x.curTypesIndex == f.kind - 1;
-                });
-            if (it != effects.end()) e = &*it;
-        }
         bool addRange = true;
         if (e) {
             for (int i = 0; i < e->fixedCount; ++i) {
