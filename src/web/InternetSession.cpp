@@ -1,5 +1,6 @@
 #include "web/InternetSession.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <string_view>
@@ -33,6 +34,14 @@ long StatusOfLine(std::string_view line) {
     return status;
 }
 
+bool IsLocationLine(std::string_view line) {
+    constexpr std::string_view name = "location:";
+    if (line.size() < name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(line[i])) != name[i]) return false;
+    return true;
+}
+
 } // namespace
 
 struct InternetSession::Running {
@@ -47,6 +56,7 @@ struct InternetSession::Running {
     const std::atomic<bool>& abort;
     std::vector<uint8_t> bytes;
     long lastStatus = 0;
+    std::string location; // the last redirect's target, as the server wrote it
     bool replied = false;
     bool tooLarge = false;
     bool refusedStatus = false;
@@ -93,6 +103,11 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     if (!r->replied) {
         r->replied = true;
         r->observer.Step(StepReplyReceived);
+    }
+    if (IsLocationLine(line)) {
+        r->location = std::string(line.substr(9));
+        r->location.erase(0, r->location.find_first_not_of(" \t"));
+        r->location.erase(r->location.find_last_not_of(" \t\r\n") + 1);
     }
     if (const long status = StatusOfLine(line)) {
         if (r->lastStatus >= 300 && r->lastStatus < 400) r->observer.Step(StepRedirect);
@@ -166,6 +181,69 @@ TransferResult::Outcome OutcomeOf(CURLcode code, const Running& r) {
     }
 }
 
+// The scheme of a redirect's target ("ftp" of "Location: ftp://host/x"), "" when it
+// names none.
+std::string SchemeOf(std::string_view location) {
+    const std::size_t colon = location.find(':');
+    if (colon == std::string_view::npos || colon == 0) return {};
+    for (const char c : location.substr(0, colon))
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+            return {};
+    return std::string(location.substr(0, colon));
+}
+
+// The status line's account of a transfer that did not bring its page or file.
+std::string ReasonOf(TransferResult::Outcome outcome, CURLcode code, const Running& r,
+                     const std::string& error) {
+    using O = TransferResult::Outcome;
+    switch (outcome) {
+    case O::Done:
+        return r.bytes.empty()
+                   ? (r.kind == TransferKind::Page ? "The page is empty" : "The file is empty")
+                   : std::string();
+    case O::Aborted:
+        return {};
+    case O::NotFound:
+        return "File not found";
+    case O::ServerError:
+        return "Server answered " + std::to_string(r.lastStatus);
+    case O::TooLarge:
+        return r.kind == TransferKind::Page ? "The page is too large" : "The file is too large";
+    case O::Cut:
+        return "Connection lost: " + error;
+    case O::NoRequest:
+        break;
+    }
+    switch (code) {
+    case CURLE_TOO_MANY_REDIRECTS:
+        return "Too many redirects: " + error;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        if (r.lastStatus >= 300 && r.lastStatus < 400) {
+            const std::string scheme = SchemeOf(r.location);
+            return "Redirect to " +
+                   (scheme.empty() ? std::string("another address") : scheme + ":") +
+                   " not followed (only http and https)";
+        }
+        return "Address not followed (only http, https and ftp): " + error;
+    case CURLE_URL_MALFORMAT:
+        return "Bad address: " + error;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return "Website not found: " + error;
+    case CURLE_COULDNT_CONNECT:
+        return "Could not connect: " + error;
+    case CURLE_OPERATION_TIMEDOUT:
+        return "No answer: " + error;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+        return "Secure connection failed: " + error;
+    case CURLE_LOGIN_DENIED:
+        return "Login refused: " + error;
+    default:
+        return "Transfer failed: " + error;
+    }
+}
+
 } // namespace
 
 InternetSession::InternetSession() : curl_(curl_easy_init()) {
@@ -222,6 +300,7 @@ TransferResult InternetSession::Fetch(const std::string& address, TransferKind k
     } else {
         result.error = error[0] ? error : curl_easy_strerror(code);
     }
+    result.reason = ReasonOf(result.outcome, code, r, result.error);
     // What arrived of a page before its connection failed is still worth scanning; a
     // file cut short is never taken for the whole file.
     if (result.outcome == O::Done || (result.outcome == O::Cut && kind == TransferKind::Page))

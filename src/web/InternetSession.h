@@ -36,7 +36,9 @@ struct TransferResult {
     Outcome outcome = Outcome::NoRequest;
     long status = 0; // the HTTP status, 0 for FTP
     std::vector<uint8_t> bytes;
-    std::string error; // the library's description of a failure
+    std::string error;  // the library's description of a failure
+    std::string reason; // why nothing (or not all) came, for the status line; empty
+                        // when the transfer ended well or was stopped
 };
 
 // What a transfer reports while it runs, on the thread that runs it.

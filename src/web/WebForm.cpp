@@ -31,19 +31,9 @@ QString FromUtf8(const std::string& text) {
     return QString::fromStdString(DisplayText(text));
 }
 
-// The status-line text a transfer's end leaves.
+// The status-line text a transfer's end leaves: why it failed, else "Ready".
 QString EndText(const TransferResult& r) {
-    using O = TransferResult::Outcome;
-    switch (r.outcome) {
-    case O::NotFound:
-        return "File not found";
-    case O::ServerError:
-        return QString("Server answered %1").arg(r.status);
-    case O::Cut:
-        return "Connection lost";
-    default:
-        return "Ready";
-    }
+    return r.reason.empty() ? QString("Ready") : QString::fromStdString(r.reason);
 }
 
 void ReportTooLarge(TransferKind kind, const TransferLimits& limits) {

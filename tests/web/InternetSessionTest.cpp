@@ -79,6 +79,35 @@ TEST_F(InternetSessionTest, RepliesAndTheirOutcomes) {
     }
 }
 
+TEST_F(InternetSessionTest, EveryFailureSaysWhy) {
+    struct Case {
+        std::string address;
+        TransferKind kind;
+        std::string reason; // how the reason starts
+    };
+    const TransferKind Page = TransferKind::Page, File = TransferKind::File;
+    const std::string closed = "http://127.0.0.1:" + std::to_string(ClosedPort());
+    for (const Case& c : std::vector<Case>{
+             {Http("/dir/page.htm"), Page, ""},
+             {Http("/loop.htm"), Page, "Too many redirects: Maximum (10) redirects followed"},
+             {Http("/tofile.htm"), Page, "Redirect to file: not followed"},
+             {Http("/toftp.syx"), File, "Redirect to ftp: not followed"},
+             {closed + "/x.htm", Page, "Could not connect: "},
+             {"file:///etc/passwd", Page, "Address not followed"},
+             {Http("/dir/missing.syx"), File, "File not found"},
+             {Http("/error500.syx"), File, "Server answered 500"},
+             {Http("/big-announced.syx"), File, "The file is too large"},
+             {Http("/empty.htm"), Page, "The page is empty"},
+         }) {
+        const TransferResult r = Fetch(c.address, c.kind);
+        if (c.reason.empty())
+            EXPECT_EQ(r.reason, "") << c.address;
+        else
+            EXPECT_EQ(r.reason.substr(0, c.reason.size()), c.reason)
+                << c.address << ": " << r.reason;
+    }
+}
+
 TEST_F(InternetSessionTest, AFileArrivesWhole) {
     const TransferResult r = Fetch(Http("/dir/patch.syx"), TransferKind::File);
     ASSERT_EQ(r.outcome, Outcome::Done) << r.error;

@@ -172,6 +172,26 @@ TEST_F(WebFormTest, FailedDownloadsOpenNothingAndFreeTheBuffer) {
     EXPECT_EQ(BufferState, BufferIdle);
 }
 
+TEST_F(WebFormTest, TheStatusLineSaysWhyAPageOrFileDidNotCome) {
+    struct Case {
+        std::string address;
+        QString status; // how the status line starts
+    };
+    for (const Case& c : std::vector<Case>{
+             {Http("/loop.htm"), "Too many redirects"},
+             {Http("/tofile.htm"), "Redirect to file: not followed"},
+             {Http("/toftp.syx"), "Redirect to ftp: not followed"},
+             {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x.syx", "Could not connect: "},
+         }) {
+        Go(c.address);
+        EXPECT_TRUE(form->StatusText(1).startsWith(c.status))
+            << c.address << ": " << form->StatusText(1).toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << "no box";
+        EXPECT_TRUE(opened.empty());
+        EXPECT_EQ(BufferState, BufferIdle);
+    }
+}
+
 TEST_F(WebFormTest, StopDuringASlowDownloadEndsAtReadyWithNothingOpened) {
     Type(Http("/slow.syx"));
     ASSERT_TRUE(form->Transferring());
@@ -265,7 +285,8 @@ TEST_F(WebFormTest, AddressCompletion) {
                           Case{"//" + closed + "/z.htm", "http://" + closed + "/z.htm"}}) {
         Go(c.typed);
         EXPECT_EQ(Address()->text().toStdString(), c.shown);
-        EXPECT_EQ(form->StatusText(1), "Ready");
+        EXPECT_TRUE(form->StatusText(1).startsWith("Could not connect: "))
+            << form->StatusText(1).toStdString();
     }
     EXPECT_TRUE(form->History().Entries().size() == 1);
 }

@@ -49,6 +49,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.reply(302, b"", headers=[("Location", "/dir/page.htm")])
         if path == "/tofile.htm":
             return self.reply(302, b"", headers=[("Location", "file:///etc/passwd")])
+        if path == "/toftp.syx":
+            return self.reply(302, b"", headers=[("Location", "ftp://127.0.0.1:1/x.syx")])
+        if path == "/loop.htm":
+            return self.reply(302, b"", headers=[("Location", "/loop.htm")])
         if path == "/big-announced.syx":
             return self.reply(200, b"\0" * 300000)
         if path == "/big-unannounced.syx":
