@@ -159,9 +159,21 @@ void ZipForm::OpenItem(QTreeWidgetItem* item) {
     case UnzipResult::Damaged:
         ShowUnzipError(QString::fromStdString(got.Error) + " doing unzip");
         return;
-    default:
-        // No bytes (no or a wrong password, an empty entry, the archive gone): nothing
-        // opens.
+    case UnzipResult::WrongPassword:
+        ShowUnzipError("The password for " + item->text(0) + " is wrong: nothing was opened.");
+        return;
+    case UnzipResult::Changed:
+        ShowUnzipError(FileTitle(QString::fromStdString(unzip_.ZipFile())) +
+                       " has changed since it was listed: nothing was opened.\r\nClose this "
+                       "window and open the archive again.");
+        return;
+    case UnzipResult::Unavailable:
+        ShowUnzipError(FileTitle(QString::fromStdString(unzip_.ZipFile())) +
+                       " can't be read: " + QString::fromStdString(got.Error));
+        return;
+    case UnzipResult::Empty:
+    case UnzipResult::PasswordRefused:
+        // An entry of 0 bytes, or no password given: nothing opens.
         return;
     }
     // The password question lets other owners run; the buffer may be theirs now.

@@ -157,7 +157,7 @@ Extraction cUnzip::UnzipToMemory(int32_t index) const {
     zip_stat_t st;
     if (zip_stat_index(archive.get(), entry.Index, 0, &st) != 0 || !st.name ||
         entry.Path != st.name || st.size != entry.Size)
-        return Failed(UnzipResult::Unavailable, "The archive has changed since it was listed.");
+        return Failed(UnzipResult::Changed, "The archive has changed since it was listed.");
 
     EntryFile file;
     if (entry.Encrypted) {

@@ -39,7 +39,8 @@ enum class UnzipResult {
     WrongPassword,   // refused, or the data did not decrypt to the entry
     TooLarge,        // the declared size is over the cap
     Damaged,         // a read error, a CRC error, a size that differs from the declared one
-    Unavailable,     // the archive can't be opened, or no longer holds the listed entry
+    Changed,         // the archive no longer holds the listed entry at its place
+    Unavailable,     // the archive can't be opened, or there is no such entry
 };
 
 struct Extraction {

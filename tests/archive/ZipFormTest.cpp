@@ -358,8 +358,36 @@ TEST_F(ZipFormTest, ThePasswordQuestion) {
             EXPECT_EQ(opened.back().bytes, Bytes(SetBytes));
         }
         EXPECT_EQ(BufferState, BufferIdle);
+        // A wrong password is said to be wrong; no answer, or Cancel, says nothing.
+        const bool wrong = c.answer && QString(c.answer) == "wrong";
+        ASSERT_EQ(boxes.size(), wrong ? 1u : 0u) << BoxTexts().join("|").toStdString();
+        if (wrong) {
+            EXPECT_EQ(boxes[0].text, QString("The password for ") +
+                                         (c.row == 0 ? "pkware.syx" : "aes.syx") +
+                                         " is wrong: nothing was opened.");
+            EXPECT_EQ(boxes[0].helpTopic, 2007);
+        }
+        boxes.clear();
     }
-    EXPECT_TRUE(boxes.empty()) << BoxTexts().join("|").toStdString();
+}
+
+TEST_F(ZipFormTest, AnArchiveChangedOrGoneSinceItWasListedIsSaidToBe) {
+    ZipForm* form = FromDisk(MakeZip({{"a.syx", SetBytes}, {"b.syx", SetBytes}}), "list.zip");
+    ASSERT_NE(form, nullptr);
+    Write("list.zip", MakeZip({{"b.syx", SetBytes}, {"a.syx", SetBytes}}));
+    form->OpenEntry(0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.startsWith("list.zip has changed since it was listed"))
+        << boxes[0].text.toStdString();
+
+    boxes.clear();
+    QFile::remove(dir.filePath("list.zip"));
+    form->OpenEntry(1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.startsWith("list.zip can't be read: "))
+        << boxes[0].text.toStdString();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(BufferState, BufferIdle);
 }
 
 TEST_F(ZipFormTest, ArchivesAndEntriesThatCannotBeRead) {

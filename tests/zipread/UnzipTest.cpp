@@ -298,7 +298,7 @@ TEST_F(UnzipTest, HostileAndDuplicateNamesExtractTheChosenEntry) {
 TEST_F(UnzipTest, AnArchiveReplacedSinceItWasListedOpensNothing) {
     List(MakeZip({{"a.syx", "one"}, {"b.syx", "two"}}));
     WriteBytes(zip.ZipFile(), MakeZip({{"b.syx", "two"}, {"a.syx", "one"}}));
-    EXPECT_EQ(zip.UnzipToMemory(1).Result, UnzipResult::Unavailable);
+    EXPECT_EQ(zip.UnzipToMemory(1).Result, UnzipResult::Changed);
     std::filesystem::remove(zip.ZipFile());
     EXPECT_EQ(zip.UnzipToMemory(2).Result, UnzipResult::Unavailable);
 }
