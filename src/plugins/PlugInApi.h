@@ -76,11 +76,15 @@ class IPlugInOwner {
     virtual void ReSendData() = 0;
     // Whether position i applies to the selected patch.
     virtual bool IsVisible(int i) const = 0;
-    // The selected patch's index in the set; selecting one draws and sends nothing
-    // until the run ends.
+    // Two numbers in one: the count of patches in the set times 256, plus the selected
+    // patch's index in the set (from 1; 0 when none is selected). Take them apart with
+    // SelectedPatchIndex and PatchCount below: the selected patch's bytes are
+    // OnePatch(SelectedPatchIndex(PatchNumber())).
     virtual int PatchNumber() const = 0;
+    // Selects patch i of the set (1 to the count; any other i is ignored); it draws and
+    // sends nothing until the run ends.
     virtual void SetPatchNumber(int i) = 0;
-    // The data bytes of patch i of the set; empty when there is none.
+    // The data bytes of patch i of the set (1 to the count); empty when there is none.
     virtual QByteArray OnePatch(int i) const = 0;
     virtual QString FileName() const = 0;
     virtual bool SaveFile(bool saveAs) = 0;
@@ -92,6 +96,14 @@ class IPlugInOwner {
     // The selected patch's number and name as the window shows them.
     virtual QString OriPatchNum() const = 0;
 };
+
+// The parts of IPlugInOwner::PatchNumber: a set holds fewer than 256 patches.
+inline int SelectedPatchIndex(int patchNumber) {
+    return patchNumber % 256;
+}
+inline int PatchCount(int patchNumber) {
+    return patchNumber / 256;
+}
 
 // The program's services. Addresses are the unit's data-set addresses; a model is 3, 5
 // or 6.

@@ -101,7 +101,8 @@ class TestPlugIn : public QObject {
 
     // "data i b" writes byte i of the selected patch, "read i" logs it, "sys i b" and
     // "sysread i" the scratch area, "send addr value model", "sendex addr hexbytes
-    // model", "gtedit on|off model", "signal" and "throw".
+    // model", "gtedit on|off model", "selected" (logs the selected patch found the way the
+    // header says), "signal" and "throw".
     void Do(const QString& action) {
         const QStringList a = action.split(' ');
         if (a[0] == "data") owner_->SetData(Number(a[1]), -1, Number(a[2]));
@@ -118,6 +119,14 @@ class TestPlugIn : public QObject {
             QByteArray patch(394, 0);
             const bool on = host_->SetGTEdit(a[1] == "on", patch, Number(a[2]));
             Log(QString("gtedit %1").arg(on ? "on" : "off"));
+        }
+        if (a[0] == "selected") {
+            const int number = owner_->PatchNumber();
+            const QByteArray patch = owner_->OnePatch(rw::SelectedPatchIndex(number));
+            Log(QString("selected %1 of %2: byte 20 = %3")
+                    .arg(rw::SelectedPatchIndex(number))
+                    .arg(rw::PatchCount(number))
+                    .arg(patch.size() > 20 ? int(uint8_t(patch[20])) : -1));
         }
         if (a[0] == "signal") emit SetupRunning();
         if (a[0] == "throw") throw std::runtime_error("the plug-in failed");
