@@ -21,6 +21,7 @@ namespace rw {
 namespace {
 
 constexpr int AboutHelpTopic = 2000;
+constexpr int SelectPatchHelpTopic = 2013;
 constexpr uint8_t NoPatchSelected = 255;
 
 // One step of a run or a question: whatever the plug-in throws ends only that step.
@@ -125,7 +126,7 @@ void PlugInHost::RunSteps() {
     target_ = ActiveLibrarian(mainWindow_);
     if (!target_ || target_->Data(0, -1) == NoPatchSelected) {
         ShowMessage({"Click on a patch to select it\r\nbefore running the plug-in",
-                     MsgIcon::Information, MsgButtons::Ok, 0});
+                     MsgIcon::Information, MsgButtons::Ok, SelectPatchHelpTopic});
     } else {
         owner_ = std::make_unique<PlugInOwner>(target_);
         QObject* owner = owner_.get();

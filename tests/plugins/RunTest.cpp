@@ -87,6 +87,14 @@ TEST_F(RunTest, ARunCallsInOrderChangesThePatchAndSendsItAgainOnce) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(RunTest, APlugInFindsTheSelectedPatchAsItsHeaderSays) {
+    Prepare("patch_tool");
+    const QStringList log = Run({"selected"});
+    EXPECT_TRUE(
+        log.contains(QString("selected 2 of 2: byte 20 = %1").arg(form->OnePatch(2)->Data(20))))
+        << log.join(" | ").toStdString();
+}
+
 TEST_F(RunTest, WithoutASelectedPatchOnlyTheBoxIsShown) {
     path = plugIns.Add("patch_tool", "tool.so");
     Load();
@@ -104,7 +112,7 @@ TEST_F(RunTest, WithoutASelectedPatchOnlyTheBoxIsShown) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, "Click on a patch to select it\r\nbefore running the plug-in");
         EXPECT_EQ(boxes[0].icon, MsgIcon::Information);
-        EXPECT_EQ(boxes[0].helpTopic, 0) << "no Help button";
+        EXPECT_EQ(boxes[0].helpTopic, 2013);
         EXPECT_EQ(plugInHost->RunningPlugIn(), nullptr);
     }
 }
