@@ -2,7 +2,6 @@
 // active child window, reached through its document-window interface.
 
 #include <QAction>
-#include <QApplication>
 #include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -170,7 +169,7 @@ void MDI::ShowOptions() {
 void MDI::HelpAbout() {
     ShowMessage(
         {"Rigwright\r\nPatch librarian and editor for the GT-3, GT-5 and GT-6.\r\nVersion " +
-             QApplication::applicationVersion(),
+             QString(RIGWRIGHT_VERSION),
          MsgIcon::Information, MsgButtons::Ok, 0});
     activateWindow();
 }

@@ -146,6 +146,13 @@ TEST_F(MenuCommandsTest, LoadWhileTheBufferIsBusyAsksAndCancelLeavesTheInputClos
     EXPECT_FALSE(mdi->Midi().BulkReceiving());
 }
 
+TEST_F(MenuCommandsTest, AboutShowsTheProgramsVersion) {
+    mdi->Menus().mnuHelpABout->trigger();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].endsWith("\r\nVersion " RIGWRIGHT_PROJECT_VERSION))
+        << boxes[0].toStdString();
+}
+
 TEST_F(MenuCommandsTest, HelpContentsWithoutHelpPages) {
     const QString kept = HelpFolder();
     SetHelpFolder(dir.filePath("no-help"));
