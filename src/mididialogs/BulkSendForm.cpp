@@ -13,6 +13,7 @@
 #include "mididialogs/DialogParts.h"
 #include "patchdata/AddressMap.h"
 #include "patchdata/BlockTables.h"
+#include "platform/MessageBox.h"
 #include "shell/ScreenTwips.h"
 
 namespace rw {
@@ -24,6 +25,10 @@ QPointer<BulkSendForm> TheSender;
 constexpr int BarLeft = 1590;
 constexpr int BarWidth = 2745;
 constexpr int32_t BarColour = 0xFF8080; // a Windows colour value: blue FFh, green and red 80h
+
+void Tell(const QString& text) {
+    ShowMessage({text, MsgIcon::Exclamation, MsgButtons::Ok, 0});
+}
 
 } // namespace
 
@@ -89,22 +94,30 @@ void BulkSendForm::closeEvent(QCloseEvent* event) {
 }
 
 void BulkSendForm::Owner(SyxForm* who) {
-    patchCount_ = who ? who->PatchNumber() / 256 : 0;
-    if (patchCount_ == 0) {
+    if (!who || who->PatchNumber() / 256 == 0) {
         QTimer::singleShot(0, this, &QDialog::close);
         return;
     }
     ownerForm_ = who;
-    sendFormat_ = who->PatchFormat();
-    perPatch_ = static_cast<int>(MessageBlocks(sendFormat_).size());
-    totalMessages_ = patchCount_ * perPatch_;
     // The send stops with its set: nothing is left pointing at a closed window.
     connect(who, &QObject::destroyed, this,
             [this] { Stop("The patch set window was closed.", false); });
 }
 
 void BulkSendForm::Start() {
-    if (!ownerForm_ || !midi_.OpenMidiOut()) return;
+    if (!ownerForm_) return;
+    const MidiSettings& settings = midi_.Settings();
+    if (settings.MidiOutPortID == NoMidiPort) {
+        Tell("No MIDI output port is chosen, and nothing can be sent without an output.\r\n"
+             "Choose the unit's port in Tools > Connections.");
+        return;
+    }
+    if (!TakeSendList()) return;
+    if (!midi_.OpenMidiOut()) {
+        Tell("The MIDI output port \"" + QString::fromStdString(settings.MidiOutPortName) +
+             "\" could not be opened, and nothing can be sent without an output.");
+        return;
+    }
     // One send at a time: another dialog's send stops at its patch boundary.
     if (TheSender && TheSender != this) TheSender->Stop("Another bulk send began.", true);
     TheSender = this;
@@ -121,12 +134,54 @@ void BulkSendForm::Start() {
     timer2_->start();
 }
 
+bool BulkSendForm::TakeSendList() {
+    const PatchSet& set = ownerForm_->Set();
+    const int model = set.PatchFormat();
+    if (set.Count() == 0) {
+        Tell("The patch set holds no patches: there is nothing to send.");
+        return false;
+    }
+    // A patch without a slot of its own in the model's memory would land on another
+    // patch's slot, or outside the user area: it is left out, never sent.
+    const std::vector<int> left = set.Unplaceable();
+    std::vector<PatchPtr> list;
+    for (int k = 1; k <= set.Count(); ++k)
+        if (std::find(left.begin(), left.end(), k) == left.end()) list.push_back(set.OnePatch(k));
+    const QString unit = "GT-" + QString::number(model);
+    if (list.empty()) {
+        Tell("None of the patches of this set has a slot of its own in the " + unit +
+             "'s memory: there is nothing to send.");
+        return false;
+    }
+    if (!left.empty()) {
+        const bool one = left.size() == 1;
+        QString text =
+            QString::number(left.size()) +
+            (one ? " patch has no slot of its own" : " patches have no slot of their own") +
+            " in the " + unit + "'s memory and will not be sent:";
+        for (int k : left) text += "\r\n" + BulkSendLabel(*set.OnePatch(k));
+        text += "\r\nSend the other " + QString::number(list.size()) +
+                (list.size() == 1 ? " patch?" : " patches?");
+        if (ShowMessage({text, MsgIcon::Question, MsgButtons::YesNo, 0}) != MsgAnswer::Yes)
+            return false;
+        // The box let other events run: the set may have changed under it.
+        if (!ownerForm_ || ownerForm_->PatchFormat() != model) return false;
+    }
+    sendList_ = std::move(list);
+    sendFormat_ = model;
+    patchCount_ = static_cast<int>(sendList_.size());
+    perPatch_ = static_cast<int>(MessageBlocks(sendFormat_).size());
+    totalMessages_ = patchCount_ * perPatch_;
+    return true;
+}
+
 void BulkSendForm::SendCurrentPatch() {
-    const PatchPtr p = ownerForm_ ? ownerForm_->OnePatch(currentPatch_) : nullptr;
-    if (!p) { // the set lost patches since: what is left of it is sent
-        Done();
+    // A set converted under the send would have its patches go out in the wrong layout.
+    if (ownerForm_ && ownerForm_->PatchFormat() != sendFormat_) {
+        Stop("The patch set changed its model; Re-send sends it as it is now.", true);
         return;
     }
+    const PatchPtr p = sendList_[std::size_t(currentPatch_ - 1)];
     label3_->setText(BulkSendLabel(*p));
     const uint32_t address = BulkSendAddress(sendFormat_, p->Bank(), p->Num());
     firstMine_ = midi_.QueuedTotal();

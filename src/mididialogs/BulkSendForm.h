@@ -3,6 +3,9 @@
 // each to the slot its bank and number give, one patch after the other as the queue
 // drains, with a progress bar of the dialog's own messages.
 
+#include <memory>
+#include <vector>
+
 #include <QDialog>
 #include <QPointer>
 
@@ -27,7 +30,8 @@ class BulkSendForm : public QDialog {
     BulkSendForm(MidiTransport& midi, QWidget* owner = nullptr);
     ~BulkSendForm() override;
 
-    // Set once before the dialog is shown; a set without patches closes the dialog.
+    // Set once before the dialog is shown; a set without patches closes the dialog. The
+    // model and the patches are read at each Start: the set may change meanwhile.
     void Owner(SyxForm* who);
     // The queue has just sent its last message: the next patch goes, or the send is done.
     void QueueEmpty();
@@ -49,6 +53,8 @@ class BulkSendForm : public QDialog {
 
   private:
     void Start();
+    // The patches of the set that go, read now; false (after saying why) when none go.
+    bool TakeSendList();
     void SendCurrentPatch();
     void Done();
     void Stop(const QString& why, bool canResend);
@@ -56,6 +62,7 @@ class BulkSendForm : public QDialog {
 
     MidiTransport& midi_;
     QPointer<SyxForm> ownerForm_;
+    std::vector<std::shared_ptr<cPatch>> sendList_; // the patches of this send, in set order
     int patchCount_ = 0;
     int currentPatch_ = 0; // 1-based
     int sendFormat_ = 0;
