@@ -45,6 +45,17 @@ QListWidget* PortList(QWidget* parent, int left) {
     return list;
 }
 
+// Said over an empty port list, so that the user knows the list is not still filling.
+QLabel* NoPortNote(QListWidget* list, const QString& text) {
+    auto* note = new QLabel(text, list->parentWidget());
+    note->setGeometry(list->geometry().adjusted(8, 8, -8, -8));
+    note->setAlignment(Qt::AlignCenter);
+    note->setWordWrap(true);
+    note->setAttribute(Qt::WA_TransparentForMouseEvents);
+    note->raise();
+    return note;
+}
+
 HSlider* Slider(QWidget* parent, int top, int16_t max, int16_t format) {
     auto* slider = new HSlider(parent);
     slider->setGeometry(TwipsRect(6090, top, 2565, 315));
@@ -164,6 +175,8 @@ void ConnectForm::Fill() {
         pendingOutPort_ = NoMidiPort;
         pendingOutName_.clear();
     }
+    if (list1_->count() == 0) inputNote_ = NoPortNote(list1_, "No MIDI input port was found.");
+    if (list2_->count() == 0) outputNote_ = NoPortNote(list2_, "No MIDI output port was found.");
     // Listing selected every device in turn; an open port stays on its own device, and
     // the chosen one is selected again so that nothing reopens what need not move.
     if (s.MidiInPortID != NoMidiPort) in.SetDeviceIndex(s.MidiInPortID);
@@ -206,6 +219,10 @@ bool ConnectForm::Apply() {
     s.MidiInPortName = pendingInName_;
     midi_.MoveMidiIn();
     midi_.MoveMidiOut();
+    // With no device named the transport leaves a port alone: one still open would stay
+    // open behind an empty status panel.
+    if (s.MidiInPortID == NoMidiPort && midi_.InputPort().IsOpen()) midi_.InputPort().Close();
+    if (s.MidiOutPortID == NoMidiPort && midi_.OutputPort().IsOpen()) midi_.OutputPort().Close();
     s.DeviceID = static_cast<uint8_t>(std::clamp<int32_t>(deviceId_->Value(), 0, 31));
     s.CTLCC = SliderToCC(ctl_->Value());
     s.PDLCC = SliderToCC(exp_->Value());
@@ -236,6 +253,14 @@ void ConnectForm::reject() {
     if (s.MidiOutPortID != NoMidiPort) midi_.OutputPort().SetDeviceIndex(s.MidiOutPortID);
     CheckMenus();
     QDialog::reject();
+}
+
+QString ConnectForm::InputNote() const {
+    return inputNote_ ? inputNote_->text() : QString();
+}
+
+QString ConnectForm::OutputNote() const {
+    return outputNote_ ? outputNote_->text() : QString();
 }
 
 void ConnectForm::CheckMenus() {

@@ -8,6 +8,7 @@
 
 #include "shell/DocumentWindow.h"
 
+class QLabel;
 class QListWidget;
 
 namespace rw {
@@ -32,6 +33,9 @@ class ConnectForm : public QDialog, public IMenuForm {
 
     QListWidget* List1() const { return list1_; }
     QListWidget* List2() const { return list2_; }
+    // The note over a list the MIDI system gave no port for; "" when it has ports.
+    QString InputNote() const;
+    QString OutputNote() const;
     HSlider* DeviceSlider() const { return deviceId_; }
     HSlider* CtlSlider() const { return ctl_; }
     HSlider* ExpSlider() const { return exp_; }
@@ -62,6 +66,8 @@ class ConnectForm : public QDialog, public IMenuForm {
 
     QListWidget* list1_ = nullptr;
     QListWidget* list2_ = nullptr;
+    QLabel* inputNote_ = nullptr;
+    QLabel* outputNote_ = nullptr;
     HSlider* deviceId_ = nullptr;
     HSlider* ctl_ = nullptr;
     HSlider* exp_ = nullptr;
