@@ -2,10 +2,11 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
+#include "controls/FitText.h"
 #include "controls/SkinButton.h"
 #include "controls/WinColour.h"
-#include "controls/FitText.h"
 #include "librarian/InfoDateText.h"
 #include "librarian/SyxForm.h"
 #include "shell/ScreenTwips.h"
@@ -34,6 +35,14 @@ QString DateOf(const SysInfoValue& v) {
     const InfoDate* d = std::get_if<InfoDate>(&v);
     if (!d || *d == 0) return {};
     return " " + QString::fromStdString(InfoDateText(*d));
+}
+
+// The text as typed: the box's plain text would give a non-breaking space back as a
+// plain one.
+QString TypedText(const QPlainTextEdit& box) {
+    QString text = box.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
+    return text;
 }
 
 QString TextOf(const SysInfoValue& v) {
@@ -97,7 +106,7 @@ QString PatchInfoForm::InfoValue(int k) const {
 
 void PatchInfoForm::done(int result) {
     if (source_) {
-        const std::string typed = other_->toPlainText().toStdString();
+        const std::string typed = TypedText(*other_).toStdString();
         const SysInfoValue stored = source_->SysInfo(InfoOther);
         const std::string* was = std::get_if<std::string>(&stored);
         if (!was || !SameText(typed, *was)) source_->SysInfo(InfoOther, StoredLineEnds(typed));

@@ -289,6 +289,37 @@ TEST_F(ViewersTest, TheOtherInfoIsStoredWhicheverWayTheWindowIsClosed) {
     }
 }
 
+TEST_F(ViewersTest, TheOtherInfoKeepsEveryCharacterItHolds) {
+    SysInfo info;
+    const std::string nbsp = "\xC2\xA0";
+    info.texts[InfoOther] = "a" + nbsp + "b\r\n" + nbsp;
+    struct Case {
+        const char* what;
+        QString typed; // appended at the end
+        std::string stored;
+        bool marker;
+    };
+    const Case cases[] = {
+        {"untouched", "", info.texts[InfoOther], false},
+        {"typed", QString(QChar(0xA0)) + "c", info.texts[InfoOther] + nbsp + "c", true},
+    };
+    for (const Case& c : cases) {
+        SyxForm* form = Open("n.syx", WithInfo(info));
+        WhileModal([&](QWidget* w) {
+            auto* d = qobject_cast<PatchInfoForm*>(w);
+            ASSERT_NE(d, nullptr);
+            d->InfoValue4()->moveCursor(QTextCursor::End);
+            d->InfoValue4()->insertPlainText(c.typed);
+            d->close();
+        });
+        Press(form, DetailsPanel::Info);
+        EXPECT_EQ(std::get<std::string>(form->SysInfo(InfoOther)), c.stored) << c.what;
+        EXPECT_EQ(form->SaveStatus(), c.marker) << c.what;
+        mdi->Area()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+}
+
 TEST(InfoDateShown, IsTheWallClockTimeOfTheDayCountWhateverTheZone) {
     const QLocale was;
     QLocale::setDefault(QLocale::c());
