@@ -34,6 +34,8 @@ constexpr int ListTops[3] = {480, 900, 1500};
 constexpr int CaptionAbove = 240;
 // The range sliders' captions: the name above the slider, "Range" below its values.
 constexpr int RangeCaptionTops[2] = {90, 3090};
+// The target range slider stands whole inside the page's background, right of the curve.
+constexpr int TargetRangeLeft = 6030;
 
 // The first byte of assign n's record.
 int AssignFirst(int model, int n) {
@@ -428,7 +430,7 @@ void EditForm::PlaceList(int combo, int caption, int left, int top) {
 }
 
 void EditForm::PlaceRange(DblVSlider* slider, int firstCaption, int left) {
-    SetTwipsRect(slider, left, 300, 1500, 2700);
+    SetTwipsRect(slider, left, 300, 1800, 2790);
     for (int i = 0; i < 2; ++i)
         SetTwipsRect(assLabels_[std::size_t(firstCaption + i)], left + 510, RangeCaptionTops[i],
                      900, 240);
@@ -468,7 +470,7 @@ bool EditForm::BuildAssignPage() {
     PlaceList(4, 1, 180, ListTops[0]);
     PlaceList(5, 0, 180, ListTops[2]);
     SetTwipsRect(picture1_, 5350, 300, 1080, 2355);
-    PlaceRange(dblSlider2_, 4, 6300);
+    PlaceRange(dblSlider2_, 4, TargetRangeLeft);
     const auto& d = s_.WorkData;
     for (int i = 1; i <= 3; ++i) Combo(i)->show();
     for (int i = 2; i <= 5; ++i) assLabels_[std::size_t(i)]->show();

@@ -246,6 +246,8 @@ void EditForm::CreatePage() {
     }
     dblSlider1_ = new DblVSlider(fxFrame_);
     dblSlider1_->setObjectName("DblVSlider1");
+    // Narrow value boxes, clear of the marker line that carries on the page's rule.
+    dblSlider1_->SetLabelWidth(0);
     dblSlider2_ = new DblVSlider(fxFrame_);
     dblSlider2_->setObjectName("DblVSlider2");
     connect(dblSlider1_, &DblVSlider::Change, this, &EditForm::DblVSlider1_Change);

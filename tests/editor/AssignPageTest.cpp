@@ -6,6 +6,7 @@
 
 #include "controls/DblVSlider.h"
 #include "controls/RKnob.h"
+#include "editor/RuleLine.h"
 #include "editor/TwipsPlace.h"
 #include "patchdata/AssignTargets.h"
 #include "patchdata/ModelData.h"
@@ -245,6 +246,44 @@ TEST_F(AssignPageTest, ANewSourceTurnsTheControllerKnobOnOrOff) {
         EXPECT_FALSE(cc->Off()) << model;
         Choose(4, 0);
         EXPECT_TRUE(cc->Off()) << model;
+        editor->Cancel_Click();
+    }
+}
+
+TEST_F(AssignPageTest, TheRangeSlidersStandWholeInTheFrameAndTheRuleMissesTheirValueBoxes) {
+    struct Case {
+        int model;
+        int16_t page;
+    };
+    const Case cases[] = {{FormatGT3, 29},  {FormatGT3, 30},  {FormatGT3, 31},
+                          {FormatGT5, 526}, {FormatGT5, 527}, {FormatGT5, 528},
+                          {FormatGT6, 635}, {FormatGT6, 636}, {FormatGT6, 637}};
+    for (const Case& c : cases) {
+        Open(PatchOf(c.model));
+        editor->State().AssignNo = 0;
+        editor->State().PageCode = c.page;
+        editor->BuildEffectPage(-1);
+        const QRect frame = TwipsRectOf(editor->FXFrame());
+        for (DblVSlider* s : {editor->DblVSlider1(), editor->DblVSlider2()}) {
+            if (s->isHidden()) continue;
+            const QRect r = TwipsRectOf(s);
+            EXPECT_EQ(r.size(), QSize(1800, 2790))
+                << c.page << " " << s->objectName().toStdString();
+            // Inside the page's background, which leaves 30 twips of the frame on each side.
+            EXPECT_GE(r.left(), 30) << c.page;
+            EXPECT_LE(r.left() + r.width(), frame.width() - 30) << c.page;
+            EXPECT_LE(r.top() + r.height(), frame.height()) << c.page;
+        }
+        const DblVSlider* source = editor->DblVSlider1();
+        if (source->isHidden()) continue;
+        // The source slider's marker line carries on the page's rule, clear of both boxes.
+        const int line = source->VLine();
+        EXPECT_EQ(TwipsRectOf(source).left() + line, editor->Line2(0)->Line().x1()) << c.page;
+        for (int k = 0; k < 2; ++k) {
+            const int left = source->Model().LabelLeft(k);
+            EXPECT_TRUE(line < left || line > left + source->Model().LabelWidthTwips())
+                << c.page << " box " << k;
+        }
         editor->Cancel_Click();
     }
 }
