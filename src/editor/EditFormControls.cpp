@@ -9,6 +9,7 @@
 #include "editor/ClickImage.h"
 #include "editor/EditForm.h"
 #include "editor/EditorPictures.h"
+#include "editor/PatchNameCodec.h"
 #include "editor/RuleLine.h"
 #include "editor/TwipsPlace.h"
 #include "shell/ScreenTwips.h"
@@ -63,17 +64,19 @@ QFrame* Frame(QWidget* parent, const char* name, QRect twips) {
     return f;
 }
 
-// The characters the units' name field holds: codes 32 to 125, "»" and "«".
+// An edit of the name box puts in only characters the units' name field holds (codes
+// 32 to 125, "»" and "«"); the characters it keeps may be any the name held.
 class NameValidator : public QValidator {
   public:
-    using QValidator::QValidator;
+    NameValidator(const EditorState& state, QObject* parent) : QValidator(parent), state_(state) {}
     State validate(QString& input, int&) const override {
-        for (QChar c : input) {
-            const char16_t u = c.unicode();
-            if (!((u >= 32 && u <= 125) || u == 0xBB || u == 0xAB)) return Invalid;
-        }
-        return Acceptable;
+        return TypedNameAllowed(input.toStdU32String(), state_.WorkData, state_.PatchFormat)
+                   ? Acceptable
+                   : Invalid;
     }
+
+  private:
+    const EditorState& state_;
 };
 
 } // namespace
@@ -316,7 +319,7 @@ void EditForm::CreateMaster() {
     mono.setPointSizeF(8.25);
     nameEntry_->setFont(mono);
     nameEntry_->setMaxLength(11);
-    nameEntry_->setValidator(new NameValidator(nameEntry_));
+    nameEntry_->setValidator(new NameValidator(s_, nameEntry_));
     SetTwipsRect(nameEntry_, 5940, 1170, 1800, 300);
     CreateChain();
     connect(nameEntry_, &QLineEdit::textChanged, this, &EditForm::NameEntry_Change);

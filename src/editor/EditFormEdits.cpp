@@ -7,6 +7,7 @@
 #include "editor/BlockRow.h"
 #include "editor/EditForm.h"
 #include "editor/ParamBytes.h"
+#include "editor/PatchNameCodec.h"
 #include "editor/TwipsPlace.h"
 #include "midi/MidiTransport.h"
 #include "patchdata/LayoutRules.h"
@@ -133,9 +134,7 @@ void EditForm::NameEntry_Change() {
     // The name set through PatchName, or shown by the master page, is the working copy's
     // own: nothing to store back or send.
     if (s_.NameBusy || s_.Updating) return;
-    s_.NameBusy = true;
-    SetPatchName(nameEntry_->text());
-    s_.NameBusy = false;
+    TypedNameToBytes(nameEntry_->text().toStdU32String(), s_.WorkData, s_.PatchFormat);
     const NameField f = PatchNameField(s_.PatchFormat);
     if (!midi_ || f.length <= 1) return;
     midi_->QueueDT1(uint32_t(ParamAddress(int16_t(f.start), s_.BaseAddr, s_.PatchFormat)),

@@ -20,4 +20,12 @@ std::u32string NameFromBytes(std::span<const uint8_t> data, int model);
 // character the field cannot hold is stored as "?". Text past the length is dropped.
 void NameToBytes(std::u32string_view text, std::span<uint8_t> data, int model);
 
+// The name bytes after an edit of the name box turned the name shown into typed: the
+// characters before and after the edit keep their bytes, also those the box cannot
+// show; the characters the edit put in are stored as NameToBytes stores them.
+void TypedNameToBytes(std::u32string_view typed, std::span<uint8_t> data, int model);
+
+// Whether every character that edit put in is one the name field holds.
+bool TypedNameAllowed(std::u32string_view typed, std::span<const uint8_t> data, int model);
+
 } // namespace rw

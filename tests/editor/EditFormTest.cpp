@@ -6,6 +6,7 @@
 #include "controls/DblVSlider.h"
 #include "editor/ClickImage.h"
 #include "patchdata/BlockTables.h"
+#include "patchdata/cPatch.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -115,6 +116,44 @@ TEST_F(EditorTest, TheNameBoxTakesOnlyWhatTheUnitsNameFieldHolds) {
     }
     EXPECT_EQ(box->text(), QString::fromUtf8("Ab}1»«"));
     editor->Cancel_Click();
+}
+
+TEST_F(EditorTest, ANameEditKeepsTheBytesOfTheCharactersItDidNotTouch) {
+    struct Model {
+        int model;
+        int16_t master; // the master block, whose page holds the name box
+    };
+    for (const Model& m : {Model{FormatGT3, 10}, Model{FormatGT5, 13}, Model{FormatGT6, 9}}) {
+        const int start = PatchNameField(m.model).start;
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            SCOPED_TRACE(testing::Message() << "model " << m.model << " byte " << b);
+            cPatch p = PatchOf(m.model);
+            const uint8_t name[] = {'A', 'B', uint8_t(b), 'C', 'D'};
+            for (int k = 0; k < PatchNameField(m.model).length; ++k)
+                p.Data(start + k, k < 5 ? name[k] : uint8_t(' '));
+            // Typed at the end, the byte the box may not show stays.
+            Open(p);
+            editor->OnOff2_Click(m.master);
+            QLineEdit* box = editor->NameEntry();
+            box->setFocus();
+            box->end(false);
+            QTest::keyClicks(box, "Z");
+            EXPECT_EQ(editor->State().WorkData[std::size_t(start + 2)], b);
+            EXPECT_EQ(editor->State().WorkData[std::size_t(start + 5)], 'Z');
+            editor->Save_Click();
+            EXPECT_EQ(owner.writes, (std::vector<std::pair<int, uint8_t>>{{start + 5, 'Z'}}));
+            owner.writes.clear();
+            // Typed over, it takes the character typed.
+            Open(p);
+            editor->OnOff2_Click(m.master);
+            box->setFocus();
+            box->setSelection(2, 1);
+            QTest::keyClicks(box, "Y");
+            EXPECT_EQ(editor->State().WorkData[std::size_t(start + 2)], 'Y');
+            EXPECT_EQ(editor->State().WorkData[std::size_t(start + 3)], 'C');
+            editor->Cancel_Click();
+        }
+    }
 }
 
 // The edit in these tests: the first GT-3 page is the SFX page of type 0, and a click on
