@@ -143,7 +143,8 @@ void EditForm::Cancel_Click() {
 }
 
 void EditForm::reject() {
-    Cancel_Click();
+    // Escape or a close request from the window system: only Exit and Cancel leave the
+    // editor, so no key throws the edits away.
 }
 
 void EditForm::Leave() {

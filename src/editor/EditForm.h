@@ -180,7 +180,7 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout, public
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override; // Escape is Cancel
+    void reject() override; // Escape does nothing
 
   private:
     void CreateFrame();

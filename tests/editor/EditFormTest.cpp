@@ -177,6 +177,26 @@ TEST_F(EditorTest, ExitWritesBackExactlyTheChangedBytesAndNothingWithoutEdits) {
     EXPECT_FALSE(midi->GTUpdateMode());
 }
 
+TEST_F(EditorTest, EscapeAndACloseRequestLeaveTheEditorOpenWithItsEdits) {
+    Open(PatchOf(FormatGT3));
+    emit editor->SubFxImage(1)->Clicked();
+    Drain();
+    editor->OnOff2_Click(10); // the master page, with the name box
+    for (QWidget* focus :
+         {static_cast<QWidget*>(editor.get()), static_cast<QWidget*>(editor->NameEntry())}) {
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_TRUE(editor->isVisible()) << focus->objectName().toStdString();
+    }
+    EXPECT_FALSE(editor->close());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->State().WorkData[1], 1);
+    EXPECT_EQ(owner.reSends, 0);
+    EXPECT_TRUE(Drain().empty());
+    editor->Save_Click();
+    EXPECT_EQ(owner.writes, (std::vector<std::pair<int, uint8_t>>{{1, 1}}));
+}
+
 TEST_F(EditorTest, CancelResendsTheStoredPatchOnceAndPutsTheSaveStatusBack) {
     struct Case {
         bool edit;
