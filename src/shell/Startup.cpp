@@ -1,9 +1,13 @@
 #include "shell/Startup.h"
 
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 
 #include "midi/MidiTransport.h"
 #include "patchdata/ModelData.h"
@@ -49,9 +53,26 @@ QList<QRect> ScreenAreas() {
     return areas;
 }
 
+// The main window's size that shows a set window of the largest kind (a GT-6 set,
+// 11970 x 4950 twips inside its frame) whole in its workspace.
+QSize ShowsLargestSetWindow(MDI& window) {
+    QMdiSubWindow probe;
+    const QStyle* style = probe.style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &probe);
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &probe);
+    const int areaFrame = 2 * window.Area()->frameWidth();
+    return {TwipsToPixelsX(11970) + 2 * border + areaFrame,
+            TwipsToPixelsY(4950) + title + border + areaFrame +
+                window.menuBar()->sizeHint().height() + window.statusBar()->sizeHint().height()};
+}
+
 void ApplyWindowPlace(MDI& window, RegistryStore& store) {
-    const QRect place = PlaceInPixels(ReadWindowPlace(store), TwipsPerPixelX(), TwipsPerPixelY());
-    const QRect onScreen = KeepOnScreen(place, ScreenAreas());
+    const WindowPlace stored = ReadWindowPlace(store);
+    QRect place = PlaceInPixels(stored, TwipsPerPixelX(), TwipsPerPixelY());
+    const QList<QRect> screens = ScreenAreas();
+    if (!screens.isEmpty())
+        place = FirstRunPlace(stored, place, ShowsLargestSetWindow(window), screens.first());
+    const QRect onScreen = KeepOnScreen(place, screens);
     window.move(onScreen.topLeft());
     window.resize(onScreen.size());
 }

@@ -22,6 +22,20 @@ QRect PlaceInPixels(const WindowPlace& stored, int tppX, int tppY) {
                  stored.Height.value_or(DesignHeight) / tppY);
 }
 
+QRect FirstRunPlace(const WindowPlace& stored, const QRect& place, const QSize& needed,
+                    const QRect& screen) {
+    QRect grown = place;
+    if (!stored.Width)
+        grown.setWidth(std::max(place.width(), std::min(needed.width(), screen.width())));
+    if (!stored.Height)
+        grown.setHeight(std::max(place.height(), std::min(needed.height(), screen.height())));
+    if (grown.right() > screen.right())
+        grown.moveLeft(std::max(screen.left(), screen.right() + 1 - grown.width()));
+    if (grown.bottom() > screen.bottom())
+        grown.moveTop(std::max(screen.top(), screen.bottom() + 1 - grown.height()));
+    return grown;
+}
+
 QRect PlaceInTwips(const QRect& pixels, int tppX, int tppY) {
     return QRect(HalfEven(double(pixels.x()) * tppX), HalfEven(double(pixels.y()) * tppY),
                  HalfEven(double(pixels.width()) * tppX), HalfEven(double(pixels.height()) * tppY));

@@ -12,6 +12,12 @@ namespace rw {
 // its own, in pixels at the given twips per pixel.
 QRect PlaceInPixels(const WindowPlace& stored, int twipsPerPixelX, int twipsPerPixelY);
 
+// The place with no size stored (the first run): each of width and height not stored
+// grows to needed (what shows one set window of the largest kind whole) when that is
+// larger, within the screen, and the place moves back onto the screen as far as it grew.
+QRect FirstRunPlace(const WindowPlace& stored, const QRect& place, const QSize& needed,
+                    const QRect& screen);
+
 // A window's place in twips, rounded halves to even.
 QRect PlaceInTwips(const QRect& pixels, int twipsPerPixelX, int twipsPerPixelY);
 

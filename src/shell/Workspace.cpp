@@ -1,17 +1,24 @@
 #include "shell/Workspace.h"
 
 #include <algorithm>
+#include <set>
 
 #include <QChildEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 
 namespace rw {
 
 namespace {
 
-// Places each new frame once, when it is first shown.
+// Places each new frame when it is first shown: after the workspace's own placement,
+// which may put a window larger than the view partly left of the origin. A window
+// whose size is set just after it is shown (a set window takes its model's width) is
+// placed again, until the events waiting when it was shown have run.
 class NewWindowPlacer : public QObject {
   public:
     explicit NewWindowPlacer(QMdiArea& area) : QObject(&area), area_(area) {
@@ -20,37 +27,66 @@ class NewWindowPlacer : public QObject {
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == area_.viewport()) {
-            if (event->type() == QEvent::ChildAdded)
+            // A frame is whole only once it is polished (it is added while it is built).
+            if (event->type() == QEvent::ChildPolished)
                 if (auto* frame =
                         qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()))
-                    frame->installEventFilter(this);
+                    if (!frame->isVisible()) frame->installEventFilter(this);
             return false;
         }
-        if (event->type() != QEvent::Show) return false;
         auto* frame = qobject_cast<QMdiSubWindow*>(watched);
         if (!frame) return false;
-        frame->removeEventFilter(this);
-        if (frame->isMaximized() || frame->isMinimized()) return false;
-        int others = 0;
-        for (const QMdiSubWindow* other : area_.subWindowList())
-            if (other != frame && other->isVisible()) ++others;
-        const int step = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
-        frame->move(NewWindowPlace(area_.viewport()->size(), frame->geometry(), others, step));
+        if (event->type() == QEvent::Show) {
+            QTimer::singleShot(0, this, [this, frame = QPointer<QMdiSubWindow>(frame)] {
+                if (frame) frame->removeEventFilter(this);
+            });
+        } else if (event->type() != QEvent::Resize || !frame->isVisible()) {
+            return false;
+        }
+        if (!frame->isMaximized() && !frame->isMinimized()) Place(*frame);
         return false;
     }
 
   private:
+    // Positions count from the workspace's origin, which scrolling moves in the view.
+    void Place(QMdiSubWindow& frame) {
+        const QPoint origin(-area_.horizontalScrollBar()->value(),
+                            -area_.verticalScrollBar()->value());
+        QList<QRect> others;
+        for (const QMdiSubWindow* other : area_.subWindowList())
+            if (other != &frame && other->isVisible() && !other->isMinimized())
+                others.append(other->geometry().translated(-origin));
+        const int step = frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame);
+        frame.move(origin + NewWindowPlace(area_.viewport()->size(), frame.size(), others, step));
+    }
+
     QMdiArea& area_;
 };
 
+bool FreeAt(const QRect& place, const QSize& workspace, const QList<QRect>& others) {
+    if (!QRect(QPoint(0, 0), workspace).contains(place)) return false;
+    return std::none_of(others.begin(), others.end(),
+                        [&](const QRect& other) { return other.intersects(place); });
+}
+
 } // namespace
 
-QPoint NewWindowPlace(const QSize& view, const QRect& proposed, int others, int step) {
-    if (QRect(QPoint(0, 0), view).contains(proposed)) return proposed.topLeft();
+QPoint NewWindowPlace(const QSize& workspace, const QSize& window, const QList<QRect>& others,
+                      int step) {
+    if (window.width() > workspace.width() || window.height() > workspace.height()) return {};
+    // A free place touches the workspace's edges or another window's right or bottom.
+    std::set<int> xs{0}, ys{0};
+    for (const QRect& other : others) {
+        xs.insert(other.right() + 1);
+        ys.insert(other.bottom() + 1);
+    }
+    for (const int y : ys)
+        for (const int x : xs)
+            if (FreeAt(QRect(QPoint(x, y), window), workspace, others)) return {x, y};
     step = std::max(1, step);
-    const int cycle = std::clamp(view.height() / 3 / step, 1, 10);
-    const int k = others % cycle;
-    return {k * step, k * step};
+    const auto k = int(others.size());
+    return {k * step % (workspace.width() - window.width() + 1),
+            k * step % (workspace.height() - window.height() + 1)};
 }
 
 void KeepWindowsInSight(QMdiArea& area) {

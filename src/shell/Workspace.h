@@ -1,8 +1,9 @@
 #pragma once
 // The main window's workspace keeps its windows within reach: it shows scroll bars when
-// a window reaches past it, and a new window that would open outside the part in view
-// is placed, cascaded from the top left, where it can be seen.
+// a window reaches past it, and places every new window wholly inside it where it fits,
+// so that no part of a window lies left of or above the workspace's origin.
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -13,10 +14,13 @@ namespace rw {
 
 void KeepWindowsInSight(QMdiArea& area);
 
-// Where a new window goes that the workspace first put at proposed, in a view of that
-// size with others windows open already: where it was, when all of it is in view; else
-// the next cascade place from the top left, one title bar further for each open window
-// and starting again at the top once the upper third of the view is used.
-QPoint NewWindowPlace(const QSize& view, const QRect& proposed, int others, int step);
+// Where a new window of that size goes in a workspace of that size (from its origin)
+// that holds the others already: the first free place, row by row from the top left,
+// where it lies wholly inside the workspace and over no other window; else, when it
+// fits, the next cascade place (one step further for each other window, starting again
+// at the top left when it would reach past the workspace); when it does not fit at all,
+// the workspace's top left, so that the scroll bars reach every part of it.
+QPoint NewWindowPlace(const QSize& workspace, const QSize& window, const QList<QRect>& others,
+                      int step);
 
 } // namespace rw

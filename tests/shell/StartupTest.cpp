@@ -109,8 +109,13 @@ TEST_F(StartupTest, ANormalStartShowsTheMainWindowWithTheCommandLineFileOpen) {
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(QFileInfo(options.dataFolder + "/Plugins").isDir());
     EXPECT_TRUE(program.mainWindow->IsInstanceServerListening());
-    EXPECT_EQ(QRect(program.mainWindow->pos(), program.mainWindow->size()), QRect(11, 30, 723, 384))
-        << "the design place";
+    // With nothing stored: the design place, grown to show a GT-6 set window whole
+    // (11970 twips inside its frame), within the screen.
+    const QRect place(program.mainWindow->pos(), program.mainWindow->size());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(place)) << place.width() << "x" << place.height();
+    EXPECT_GE(place.width(), std::min(screen.width(), 798 + 4));
+    EXPECT_GE(place.height(), 384);
     int32_t n = 0;
     std::string defaultValue;
     EXPECT_TRUE(GetRegistryValue(*program.store, "Vell\\Settings", "", defaultValue));
@@ -135,9 +140,10 @@ TEST_F(StartupTest, AStoredPlaceIsAppliedAndKeptOnScreen) {
     {
         Program program;
         ASSERT_EQ(Main(options, program), StartupResult::Running);
-        EXPECT_EQ(QRect(program.mainWindow->pos(), program.mainWindow->size()),
-                  QRect(100, 30, 600, 384))
-            << "only those stored";
+        const QRect place(program.mainWindow->pos(), program.mainWindow->size());
+        EXPECT_EQ(place.topLeft(), QPoint(100, 30)) << "only those stored";
+        EXPECT_EQ(place.width(), 600) << "a stored width is kept";
+        EXPECT_GE(place.height(), 384);
         program.mainWindow->close();
     }
     {

@@ -32,3 +32,28 @@ TEST(WindowPlace, APlaceOffEveryScreenComesBack) {
     for (const Case& c : cases)
         EXPECT_EQ(KeepOnScreen(c.place, screens), c.kept) << c.place.x() << "," << c.place.y();
 }
+
+TEST(WindowPlace, TheFirstRunShowsTheLargestSetWindowWholeWithinTheScreen) {
+    const QRect design(11, 30, 723, 384);
+    const QRect screen(0, 0, 1600, 1000);
+    WindowPlace widthOnly;
+    widthOnly.Width = 10845;
+    struct Case {
+        const char* what;
+        WindowPlace stored;
+        QSize needed;
+        QRect screen, place;
+    };
+    const Case cases[] = {
+        {"grows to show a GT-6 set", {}, {830, 420}, screen, {11, 30, 830, 420}},
+        {"the design size when that is larger", {}, {600, 300}, screen, design},
+        {"within the screen, moved back onto it",
+         {},
+         {830, 420},
+         {0, 0, 800, 400},
+         {0, 0, 800, 400}},
+        {"a stored width is kept", widthOnly, {830, 420}, screen, {11, 30, 723, 420}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FirstRunPlace(c.stored, design, c.needed, c.screen), c.place) << c.what;
+}
