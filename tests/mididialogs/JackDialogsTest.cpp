@@ -31,6 +31,8 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -337,6 +339,166 @@ TEST_F(JackTest, TheConnectionsDialogListsTheUnitsPortsAndNotTheProgramsOwn) {
     EXPECT_EQ(dialog.List2()->currentRow(), 0);
     Shoot(&dialog, "connections");
     emit dialog.CancelButton()->Click();
+}
+
+// The unit's dump messages, only the first count of them (all with count -1), with the
+// model byte changed when given.
+std::vector<SimulatedUnit::Timed> DumpOf(JackUnit& unit, std::size_t count, int modelByte = -1) {
+    auto dump = unit.With([](SimulatedUnit& u) { return u.BulkDump(); });
+    dump.resize(std::min(count, dump.size()));
+    if (modelByte >= 0)
+        for (auto& t : dump) t.message[4] = uint8_t(modelByte);
+    return dump;
+}
+
+// Sends timed messages at wire speed from the unit's output.
+void SendTimed(JackUnit& unit, const std::vector<SimulatedUnit::Timed>& dump) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& t : dump) {
+        std::this_thread::sleep_until(start + std::chrono::microseconds(t.atUs));
+        unit.Send(t.message);
+    }
+}
+
+std::size_t BytesOf(const std::vector<SimulatedUnit::Timed>& dump) {
+    std::size_t n = 0;
+    for (const auto& t : dump) n += t.message.size();
+    return n;
+}
+
+TEST_F(JackTest, ADumpCutInsideAPatchOpensOnlyTheWholePatchesAndSaysSo) {
+    std::vector<QString> boxes;
+    SetMessageHandler([&](const Message& m) {
+        boxes.push_back(m.text);
+        return MsgAnswer::No;
+    });
+    struct Case {
+        const char* name;
+        std::size_t messages;
+        int modelByte;
+        int whole; // -1: nothing opens
+        QString says;
+    };
+    const Case cases[] = {
+        {"cut inside patch 3", 2 * 23 + 10, -1, 2,
+         "2 whole patches arrived.\r\n1 incomplete patch was left out: some of its data-set "
+         "messages are missing."},
+        {"a unit of another model", 2 * 23, 0x05, -1,
+         "Nothing readable arrived: no patch of a GT-3, GT-5 or GT-6 came whole.\r\n46 messages "
+         "were left out: they come from a unit that is none of the GT-3, GT-5 and GT-6."},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        JackUnit unit(FormatGT6, "unit" + std::to_string(serial++));
+        unit.With([](SimulatedUnit& u) {
+            for (int slot = 0; slot < 4; ++slot)
+                u.StorePatch(UserPatchBase(FormatGT6, 0, slot), PatchOfSlot(slot));
+            return 0;
+        });
+        const auto dump = DumpOf(unit, c.messages, c.modelByte);
+        Connect(unit);
+        mdi->Menus().mnuBulkRx->trigger();
+        BulkDumpForm* dialog = BulkDumpDialog();
+        ASSERT_NE(dialog, nullptr);
+        SendTimed(unit, dump);
+        const QString all = QString::number(BytesOf(dump));
+        ASSERT_TRUE(RunUntil([&] { return dialog->StatusText() == all; }, 10000));
+        emit dialog->OkButton()->Click();
+        ExpectAllPutAway();
+        EXPECT_EQ(boxes, std::vector<QString>{c.says});
+        if (c.whole < 0) {
+            EXPECT_EQ(SyxForms.Count(), 0);
+            continue;
+        }
+        SyxForm* set = OnlySet();
+        ASSERT_NE(set, nullptr);
+        ASSERT_EQ(set->PatchNumber() / 256, c.whole);
+        for (int k = 0; k < c.whole; ++k)
+            EXPECT_EQ(set->OnePatch(k + 1)->Patch(), PatchOfSlot(k).Patch()) << k;
+        CloseSets();
+    }
+}
+
+TEST_F(JackTest, TheUnitDyingInTheMiddleOfADumpLeavesNoHalfReceivedPatch) {
+    std::vector<QString> boxes;
+    SetMessageHandler([&](const Message& m) {
+        boxes.push_back(m.text);
+        return MsgAnswer::No;
+    });
+    auto unit = std::make_unique<JackUnit>(FormatGT3, "unit");
+    unit->With([](SimulatedUnit& u) {
+        for (int slot = 0; slot < 3; ++slot) {
+            cPatch p = PatchOfSlot(slot);
+            p.PatchFormat(FormatGT3);
+            u.StorePatch(UserPatchBase(FormatGT3, 0, slot), p);
+        }
+        return 0;
+    });
+    const auto dump = DumpOf(*unit, 23 + 17);
+    Connect(*unit);
+    mdi->Midi().Settings().BulkRxMode = true; // the dump ends when the input goes quiet
+    mdi->Menus().mnuBulkRx->trigger();
+    ASSERT_NE(BulkDumpDialog(), nullptr);
+    SendTimed(*unit, dump);
+    // The unit goes away in the middle of its second patch: its ports vanish.
+    const QString all = QString::number(BytesOf(dump));
+    RunUntil([&] { return !BulkDumpDialog() || BulkDumpDialog()->StatusText() == all; }, 5000);
+    unit.reset();
+    ASSERT_TRUE(RunUntil([&] { return SyxForms.Count() > 0; }, 10000));
+    SyxForm* set = OnlySet();
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->PatchNumber() / 256, 1);
+    cPatch first = PatchOfSlot(0);
+    first.PatchFormat(FormatGT3);
+    const auto held = set->OnePatch(1)->Patch();
+    const auto sent = first.Patch();
+    EXPECT_TRUE(std::equal(sent.begin(), sent.begin() + PatchBytes(FormatGT3), held.begin()));
+    const QString says = "1 whole patch arrived.\r\n1 incomplete patch was left out: some of its "
+                         "data-set messages are missing.";
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), says), boxes.end());
+    ExpectAllPutAway();
+    CloseSets();
+}
+
+TEST_F(JackTest, AConvertedSetIsSentOnlyToSlotsOfItsNewModel) {
+    JackUnit unit(FormatGT3, "unit");
+    Connect(unit);
+    std::vector<QString> boxes;
+    // The GT-5's patches 1-1-5 and 1-2-1 would both land on the GT-3's 2-1.
+    BulkSendForm* dialog = OpenAndSend(FormatGT5, {{0, 0}, {0, 4}, {1, 0}});
+    ASSERT_NE(dialog, nullptr);
+    SyxForm* set = OnlySet();
+    SetMessageHandler([&](const Message& m) {
+        boxes.push_back(m.text);
+        return MsgAnswer::Yes;
+    });
+    set->ConvertTo(FormatGT3);
+    RunUntil([] { return false; }, 1000); // the set's own current patch goes first
+    boxes.clear();
+    const int before = Accepted(unit);
+    emit dialog->StartButton()->Click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].startsWith("1 patch has no slot of its own in the GT-3's memory"));
+    ASSERT_TRUE(RunUntil([&] { return dialog->StateText() == "Done"; }, 10000));
+    RunUntil([&] { return Accepted(unit) - before >= 46; }, 3000);
+    EXPECT_EQ(Accepted(unit) - before, 46);
+    unit.With([&](SimulatedUnit& u) {
+        EXPECT_EQ(u.Rejected(), 0);
+        for (int k : {1, 3}) {
+            const PatchPtr p = set->OnePatch(k);
+            const auto held = u.PatchAt(PatchBase(FormatGT3, p->Bank(), p->Num()));
+            const auto bytes = p->Patch();
+            EXPECT_TRUE(
+                std::equal(bytes.begin(), bytes.begin() + PatchBytes(FormatGT3), held.begin()))
+                << k;
+        }
+        return 0;
+    });
+    dialog->close();
+    SetMessageHandler([](const Message&) { return MsgAnswer::No; });
+    CloseSets();
 }
 
 } // namespace
