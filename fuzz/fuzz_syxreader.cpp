@@ -12,7 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::vector<rw::PatchPtr> patches;
     rw::SysDataImage sysData = rw::EmptySysData();
     rw::SysInfo sysInfo;
-    rw::ParseSysExBuffer(buffer, patches, sysData, sysInfo);
+    const rw::SyxReadReport report = rw::ParseSysExBuffer(buffer, patches, sysData, sysInfo);
+    // The report counts what was kept and what was left out, and no more messages than
+    // the buffer holds.
+    if (report.wholePatches != static_cast<int>(patches.size()) || report.incompletePatches < 0 ||
+        report.badChecksums + report.otherModels > report.messages)
+        std::abort();
 
     for (std::size_t k = 0; k < patches.size(); ++k) {
         const rw::cPatch& p = *patches[k];
