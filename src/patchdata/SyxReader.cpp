@@ -178,8 +178,9 @@ class Reader {
         const PatchBlock b = blocks[a3];
         const std::size_t n = std::min(static_cast<std::size_t>(b.length), data.size());
         current_->DataRun(b.start, data.first(n));
-        // A block that came short still leaves the rest of it unknown.
-        if (n == static_cast<std::size_t>(b.length)) blocksSeen_.back() |= uint32_t{1} << a3;
+        // A block counts once its message arrived, whatever the number of bytes it
+        // carried: a patch is incomplete when one of its messages never came.
+        blocksSeen_.back() |= uint32_t{1} << a3;
     }
 
     std::span<const uint8_t> buffer_;

@@ -245,6 +245,8 @@ TEST(SyxReader, BlockFills) {
         {"GT-5 block 5 with 20 bytes", FormatGT5, 5, twenty, 342, 353},
         {"GT-5 block 5 with 12 bytes", FormatGT5, 5, Bytes(thirty.begin(), thirty.begin() + 12),
          342, 353},
+        {"GT-5 block 5 with 11 bytes", FormatGT5, 5, Bytes(thirty.begin(), thirty.begin() + 11),
+         342, 352},
         {"GT-6 block 22 (last assign)", FormatGT6, 22, thirty, 382, 393},
     };
     for (const auto& c : cases) {
@@ -281,15 +283,10 @@ TEST(SyxReader, PatchLackingAnyOfItsMessagesIsLeftOut) {
         for (std::size_t k = 0; k < n; ++k) out.insert(out.end(), m[k].begin(), m[k].end());
         return out;
     };
-    // Block 1 of the GT-5 carries 128 bytes; 30 of them leave the rest unknown.
-    Bytes shortBlock = SplitMessages(gt5)[1];
-    shortBlock.erase(shortBlock.begin() + 10 + 30, shortBlock.end() - 2);
-    shortBlock[shortBlock.size() - 2] = 0; // any checksum: the GT-5's is not tested
     const Case cases[] = {
         {"GT-6 dump cut inside the patch (10 of 23 blocks)", FormatGT6, first(gt6, 10), 10},
         {"GT-3 without its last block", FormatGT3, first(gt3, 22), 22},
         {"GT-5 without its first block", FormatGT5, Replace(gt5, 0, {}), 5},
-        {"GT-5 block 1 cut short", FormatGT5, Replace(gt5, 1, shortBlock), 6},
         {"a GT-5 block past the last only", FormatGT5, Block0(FormatGT5, 0x07010600, 1), 1},
         {"a GT-3 block past the last only", FormatGT3, Block0(FormatGT3, 0x07011700, 1), 1},
     };
