@@ -23,6 +23,7 @@
 #include "shell/ScreenTwips.h"
 #include "shell/Settings.h"
 #include "shell/SyxForms.h"
+#include "shell/WhatsThisHelp.h"
 #include "shell/WindowLimits.h"
 
 namespace rw {
@@ -64,6 +65,7 @@ ZipForm::ZipForm(QWidget* parent)
     font.setStyleHint(QFont::SansSerif);
     setFont(font);
     setWindowIcon(ProgramIcon());
+    SetHelpTopic(*this, ArchiveWindowTopic);
 
     StyleHeading(heading_);
 

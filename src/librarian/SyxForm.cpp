@@ -26,6 +26,7 @@
 #include "shell/ScreenTwips.h"
 #include "shell/Settings.h"
 #include "shell/SyxForms.h"
+#include "shell/WhatsThisHelp.h"
 #include "shell/WheelNotches.h"
 #include "shell/WindowLimits.h"
 
@@ -44,6 +45,7 @@ SyxForm::SyxForm(const QString& myKey, MidiTransport* midi, QWidget* parent)
     : QWidget(parent), myKey_(myKey), midi_(midi), vScroll_(new QScrollBar(Qt::Vertical, this)),
       details_(new DetailsPanel(this)), detailsButton_(new SideButton("Details", this)) {
     setAttribute(Qt::WA_DeleteOnClose);
+    SetHelpTopic(*this, SetWindowTopic);
     setFont(DesignFont(font()));
     setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);

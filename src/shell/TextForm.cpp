@@ -19,6 +19,7 @@
 #include "shell/ScreenTwips.h"
 #include "shell/SyxForms.h"
 #include "shell/TextWrap.h"
+#include "shell/WhatsThisHelp.h"
 #include "shell/WindowLimits.h"
 
 namespace rw {
@@ -55,6 +56,7 @@ TextForm::TextForm(QWidget* parent)
       wrap_(new CheckRadio(this)), wrapLabel_(new QLabel("Wrap long lines", this)) {
     setFont(Font("Courier New", QFont::Monospace));
     setWindowIcon(ProgramIcon());
+    SetHelpTopic(*this, TextWindowTopic);
     const QFont labelFont = Font("MS Sans Serif", QFont::SansSerif);
 
     heading_->setFont(labelFont);

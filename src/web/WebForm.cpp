@@ -16,6 +16,7 @@
 #include "shell/ProgramIcon.h"
 #include "shell/ScreenTwips.h"
 #include "shell/Settings.h"
+#include "shell/WhatsThisHelp.h"
 #include "web/TransferThread.h"
 #include "webcore/TransferText.h"
 #include "webcore/WebAddress.h"
@@ -50,6 +51,7 @@ void ReportTooLarge(TransferKind kind, const TransferLimits& limits) {
 WebForm::WebForm(QWidget* parent) : QWidget(parent), transfer_(new TransferThread(this)) {
     setWindowTitle("Patches on the Web");
     setWindowIcon(ProgramIcon());
+    SetHelpTopic(*this, WebWindowTopic);
     BuildControls();
     ConnectControls();
     FillFavourites(false);

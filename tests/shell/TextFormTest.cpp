@@ -2,17 +2,21 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QWhatsThis>
 
 #include <gtest/gtest.h>
 
 #include "DialogDriver.h"
 #include "TestPrint.h"
+#include "platform/HelpWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/RegistryStore.h"
 #include "shell/DocumentWindows.h"
@@ -265,3 +269,35 @@ TEST(TextFormAlone, AWindowTooNarrowForOneCharacterStillWraps) {
 }
 
 } // namespace
+
+TEST_F(TextFormTest, WhatsThisOpensTheTopicOfTheControlClicked) {
+    // The help folder holds the text window's topic.
+    QDir(dir.path()).mkdir("help");
+    QFile page(dir.filePath("help/2021.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>The text window</body></html>");
+    page.close();
+    SetHelpFolder(dir.filePath("help"));
+    mdi->show();
+    TextForm* text = FromMemory("notes.txt", "some text");
+    mdi->Area()->setActiveSubWindow(mdi->Area()->subWindowList().last());
+    ASSERT_TRUE(mdi->Menus().mnuWhatsThis->isEnabled());
+
+    mdi->Menus().mnuWhatsThis->trigger();
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+    QString shown;
+    WhenShown<HelpWindow>([&](HelpWindow& help) {
+        shown = help.CurrentPage();
+        help.reject();
+    });
+    auto* edit = text->findChild<QPlainTextEdit*>("Text1");
+    ASSERT_TRUE(edit);
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QElapsedTimer waited;
+    waited.start();
+    while (shown.isEmpty() && waited.elapsed() < 3000) QTest::qWait(10);
+    EXPECT_EQ(shown, dir.filePath("help/2021.html"));
+    EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+    StopDialogWatches();
+    SetHelpFolder({});
+}
