@@ -46,6 +46,8 @@ class TimedOut : public IMidiOut {
     void Open() override { out_.Open(); }
     void Close() override { out_.Close(); }
     int Technology() const override { return out_.Technology(); }
+    bool Gone() const override { return out_.Gone(); }
+    void Reconnect() override { out_.Reconnect(); }
     bool SendSysEx(std::span<const uint8_t> m) override {
         at.push_back(clock_.NowUs());
         sizes.push_back(m.size());

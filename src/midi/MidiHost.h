@@ -31,6 +31,10 @@ class IMidiHost {
     virtual void BulkRxOverflow(std::size_t limit) = 0;
     // The queue has just sent its last message; a bulk send dialog may queue more.
     virtual void QueueEmpty() = 0;
+    // The port's device, or the MIDI system, went away: the port is closed, and for the
+    // output what was still queued is dropped (a bulk send under way ends there). Told
+    // once, until the port has opened again.
+    virtual void MidiPortLost(bool output, std::string_view deviceName) = 0;
 
     // The running plug-in, else the editor while it is visible, else none.
     virtual IPedalTarget* PedalTarget() = 0;

@@ -31,6 +31,13 @@ class IMidiPort {
     virtual void Open() = 0;
     // Stops and closes; the waiting input messages are dropped.
     virtual void Close() = 0;
+    // Whether the MIDI system went away under this port (stopped since the port's
+    // connection to it was made, or not there then), or the open device is no longer in
+    // the system's list. A port keeps its device list of before until it connects again.
+    virtual bool Gone() const = 0;
+    // Closes the port and connects to the MIDI system afresh, so that a restarted system
+    // and the devices it lists now are seen.
+    virtual void Reconnect() = 0;
 };
 
 class IMidiOut : public IMidiPort {

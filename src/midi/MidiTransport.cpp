@@ -43,12 +43,22 @@ void CheckPort(Port& port, int16_t& id, std::string& name, Fits fits) {
     name.clear();
 }
 
-// Before a closed port opens: the stored device is found again by its name, since the
+// Before a closed port opens: a port that lost its device or its MIDI system connects
+// to the system afresh, and the stored device is found again by its name, since the
 // list may have changed since the settings were checked (on JACK, a port this program
 // opens joins the list of the other direction and can move the others). False when a
-// named device is no longer there; a port stored without a name keeps its index.
-template <class Port> bool FindStoredDevice(Port& port, int16_t& id, const std::string& name) {
-    return port.IsOpen() || name.empty() || FindDevice(port, id, name);
+// named device is not there; a port stored without a name keeps its index.
+template <class Port> void ReconnectIfLost(Port& port, bool& reconnect) {
+    if (port.IsOpen() || !(reconnect || port.Gone())) return;
+    port.Reconnect();
+    reconnect = false;
+}
+
+template <class Port>
+bool FindStoredDevice(Port& port, bool& reconnect, int16_t& id, const std::string& name) {
+    if (port.IsOpen()) return true;
+    ReconnectIfLost(port, reconnect);
+    return name.empty() || FindDevice(port, id, name);
 }
 
 } // namespace
@@ -65,6 +75,7 @@ MidiTransport::MidiTransport(IScheduler& scheduler, IMidiIn& in, IMidiOut& out, 
     endInTimer_ = scheduler_.CreateTimer(125, [this] { CheckBulkDumpEnd(); });
     ctlTimer_ = scheduler_.CreateTimer(1100, [this] { LongCtlPress(); });
     gtEditTimer_ = scheduler_.CreateTimer(25, [this] { DeliverPedalValue(); });
+    portWatchTimer_ = scheduler_.CreateTimer(PortWatchMs, [this] { WatchPorts(); });
 }
 
 MidiTransport::~MidiTransport() = default;
@@ -78,10 +89,26 @@ void MidiTransport::CheckMidiSettings() {
     // The pump takes TxRate afresh at every tick.
 }
 
+void MidiTransport::RenewMidiPorts() {
+    WatchPorts();
+    ReconnectIfLost(out_, reconnectOut_);
+    ReconnectIfLost(in_, reconnectIn_);
+    // The stored devices where the lists hold them now; one not listed keeps its index.
+    MidiSettings& s = settings_;
+    if (!out_.IsOpen() && s.MidiOutPortID != NoMidiPort && !s.MidiOutPortName.empty())
+        FindDevice(out_, s.MidiOutPortID, s.MidiOutPortName);
+    if (!in_.IsOpen() && s.MidiInPortID != NoMidiPort && !s.MidiInPortName.empty())
+        FindDevice(in_, s.MidiInPortID, s.MidiInPortName);
+}
+
 bool MidiTransport::OpenInputPort() {
-    if (settings_.MidiInPortID == NoMidiPort ||
-        !FindStoredDevice(in_, settings_.MidiInPortID, settings_.MidiInPortName))
+    if (settings_.MidiInPortID == NoMidiPort) return false;
+    // The other port's loss is taken first: connecting afresh may end its connection.
+    WatchPorts();
+    if (!FindStoredDevice(in_, reconnectIn_, settings_.MidiInPortID, settings_.MidiInPortName)) {
+        SayLost(false);
         return false;
+    }
     // A receive survives reopening the input on its own port; a move to another device
     // ends it with what has come so far, and its dialog with it.
     if (bulk_ && bulk_->port != settings_.MidiInPortID) EndBulkReceive(true, true);
@@ -89,6 +116,8 @@ bool MidiTransport::OpenInputPort() {
     in_.SetDeviceIndex(settings_.MidiInPortID);
     in_.Open();
     if (!in_.IsOpen()) return false;
+    inLostSaid_ = false;
+    portWatchTimer_->Start();
     host_.StatusPanel(1, "Rx");
     return true;
 }
@@ -132,13 +161,19 @@ void MidiTransport::MoveMidiOut() {
 }
 
 bool MidiTransport::OpenMidiOut() {
-    if (settings_.MidiOutPortID == NoMidiPort ||
-        !FindStoredDevice(out_, settings_.MidiOutPortID, settings_.MidiOutPortName))
+    if (settings_.MidiOutPortID == NoMidiPort) return false;
+    WatchPorts();
+    if (!FindStoredDevice(out_, reconnectOut_, settings_.MidiOutPortID,
+                          settings_.MidiOutPortName)) {
+        SayLost(true);
         return false;
+    }
     if (out_.DeviceIndex() != settings_.MidiOutPortID && out_.IsOpen()) out_.Close();
     out_.SetDeviceIndex(settings_.MidiOutPortID);
     out_.Open();
     if (!out_.IsOpen()) return false;
+    outLostSaid_ = false;
+    portWatchTimer_->Start();
     host_.StatusPanel(2, "Tx");
     return true;
 }

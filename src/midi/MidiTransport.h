@@ -22,6 +22,8 @@ namespace rw {
 constexpr std::size_t BulkRxLimit = 16u * 1024u * 1024u;
 // Quiet watch ticks that end a bulk dump.
 constexpr uint8_t BulkRxQuietTicks = 10;
+// How often an open port is checked for its device and its MIDI system still being there.
+constexpr int PortWatchMs = 500;
 
 class MidiTransport {
   public:
@@ -45,6 +47,10 @@ class MidiTransport {
     // selected.
     void MoveMidiIn();
     void MoveMidiOut();
+    // Before the device lists are shown: an open port whose device or MIDI system went
+    // away is closed as lost, a closed port whose MIDI system went away connects to it
+    // afresh, and the stored devices are found again by name where the lists moved.
+    void RenewMidiPorts();
     IMidiIn& InputPort() { return in_; }
     IMidiOut& OutputPort() { return out_; }
 
@@ -52,8 +58,9 @@ class MidiTransport {
     void QueueDT1(uint32_t address, std::span<const uint8_t> data, int first, int last, int model);
     void SendNextQueuedSysEx();
     int32_t SysExQueueCount() const { return static_cast<int32_t>(queue_.size()); }
-    // Messages ever queued and ever sent from the queue: a caller that notes the first
-    // before queueing its own can tell how many of them have left.
+    // Messages ever queued, and how many of them have left the queue: every one queued
+    // before the last one sent, sent or replaced. A caller that notes the first before
+    // queueing its own can tell how many of them have left.
     uint64_t QueuedTotal() const { return queuedTotal_; }
     uint64_t SentTotal() const { return sentTotal_; }
 
@@ -75,7 +82,9 @@ class MidiTransport {
     bool GTEditMode() const { return gtEditMode_; }
     bool GTUpdateMode() const { return gtUpdateMode_; }
 
-    // Whole patches to a base address, one queued message per message block.
+    // Whole patches to a base address, one queued message per message block. A patch
+    // for the edit buffer replaces any earlier one for it whose first message has not
+    // gone yet: the unit is to play the patch the user is on, not each one on the way.
     void SendGT3Patch(const cPatch& patch, uint32_t address);
     void SendGT5Patch(const cPatch& patch, uint32_t address);
     void SendGT6Patch(const cPatch& patch, uint32_t address);
@@ -92,8 +101,21 @@ class MidiTransport {
         uint8_t idleTicks = 0;
     };
 
+    struct Queued {
+        Bytes message;
+        uint64_t ordinal;   // its place among all messages ever queued, from 0
+        uint64_t editPatch; // the edit-buffer patch it belongs to; 0 for any other
+    };
+
     void SendPatch(const cPatch& patch, uint32_t address, int model);
+    void Enqueue(uint32_t address, std::span<const uint8_t> data, int first, int last, int model,
+                 uint64_t editPatch);
+    void DropWaitingEditPatches();
     bool OpenInputPort();
+    void WatchPorts();
+    void OutputLost();
+    void InputLost();
+    void SayLost(bool output);
     void StartBulkReceive();
     void EndBulkReceive(bool openIt, bool closeDialog);
     void ReleaseBuffer();
@@ -101,7 +123,7 @@ class MidiTransport {
     void PedalControlChange(uint8_t controller, uint8_t value);
     void DeliverPedalValue();
     void LongCtlPress();
-    void Transmit(const Bytes& message);
+    bool Transmit(const Bytes& message);
     void ForgetLive();
     void ArmPump(int64_t dueUs);
 
@@ -117,12 +139,19 @@ class MidiTransport {
     std::unique_ptr<ITimer> endInTimer_;
     std::unique_ptr<ITimer> ctlTimer_;
     std::unique_ptr<ITimer> gtEditTimer_;
+    std::unique_ptr<ITimer> portWatchTimer_;
 
-    std::deque<Bytes> queue_;
+    // Per port: connect to the MIDI system afresh before it next opens (it was lost),
+    // and whether its loss has been told since it last opened.
+    bool reconnectOut_ = false, reconnectIn_ = false;
+    bool outLostSaid_ = false, inLostSaid_ = false;
+
+    std::deque<Queued> queue_;
     uint64_t queuedTotal_ = 0;
     uint64_t sentTotal_ = 0;
-    int64_t pumpDueUs_ = 0;  // when the pump's next tick is due
-    int64_t wireFreeUs_ = 0; // when the last message sent has left the wire
+    uint64_t sendingEditPatch_ = 0; // the edit-buffer patch of the last message sent
+    int64_t pumpDueUs_ = 0;         // when the pump's next tick is due
+    int64_t wireFreeUs_ = 0;        // when the last message sent has left the wire
 
     uint32_t liveAddr_ = 0;
     int16_t liveValue_ = 0;

@@ -1,6 +1,7 @@
 // Whole patches block by block, and the edit buffer's pedal and assign switches.
 
 #include "midi/MidiTransport.h"
+#include "patchdata/AddressMap.h"
 #include "patchdata/BlockTables.h"
 #include "patchdata/Models.h"
 
@@ -59,11 +60,19 @@ std::span<const Switch> Switches(int model) {
 
 void MidiTransport::SendPatch(const cPatch& patch, uint32_t address, int model) {
     ForgetLive();
+    // Opened once for the whole patch: a port that is not there is looked for once.
+    if (settings_.MidiOutPortID == NoMidiPort || (!out_.IsOpen() && !OpenMidiOut())) return;
+    // The patch is known by its first message's ordinal plus one (0 is no patch).
+    uint64_t editPatch = 0;
+    if (address == EditBuffer(model)) {
+        DropWaitingEditPatches();
+        editPatch = queuedTotal_ + 1;
+    }
     const cPatch::Bytes data = patch.Patch();
     const auto blocks = MessageBlocks(model);
     for (std::size_t k = 0; k < blocks.size(); ++k) {
-        QueueDT1(address + static_cast<uint32_t>(k) * 0x100, data, blocks[k].start,
-                 blocks[k].start + blocks[k].length - 1, model);
+        Enqueue(address + static_cast<uint32_t>(k) * 0x100, data, blocks[k].start,
+                blocks[k].start + blocks[k].length - 1, model, editPatch);
     }
 }
 

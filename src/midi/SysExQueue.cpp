@@ -17,6 +17,11 @@ bool Sendable(uint32_t address, int model) {
 
 void MidiTransport::QueueDT1(uint32_t address, std::span<const uint8_t> data, int first, int last,
                              int model) {
+    Enqueue(address, data, first, last, model, 0);
+}
+
+void MidiTransport::Enqueue(uint32_t address, std::span<const uint8_t> data, int first, int last,
+                            int model, uint64_t editPatch) {
     if (settings_.MidiOutPortID == NoMidiPort) return;
     // An unknown model or an a1 of 80h or more would make a malformed message.
     if (!Sendable(address, model) || first < 0 || last >= static_cast<int>(data.size())) return;
@@ -26,8 +31,7 @@ void MidiTransport::QueueDT1(uint32_t address, std::span<const uint8_t> data, in
         last < first ? std::span<const uint8_t>() : data.subspan(first, last - first + 1);
     Bytes m = BuildDataSetMessage(settings_.DeviceID, model, address, carried);
     if (m.empty()) return;
-    queue_.push_back(std::move(m));
-    ++queuedTotal_;
+    queue_.push_back({std::move(m), queuedTotal_++, editPatch});
     if (!sysExTimer_->Running())
         ArmPump(std::max(scheduler_.NowUs() + settings_.TxRate * int64_t{1000}, wireFreeUs_));
 }
@@ -47,15 +51,32 @@ void MidiTransport::SendNextQueuedSysEx() {
         return;
     }
     endOutTimer_->Stop();
-    const Bytes m = std::move(queue_.front());
-    queue_.pop_front();
-    ++sentTotal_;
-    Transmit(m);
     // Deadlines, not re-arming after each send, keep the mean interval at TxRate; after
     // a stall the next message goes as soon as the wire allows, without catching up.
     const int64_t due = std::max(pumpDueUs_ + settings_.TxRate * int64_t{1000}, now);
+    if (!Transmit(queue_.front().message)) {
+        // A port that went away ends what waits; any other failure keeps the message
+        // for the next tick, so that it still goes exactly once.
+        if (out_.Gone())
+            OutputLost();
+        else
+            ArmPump(due);
+        return;
+    }
+    const Queued sent = std::move(queue_.front());
+    queue_.pop_front();
+    sentTotal_ = sent.ordinal + 1;
+    sendingEditPatch_ = sent.editPatch;
     ArmPump(std::max(due, wireFreeUs_));
     if (queue_.empty()) host_.QueueEmpty();
+}
+
+void MidiTransport::DropWaitingEditPatches() {
+    // Only whole patches for the edit buffer that have not begun: the one whose messages
+    // are going out finishes, and nothing else waiting is dropped or moved.
+    std::erase_if(queue_, [this](const Queued& q) {
+        return q.editPatch != 0 && q.editPatch != sendingEditPatch_;
+    });
 }
 
 void MidiTransport::ArmPump(int64_t dueUs) {
@@ -66,12 +87,13 @@ void MidiTransport::ArmPump(int64_t dueUs) {
     sysExTimer_->Start();
 }
 
-void MidiTransport::Transmit(const Bytes& message) {
-    if (message.empty()) return;
-    out_.SendSysEx(message);
+bool MidiTransport::Transmit(const Bytes& message) {
+    if (message.empty()) return true;
+    if (!out_.SendSysEx(message)) return false;
     // Counted from when the port has taken the message: a send that was held up inside
     // the port call must not let the next one start before this one has left.
     wireFreeUs_ = std::max(scheduler_.NowUs(), wireFreeUs_) + WireTimeUs(message.size());
+    return true;
 }
 
 void MidiTransport::SendLive(uint32_t address, int16_t value, int16_t model) {
@@ -109,8 +131,13 @@ void MidiTransport::FlushLive() {
     Bytes data;
     if (v & 0x8000) data.push_back(static_cast<uint8_t>((v >> 7) & 0x7F));
     data.push_back(static_cast<uint8_t>(v & 0x7F));
-    livePending_ = false;
-    Transmit(BuildDataSetMessage(settings_.DeviceID, liveMode_, liveAddr_, data));
+    if (Transmit(BuildDataSetMessage(settings_.DeviceID, liveMode_, liveAddr_, data))) {
+        livePending_ = false;
+    } else if (out_.Gone()) {
+        OutputLost();
+    } else {
+        midiLiveTimer_->Start(); // the value is tried again
+    }
 }
 
 } // namespace rw

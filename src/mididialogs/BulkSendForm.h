@@ -47,6 +47,8 @@ class BulkSendForm : public QDialog {
     bool Sending() const { return sending_; }
     // The 100 ms progress tick: the percentage and the bar from the messages sent.
     void ProgressTick();
+    // Ends a send under way as stopped, saying why; Re-send shows when it may go again.
+    void Stop(const QString& why, bool canResend);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -57,7 +59,6 @@ class BulkSendForm : public QDialog {
     bool TakeSendList();
     void SendCurrentPatch();
     void Done();
-    void Stop(const QString& why, bool canResend);
     int SentMessages() const;
 
     MidiTransport& midi_;

@@ -154,6 +154,7 @@ void ConnectForm::Layout() {
 }
 
 void ConnectForm::Fill() {
+    midi_.RenewMidiPorts(); // a restarted MIDI system lists its devices of now
     const MidiSettings& s = midi_.Settings();
     IMidiIn& in = midi_.InputPort();
     IMidiOut& out = midi_.OutputPort();

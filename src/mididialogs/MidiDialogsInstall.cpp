@@ -68,6 +68,10 @@ void InstallMidiDialogs(MidiTransport* midi, RegistryStore* store, QWidget* owne
     hooks.QueueEmpty = [] {
         if (BulkSendForm* sender = BulkSendForm::Registered()) sender->QueueEmpty();
     };
+    hooks.MidiOutputLost = [] {
+        if (BulkSendForm* sender = BulkSendForm::Registered())
+            sender->Stop("The MIDI output went away.", true);
+    };
 }
 
 } // namespace rw

@@ -1,6 +1,7 @@
 #pragma once
 // MIDI ports without a MIDI system, for tests: scripted device lists, ports that can be
-// made to refuse opening or sending, a log of what was sent, and input fed by hand.
+// made to refuse opening or sending, a MIDI system that can stop and start again under
+// them, a log of what was sent, and input fed by hand.
 
 #include <deque>
 #include <functional>
@@ -20,8 +21,20 @@ class LoopbackPort {
   public:
     std::vector<LoopbackDevice> devices;
     bool refuseOpen = false;
-    int opens = 0;  // how often a closed port was opened
-    int closes = 0; // how often an open port was closed
+    int opens = 0;      // how often a closed port was opened
+    int closes = 0;     // how often an open port was closed
+    int reconnects = 0; // how often the port connected to the system afresh
+
+    // The MIDI system stops: the port's connection to it is dead (the device list stays
+    // as it was, nothing opens or sends) until it reconnects while the system runs.
+    void StopSystem() {
+        systemRunning_ = false;
+        dead_ = true;
+    }
+    void StartSystem() { systemRunning_ = true; }
+
+    bool Gone() const;
+    void Reconnect();
 
   protected:
     int DeviceCountOf() const { return static_cast<int>(devices.size()); }
@@ -30,6 +43,9 @@ class LoopbackPort {
     bool OpenOn(int index);
     void CloseNow();
     int openIndex_ = -1;
+    bool systemRunning_ = true;
+    bool dead_ = false;
+    std::string openName_; // the open device's name
 };
 
 class LoopbackMidiOut : public IMidiOut, public LoopbackPort {
@@ -51,6 +67,8 @@ class LoopbackMidiOut : public IMidiOut, public LoopbackPort {
     void Open() override { OpenOn(index_); }
     void Close() override { CloseNow(); }
     int Technology() const override { return TechnologyOf(index_); }
+    bool Gone() const override { return LoopbackPort::Gone(); }
+    void Reconnect() override { LoopbackPort::Reconnect(); }
     bool SendSysEx(std::span<const uint8_t> message) override;
 
   private:
@@ -71,6 +89,8 @@ class LoopbackMidiIn : public IMidiIn, public LoopbackPort {
     void Open() override { OpenOn(index_); }
     void Close() override;
     int Technology() const override { return TechnologyOf(index_); }
+    bool Gone() const override { return LoopbackPort::Gone(); }
+    void Reconnect() override;
     bool PopMessage(MidiMessage& message) override;
 
   private:

@@ -21,13 +21,41 @@ template <class Rt> std::unique_ptr<Rt> Create(MidiApi api, const std::string& c
     }
 }
 
+// The ports of this process, all on the user-interface thread.
+std::vector<MidiRtDevices*>& AllPorts() {
+    static std::vector<MidiRtDevices*> ports;
+    return ports;
+}
+
 } // namespace
 
-MidiRtDevices::~MidiRtDevices() = default;
+MidiRtDevices::MidiRtDevices(MidiApi a, std::string c, Maker make, Dropper drop)
+    : api(a), client(std::move(c)), make_(std::move(make)), drop_(std::move(drop)) {
+    AllPorts().push_back(this);
+}
+
+MidiRtDevices::~MidiRtDevices() {
+    std::erase(AllPorts(), this);
+}
+
+void MidiRtDevices::DropStoppedJackClients() {
+    for (MidiRtDevices* port : AllPorts())
+        if (port != this && port->watch_ && port->watch_->Stopped()) port->Disconnect();
+}
 
 RtMidi* MidiRtDevices::Rt() const {
     if (!made_) {
         made_ = true;
+        if (api == MidiApi::Jack) {
+            // libjack keeps one set of globals for all the clients of a process: a client
+            // whose server stopped, closed once a new one is open, takes the new one down.
+            const_cast<MidiRtDevices*>(this)->DropStoppedJackClients();
+            // The watch first: a server that stops while the client is being made is seen.
+            watch_ = std::make_unique<JackWatch>(client + " watch");
+            // Without a server, no client: RtMidi's would connect by itself later, past
+            // the dropping above.
+            if (watch_->Stopped()) return nullptr;
+        }
         rt_ = make_();
         // With a callback, RtMidi reports errors to it rather than throwing or printing.
         if (rt_) rt_->setErrorCallback(&OnError, &failed);
@@ -54,6 +82,7 @@ void MidiRtDevices::OpenAt(int i, const char* portName) {
     CloseNow();
     if (i < 0 || i >= Count()) return;
     failed = false;
+    openName_ = NameAt(i);
     rt_->openPort(static_cast<unsigned>(i), portName);
     openIndex_ = rt_->isPortOpen() ? i : -1;
 }
@@ -67,11 +96,36 @@ bool MidiRtDevices::Opened() const {
     return rt_ && openIndex_ >= 0 && rt_->isPortOpen();
 }
 
+bool MidiRtDevices::SystemGone() const {
+    return !Rt() || (watch_ && watch_->Stopped());
+}
+
+bool MidiRtDevices::DeviceGone() const {
+    if (!Opened()) return false;
+    const unsigned n = rt_->getPortCount();
+    for (unsigned i = 0; i < n; ++i)
+        if (rt_->getPortName(i) == openName_) return false;
+    return true;
+}
+
+void MidiRtDevices::Disconnect() {
+    // Closing a port whose JACK server has stopped waits about a second for a process
+    // cycle that never comes; it happens once, when the loss is noticed.
+    CloseNow();
+    if (rt_) drop_();
+    rt_ = nullptr;
+    watch_.reset();
+    made_ = false;
+}
+
 MidiRtOut::MidiRtOut(MidiApi a, std::string clientName)
-    : MidiRtDevices(a, std::move(clientName), [this] {
-          out_ = Create<RtMidiOut>(api, client);
-          return out_.get();
-      }) {}
+    : MidiRtDevices(
+          a, std::move(clientName),
+          [this] {
+              out_ = Create<RtMidiOut>(api, client);
+              return out_.get();
+          },
+          [this] { out_.reset(); }) {}
 
 MidiRtOut::~MidiRtOut() {
     CloseNow();
@@ -82,21 +136,29 @@ std::string MidiRtOut::DeviceName() const {
 }
 
 bool MidiRtOut::SendSysEx(std::span<const uint8_t> message) {
-    if (!IsOpen() || message.empty()) return false;
+    // Without its server, RtMidi's JACK output would take messages until its buffer is
+    // full and then wait for room for ever.
+    if (!IsOpen() || message.empty() || SystemGone()) return false;
     failed = false;
     out_->sendMessage(message.data(), message.size());
     return !failed;
 }
 
 MidiRtIn::MidiRtIn(MidiApi a, std::string clientName)
-    : MidiRtDevices(a, std::move(clientName), [this] {
-          in_ = Create<RtMidiIn>(api, client);
-          if (in_) {
-              in_->ignoreTypes(false, true, true);
-              in_->setCallback(&MidiRtIn::Arrived, this);
-          }
-          return in_.get();
-      }) {}
+    : MidiRtDevices(
+          a, std::move(clientName),
+          [this] {
+              in_ = Create<RtMidiIn>(api, client);
+              if (in_) {
+                  in_->ignoreTypes(false, true, true);
+                  in_->setCallback(&MidiRtIn::Arrived, this);
+              }
+              return in_.get();
+          },
+          [this] {
+              in_->cancelCallback();
+              in_.reset();
+          }) {}
 
 MidiRtIn::~MidiRtIn() {
     CloseNow();
@@ -130,6 +192,12 @@ void MidiRtIn::Notice() {
 
 void MidiRtIn::Close() {
     CloseNow();
+    std::lock_guard lock(mutex_);
+    waiting_.clear();
+}
+
+void MidiRtIn::Reconnect() {
+    Disconnect();
     std::lock_guard lock(mutex_);
     waiting_.clear();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The two MIDI ports on RtMidi. Where the MIDI system is missing (RtMidi throws, as on
 // a machine without an ALSA sequencer) a port has no devices and never opens. Each
-// port makes its RtMidi client when it is first asked for a device, not before.
+// port makes its RtMidi client when it is first asked for a device, not before, and
+// makes it again after Reconnect.
 
 #include <QObject>
 
@@ -10,8 +11,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "midi/MidiPorts.h"
+#include "platform/JackWatch.h"
 #include "platform/MidiApi.h"
 
 class RtMidi;
@@ -30,6 +33,9 @@ class MidiRtDevices {
     void OpenAt(int index, const char* portName);
     void CloseNow();
     bool Opened() const;
+    bool SystemGone() const;
+    bool DeviceGone() const;
+    void Disconnect();
 
     MidiApi api;
     std::string client;
@@ -37,18 +43,25 @@ class MidiRtDevices {
     mutable std::atomic<bool> failed{false}; // set by RtMidi's error callback
 
   protected:
-    // Makes the client, which the port owns; null without a MIDI system.
+    // Makes the client, which the port owns; null without a MIDI system. Dropping it
+    // ends it.
     using Maker = std::function<RtMidi*()>;
-    MidiRtDevices(MidiApi a, std::string c, Maker make)
-        : api(a), client(std::move(c)), make_(std::move(make)) {}
+    using Dropper = std::function<void()>;
+    MidiRtDevices(MidiApi a, std::string c, Maker make, Dropper drop);
     // The client, made on first use.
     RtMidi* Rt() const;
 
   private:
+    // Disconnects the other ports whose JACK server stopped.
+    void DropStoppedJackClients();
+
     Maker make_;
+    Dropper drop_;
     mutable RtMidi* rt_ = nullptr;
     mutable bool made_ = false;
+    mutable std::unique_ptr<JackWatch> watch_; // under JACK, made with the client
     int openIndex_ = -1;
+    std::string openName_; // the open device's name as RtMidi reports it
 };
 
 class MidiRtOut : public IMidiOut, private MidiRtDevices {
@@ -64,6 +77,8 @@ class MidiRtOut : public IMidiOut, private MidiRtDevices {
     void Open() override { OpenAt(index, "Rigwright Out"); }
     void Close() override { CloseNow(); }
     int Technology() const override { return TechnologyAt(index); }
+    bool Gone() const override { return SystemGone() || DeviceGone(); }
+    void Reconnect() override { Disconnect(); }
     bool SendSysEx(std::span<const uint8_t> message) override;
 
   private:
@@ -85,6 +100,8 @@ class MidiRtIn : public QObject, public IMidiIn, private MidiRtDevices {
     void Open() override { OpenAt(index, "Rigwright In"); }
     void Close() override;
     int Technology() const override { return TechnologyAt(index); }
+    bool Gone() const override { return SystemGone() || DeviceGone(); }
+    void Reconnect() override;
     bool PopMessage(MidiMessage& message) override;
 
   signals:

@@ -197,6 +197,19 @@ void MDI::BulkRxOverflow(std::size_t limit) {
                  MsgIcon::Exclamation, MsgButtons::Ok, 0});
 }
 
+void MDI::MidiPortLost(bool output, std::string_view deviceName) {
+    const QString name = QString::fromUtf8(deviceName.data(), qsizetype(deviceName.size()));
+    if (output && MidiDialogs().MidiOutputLost) MidiDialogs().MidiOutputLost();
+    // Told after the transport has finished with the loss, not from inside it.
+    const QString text =
+        QString("The MIDI %1 port \"%2\" is not there any more: the unit was disconnected "
+                "or the MIDI system stopped.\r\nThe next %3 looks for it again.")
+            .arg(output ? "output" : "input", name, output ? "send" : "receive");
+    QTimer::singleShot(0, this, [text] {
+        ShowMessage({text, MsgIcon::Exclamation, MsgButtons::Ok, 0});
+    });
+}
+
 IPedalTarget* MDI::PedalTarget() {
     if (PlugIns().pedals)
         if (IPedalTarget* plugIn = PlugIns().pedals()) return plugIn;

@@ -79,6 +79,7 @@ class MDI : public QMainWindow, public IMidiHost {
     void CloseBulkDumpDialog() override;
     void BulkRxOverflow(std::size_t limit) override;
     void QueueEmpty() override;
+    void MidiPortLost(bool output, std::string_view deviceName) override;
     IPedalTarget* PedalTarget() override;
     // Where the pedals go when no plug-in runs: the editor while it is visible.
     void SetEditorPedals(std::function<IPedalTarget*()> f) { editorPedals_ = std::move(f); }

@@ -22,6 +22,8 @@ struct MidiDialogHooks {
     std::function<void(uint32_t bytes)> BulkRxStatus;
     std::function<void()> CloseBulkDumpDialog;
     std::function<void()> QueueEmpty;
+    // The output went away: a bulk send under way stops.
+    std::function<void()> MidiOutputLost;
 };
 
 MidiDialogHooks& MidiDialogs();

@@ -297,7 +297,8 @@ TEST_F(TransportTest, PumpNeverOutrunsTheWire) {
         out.sent.clear();
         sentAtUs.clear();
         midi.Settings().TxRate = rate;
-        for (int n = 0; n < 3; ++n) midi.SendGT5Patch(gt5, 0x0B000000);
+        // To user slots: patches for the edit buffer would replace each other.
+        for (int n = 0; n < 3; ++n) midi.SendGT5Patch(gt5, 0x07000000 + (n << 16));
         clock.AdvanceByMs(3000);
         ASSERT_EQ(out.sent.size(), 18u);
         ExpectPaced(Sent(), sentAtUs, rate);

@@ -10,6 +10,8 @@
 namespace rw {
 namespace {
 
+const std::vector<uint8_t> kZeros4(4, 0);
+
 cPatch PatchOf(int model) {
     cPatch p;
     p.PatchFormat(static_cast<int16_t>(model));
@@ -137,6 +139,72 @@ TEST_F(TransportTest, GT6SwitchOffSendsAPendingLiveValueFirstAndTheLastZeroLater
     clock.AdvanceToMs(175);
     ASSERT_EQ(out.sent.size(), 12u);
     EXPECT_EQ(out.sent[11].message[8], 0x16);
+}
+
+// The address a sent message wrote to.
+uint32_t AddressOf(const MidiMessage& m) {
+    return uint32_t(m[6]) << 24 | uint32_t(m[7]) << 16 | uint32_t(m[8]) << 8 | m[9];
+}
+
+TEST_F(TransportTest, AnEditBufferPatchNotBegunIsReplacedByTheNewerOneAndNothingElseIs) {
+    SimulatedUnit unit(FormatGT6);
+    out.onSend = [&](const MidiMessage& m) { unit.Receive(m); };
+    std::vector<cPatch> p(4, PatchOf(FormatGT6));
+    for (int n = 0; n < 4; ++n) p[n].Data(20, static_cast<uint8_t>(n + 1));
+    const uint32_t edit = EditBuffer(FormatGT6);
+    const uint32_t slot = UserPatchBase(FormatGT6, 2, 3);
+
+    midi.SendGT6Patch(p[0], edit);
+    clock.AdvanceByMs(16); // the first block of p0 is out: p0 has begun
+    ASSERT_EQ(out.sent.size(), 1u);
+    midi.SendGT6Patch(p[1], edit); // waits behind p0
+    const uint64_t slotFirst = midi.QueuedTotal();
+    midi.SendGT6Patch(p[2], slot); // a bulk send to a user slot
+    const uint64_t slotEnd = midi.QueuedTotal();
+    midi.QueueDT1(edit + 0x10, kZeros4, 0, 3, 6); // a single value queued for the edit buffer
+    midi.SendLive(edit + 0x0100, 9, 6);
+    midi.SendGT6Patch(p[3], edit); // replaces p1, which has not begun
+
+    // p0 finishes, the live value went at once, then the slot and the single value in
+    // their order, then p3; p1 never.
+    std::vector<uint32_t> want{edit, edit + 0x0100};
+    for (uint32_t k = 1; k < 23; ++k) want.push_back(edit + k * 0x100);
+    for (uint32_t k = 0; k < 23; ++k) want.push_back(slot + k * 0x100);
+    want.push_back(edit + 0x10);
+    for (uint32_t k = 0; k < 23; ++k) want.push_back(edit + k * 0x100);
+    uint64_t sentWhenSlotDone = 0;
+    out.onSend = [&](const MidiMessage& m) {
+        unit.Receive(m);
+        if (AddressOf(m) == edit + 0x10) sentWhenSlotDone = midi.SentTotal();
+    };
+    clock.AdvanceByMs(5000);
+    std::vector<uint32_t> got;
+    for (const auto& s : out.sent) got.push_back(AddressOf(s.message));
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(unit.PatchAt(edit), p[3].Patch());
+    EXPECT_EQ(unit.PatchAt(slot), p[2].Patch());
+    // The replaced messages count as gone: a bulk sender sees its own ones leave in full.
+    EXPECT_EQ(sentWhenSlotDone, slotEnd);
+    EXPECT_EQ(slotEnd - slotFirst, 23u);
+    EXPECT_EQ(midi.SentTotal(), midi.QueuedTotal());
+}
+
+TEST_F(TransportTest, ClicksFasterThanAPatchLeavesSendTheOneUnderWayAndTheLast) {
+    SimulatedUnit unit(FormatGT5);
+    out.onSend = [&](const MidiMessage& m) { unit.Receive(m); };
+    cPatch p = PatchOf(FormatGT5);
+    for (int click = 1; click <= 150; ++click) { // one every 20 ms, for 3 s
+        p.Data(30, static_cast<uint8_t>(click & 0x7F));
+        midi.SendGT5Patch(p, EditBuffer(FormatGT5));
+        clock.AdvanceByMs(20);
+    }
+    const int atLastClick = unit.Accepted();
+    clock.AdvanceByMs(5000);
+    EXPECT_LE(unit.Accepted() - atLastClick, 12); // at most the rest of one, then the last
+    const auto held = unit.PatchAt(EditBuffer(FormatGT5));
+    const auto last = p.Patch();
+    EXPECT_TRUE(std::equal(last.begin(), last.begin() + PatchBytes(FormatGT5), held.begin()));
+    EXPECT_LT(unit.Accepted(), 150 * 6 / 2);
 }
 
 } // namespace

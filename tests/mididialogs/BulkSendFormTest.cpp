@@ -152,6 +152,35 @@ TEST_F(BulkSendTest, TheSetClosingStopsTheSend) {
     dialog->close();
 }
 
+TEST_F(BulkSendTest, TheOutputGoingAwayStopsTheSendAndReSendGoesOnceItIsBack) {
+    BulkSendForm* dialog = Open(FormatGT6, {{0, 0}, {0, 1}, {0, 2}});
+    emit dialog->StartButton()->Click();
+    clock.AdvanceByMs(100);
+    const auto device = out.devices;
+    out.devices.erase(out.devices.begin() + 1); // the unit's port
+    clock.AdvanceByMs(PortWatchMs + 20);
+    EXPECT_FALSE(dialog->Sending());
+    EXPECT_EQ(dialog->StateText(), "Stopped");
+    EXPECT_EQ(dialog->PatchText(), "The MIDI output went away.");
+    EXPECT_FALSE(dialog->StartButton()->isHidden());
+    EXPECT_EQ(BulkSendForm::Registered(), nullptr);
+    EXPECT_EQ(host.lost.size(), 1u);
+    const int atLoss = unit->Accepted();
+    EXPECT_LT(atLoss - sentBefore, 3 * 23);
+
+    out.devices = device;
+    emit dialog->StartButton()->Click(); // Re-send
+    clock.AdvanceByMs(10000);
+    EXPECT_EQ(dialog->StateText(), "Done");
+    EXPECT_EQ(unit->Accepted() - atLoss, 3 * 23);
+    for (int n = 0; n < 3; ++n) {
+        const auto held = unit->PatchAt(0x06000000 + (n << 16));
+        const auto bytes = form->OnePatch(n + 1)->Patch();
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + PatchBytes(FormatGT6), held.begin()));
+    }
+    dialog->close();
+}
+
 TEST_F(BulkSendTest, AStartInAnotherDialogStopsThisOneAtItsPatchBoundary) {
     BulkSendForm* first = Open(FormatGT6, {{0, 0}, {0, 1}, {0, 2}});
     auto* second = new BulkSendForm(midi);

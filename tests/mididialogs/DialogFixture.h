@@ -38,6 +38,10 @@ class DialogHost : public RecordingHost {
         RecordingHost::QueueEmpty();
         if (MidiDialogs().QueueEmpty) MidiDialogs().QueueEmpty();
     }
+    void MidiPortLost(bool output, std::string_view name) override {
+        RecordingHost::MidiPortLost(output, name);
+        if (output && MidiDialogs().MidiOutputLost) MidiDialogs().MidiOutputLost();
+    }
 };
 
 class DialogTest : public ::testing::Test {

@@ -3,142 +3,20 @@
 // on JACK ports of its own. With RIGWRIGHT_SCREENSHOTS naming a folder, each dialog is
 // also saved there as a picture half way through its transfer.
 
-#include "../librarian/Fixtures.h"
-#include "JackServer.h"
-#include "JackUnit.h"
+#include "JackProgram.h"
 #include "controls/SkinButton.h"
-#include "librarian/SyxForm.h"
-#include "librarian/SyxFormMaker.h"
-#include "midi/MidiTransport.h"
-#include "mididialogs/BulkDumpForm.h"
-#include "mididialogs/BulkSendForm.h"
 #include "mididialogs/ConnectForm.h"
-#include "mididialogs/MidiDialogsInstall.h"
 #include "patchdata/AddressMap.h"
-#include "platform/MessageBox.h"
-#include "platform/RegistryStore.h"
-#include "shell/FileBuffer.h"
-#include "shell/MDI.h"
-#include "shell/MidiDialogs.h"
-#include "shell/SyxForms.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QListWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
-#include <gtest/gtest.h>
 #include <thread>
 
 namespace rw {
 namespace {
-
-template <class F> bool RunUntil(F done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
-void Shoot(QWidget* dialog, const char* name) {
-    const QByteArray folder = qgetenv("RIGWRIGHT_SCREENSHOTS");
-    if (folder.isEmpty() || !dialog) return;
-    dialog->repaint();
-    dialog->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name + QString(".png")));
-}
-
-int Accepted(JackUnit& unit) {
-    return unit.With([](SimulatedUnit& u) { return u.Accepted(); });
-}
-
-class JackTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!JackServer::Installed()) GTEST_SKIP() << "jackd is not installed";
-        test::NeedModelData();
-        server_ = std::make_unique<JackServer>();
-        ASSERT_TRUE(server_->Running()) << "jackd did not come up";
-        qputenv("RIGWRIGHT_MIDI_API", "jack");
-        ReleaseFileBuffer();
-        store_ = std::make_unique<RegistryStore>(dir_.filePath("Rigwright.ini"));
-        mdi = std::make_unique<MDI>(*store_);
-        mdi->show();
-        InstallSyxForms();
-        InstallMidiDialogs();
-        // Closing a set received from the unit asks whether to save it: no.
-        previous_ = SetMessageHandler([](const Message&) { return MsgAnswer::No; });
-    }
-    void TearDown() override {
-        if (!server_) return;
-        SetMessageHandler(previous_);
-        mdi.reset();
-        MidiDialogs() = {};
-        qunsetenv("RIGWRIGHT_MIDI_API");
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // The program talks to the unit's ports.
-    void Connect(JackUnit& unit, int txRate = 15) {
-        MidiSettings& s = mdi->Midi().Settings();
-        s.MidiInPortID = 0;
-        s.MidiInPortName = unit.OutputName();
-        s.MidiOutPortID = 0;
-        s.MidiOutPortName = unit.InputName();
-        s.BulkRxMode = false; // OK ends the receive
-        s.TxRate = txRate;
-        mdi->Midi().CheckMidiSettings();
-        ASSERT_EQ(s.MidiInPortName, unit.OutputName());
-        ASSERT_EQ(s.MidiOutPortName, unit.InputName());
-        mdi->CheckFileMenus(mdi.get(), 0);
-    }
-    SyxForm* OnlySet() const {
-        const QList<QWidget*> sets = SyxForms.Windows();
-        return sets.size() == 1 ? qobject_cast<SyxForm*>(sets.front()) : nullptr;
-    }
-    void ExpectAllPutAway() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(BulkDumpDialog(), nullptr);
-        EXPECT_EQ(BufferState, BufferIdle);
-        EXPECT_FALSE(mdi->Midi().InputPort().IsOpen());
-        EXPECT_EQ(mdi->PanelText(MDI::PanelRx), "");
-    }
-    // Opens a set of the cells as received data would open, and shows its bulk send dialog
-    // through File > Send.
-    BulkSendForm* OpenAndSend(int model, const std::vector<std::pair<int, int>>& cells) {
-        Bytes bytes;
-        int seed = 1;
-        for (const auto& [bank, num] : cells) {
-            const Bytes one =
-                test::PatchStream(*test::SamplePatch(model, bank, num, seed++), model);
-            bytes.insert(bytes.end(), one.begin(), one.end());
-        }
-        mdi->OpenReceivedDump(bytes);
-        if (!OnlySet()) return nullptr;
-        mdi->Area()->setActiveSubWindow(mdi->Area()->subWindowList().front());
-        mdi->Menus().mnuSendToGT->trigger();
-        const auto dialogs = mdi->findChildren<BulkSendForm*>();
-        return dialogs.size() == 1 ? dialogs.front() : nullptr;
-    }
-    void CloseSets() {
-        for (QMdiSubWindow* w : mdi->Area()->subWindowList()) w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    std::unique_ptr<MDI> mdi;
-    std::unique_ptr<RegistryStore> store_;
-
-  private:
-    std::unique_ptr<JackServer> server_;
-    QTemporaryDir dir_;
-    MessageHandler previous_;
-};
 
 cPatch PatchOfSlot(int slot) {
     cPatch p;

@@ -1,6 +1,7 @@
 // The RtMidi ports: without a MIDI system they are empty and the program runs on; over a
-// JACK server on the dummy driver whole patches reach a simulated unit and a bulk dump
-// from it is received whole.
+// JACK server on the dummy driver whole patches reach a simulated unit, a bulk dump
+// from it is received whole, and MIDI works again after the unit's ports or the server
+// went away and came back.
 
 #include "platform/MidiRtPorts.h"
 #include "JackServer.h"
@@ -57,6 +58,10 @@ class JackTest : public ::testing::Test {
     }
     std::unique_ptr<JackServer> server_;
 };
+
+int Accepted(JackUnit& unit) {
+    return unit.With([](SimulatedUnit& u) { return u.Accepted(); });
+}
 
 cPatch PatchOf(int model) {
     cPatch p;
@@ -147,6 +152,53 @@ TEST_F(JackTest, PedalControlChangesFromTheUnitDriveTheTarget) {
     unit.Send(SimulatedUnit::ControlChange(80, 0));
     ASSERT_TRUE(RunUntil([&] { return target.calls.size() == 2; }, 3000));
     EXPECT_EQ(target.calls, (std::vector<std::string>{"value 42", "forwards"}));
+}
+
+TEST_F(JackTest, AfterTheUnitsPortsOrTheServerWentAwayAndCameBackTheNextPatchArrives) {
+    for (const bool server : {false, true}) {
+        SCOPED_TRACE(server ? "the server stopped" : "the unit's ports went away");
+        auto unit = std::make_unique<JackUnit>(FormatGT6, "unit");
+        Program p(MidiApi::Jack);
+        auto& st = p.midi.Settings();
+        st.MidiOutPortID = NoMidiPort;
+        p.midi.CheckMidiSettings();
+        ASSERT_EQ(st.MidiOutPortName, unit->InputName());
+        const uint32_t edit = EditBuffer(FormatGT6);
+        cPatch patch = PatchOf(FormatGT6);
+        p.midi.SendGT6Patch(patch, edit);
+        ASSERT_TRUE(RunUntil([&] { return Accepted(*unit) >= 5; }, 5000));
+
+        // Gone while the patch is going out: told once, the rest dropped. (The unit's own
+        // ports go first: the test's client cannot close them once the server is gone.)
+        unit.reset();
+        if (server) server_.reset();
+        ASSERT_TRUE(RunUntil([&] { return !p.host.lost.empty(); }, 3000));
+        EXPECT_EQ(p.host.lost, std::vector<std::string>{"out unit-in:in"});
+        EXPECT_EQ(p.midi.SysExQueueCount(), 0);
+        EXPECT_FALSE(p.out.IsOpen());
+        p.midi.SendGT6Patch(patch, edit); // nothing to send it to: nothing more is said
+        RunUntil([] { return false; }, 700);
+        EXPECT_EQ(p.host.lost.size(), 1u);
+
+        if (server) {
+            server_ = std::make_unique<JackServer>();
+            ASSERT_TRUE(server_->Running());
+            // A click before the unit is back: the program's clients of the stopped server
+            // go here, before the test's own unit makes clients of this process anew.
+            p.midi.SendGT6Patch(patch, edit);
+            EXPECT_EQ(p.host.lost.size(), 1u);
+        }
+        unit = std::make_unique<JackUnit>(FormatGT6, "unit");
+        patch.Data(20, 0x55);
+        p.midi.SendGT6Patch(patch, edit);
+        ASSERT_TRUE(RunUntil([&] { return Accepted(*unit) == 23; }, 5000));
+        unit->With([&](SimulatedUnit& u) {
+            EXPECT_EQ(u.Rejected(), 0);
+            EXPECT_EQ(u.PatchAt(edit), patch.Patch());
+            return 0;
+        });
+        EXPECT_EQ(p.host.lost.size(), 1u);
+    }
 }
 
 } // namespace

@@ -25,6 +25,8 @@ class RecordingHost : public IMidiHost {
     int dialogCloses = 0;
     int overflows = 0;
     int queueEmpties = 0;
+    std::vector<std::string> lost; // "out Unit Out", "in Unit In"
+    std::function<void()> onLost;
     std::function<void()> onQueueEmpty;
     IPedalTarget* target = nullptr;
     bool bufferBusyElsewhere = false; // another owner holds the shared buffer
@@ -40,6 +42,10 @@ class RecordingHost : public IMidiHost {
     void QueueEmpty() override {
         ++queueEmpties;
         if (onQueueEmpty) onQueueEmpty();
+    }
+    void MidiPortLost(bool output, std::string_view name) override {
+        lost.push_back((output ? "out " : "in ") + std::string(name));
+        if (onLost) onLost();
     }
     IPedalTarget* PedalTarget() override { return target; }
     bool TakeFileBuffer() override {

@@ -1,0 +1,47 @@
+// A port whose device or MIDI system goes away: noticed by the watch or by a failed
+// send, told once, and connected afresh before the port next opens.
+
+#include "midi/MidiTransport.h"
+
+namespace rw {
+
+void MidiTransport::WatchPorts() {
+    if (out_.IsOpen() && out_.Gone()) OutputLost();
+    if (in_.IsOpen() && in_.Gone()) InputLost();
+    if (!out_.IsOpen() && !in_.IsOpen()) portWatchTimer_->Stop();
+}
+
+void MidiTransport::OutputLost() {
+    // What waits was meant for a unit that is no longer there: once it is back it gets
+    // what is asked for then, not the rest of a patch or a set cut off half way.
+    queue_.clear();
+    sentTotal_ = queuedTotal_;
+    sysExTimer_->Stop();
+    endOutTimer_->Stop();
+    midiLiveTimer_->Stop();
+    livePending_ = false;
+    liveMode_ = 0;
+    out_.Close();
+    reconnectOut_ = true;
+    host_.StatusPanel(2, "");
+    SayLost(true);
+}
+
+void MidiTransport::InputLost() {
+    // A receive ends with what came, as when the unit falls quiet.
+    if (bulk_) EndBulkReceive(true, true);
+    endInTimer_->Stop();
+    in_.Close();
+    reconnectIn_ = true;
+    host_.StatusPanel(1, "");
+    SayLost(false);
+}
+
+void MidiTransport::SayLost(bool output) {
+    bool& said = output ? outLostSaid_ : inLostSaid_;
+    if (said) return;
+    said = true;
+    host_.MidiPortLost(output, output ? settings_.MidiOutPortName : settings_.MidiInPortName);
+}
+
+} // namespace rw

@@ -1,0 +1,122 @@
+// The whole program over JACK when the unit's ports or the JACK server go away and come
+// back, and when the user steps through patches faster than they can go out: the unit
+// plays the patch the user is on, and MIDI works again without a new start.
+
+#include "JackProgram.h"
+#include "controls/SkinButton.h"
+#include "mididialogs/ConnectForm.h"
+#include "patchdata/AddressMap.h"
+
+#include <QListWidget>
+#include <QTest>
+
+namespace rw {
+namespace {
+
+std::vector<std::pair<int, int>> Cells(int count) {
+    std::vector<std::pair<int, int>> cells;
+    for (int slot = 0; slot < count; ++slot) cells.emplace_back(slot / 4, slot % 4);
+    return cells;
+}
+
+void Click(SyxForm* set, int row, int col) {
+    QTest::mouseClick(set, Qt::LeftButton, Qt::NoModifier, set->CellCentre(row, col));
+}
+
+// Whether the unit's edit buffer holds the set's current patch.
+bool PlaysCurrent(JackUnit& unit, SyxForm* set) {
+    const auto current = set->OnePatch(set->Set().CurrentPatch())->Patch();
+    return unit.With([&](SimulatedUnit& u) { return u.PatchAt(EditBuffer(FormatGT6)); }) == current;
+}
+
+int LostBoxes(const std::vector<QString>& boxes) {
+    return int(std::count_if(boxes.begin(), boxes.end(),
+                             [](const QString& t) { return t.contains("not there any more"); }));
+}
+
+QStringList Names(QListWidget* list) {
+    QStringList r;
+    for (int i = 0; i < list->count(); ++i) r << list->item(i)->text();
+    return r;
+}
+
+TEST_F(JackTest, AfterTheUnitsPortsOrTheServerWentAwayTheNextClickReachesTheUnit) {
+    auto unit = std::make_unique<JackUnit>(FormatGT6, "unit");
+    Connect(*unit);
+    BulkSendForm* dialog = OpenAndSend(FormatGT6, Cells(6));
+    ASSERT_NE(dialog, nullptr);
+    SyxForm* set = OnlySet();
+    RunUntil([] { return false; }, 1000); // the set's own current patch goes first
+    const int before = Accepted(*unit);
+
+    // The unit's ports go during a bulk send: the send ends stopped, said once.
+    emit dialog->StartButton()->Click();
+    ASSERT_TRUE(RunUntil([&] { return Accepted(*unit) - before > 30; }, 10000));
+    unit.reset();
+    ASSERT_TRUE(RunUntil([&] { return dialog->StateText() == "Stopped"; }, 3000))
+        << dialog->StateText().toStdString();
+    EXPECT_EQ(dialog->PatchText(), "The MIDI output went away.");
+    EXPECT_FALSE(dialog->StartButton()->isHidden());
+    RunUntil([&] { return LostBoxes(boxes) > 0; }, 2000);
+    Click(set, 0, 1); // clicks while it is away say no more
+    Click(set, 0, 2);
+    RunUntil([] { return false; }, 800);
+    EXPECT_EQ(LostBoxes(boxes), 1);
+    EXPECT_EQ(mdi->PanelText(MDI::PanelTx), "");
+
+    unit = std::make_unique<JackUnit>(FormatGT6, "unit");
+    Click(set, 0, 3);
+    ASSERT_TRUE(RunUntil([&] { return Accepted(*unit) == 23; }, 5000)) << Accepted(*unit);
+    EXPECT_TRUE(PlaysCurrent(*unit, set));
+
+    // The server stops with the unit while a patch goes out, and starts again with it.
+    Click(set, 1, 0);
+    ASSERT_TRUE(RunUntil([&] { return Accepted(*unit) > 26; }, 3000));
+    unit.reset();
+    StopServer();
+    ASSERT_TRUE(RunUntil([&] { return LostBoxes(boxes) == 2; }, 3000)) << LostBoxes(boxes);
+    Click(set, 1, 1);
+    StartServer();
+    // A click before the unit is back: the program's clients of the stopped server close
+    // here, before this process makes the unit's clients.
+    Click(set, 0, 0);
+    RunUntil([] { return false; }, 300);
+    unit = std::make_unique<JackUnit>(FormatGT6, "unit");
+    JackUnit other(FormatGT6, "other"); // only on the new server
+    Click(set, 0, 1);
+    ASSERT_TRUE(RunUntil([&] { return Accepted(*unit) == 23; }, 5000)) << Accepted(*unit);
+    EXPECT_TRUE(PlaysCurrent(*unit, set));
+    EXPECT_EQ(LostBoxes(boxes), 2);
+
+    // Connections lists what the new server has.
+    ConnectForm connections(mdi->Midi(), *store_, mdi.get());
+    EXPECT_TRUE(Names(connections.List1()).contains(QString::fromStdString(other.OutputName())));
+    EXPECT_TRUE(Names(connections.List2()).contains(QString::fromStdString(other.InputName())));
+    emit connections.CancelButton()->Click();
+    dialog->close();
+    CloseSets();
+}
+
+TEST_F(JackTest, StepsFasterThanPatchesLeaveTheUnitOnTheLastAfterAtMostTheOneUnderWay) {
+    JackUnit unit(FormatGT6, "unit");
+    Connect(unit);
+    SyxForm* set = OpenSet(FormatGT6, Cells(40));
+    ASSERT_NE(set, nullptr);
+    set->setFocus();
+    Click(set, 0, 0);
+    RunUntil([] { return false; }, 1000);
+    for (int step = 0; step < 60; ++step) { // Enter held: the next patch every 10 ms
+        QTest::keyClick(set, Qt::Key_Return);
+        RunUntil([] { return false; }, 10);
+    }
+    const int atLastStep = Accepted(unit);
+    RunUntil([] { return false; }, 2500);
+    EXPECT_LE(Accepted(unit) - atLastStep, 2 * 23);
+    EXPECT_TRUE(PlaysCurrent(unit, set));
+    EXPECT_EQ(set->Set().CurrentPatch(), 1 + 60 % 40);
+    EXPECT_EQ(unit.With([](SimulatedUnit& u) { return u.Rejected(); }), 0);
+    CloseSets();
+}
+
+} // namespace
+} // namespace rw
