@@ -202,8 +202,8 @@ void MDI::MidiPortLost(bool output, std::string_view deviceName) {
     if (output && MidiDialogs().MidiOutputLost) MidiDialogs().MidiOutputLost();
     // Told after the transport has finished with the loss, not from inside it.
     const QString text =
-        QString("The MIDI %1 port \"%2\" is not there any more: the unit was disconnected "
-                "or the MIDI system stopped.\r\nThe next %3 looks for it again.")
+        QString("The MIDI %1 port is not there any more:\r\n\"%2\"\r\nThe unit was unplugged, "
+                "or MIDI stopped.\r\nThe next %3 looks for it again.")
             .arg(output ? "output" : "input", name, output ? "send" : "receive");
     QTimer::singleShot(0, this, [text] {
         ShowMessage({text, MsgIcon::Exclamation, MsgButtons::Ok, 0});

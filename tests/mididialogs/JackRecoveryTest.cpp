@@ -8,6 +8,7 @@
 #include "patchdata/AddressMap.h"
 
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTest>
 
 namespace rw {
@@ -57,7 +58,13 @@ TEST_F(JackTest, AfterTheUnitsPortsOrTheServerWentAwayTheNextClickReachesTheUnit
         << dialog->StateText().toStdString();
     EXPECT_EQ(dialog->PatchText(), "The MIDI output went away.");
     EXPECT_FALSE(dialog->StartButton()->isHidden());
-    RunUntil([&] { return LostBoxes(boxes) > 0; }, 2000);
+    Shoot(dialog, "bulk-send-stopped");
+    ASSERT_TRUE(RunUntil([&] { return LostBoxes(boxes) > 0; }, 2000));
+    std::unique_ptr<QMessageBox> box(
+        BuildMessageBox({boxes.back(), MsgIcon::Exclamation, MsgButtons::Ok, 0}, mdi.get()));
+    box->show();
+    Shoot(box.get(), "midi-output-lost");
+    box->hide();
     Click(set, 0, 1); // clicks while it is away say no more
     Click(set, 0, 2);
     RunUntil([] { return false; }, 800);
