@@ -117,9 +117,9 @@ TEST_F(JackTest, StepsFasterThanPatchesLeaveTheUnitOnTheLastAfterAtMostTheOneUnd
         RunUntil([] { return false; }, 10);
     }
     const int atLastStep = Accepted(unit);
-    RunUntil([] { return false; }, 2500);
+    ASSERT_TRUE(RunUntil([&] { return PlaysCurrent(unit, set); }, 10000));
+    RunUntil([] { return false; }, 500); // anything still waiting would arrive now
     EXPECT_LE(Accepted(unit) - atLastStep, 2 * 23);
-    EXPECT_TRUE(PlaysCurrent(unit, set));
     EXPECT_EQ(set->Set().CurrentPatch(), 1 + 60 % 40);
     EXPECT_EQ(unit.With([](SimulatedUnit& u) { return u.Rejected(); }), 0);
     CloseSets();
