@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -36,8 +37,10 @@ constexpr int MinimumWidth = 5355, MinimumHeight = 3855;
 constexpr int HeadingHeight = 255, ListTop = 240;
 constexpr int FlagTop = 30, FlagSize = 210;
 constexpr int SizeColumn = 1455, PwdColumn = 500;
-// What the name column leaves to the other two and the list's frame and scroll bar.
-constexpr int BesideNameColumn = 2155;
+// What the name column leaves to the list's frame and scroll bar beside the other two.
+constexpr int BesideColumns = 200;
+// The room a column keeps beside its text.
+constexpr int ColumnPadding = 12;
 constexpr int UnzipHelpTopic = 2007;
 
 void ShowUnzipError(const QString& text) {
@@ -119,6 +122,25 @@ void ZipForm::LoadFile(const QString& fileToLoad, const QString& actualFileName)
         row->setText(2, EncryptedMark(unzip_.FileEncrypted(i)));
         row->setTextAlignment(2, Qt::AlignCenter);
     }
+    FitSizeColumn();
+}
+
+// The Size column is as designed, or as wide as its longest text ("1,073,741,824
+// bytes"), which is never cut.
+void ZipForm::FitSizeColumn() {
+    int width = TwipsToPixelsX(SizeColumn);
+    const QFontMetrics metrics(list_->font());
+    for (int r = 0; r < list_->topLevelItemCount(); ++r)
+        width = std::max(width, metrics.horizontalAdvance(list_->topLevelItem(r)->text(1)) +
+                                    ColumnPadding);
+    list_->setColumnWidth(1, width);
+    LayOutColumns();
+}
+
+void ZipForm::LayOutColumns() {
+    const int beside =
+        list_->columnWidth(1) + list_->columnWidth(2) + TwipsToPixelsX(BesideColumns);
+    list_->setColumnWidth(0, std::max(0, width() - beside));
 }
 
 void ZipForm::Activate() {
@@ -203,7 +225,7 @@ void ZipForm::resizeEvent(QResizeEvent*) {
     saveFlag_->raise();
     const int top = TwipsToPixelsY(ListTop);
     list_->setGeometry(0, top, w, h - top);
-    list_->setColumnWidth(0, std::max(0, w - TwipsToPixelsX(BesideNameColumn)));
+    LayOutColumns();
 }
 
 bool ZipForm::eventFilter(QObject* watched, QEvent* event) {

@@ -49,6 +49,8 @@ class ZipForm : public QWidget, public IDocumentWindow {
 
   private:
     void SetCaption();
+    void FitSizeColumn();
+    void LayOutColumns();
     void OpenItem(QTreeWidgetItem* item);
 
     QString fileToLoad_;

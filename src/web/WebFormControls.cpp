@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "controls/CheckRadio.h"
+#include "controls/FitText.h"
 #include "controls/SkinButton.h"
 #include "controls/WinColour.h"
 #include "shell/HeadingLabel.h"
@@ -58,6 +59,14 @@ QListWidget* List(QWidget* parent, const char* name) {
     p.setColor(QPalette::Base, FromWinColour(ListBackColour));
     list->setPalette(p);
     return list;
+}
+
+// A label of the add dialog, one line high, its text kept whole within the designed
+// width whatever the desktop's font.
+void FittingLabel(QWidget* parent, const QString& text, int left, int top, int width) {
+    auto* label = new QLabel(parent);
+    Place(label, left, top, width, 225);
+    SetFittingText(label, text);
 }
 
 template <class Button> Button* MakeButton(QWidget* parent, const char* name, const char* text) {
@@ -154,14 +163,12 @@ void WebForm::BuildFavouritesFrame() {
     favFrame_->setAutoFillBackground(true);
     Place(favFrame_, 1080, 750, 3855, 3195);
     Place(Header(favFrame_, "Add to favourites"), 30, 120, 3795, 255);
-    Place(new QLabel("Display this name in the Favourites box :", favFrame_), 120, 480, 3615, 225);
+    FittingLabel(favFrame_, "Display this name in the Favourites box :", 120, 480, 3615);
     favText_ = new QLineEdit(favFrame_);
     favText_->setObjectName("FavText");
     Place(favText_, 120, 810, 3615, 285);
-    Place(new QLabel("Choose level of filtering on links from this site -", favFrame_), 120, 1200,
-          3615, 225);
-    Place(new QLabel("(this over-rides the filters set in Tools Options)", favFrame_), 120, 1440,
-          3615, 225);
+    FittingLabel(favFrame_, "Choose level of filtering on links from this site -", 120, 1200, 3615);
+    FittingLabel(favFrame_, "(this over-rides the filters set in Tools Options)", 120, 1440, 3615);
     const std::array<std::pair<CheckRadio**, const char*>, 3> boxes{
         {{&filterImage_, "Filter out links from images"},
          {&filterOther_, "Filter out links to other sites"},
@@ -172,7 +179,7 @@ void WebForm::BuildFavouritesFrame() {
         box->setObjectName(names[i]);
         box->move(TwipsRect(240, 1800 + 300 * int(i), 0, 0).topLeft());
         *boxes[i].first = box;
-        Place(new QLabel(boxes[i].second, favFrame_), 540, 1800 + 300 * int(i), 3195, 225);
+        FittingLabel(favFrame_, boxes[i].second, 540, 1800 + 300 * int(i), 3195);
     }
     favOk_ = MakeButton<Button49x21>(favFrame_, "FavOK", "OK");
     Place(favOk_, 2040, 2760, 765, 315);

@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QDropEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -369,6 +370,19 @@ TEST_F(ZipFormTest, ThePasswordQuestion) {
         }
         boxes.clear();
     }
+}
+
+TEST_F(ZipFormTest, ASizeOfAGibibyteIsShownWhole) {
+    std::vector<uint8_t> archive = MakeZip({{"big.syx", "x", 0, "", true}});
+    PatchRecords(archive, RecordField::UncompressedSize, 1073741824u);
+    ZipForm* form = FromDisk(archive, "big.zip");
+    ASSERT_NE(form, nullptr);
+    QTreeWidget* list = form->List();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    const QString size = list->topLevelItem(0)->text(1);
+    EXPECT_EQ(size, "1,073,741,824 bytes");
+    EXPECT_GT(list->columnWidth(1), QFontMetrics(list->font()).horizontalAdvance(size));
+    EXPECT_GE(list->columnWidth(0), 0);
 }
 
 TEST_F(ZipFormTest, AnArchiveChangedOrGoneSinceItWasListedIsSaidToBe) {
