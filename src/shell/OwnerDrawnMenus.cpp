@@ -72,6 +72,16 @@ const QAction* ItemAt(const QStyleOption* option, const QWidget* widget) {
     return menu ? menu->actionAt(option->rect.center()) : nullptr;
 }
 
+// The arrow at the right end of an item that opens a submenu, as the platform draws
+// it beside an item the program draws itself.
+void DrawSubmenuArrow(const QRect& item, const QColor& colour, QPainter& p) {
+    const int tip = item.right() - 5, middle = item.center().y();
+    const QPoint arrow[] = {{tip - 4, middle - 4}, {tip, middle}, {tip - 4, middle + 4}};
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPolygon(arrow, 3);
+}
+
 void DrawItem(const QStyleOptionMenuItem& item, int index, QPainter& p) {
     const bool separator = index < WindowEntryIndex && MenuKindOf(index) == MenuSeparator;
     const bool icon = index < WindowEntryIndex && MenuKindOf(index) == MenuIconItem;
@@ -101,6 +111,7 @@ void DrawItem(const QStyleOptionMenuItem& item, int index, QPainter& p) {
         textRect.setLeft(r.right() + 1 - MenuTextWidth(shortcut) - 4);
         p.drawText(textRect, flags, shortcut);
     }
+    if (item.menuItemType == QStyleOptionMenuItem::SubMenu) DrawSubmenuArrow(r, text, p);
     if (!selected) p.drawPixmap(r.left(), r.top(), MenuIcons::UnClickImage());
     if (icon) p.drawPixmap(r.left() + 1, r.top() + 1, MenuIcons::Icon(index));
     if (entry)

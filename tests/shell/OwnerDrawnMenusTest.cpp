@@ -100,6 +100,28 @@ TEST_F(OwnerDrawnMenusTest, PixelsOfGreyedSelectedAndSeparatorItems) {
     }
 }
 
+TEST_F(OwnerDrawnMenusTest, ItemsWithASubmenuShowItsArrow) {
+    const MainMenus& m = mdi->Menus();
+    const struct {
+        QMenu* menu;
+        QAction* submenu;
+        QAction* plain;
+        QRgb colour; // the item's text colour (Convert Format is greyed with no document)
+    } cases[] = {{m.mnuFile, m.mnuNew->menuAction(), m.mnuFileSaveAs, Black},
+                 {m.mnuTools, m.mnuConvert->menuAction(), m.mnuOptions, Greyed}};
+    for (const auto& c : cases) {
+        const QImage image = Grab(c.menu);
+        const auto arrowArea = [&](QAction* item) {
+            const QRect r = c.menu->actionGeometry(item);
+            return QRect(r.right() - 12, r.top() + 2, 10, r.height() - 4);
+        };
+        EXPECT_TRUE(Holds(image, arrowArea(c.submenu), c.colour)) << c.menu->title().toStdString();
+        EXPECT_FALSE(Holds(image, arrowArea(c.plain), Black)) << c.menu->title().toStdString();
+        EXPECT_FALSE(Holds(image, arrowArea(c.plain), Greyed)) << c.menu->title().toStdString();
+        c.menu->close();
+    }
+}
+
 TEST_F(OwnerDrawnMenusTest, ItemSizesFollowTheFormula) {
     for (QMenu* menu : {mdi->Menus().mnuFile, mdi->Menus().mnuTools, mdi->Menus().mnuHelp}) {
         Grab(menu);
