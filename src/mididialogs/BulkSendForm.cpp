@@ -24,6 +24,7 @@ QPointer<BulkSendForm> TheSender;
 
 constexpr int BarLeft = 1590;
 constexpr int BarWidth = 2745;
+constexpr int GlyphGap = 4;             // pixels each side of the glyph
 constexpr int32_t BarColour = 0xFF8080; // a Windows colour value: blue FFh, green and red 80h
 
 void Tell(const QString& text) {
@@ -55,8 +56,13 @@ BulkSendForm::BulkSendForm(MidiTransport& midi, QWidget* owner)
     PlaceBox(this, QRect(0, 2370, Wide, 495), Qt::white);
     PlaceLabel(this, "1. Press Utility a few times to display the MIDI menu,", 120, 120,
                Wide - 180);
-    PlaceLabel(this, "then Parameter      until Bulk Load is shown.", 300, 300, Wide - 360);
-    PlaceTriangle(this, 1440, 345);
+    // The unit's Parameter button glyph stands between the words, wherever the
+    // desktop's font ends them.
+    QLabel* parameter = PlaceLabel(this, "then Parameter", 300, 300);
+    QLabel* glyph = PlaceTriangle(this, 1440, 345);
+    glyph->move(parameter->geometry().right() + GlyphGap, glyph->y());
+    QLabel* rest = PlaceLabel(this, "until Bulk Load is shown.", 300, 300);
+    rest->move(glyph->geometry().right() + GlyphGap, rest->y());
     PlaceLabel(this, "2. Click on the Start button when ready.", 120, 600, Wide - 180);
     PlaceLabel(this, "3. When the transfer is complete, press the \"Exit\" button", 120, 930,
                Wide - 180);

@@ -10,6 +10,8 @@
 #include "controls/SkinButton.h"
 #include "librarian/SyxForm.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPointer>
 
 namespace rw {
@@ -207,6 +209,37 @@ TEST_F(BulkSendTest, NothingGoesBeforeStart) {
     clock.AdvanceByMs(1000);
     EXPECT_EQ(unit->Accepted() - sentBefore, 1);
     EXPECT_EQ(dialog->StateText(), "");
+    dialog->close();
+}
+
+} // namespace
+} // namespace rw
+
+namespace rw {
+namespace {
+
+QLabel* LabelWith(const QWidget& dialog, const QString& text) {
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text() == text) return label;
+    return nullptr;
+}
+
+TEST_F(BulkSendTest, TheParameterGlyphStandsBetweenTheWordsAndCoversNone) {
+    BulkSendForm* dialog = Open(6, {{0, 0}});
+    QLabel* before = LabelWith(*dialog, "then Parameter");
+    QLabel* after = LabelWith(*dialog, "until Bulk Load is shown.");
+    ASSERT_TRUE(before && after);
+    QLabel* glyph = nullptr;
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (!label->pixmap().isNull() && label->text().isEmpty() &&
+            label->geometry().intersects(QRect(0, before->y(), dialog->width(), before->height())))
+            glyph = label;
+    ASSERT_TRUE(glyph);
+    const auto textWidth = [](const QLabel* l) {
+        return QFontMetrics(l->font()).horizontalAdvance(l->text());
+    };
+    EXPECT_GT(glyph->x(), before->x() + textWidth(before));
+    EXPECT_GT(after->x(), glyph->geometry().right());
     dialog->close();
 }
 
