@@ -17,6 +17,7 @@
 #include "patchdata/AddressMap.h"
 #include "platform/MidiQtScheduler.h"
 #include "platform/MidiRtPorts.h"
+#include "platform/TimedMidiOut.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -31,7 +32,8 @@ using namespace rw;
 
 namespace {
 
-// The real output, with the time of every send.
+// The real output, with the time of every send (on the sender thread of the port that
+// holds the messages; read once the output has closed).
 class TimedOut : public IMidiOut {
   public:
     explicit TimedOut(IMidiOut& out, const IScheduler& clock) : out_(out), clock_(clock) {}
@@ -96,8 +98,10 @@ bool Measure(const Run& run, int serial) {
     MidiRtIn in(MidiApi::Jack);
     MidiRtOut rtOut(MidiApi::Jack);
     TimedOut out(rtOut, clock);
+    // As in the program: the port holds each message until it is due.
+    TimedMidiOut held(out);
     RecordingHost host;
-    MidiTransport midi(clock, in, out, host);
+    MidiTransport midi(clock, in, held, host);
     midi.Settings().TxRate = run.rate;
     midi.CheckMidiSettings();
     if (midi.Settings().MidiOutPortName != unit.InputName()) {

@@ -44,6 +44,11 @@ class IMidiOut : public IMidiPort {
   public:
     // Transmits one whole System Exclusive message, F0h to F7h, exactly once.
     virtual bool SendSysEx(std::span<const uint8_t> message) = 0;
+    // The same, due at dueUs (the scheduler's clock): a port that can hold a message
+    // sends it then, one that cannot sends it now.
+    virtual bool SendSysExAt(std::span<const uint8_t> message, int64_t /*dueUs*/) {
+        return SendSysEx(message);
+    }
 };
 
 class IMidiIn : public IMidiPort {

@@ -123,7 +123,7 @@ class MidiTransport {
     void PedalControlChange(uint8_t controller, uint8_t value);
     void DeliverPedalValue();
     void LongCtlPress();
-    bool Transmit(const Bytes& message);
+    bool Transmit(const Bytes& message, int64_t dueUs);
     void ForgetLive();
     void ArmPump(int64_t dueUs);
 

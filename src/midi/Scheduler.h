@@ -27,13 +27,19 @@ class ITimer {
     }
 };
 
+// How far ahead of its deadline the queue pump's timer may tick: room for a user-interface
+// thread that is busy (painting, other events) to take the tick in time. The pump hands
+// its message to the port with the deadline, and the port holds it until then.
+constexpr int64_t PumpTickLeadUs = 50000;
+
 class IScheduler {
   public:
     virtual ~IScheduler() = default;
-    // precise: keep to the microsecond as closely as the machine allows (the queue
-    // pump); otherwise millisecond window-timer accuracy, or coarser, is fine.
+    // ahead: the queue pump's timer, counted to the microsecond from each deadline and
+    // ticking up to PumpTickLeadUs before it; otherwise millisecond window-timer
+    // accuracy, or coarser, is fine.
     virtual std::unique_ptr<ITimer> CreateTimer(int intervalMs, std::function<void()> onTick,
-                                                bool precise = false) = 0;
+                                                bool ahead = false) = 0;
     // Monotonic time in microseconds.
     virtual int64_t NowUs() const = 0;
 };

@@ -43,18 +43,20 @@ void MidiTransport::SendNextQueuedSysEx() {
         if (!gtUpdateMode_) endOutTimer_->Start();
         return;
     }
-    const int64_t now = scheduler_.NowUs();
+    // The tick may come a little ahead of its deadline; the port holds the message until
+    // then. One that comes late sends at once.
+    const int64_t sendAt = std::max(scheduler_.NowUs(), pumpDueUs_);
     // The previous message has not had its time on the wire yet (a long block, the
     // faster rate, or a live value in between): wait for it.
-    if (now < wireFreeUs_) {
+    if (sendAt < wireFreeUs_) {
         ArmPump(wireFreeUs_);
         return;
     }
     endOutTimer_->Stop();
     // Deadlines, not re-arming after each send, keep the mean interval at TxRate; after
     // a stall the next message goes as soon as the wire allows, without catching up.
-    const int64_t due = std::max(pumpDueUs_ + settings_.TxRate * int64_t{1000}, now);
-    if (!Transmit(queue_.front().message)) {
+    const int64_t due = std::max(pumpDueUs_ + settings_.TxRate * int64_t{1000}, sendAt);
+    if (!Transmit(queue_.front().message, sendAt)) {
         // A port that went away ends what waits; any other failure keeps the message
         // for the next tick, so that it still goes exactly once.
         if (out_.Gone())
@@ -87,12 +89,13 @@ void MidiTransport::ArmPump(int64_t dueUs) {
     sysExTimer_->Start();
 }
 
-bool MidiTransport::Transmit(const Bytes& message) {
+bool MidiTransport::Transmit(const Bytes& message, int64_t dueUs) {
     if (message.empty()) return true;
-    if (!out_.SendSysEx(message)) return false;
-    // Counted from when the port has taken the message: a send that was held up inside
-    // the port call must not let the next one start before this one has left.
-    wireFreeUs_ = std::max(scheduler_.NowUs(), wireFreeUs_) + WireTimeUs(message.size());
+    if (!out_.SendSysExAt(message, dueUs)) return false;
+    // Counted from when the message is due, or from when the port has taken it if that
+    // is later: a send that was held up inside the port call must not let the next one
+    // start before this one has left.
+    wireFreeUs_ = std::max({dueUs, scheduler_.NowUs(), wireFreeUs_}) + WireTimeUs(message.size());
     return true;
 }
 
@@ -131,7 +134,8 @@ void MidiTransport::FlushLive() {
     Bytes data;
     if (v & 0x8000) data.push_back(static_cast<uint8_t>((v >> 7) & 0x7F));
     data.push_back(static_cast<uint8_t>(v & 0x7F));
-    if (Transmit(BuildDataSetMessage(settings_.DeviceID, liveMode_, liveAddr_, data))) {
+    if (Transmit(BuildDataSetMessage(settings_.DeviceID, liveMode_, liveAddr_, data),
+                 scheduler_.NowUs())) {
         livePending_ = false;
     } else if (out_.Gone()) {
         OutputLost();

@@ -1,4 +1,5 @@
 #include "platform/MidiQtScheduler.h"
+#include "platform/TimingThread.h"
 
 #include <QObject>
 #include <QTimer>
@@ -6,7 +7,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <sys/prctl.h>
 #include <thread>
 
 namespace rw {
@@ -37,16 +37,18 @@ class QtTimer : public ITimer {
     int64_t intervalUs_;
 };
 
-// A timer to the microsecond. Qt's timers count whole milliseconds, so a waiter thread
-// sleeps on the monotonic clock until just before the deadline and posts the tick to
-// the timer's own thread, which waits out the last few microseconds there. The tick
-// itself always runs on the thread that made the timer.
-class PreciseTimer : public ITimer {
+// A timer counted to the microsecond that ticks a little ahead of each deadline. Qt's
+// timers count whole milliseconds, so a waiter thread sleeps on the monotonic clock
+// until PumpTickLeadUs before the deadline and posts the tick to the timer's own thread;
+// a thread that is busy for a while still takes the tick before the deadline. The tick
+// always runs on the thread that made the timer, and deadlines follow one another by
+// the interval however early or late each tick ran.
+class AheadTimer : public ITimer {
   public:
-    PreciseTimer(int intervalMs, std::function<void()> onTick)
+    AheadTimer(int intervalMs, std::function<void()> onTick)
         : intervalUs_(int64_t{intervalMs} * 1000), onTick_(std::move(onTick)),
           waiter_([this] { Wait(); }) {}
-    ~PreciseTimer() override {
+    ~AheadTimer() override {
         {
             std::lock_guard lock(mutex_);
             quit_ = true;
@@ -71,10 +73,6 @@ class PreciseTimer : public ITimer {
     void SetIntervalUs(int64_t us) override { intervalUs_ = us; }
 
   private:
-    // How long before the deadline the waiter posts: more than a post takes to arrive
-    // on an idle thread, little enough that the final wait costs next to nothing.
-    static constexpr int64_t PostLeadUs = 150;
-
     void Arm(int64_t dueUs) {
         {
             std::lock_guard lock(mutex_);
@@ -86,15 +84,14 @@ class PreciseTimer : public ITimer {
     }
 
     void Wait() {
-        // The default timer slack lets a sleep end 50 us late; this one should not.
-        prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+        MakeTimingThread();
         std::unique_lock lock(mutex_);
         while (!quit_) {
             if (!armed_) {
                 wake_.wait(lock);
                 continue;
             }
-            const int64_t postAt = dueUs_ - PostLeadUs;
+            const int64_t postAt = dueUs_ - PumpTickLeadUs;
             if (SteadyUs() < postAt) {
                 wake_.wait_until(
                     lock, std::chrono::steady_clock::time_point(std::chrono::microseconds(postAt)));
@@ -113,8 +110,6 @@ class PreciseTimer : public ITimer {
             std::lock_guard lock(mutex_);
             if (!running_ || generation != generation_) return; // stopped or re-armed since
             due = dueUs_;
-        }
-        while (SteadyUs() < due) {
         }
         // A window timer goes on ticking every interval until its handler stops it.
         Arm(due + intervalUs_);
@@ -138,8 +133,8 @@ class PreciseTimer : public ITimer {
 } // namespace
 
 std::unique_ptr<ITimer> MidiQtScheduler::CreateTimer(int intervalMs, std::function<void()> onTick,
-                                                     bool precise) {
-    if (precise) return std::make_unique<PreciseTimer>(intervalMs, std::move(onTick));
+                                                     bool ahead) {
+    if (ahead) return std::make_unique<AheadTimer>(intervalMs, std::move(onTick));
     return std::make_unique<QtTimer>(intervalMs, std::move(onTick));
 }
 

@@ -9,7 +9,7 @@ namespace rw {
 class MidiQtScheduler : public IScheduler {
   public:
     std::unique_ptr<ITimer> CreateTimer(int intervalMs, std::function<void()> onTick,
-                                        bool precise) override;
+                                        bool ahead) override;
     int64_t NowUs() const override;
 };
 

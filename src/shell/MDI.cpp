@@ -21,6 +21,7 @@
 #include "platform/MidiQtScheduler.h"
 #include "platform/MidiRtPorts.h"
 #include "platform/SingleInstance.h"
+#include "platform/TimedMidiOut.h"
 #include "shell/DocumentWindow.h"
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
@@ -67,7 +68,8 @@ MDI::MDI(RegistryStore& store)
     const MidiApi api = ChooseMidiApi("");
     midiIn_ = std::make_unique<MidiRtIn>(api);
     midiOut_ = std::make_unique<MidiRtOut>(api);
-    midi_ = std::make_unique<MidiTransport>(*scheduler_, *midiIn_, *midiOut_, *this);
+    timedOut_ = std::make_unique<TimedMidiOut>(*midiOut_);
+    midi_ = std::make_unique<MidiTransport>(*scheduler_, *midiIn_, *timedOut_, *this);
     connect(midiIn_.get(), &MidiRtIn::Message, this, [this] { midi_->ProcessMidiInput(); });
 
     setWindowTitle("Quillmoor - Rigwright");

@@ -25,6 +25,7 @@ class InstanceServer;
 class MidiQtScheduler;
 class MidiRtIn;
 class MidiRtOut;
+class TimedMidiOut;
 class MidiTransport;
 class OwnerDrawnMenuStyle;
 class RegistryStore;
@@ -133,6 +134,8 @@ class MDI : public QMainWindow, public IMidiHost {
     std::unique_ptr<MidiQtScheduler> scheduler_;
     std::unique_ptr<MidiRtIn> midiIn_;
     std::unique_ptr<MidiRtOut> midiOut_;
+    // Holds each queued message until it is due, so a busy window does not make it late.
+    std::unique_ptr<TimedMidiOut> timedOut_;
     std::unique_ptr<MidiTransport> midi_;
     std::function<IPedalTarget*()> editorPedals_;
 };

@@ -315,6 +315,50 @@ TEST_F(TransportTest, PumpNeverOutrunsTheWire) {
     }
 }
 
+// A real pump timer may tick ahead of its deadline, so that a busy window still takes the
+// tick in time; the port is then given each message with its deadline and holds it. The
+// deadlines are those of ticks on time: paced, never ahead of the wire.
+TEST_F(TransportTest, APumpTickAheadOfItsDeadlineHandsEachMessageOverWithIt) {
+    struct HoldingOut : LoopbackMidiOut {
+        std::vector<int64_t> dueUs;
+        bool SendSysExAt(std::span<const uint8_t> message, int64_t due) override {
+            dueUs.push_back(due);
+            return SendSysEx(message);
+        }
+    };
+    cPatch gt6;
+    for (int i = 0; i < PatchDataSize; ++i) gt6.Data(i, static_cast<uint8_t>(i & 0x7F));
+    for (int rate : {15, 1}) {
+        SCOPED_TRACE(rate);
+        out.sent.clear();
+        sentAtUs.clear();
+        midi.Settings().TxRate = rate;
+        const int64_t from = clock.NowUs();
+        for (uint32_t n = 0; n < 2; ++n) midi.SendGT6Patch(gt6, 0x06000000 + (n << 16));
+        clock.AdvanceByMs(3000);
+        ASSERT_EQ(out.sent.size(), 46u); // two user slots: neither replaces the other
+        std::vector<int64_t> onTime;
+        for (const int64_t at : sentAtUs) onTime.push_back(at - from);
+
+        ManualScheduler s;
+        s.TickAheadUs(PumpTickLeadUs);
+        HoldingOut o;
+        o.devices = out.devices;
+        MidiTransport m(s, in, o, host);
+        m.Settings() = midi.Settings();
+        std::vector<int64_t> tickUs;
+        o.onSend = [&](const MidiMessage&) { tickUs.push_back(s.NowUs()); };
+        for (uint32_t n = 0; n < 2; ++n) m.SendGT6Patch(gt6, 0x06000000 + (n << 16));
+        s.AdvanceToMs(3000);
+        ASSERT_EQ(o.sent.size(), 46u);
+        EXPECT_EQ(o.dueUs, onTime);
+        for (std::size_t i = 0; i < tickUs.size(); ++i) {
+            EXPECT_LE(tickUs[i], o.dueUs[i]) << i;
+            EXPECT_GE(tickUs[i], o.dueUs[i] - PumpTickLeadUs) << i;
+        }
+    }
+}
+
 TEST_F(TransportTest, PumpWaitsForALiveMessageOnTheWire) {
     for (int i = 0; i < 2; ++i) midi.QueueDT1(0x0B000000, kZeros4, 0, 3, 6);
     clock.AdvanceToMs(14);

@@ -1,5 +1,5 @@
 // The Qt timers behave as window timers: a start while running changes nothing; the
-// precise one keeps to the microsecond.
+// pump's one keeps its deadlines to the microsecond and ticks a little ahead of each.
 
 #include "platform/MidiQtScheduler.h"
 #include "QtApp.h"
@@ -24,7 +24,7 @@ TEST(MidiQtScheduler, StartingARunningTimerDoesNotRestartIt) {
     ASSERT_TRUE(RunUntil([&] { return !ticks.empty(); }, 1000));
     t->Stop();
     EXPECT_LT(ticks[0] - start, 140000);
-    EXPECT_GE(ticks[0] - start, 99000);
+    EXPECT_GE(ticks[0] - start, 100000 - PumpTickLeadUs);
     EXPECT_FALSE(t->Running());
 }
 
@@ -43,22 +43,24 @@ TEST(MidiQtScheduler, RestartAndANewIntervalTakeEffectAtTheNextStart) {
     EXPECT_LT(s.NowUs() - start, 400000);
 }
 
-TEST(MidiQtScheduler, APreciseTimerKeepsToTheMicrosecondAndAStopWithdrawsItsTick) {
+TEST(MidiQtScheduler, AnAheadTimerKeepsItsDeadlinesAndAStopWithdrawsItsTick) {
     TestApp();
     MidiQtScheduler s;
     std::vector<int64_t> ticks;
     std::unique_ptr<ITimer> t;
     t = s.CreateTimer(
         1, [&] { ticks.push_back(s.NowUs()); }, true);
-    // Intervals below a millisecond and between whole ones are kept, never cut short.
-    for (const int64_t us : {400, 2500}) {
+    // Deadlines an interval apart, below a millisecond or between whole ones, each tick
+    // at most the lead ahead of its own.
+    for (const int64_t us : {400, 2500, 6000}) {
         ticks.clear();
         t->SetIntervalUs(us);
         const int64_t start = s.NowUs();
         t->Start();
         ASSERT_TRUE(RunUntil([&] { return ticks.size() >= 3; }, 2000)) << us;
         t->Stop();
-        for (std::size_t i = 0; i < 3; ++i) EXPECT_GE(ticks[i] - start, int64_t(i + 1) * us) << us;
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_GE(ticks[i] - start, int64_t(i + 1) * us - PumpTickLeadUs) << us;
     }
     // A tick already on its way when the timer stops is not delivered.
     ticks.clear();
