@@ -29,3 +29,15 @@ function(rigwright_tests)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# The run-time name (soname) of a shared library found at path, for a library the program
+# loads on first use rather than at start: libfoo.so -> libfoo.so.N.
+function(rigwright_soname var path)
+  get_filename_component(real "${path}" REALPATH)
+  get_filename_component(name "${real}" NAME)
+  string(REGEX MATCH "^[^.]+\\.so\\.[0-9]+" soname "${name}")
+  if(NOT soname)
+    message(FATAL_ERROR "no run-time name for ${path}")
+  endif()
+  set(${var} "${soname}" PARENT_SCOPE)
+endfunction()

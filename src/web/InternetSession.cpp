@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string_view>
 
-#include <curl/curl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "web/CurlLibrary.h"
 #include "webcore/TransferText.h"
 #include "webcore/WebAddress.h"
 
@@ -64,7 +64,7 @@ struct InternetSession::Running {
 
     int64_t Announced() const {
         curl_off_t length = -1;
-        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        Curl()->easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         return length > 0 ? int64_t(length) : 0;
     }
 
@@ -246,28 +246,28 @@ std::string ReasonOf(TransferResult::Outcome outcome, CURLcode code, const Runni
 
 } // namespace
 
-InternetSession::InternetSession() : curl_(curl_easy_init()) {
+InternetSession::InternetSession() : curl_(Curl() ? Curl()->easy_init() : nullptr) {
     if (!curl_) return;
-    curl_easy_setopt(curl_, CURLOPT_USERAGENT, "Quillmoor Rigwright");
-    curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
-    curl_easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl_, CURLOPT_MAXREDIRS, MaxRedirects);
-    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl_, CURLOPT_OPENSOCKETFUNCTION, OnOpenSocket);
-    curl_easy_setopt(curl_, CURLOPT_OPENSOCKETDATA, &running_);
-    curl_easy_setopt(curl_, CURLOPT_CLOSESOCKETFUNCTION, OnCloseSocket);
-    curl_easy_setopt(curl_, CURLOPT_CLOSESOCKETDATA, &running_);
-    curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, OnData);
-    curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl_, CURLOPT_PREREQFUNCTION, OnRequestReady);
+    Curl()->easy_setopt(curl_, CURLOPT_USERAGENT, "Quillmoor Rigwright");
+    Curl()->easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
+    Curl()->easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl()->easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl()->easy_setopt(curl_, CURLOPT_MAXREDIRS, MaxRedirects);
+    Curl()->easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+    Curl()->easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+    Curl()->easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl()->easy_setopt(curl_, CURLOPT_OPENSOCKETFUNCTION, OnOpenSocket);
+    Curl()->easy_setopt(curl_, CURLOPT_OPENSOCKETDATA, &running_);
+    Curl()->easy_setopt(curl_, CURLOPT_CLOSESOCKETFUNCTION, OnCloseSocket);
+    Curl()->easy_setopt(curl_, CURLOPT_CLOSESOCKETDATA, &running_);
+    Curl()->easy_setopt(curl_, CURLOPT_HEADERFUNCTION, OnHeader);
+    Curl()->easy_setopt(curl_, CURLOPT_WRITEFUNCTION, OnData);
+    Curl()->easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    Curl()->easy_setopt(curl_, CURLOPT_PREREQFUNCTION, OnRequestReady);
 }
 
 InternetSession::~InternetSession() {
-    if (curl_) curl_easy_cleanup(curl_);
+    if (curl_) Curl()->easy_cleanup(curl_);
 }
 
 TransferResult InternetSession::Fetch(const std::string& address, TransferKind kind,
@@ -280,32 +280,32 @@ TransferResult InternetSession::Fetch(const std::string& address, TransferKind k
     running_ = &r;
     char error[CURL_ERROR_SIZE] = {};
     const std::string encoded = EncodeForTransfer(address);
-    curl_easy_setopt(curl_, CURLOPT_URL, encoded.c_str());
-    curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
-    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, limits.stalledSeconds);
-    curl_easy_setopt(curl_, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(cap));
+    Curl()->easy_setopt(curl_, CURLOPT_URL, encoded.c_str());
+    Curl()->easy_setopt(curl_, CURLOPT_ERRORBUFFER, error);
+    Curl()->easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
+    Curl()->easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, limits.stalledSeconds);
+    Curl()->easy_setopt(curl_, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(cap));
     for (CURLoption option :
          {CURLOPT_HEADERDATA, CURLOPT_WRITEDATA, CURLOPT_XFERINFODATA, CURLOPT_PREREQDATA})
-        curl_easy_setopt(curl_, option, &r);
+        Curl()->easy_setopt(curl_, option, &r);
 
     observer.Step(StepResolving);
-    const CURLcode code = curl_easy_perform(curl_);
-    curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &result.status);
+    const CURLcode code = Curl()->easy_perform(curl_);
+    Curl()->easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &result.status);
     result.outcome = OutcomeOf(code, r);
     using O = TransferResult::Outcome;
     if (result.outcome == O::Done) {
         r.ShowProgress(true);
         observer.Step(StepComplete);
     } else {
-        result.error = error[0] ? error : curl_easy_strerror(code);
+        result.error = error[0] ? error : Curl()->easy_strerror(code);
     }
     result.reason = ReasonOf(result.outcome, code, r, result.error);
     // What arrived of a page before its connection failed is still worth scanning; a
     // file cut short is never taken for the whole file.
     if (result.outcome == O::Done || (result.outcome == O::Cut && kind == TransferKind::Page))
         result.bytes = std::move(r.bytes);
-    curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, nullptr);
+    Curl()->easy_setopt(curl_, CURLOPT_ERRORBUFFER, nullptr);
     running_ = nullptr;
     return result;
 }

@@ -2,8 +2,7 @@
 
 #include <memory>
 
-#include <zip.h>
-
+#include "zipread/ZipLibrary.h"
 #include "zipread/ZipPath.h"
 
 namespace rw {
@@ -11,25 +10,29 @@ namespace rw {
 namespace {
 
 struct ArchiveClose {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    void operator()(zip_t* archive) const { Zip()->discard(archive); }
 };
 struct EntryClose {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
+    void operator()(zip_file_t* file) const { Zip()->fclose(file); }
 };
 using Archive = std::unique_ptr<zip_t, ArchiveClose>;
 using EntryFile = std::unique_ptr<zip_file_t, EntryClose>;
 
 std::string ErrorText(int code) {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
+    Zip()->error_init_with_code(&error, code);
+    std::string text = Zip()->error_strerror(&error);
+    Zip()->error_fini(&error);
     return text;
 }
 
 Archive Open(const std::string& path, std::string& error) {
+    if (!Zip()) {
+        error = "The archive library can't be loaded.";
+        return nullptr;
+    }
     int code = 0;
-    Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &code));
+    Archive archive(Zip()->open(path.c_str(), ZIP_RDONLY, &code));
     if (!archive) error = ErrorText(code);
     return archive;
 }
@@ -77,13 +80,13 @@ Extraction ReadEntry(zip_file_t* file, const ZipEntry& entry) {
     uint64_t count = 0;
     while (count < done.Bytes.size()) {
         const zip_int64_t got =
-            zip_fread(file, done.Bytes.data() + count, done.Bytes.size() - count);
+            Zip()->fread(file, done.Bytes.data() + count, done.Bytes.size() - count);
         if (got < 0) {
-            zip_error_t* error = zip_file_get_error(file);
+            zip_error_t* error = Zip()->file_get_error(file);
             // A wrong traditional password can pass the one-byte check; its data then
             // fails to inflate or fails the CRC.
             if (entry.Encrypted) return Failed(UnzipResult::WrongPassword);
-            return Failed(UnzipResult::Damaged, zip_error_strerror(error));
+            return Failed(UnzipResult::Damaged, Zip()->error_strerror(error));
         }
         if (got == 0) break;
         count += uint64_t(got);
@@ -110,12 +113,12 @@ void cUnzip::SetZipFile(const std::string& path) {
 bool cUnzip::Directory(std::string& error) {
     Archive archive = Open(zipFile_, error);
     if (!archive) return false;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t count = Zip()->get_num_entries(archive.get(), 0);
     std::vector<ZipEntry> listed;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        if (zip_stat_index(archive.get(), uint64_t(i), 0, &st) != 0) {
-            error = zip_strerror(archive.get());
+        if (Zip()->stat_index(archive.get(), uint64_t(i), 0, &st) != 0) {
+            error = Zip()->strerror(archive.get());
             return false;
         }
         ZipPathParts parts = SplitZipPath(st.name ? st.name : "");
@@ -155,7 +158,7 @@ Extraction cUnzip::UnzipToMemory(int32_t index) const {
     // The file may have been replaced since it was listed: the place must still hold
     // the entry that the user chose.
     zip_stat_t st;
-    if (zip_stat_index(archive.get(), entry.Index, 0, &st) != 0 || !st.name ||
+    if (Zip()->stat_index(archive.get(), entry.Index, 0, &st) != 0 || !st.name ||
         entry.Path != st.name || st.size != entry.Size)
         return Failed(UnzipResult::Changed, "The archive has changed since it was listed.");
 
@@ -166,15 +169,15 @@ Extraction cUnzip::UnzipToMemory(int32_t index) const {
             return Failed(UnzipResult::PasswordRefused);
         password = Trimmed(password);
         if (password.empty()) return Failed(UnzipResult::PasswordRefused);
-        file.reset(zip_fopen_index_encrypted(archive.get(), entry.Index, 0, password.c_str()));
+        file.reset(Zip()->fopen_index_encrypted(archive.get(), entry.Index, 0, password.c_str()));
         if (!file) {
-            if (zip_error_code_zip(zip_get_error(archive.get())) == ZIP_ER_WRONGPASSWD)
+            if (Zip()->error_code_zip(Zip()->get_error(archive.get())) == ZIP_ER_WRONGPASSWD)
                 return Failed(UnzipResult::WrongPassword);
-            return Failed(UnzipResult::Damaged, zip_strerror(archive.get()));
+            return Failed(UnzipResult::Damaged, Zip()->strerror(archive.get()));
         }
     } else {
-        file.reset(zip_fopen_index(archive.get(), entry.Index, 0));
-        if (!file) return Failed(UnzipResult::Damaged, zip_strerror(archive.get()));
+        file.reset(Zip()->fopen_index(archive.get(), entry.Index, 0));
+        if (!file) return Failed(UnzipResult::Damaged, Zip()->strerror(archive.get()));
     }
     return ReadEntry(file.get(), entry);
 }
