@@ -1,100 +1,40 @@
-// Start-up time to the main window shown, against a bare Qt main window: starts the
-// program's start-up and a plain main window with a menu bar and a status bar in turn,
-// each in a fresh process with empty user folders, and reports the time from starting
-// the process to its window exposed, the ratio of the two, and when each start-up step
-// began.
+// Start-up time and idle memory of the program against a yardstick: a separate bare Qt
+// Widgets executable with a main window, a menu bar and a status bar (bare_window),
+// built with the same flags. Both are timed the same way, from outside: each run starts
+// the executable in a fresh process with empty user folders and waits on the X server
+// for its main window (a top-level window of that process that is not a splash) to be
+// mapped; 3 s after the start it reads the process's resident memory, then ends it by
+// its process id. The two executables take turns, each leading every other pair.
 //
-//   startup_timing [model data folder] [runs]
+//   startup_timing [runs] [program] [yardstick]
 //
-// The model data folder defaults to the program folder (where the build writes the
-// files); each run copies nothing and writes its settings into a temporary folder. The
-// runs use the platform QT_QPA_PLATFORM names (for instance xcb with DISPLAY set to an
-// Xvfb server), the offscreen platform when it names none.
+// DISPLAY must name an X server (an Xvfb one); the program and the yardstick default
+// to rigwright and bare_window beside this tool.
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <cstring>
+#include <fstream>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QMainWindow>
-#include <QMenuBar>
-#include <QProcess>
-#include <QStatusBar>
 #include <QTemporaryDir>
-#include <QWindow>
 
-#include "editor/SyxFormOwner.h"
-#include "librarian/SyxFormMaker.h"
-#include "plugins/InstallPlugIns.h"
-#include "shell/MDI.h"
-#include "shell/Startup.h"
-#include "web/WebWindow.h"
+#include <xcb/xcb.h>
 
 namespace {
 
-// The monotonic clock, which the parent and its children share.
-long long NowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-void Report(const char* what, const QString& text = {}) {
-    std::printf("%s %lld %s\n", what, NowNs(), qPrintable(text));
-    std::fflush(stdout);
-}
-
-// Until the window system has exposed the window: mapped and ready to be seen.
-void WaitExposed(QWidget& window) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!(window.windowHandle() && window.windowHandle()->isExposed()) &&
-           waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-// One start-up in this process, as the program makes it; reports each step and "shown"
-// once the window is up.
-int Child(int argc, char** argv, const QString& dataFolder, const QString& userFolder) {
-    QApplication app(argc, argv);
-    rw::InstallSyxForms();
-    rw::InstallWebWindow();
-    rw::InstallPlugIns();
-    rw::StartupOptions options;
-    options.makeEditor = [](rw::MDI& mdi, const auto& status) { rw::MakeEditForm(mdi, status); };
-    options.programFolder = dataFolder;
-    options.dataFolder = userFolder + "/data";
-    options.settingsFile = userFolder + "/config/Rigwright.ini";
-    options.instanceName = userFolder + "/Rigwright|DDE";
-    options.status = [](const QString& text) { Report("phase", text); };
-    options.shown = [](rw::MDI& window) {
-        WaitExposed(window);
-        Report("shown");
-        std::_Exit(0);
-    };
-    rw::Program program;
-    rw::Main(options, program);
-    return 1;
-}
-
-// The yardstick: a main window with a menu bar and a status bar, nothing else.
-int Bare(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    for (const char* title : {"&File", "&Edit", "&Tools", "&Window", "&Help"})
-        window.menuBar()->addMenu(title)->addAction("Item");
-    window.statusBar()->showMessage("Ready.");
-    window.resize(723, 384);
-    window.show();
-    WaitExposed(window);
-    Report("shown");
-    std::_Exit(0);
+double NowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
 double Median(std::vector<double> v) {
@@ -103,86 +43,148 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-struct Run {
-    double shownMs = -1;
-    std::vector<std::pair<QString, double>> phases;
+xcb_atom_t Atom(xcb_connection_t* x, const char* name) {
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return atom;
+}
+
+// The first 32-bit value of a window's property, 0 when it has none.
+uint32_t Property(xcb_connection_t* x, xcb_window_t w, xcb_atom_t property) {
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        x, xcb_get_property(x, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr);
+    uint32_t value = 0;
+    if (r && xcb_get_property_value_length(r) >= 4)
+        std::memcpy(&value, xcb_get_property_value(r), 4);
+    std::free(r);
+    return value;
+}
+
+// Resident memory of a process in MB.
+double ResidentMb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return -1;
+}
+
+class Observer {
+  public:
+    Observer() : x_(xcb_connect(nullptr, nullptr)) {
+        if (xcb_connection_has_error(x_)) return;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(x_)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(x_, root_, XCB_CW_EVENT_MASK, &mask);
+        pid_ = Atom(x_, "_NET_WM_PID");
+        type_ = Atom(x_, "_NET_WM_WINDOW_TYPE");
+        splash_ = Atom(x_, "_NET_WM_WINDOW_TYPE_SPLASH");
+        xcb_flush(x_);
+    }
+    ~Observer() { xcb_disconnect(x_); }
+    bool Ok() const { return !xcb_connection_has_error(x_); }
+
+    struct Run {
+        double mappedMs = -1;
+        double residentMb = -1;
+    };
+
+    Run Start(const QString& executable) {
+        QTemporaryDir home;
+        const std::string path = executable.toStdString();
+        const double started = NowMs();
+        const pid_t child = fork();
+        if (child == 0) {
+            const std::string h = home.path().toStdString();
+            setenv("HOME", h.c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", h.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", (h + "/config").c_str(), 1);
+            setenv("XDG_DATA_HOME", (h + "/data").c_str(), 1);
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+            execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        Run run;
+        pollfd fd{xcb_get_file_descriptor(x_), POLLIN, 0};
+        while (run.mappedMs < 0 && NowMs() - started < 10000) {
+            xcb_generic_event_t* e = xcb_poll_for_event(x_);
+            if (!e) {
+                poll(&fd, 1, 5);
+                continue;
+            }
+            if ((e->response_type & 0x7F) == XCB_MAP_NOTIFY) {
+                const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(e);
+                const double at = NowMs();
+                if (Property(x_, map->window, pid_) == uint32_t(child) &&
+                    Property(x_, map->window, type_) != splash_)
+                    run.mappedMs = at - started;
+            }
+            std::free(e);
+        }
+        while (NowMs() - started < 3000) usleep(10000);
+        run.residentMb = ResidentMb(child);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        // Events of the window going away belong to this run.
+        while (xcb_generic_event_t* e = xcb_poll_for_event(x_)) std::free(e);
+        return run;
+    }
+
+  private:
+    xcb_connection_t* x_;
+    xcb_window_t root_ = 0;
+    xcb_atom_t pid_ = 0, type_ = 0, splash_ = 0;
 };
 
-// Starts this program with the arguments and reads what the child reports.
-Run Start(const QStringList& arguments) {
-    QTemporaryDir user;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains("QT_QPA_PLATFORM")) env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", user.path());
-    env.insert("XDG_RUNTIME_DIR", user.path());
-    env.insert("XDG_CONFIG_HOME", user.path() + "/config");
-    QProcess child;
-    child.setProcessEnvironment(env);
-    QStringList args = arguments;
-    if (args.size() == 2) args << user.path();
-    const long long started = NowNs();
-    child.start(QCoreApplication::applicationFilePath(), args);
-    Run run;
-    QByteArray out;
-    while (run.shownMs < 0 && child.waitForReadyRead(10000)) {
-        out += child.readAllStandardOutput();
-        for (const QByteArray& line : out.split('\n')) {
-            const QList<QByteArray> f = line.split(' ');
-            if (f.size() < 2) continue;
-            const double ms = double(f[1].toLongLong() - started) / 1e6;
-            if (f[0] == "shown") run.shownMs = ms;
-        }
+struct Series {
+    std::vector<double> ms, mb;
+    void Add(const Observer::Run& r) {
+        ms.push_back(r.mappedMs);
+        mb.push_back(r.residentMb);
     }
-    child.waitForFinished(5000);
-    for (const QByteArray& line : out.split('\n')) {
-        if (!line.startsWith("phase ")) continue;
-        const int space = line.indexOf(' ', 6);
-        run.phases.emplace_back(QString::fromUtf8(line.mid(space + 1)),
-                                double(line.mid(6, space - 6).toLongLong() - started) / 1e6);
-    }
-    return run;
-}
+};
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "--child") return Child(1, argv, argv[2], argv[3]);
-    if (argc == 2 && std::string(argv[1]) == "--bare") return Bare(1, argv);
-
     QCoreApplication app(argc, argv);
-    const QString dataFolder = argc > 1 ? QString(argv[1]) : QCoreApplication::applicationDirPath();
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
-    if (!QFileInfo::exists(dataFolder + "/DO356.sys")) {
-        std::fprintf(stderr, "no model data files in %s\n", qPrintable(dataFolder));
+    const QString here = QCoreApplication::applicationDirPath();
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const QString program = argc > 2 ? QString(argv[2]) : here + "/rigwright";
+    const QString bare = argc > 3 ? QString(argv[3]) : here + "/bare_window";
+    Observer x;
+    if (!x.Ok()) {
+        std::fprintf(stderr, "no X server (DISPLAY)\n");
         return 2;
     }
-
-    std::vector<double> program, bare;
-    std::vector<QString> order;
-    std::map<QString, std::vector<double>> phases;
+    Series p, b;
     for (int i = 0; i < runs; ++i) {
-        const Run p = Start({"--child", dataFolder});
-        const Run b = Start({"--bare"});
-        if (p.shownMs < 0 || b.shownMs < 0) {
-            std::fprintf(stderr, "run %d: a window never showed\n", i + 1);
+        Observer::Run pr, br;
+        if (i % 2 == 0) {
+            pr = x.Start(program);
+            br = x.Start(bare);
+        } else {
+            br = x.Start(bare);
+            pr = x.Start(program);
+        }
+        if (pr.mappedMs < 0 || br.mappedMs < 0) {
+            std::fprintf(stderr, "run %d: a main window never showed\n", i + 1);
             return 1;
         }
-        program.push_back(p.shownMs);
-        bare.push_back(b.shownMs);
-        for (const auto& [text, ms] : p.phases) {
-            if (!phases.count(text)) order.push_back(text);
-            phases[text].push_back(ms);
-        }
-        std::printf("run %2d: program %7.1f ms, bare window %7.1f ms\n", i + 1, p.shownMs,
-                    b.shownMs);
+        p.Add(pr);
+        b.Add(br);
+        std::printf("run %2d: program %6.1f ms %5.1f MB, yardstick %6.1f ms %5.1f MB\n", i + 1,
+                    pr.mappedMs, pr.residentMb, br.mappedMs, br.residentMb);
+        std::fflush(stdout);
     }
-    std::printf("step began (median ms after the process started):\n");
-    for (const QString& text : order)
-        std::printf("  %7.1f  %s\n", Median(phases[text]), qPrintable(text));
-    const double p = Median(program), b = Median(bare);
-    std::printf("start-up to the main window shown, %d runs: median %.1f ms (min %.1f, max "
-                "%.1f); bare main window median %.1f ms; ratio %.2f\n",
-                runs, p, *std::min_element(program.begin(), program.end()),
-                *std::max_element(program.begin(), program.end()), b, p / b);
+    std::printf("process start to the main window mapped, median of %d: program %.1f ms "
+                "(min %.1f), yardstick %.1f ms (min %.1f); ratio %.2f\n",
+                runs, Median(p.ms), *std::min_element(p.ms.begin(), p.ms.end()), Median(b.ms),
+                *std::min_element(b.ms.begin(), b.ms.end()), Median(p.ms) / Median(b.ms));
+    std::printf("resident memory 3 s after the start, median: program %.1f MB, yardstick "
+                "%.1f MB\n",
+                Median(p.mb), Median(b.mb));
     return 0;
 }
