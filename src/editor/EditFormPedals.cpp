@@ -6,6 +6,7 @@
 #include "controls/VSlider.h"
 #include "editor/EditForm.h"
 #include "midi/MidiTransport.h"
+#include "platform/MessageBox.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -16,6 +17,14 @@ namespace {
 
 constexpr int LastKnob = 12;
 constexpr int NoKnob = 13;
+
+// Pedal edit without a port would leave the button looking dead: say which port is missing.
+void TellNoPort(const QString& what) {
+    ShowMessage({"Pedal edit needs " + what +
+                     ", and none could be opened.\r\n"
+                     "Choose the unit's ports in Tools > Connections.",
+                 MsgIcon::Exclamation, MsgButtons::Ok, 0});
+}
 
 } // namespace
 
@@ -39,9 +48,15 @@ void EditForm::PickFirstKnob() {
 }
 
 void EditForm::GTEdit_Click() {
-    if (!midi_ || !midi_->GTUpdateMode()) return;
-    bool on = !midi_->GTEditMode();
+    if (!midi_) return;
+    if (!midi_->GTUpdateMode()) {
+        TellNoPort("the unit on a MIDI output port");
+        return;
+    }
+    const bool wanted = !midi_->GTEditMode();
+    bool on = wanted;
     midi_->SetGTEditMode(on, s_.WorkData, s_.PatchFormat);
+    if (wanted && !on) TellNoPort("the unit's pedals on a MIDI input port");
     if (on) {
         PickFirstKnob();
     } else {

@@ -9,6 +9,7 @@
 #include "controls/VSlider.h"
 #include "editor/BlockRow.h"
 #include "editor/ClickImage.h"
+#include "platform/MessageBox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -352,16 +353,40 @@ TEST_F(PedalEditTest, PedalEditSwitchesTheUnitsPedalsOffAndExitSendsThePatchsOwn
     }
 }
 
-TEST_F(PedalEditTest, WithoutTheInputPedalEditStaysOffAndNothingBlinks) {
-    in.devices.clear();
-    Open(PatchOf(FormatGT3));
-    Drain();
-    editor->GTEdit_Click();
-    EXPECT_FALSE(midi->GTEditMode());
-    EXPECT_TRUE(editor->LED()->isHidden());
-    EXPECT_TRUE(Blinking().empty());
-    EXPECT_TRUE(Drain().empty());
-    editor->Cancel_Click();
+TEST_F(PedalEditTest, WithoutAPortPedalEditStaysOffNothingBlinksAndOneBoxSaysWhichPort) {
+    struct Case {
+        const char* name;
+        bool output;
+        bool input;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"no input port", true, false, "MIDI input port"},
+        {"no output port", false, true, "MIDI output port"},
+    };
+    const std::vector<LoopbackDevice> unit = {{"unit"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        out.devices = c.output ? unit : std::vector<LoopbackDevice>{};
+        in.devices = c.input ? unit : std::vector<LoopbackDevice>{};
+        std::vector<QString> boxes;
+        const MessageHandler previous = SetMessageHandler([&](const Message& m) {
+            boxes.push_back(m.text);
+            return MsgAnswer::Ok;
+        });
+        Open(PatchOf(FormatGT3));
+        Drain();
+        editor->GTEdit_Click();
+        SetMessageHandler(previous);
+        EXPECT_FALSE(midi->GTEditMode());
+        EXPECT_TRUE(editor->LED()->isHidden());
+        EXPECT_TRUE(Blinking().empty());
+        EXPECT_TRUE(Drain().empty());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].contains(c.said)) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains("Tools > Connections"));
+        editor->Cancel_Click();
+    }
 }
 
 TEST_F(PedalEditTest, AfterThePageChangesInPedalEditItsFirstShownKnobBlinks) {
