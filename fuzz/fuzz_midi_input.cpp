@@ -67,6 +67,8 @@ struct Port : IMidiIn, IMidiOut {
         open = false;
         waiting.clear();
     }
+    bool Gone() const override { return false; }
+    void Reconnect() override { Close(); }
     int Technology() const override { return MidiPortTechnology; }
     bool SendSysEx(std::span<const uint8_t>) override { return open; }
     bool PopMessage(MidiMessage& m) override {
@@ -91,6 +93,7 @@ struct Host : IMidiHost {
     void CloseBulkDumpDialog() override {}
     void BulkRxOverflow(std::size_t) override {}
     void QueueEmpty() override {}
+    void MidiPortLost(bool, std::string_view) override {}
     IPedalTarget* PedalTarget() override { return &target; }
     bool TakeFileBuffer() override { return true; }
     void ReleaseFileBuffer() override {}
