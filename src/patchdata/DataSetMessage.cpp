@@ -12,13 +12,6 @@ std::array<uint8_t, 4> SplitAddress(uint32_t address) {
             static_cast<uint8_t>((address >> 8) & 0x7F), static_cast<uint8_t>(address & 0x7F)};
 }
 
-uint8_t DataSetChecksum(std::span<const uint8_t, 4> address, std::span<const uint8_t> data) {
-    unsigned sum = 0;
-    for (uint8_t b : address) sum += b;
-    for (uint8_t b : data) sum += CarriedByte(b);
-    return static_cast<uint8_t>((0u - sum) & 0x7F);
-}
-
 Bytes BuildDataSetMessage(uint8_t deviceId, int model, uint32_t address,
                           std::span<const uint8_t> data) {
     Bytes m;
@@ -36,8 +29,15 @@ bool AppendDataSetMessage(Bytes& out, uint8_t deviceId, int model, uint32_t addr
     const uint8_t head[] = {0xF0, 0x41, deviceId, 0x00, ModelByte(model), 0x12};
     p = std::copy(std::begin(head), std::end(head), p);
     p = std::copy(a.begin(), a.end(), p);
-    p = std::transform(data.begin(), data.end(), p, CarriedByte);
-    *p++ = DataSetChecksum(a, data);
+    // The checksum, (-(address bytes + carried data bytes)) And 7Fh, is summed while the
+    // data bytes are copied: one pass over each block.
+    unsigned sum = unsigned(a[0]) + a[1] + a[2] + a[3];
+    for (const uint8_t b : data) {
+        const uint8_t carried = CarriedByte(b);
+        *p++ = carried;
+        sum += carried;
+    }
+    *p++ = static_cast<uint8_t>((0u - sum) & 0x7F);
     *p = 0xF7;
     return true;
 }

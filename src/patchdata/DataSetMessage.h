@@ -21,9 +21,6 @@ constexpr uint8_t CarriedByte(uint8_t b) {
     return b < 0x80 ? b : 0;
 }
 
-// (-(address bytes + carried data bytes)) And 7Fh.
-uint8_t DataSetChecksum(std::span<const uint8_t, 4> address, std::span<const uint8_t> data);
-
 // The whole message. Empty when the model code is unknown, the device ID is not a
 // 7-bit value, or a1 would be 80h or more: such a message would be malformed.
 Bytes BuildDataSetMessage(uint8_t deviceId, int model, uint32_t address,
