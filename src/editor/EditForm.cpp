@@ -6,6 +6,7 @@
 #include "editor/BlockRow.h"
 #include "editor/ClickImage.h"
 #include "editor/EditorModel.h"
+#include "editor/EditorPictures.h"
 #include "editor/PatchNameCodec.h"
 #include "editor/PatchOwner.h"
 #include "editor/TwipsPlace.h"
@@ -176,6 +177,11 @@ void EditForm::ApplyShape() {
 }
 
 void EditForm::showEvent(QShowEvent* e) {
+    // The window's own pictures are drawn when it is first shown: the editor is made
+    // hidden while the program starts, and nothing looks at them before.
+    for (const auto& [label, kind] : pictures_)
+        label->setPixmap(EditorPixmap(kind, label->size(), label->devicePixelRatioF()));
+    pictures_.clear();
     led_->setVisible(midi_ && midi_->GTEditMode());
     ClearWheelTargets();
     QDialog::showEvent(e);

@@ -13,7 +13,10 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <utility>
+#include <vector>
 
+#include "editor/EditorPictures.h"
 #include "editor/EditorState.h"
 #include "editor/PageLayout.h"
 #include "editor/PageSteps.h"
@@ -259,6 +262,8 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout, public
     bool manualMove_ = false;
 
     std::array<QLabel*, 4> frame_{}; // top, bottom, left, right
+    // Pictures not drawn yet: the frame pieces, the icons and the corner marks.
+    std::vector<std::pair<QLabel*, EditorPicture>> pictures_;
     std::array<QLabel*, 16> fxSelLabel_{};
     std::array<ClickImage*, 15> onOff2_{};
     Button49x21* restore_ = nullptr;

@@ -36,15 +36,10 @@ QString Colours(int32_t text, int32_t back) {
         .arg(FromWinColour(text).name(), FromWinColour(back).name());
 }
 
-QPixmap Picture(const QWidget* w, EditorPicture kind) {
-    return EditorPixmap(kind, w->size(), w->devicePixelRatioF());
-}
-
-QLabel* Picture(QWidget* parent, const char* name, EditorPicture kind, QRect twips) {
+QLabel* Picture(QWidget* parent, const char* name, QRect twips) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
     SetTwipsRect(l, twips.x(), twips.y(), twips.width(), twips.height());
-    l->setPixmap(Picture(l, kind));
     return l;
 }
 
@@ -117,10 +112,14 @@ EditForm::EditForm(MidiTransport* midi, QWidget* parent)
 }
 
 void EditForm::CreateFrame() {
-    frame_[0] = Picture(this, "TopImage", EditorPicture::FrameTop, {375, 0, 7905, 375});
-    frame_[1] = Picture(this, "BottomImage", EditorPicture::FrameBottom, {375, 4650, 7905, 375});
-    frame_[2] = Picture(this, "LeftImage", EditorPicture::FrameLeft, {0, 0, 375, 5025});
-    frame_[3] = Picture(this, "RightImage", EditorPicture::FrameRight, {8280, 0, 375, 5025});
+    frame_[0] = Picture(this, "TopImage", {375, 0, 7905, 375});
+    frame_[1] = Picture(this, "BottomImage", {375, 4650, 7905, 375});
+    frame_[2] = Picture(this, "LeftImage", {0, 0, 375, 5025});
+    frame_[3] = Picture(this, "RightImage", {8280, 0, 375, 5025});
+    pictures_ = {{frame_[0], EditorPicture::FrameTop},
+                 {frame_[1], EditorPicture::FrameBottom},
+                 {frame_[2], EditorPicture::FrameLeft},
+                 {frame_[3], EditorPicture::FrameRight}};
 
     QLabel* title = Text(this, "FxSelLabel0", {1440, 60, 5745, 270}, Qt::AlignCenter);
     QFont bold = title->font();
@@ -165,7 +164,7 @@ void EditForm::CreateFrame() {
     image2_ = new ClickImage(this);
     image2_->setObjectName("Image2");
     SetTwipsRect(image2_, 7590, 75, 240, 240);
-    image2_->setPixmap(Picture(image2_, EditorPicture::HelpIcon));
+    pictures_.push_back({image2_, EditorPicture::HelpIcon});
     connect(image2_, &ClickImage::Clicked, this, [] { QWhatsThis::enterWhatsThisMode(); });
 }
 
@@ -195,9 +194,9 @@ void EditForm::CreatePage() {
     backImage_->installEventFilter(this);
     const QPoint corners[] = {{90, 180}, {90, 1620}, {2655, 1620}, {2655, 180}};
     for (int i = 0; i < 4; ++i) {
-        corners_[std::size_t(i)] =
-            Picture(fxFrame_, qPrintable(QString("Image1_%1").arg(i)), EditorPicture::CornerMark,
-                    {corners[i].x(), corners[i].y(), 90, 90});
+        corners_[std::size_t(i)] = Picture(fxFrame_, qPrintable(QString("Image1_%1").arg(i)),
+                                           {corners[i].x(), corners[i].y(), 90, 90});
+        pictures_.push_back({corners_[std::size_t(i)], EditorPicture::CornerMark});
     }
     for (int i = 0; i < 13; ++i) {
         knobLabels_[std::size_t(i)] =
@@ -290,11 +289,11 @@ void EditForm::CreateTypeRow() {
     leftScroll_ = new ClickImage(subFxFrame_);
     leftScroll_->setObjectName("LeftScroll");
     SetTwipsRect(leftScroll_, 90, 150, 195, 195);
-    leftScroll_->setPixmap(Picture(leftScroll_, EditorPicture::ArrowLeft));
+    pictures_.push_back({leftScroll_, EditorPicture::ArrowLeft});
     rightScroll_ = new ClickImage(subFxFrame_);
     rightScroll_->setObjectName("RightScroll");
     SetTwipsRect(rightScroll_, 7590, 150, 195, 195);
-    rightScroll_->setPixmap(Picture(rightScroll_, EditorPicture::ArrowRight));
+    pictures_.push_back({rightScroll_, EditorPicture::ArrowRight});
     connect(leftScroll_, &ClickImage::Clicked, this, &EditForm::LeftScroll_Click);
     connect(rightScroll_, &ClickImage::Clicked, this, &EditForm::RightScroll_Click);
     subFxFrame_->hide();
