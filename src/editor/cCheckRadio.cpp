@@ -13,6 +13,12 @@ namespace {
 constexpr int CaptionGap = 270;  // from the caption's top to the highest box
 constexpr int LabelOffset = 240; // from a box's left to its label's
 
+// Shows or hides w only when that changes it: a box made in a window not shown yet already
+// shows with the window, and showing it outright would polish it at once.
+void SetShown(QWidget* w, bool on) {
+    if (w->isHidden() == on) w->setVisible(on);
+}
+
 } // namespace
 
 cCheckRadio::cCheckRadio(QObject* parent) : QObject(parent) {}
@@ -70,10 +76,10 @@ void cCheckRadio::Left(int16_t x) {
 
 void cCheckRadio::Visible(bool on) {
     if (lastBox_ < 0) return;
-    if (QLabel* caption = Caption()) caption->setVisible(on);
+    if (QLabel* caption = Caption()) SetShown(caption, on);
     for (int i = 0; i <= lastBox_; ++i) {
-        if (QLabel* box = Box(i)) box->setVisible(on);
-        if (QLabel* label = BoxLabel(i)) label->setVisible(on);
+        if (QLabel* box = Box(i)) SetShown(box, on);
+        if (QLabel* label = BoxLabel(i)) SetShown(label, on);
     }
 }
 
