@@ -311,12 +311,18 @@ void EditForm::CreateTypeRow() {
 
 void EditForm::CreateMaster() {
     masterFrame_ = Frame(this, "MasterFrame", {390, 765, 7875, 1665});
-    nameEntry_ = new QLineEdit(masterFrame_);
-    nameEntry_->setObjectName("NameEntry");
-    QFont mono("DejaVu Sans Mono");
+    // The frame's font in a fixed-pitch face.
+    QFont mono = masterFrame_->font();
+    mono.setFamily("DejaVu Sans Mono");
     mono.setStyleHint(QFont::Monospace);
     mono.setPointSizeF(8.25);
+    // A line edit lays out its text when it is made and again on every change of font, and
+    // each font it meets costs a font engine load. Made apart with the font it has in the
+    // frame, it loads only that one.
+    nameEntry_ = new QLineEdit;
     nameEntry_->setFont(mono);
+    nameEntry_->setParent(masterFrame_);
+    nameEntry_->setObjectName("NameEntry");
     nameEntry_->setMaxLength(11);
     nameEntry_->setValidator(new NameValidator(s_, nameEntry_));
     SetTwipsRect(nameEntry_, 5940, 1170, 1800, 300);
