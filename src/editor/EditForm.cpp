@@ -6,6 +6,7 @@
 #include "editor/BlockRow.h"
 #include "editor/ClickImage.h"
 #include "editor/EditorModel.h"
+#include "editor/EditorOutline.h"
 #include "editor/EditorPictures.h"
 #include "editor/PatchNameCodec.h"
 #include "editor/PatchOwner.h"
@@ -17,7 +18,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainterPath>
 #include <QTimer>
 #include <QWindow>
 
@@ -163,17 +163,7 @@ void EditForm::SetBackImage(const QPixmap& picture) {
 }
 
 void EditForm::ApplyShape() {
-    const int tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
-    const auto px = [&](int left, int top, int right, int bottom) {
-        return QRectF(left / tx, top / ty, right / tx - left / tx, bottom / ty - top / ty);
-    };
-    QPainterPath body;
-    body.addRoundedRect(px(180, 0, 8490, 5040), 2850 / tx / 2.0, 795 / ty / 2.0);
-    QPainterPath ends;
-    ends.addEllipse(px(0, 270, 570, 4770));
-    ends.addEllipse(px(8100, 270, 8670, 4770));
-    const QPainterPath shape = body.united(ends);
-    setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    setMask(EditorOutline(TwipsPerPixelX(), TwipsPerPixelY()));
 }
 
 void EditForm::showEvent(QShowEvent* e) {
