@@ -1,6 +1,5 @@
 #include "editor/EditorOutline.h"
 
-#include <QPainterPath>
 #include <QPolygonF>
 
 #include <algorithm>
@@ -157,18 +156,22 @@ QPolygonF Union(const Outline& body, const std::vector<Outline>& ends) {
 
 } // namespace
 
-QRegion EditorOutline(int tx, int ty) {
+EditorShapes EditorShapesAt(int tx, int ty) {
     const auto px = [&](int left, int top, int right, int bottom) {
         return QRectF(left / tx, top / ty, right / tx - left / tx, bottom / ty - top / ty);
     };
-    QPainterPath body;
-    body.addRoundedRect(px(180, 0, 8490, 5040), 2850 / tx / 2.0, 795 / ty / 2.0);
-    QPainterPath ends;
-    ends.addEllipse(px(0, 270, 570, 4770));
-    ends.addEllipse(px(8100, 270, 8670, 4770));
-    QPolygonF outline = Union(Edges(body).front(), Edges(ends));
+    EditorShapes s;
+    s.body.addRoundedRect(px(180, 0, 8490, 5040), 2850 / tx / 2.0, 795 / ty / 2.0);
+    s.ends.addEllipse(px(0, 270, 570, 4770));
+    s.ends.addEllipse(px(8100, 270, 8670, 4770));
+    return s;
+}
+
+QRegion EditorOutline(int tx, int ty) {
+    const EditorShapes s = EditorShapesAt(tx, ty);
+    QPolygonF outline = Union(Edges(s.body).front(), Edges(s.ends));
     // Shapes that meet otherwise take the general union.
-    if (outline.isEmpty()) outline = body.united(ends).toFillPolygon();
+    if (outline.isEmpty()) outline = s.body.united(s.ends).toFillPolygon();
     return QRegion(outline.toPolygon());
 }
 
