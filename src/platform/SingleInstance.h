@@ -8,13 +8,18 @@
 // Wire: a 32-bit big-endian length and the string in UTF-8; the answer is one byte,
 // 'Y' accepted or 'N' refused.
 
-#include <functional>
+#include <sys/types.h>
 
+#include <functional>
+#include <memory>
+
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
+#include "platform/LocalSocket.h"
+
+class QSocketNotifier;
 
 namespace rw {
 
@@ -35,19 +40,26 @@ class InstanceServer : public QObject {
 
     // Listens on name. A socket file left by an instance that died is removed, under a
     // lock so that two starts never remove each other's. False when another instance
-    // answers there or the socket can't be made.
+    // answers there or the socket can't be made. The socket file goes with the server.
     bool Listen(const QString& name = InstanceSocketName());
-    bool IsListening() const;
+    bool IsListening() const { return listener_.Valid(); }
 
   signals:
     // After the answer has gone out, from the event loop.
     void Executed(const QString& executeString);
 
   private:
-    void Serve(QLocalSocket* socket);
+    void AcceptWaiting();
+    // True when accepted; Executed follows from the event loop.
+    bool Answer(const QString& executeString);
 
     std::function<bool(const QString&)> accepts_;
-    QLocalServer* server_;
+    FileDescriptor listener_;
+    std::unique_ptr<QSocketNotifier> notifier_; // goes before listener_ closes
+    QByteArray path_;
+    // The socket file made, so that only that one is removed.
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
 };
 
 } // namespace rw

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -13,6 +12,7 @@
 
 #include "ModelDataFiles.h"
 #include "TestPrint.h"
+#include "platform/LocalSocket.h"
 #include "platform/SingleInstance.h"
 
 using namespace rw;
@@ -59,9 +59,7 @@ class InstanceProcessTest : public ::testing::Test {
         QElapsedTimer t;
         t.start();
         do {
-            QLocalSocket probe;
-            probe.connectToServer(socket);
-            if (probe.waitForConnected(100)) return true;
+            if (ConnectLocal(QFile::encodeName(socket).constData(), 100).Valid()) return true;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         } while (t.elapsed() < timeoutMs);
         return false;

@@ -1,0 +1,164 @@
+#include "platform/LocalSocket.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <utility>
+
+namespace rw {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The queue of listeners that have not accepted yet; as a local server has always had.
+constexpr int ListenBacklog = 50;
+// How often a full listener queue is tried again while connecting.
+constexpr int ConnectRetryMs = 10;
+
+Clock::time_point DeadlineIn(int timeoutMs) {
+    return Clock::now() + std::chrono::milliseconds(timeoutMs);
+}
+
+// Whole milliseconds left until deadline, rounded up so that a wait never ends early.
+int MsLeft(Clock::time_point deadline) {
+    const auto left = deadline - Clock::now();
+    return left <= Clock::duration::zero()
+               ? 0
+               : int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
+// False when path, with its terminating zero, doesn't fit in a socket address.
+bool Address(const char* path, sockaddr_un& address) {
+    const std::size_t length = std::strlen(path);
+    if (length == 0 || length >= sizeof address.sun_path) return false;
+    address = {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path, length + 1);
+    return true;
+}
+
+FileDescriptor NewSocket() {
+    return FileDescriptor(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+}
+
+// Until fd is ready for events, an error or a hang-up; false when deadline passes first.
+bool WaitFor(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        pollfd p{fd, events, 0};
+        const int ready = poll(&p, 1, MsLeft(deadline));
+        if (ready > 0) return true;
+        if (ready == 0 || errno != EINTR) return false;
+    }
+}
+
+bool WouldBlock() {
+    return errno == EAGAIN || errno == EWOULDBLOCK;
+}
+
+} // namespace
+
+FileDescriptor::FileDescriptor(FileDescriptor&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)) {}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+    Reset(std::exchange(other.fd_, -1));
+    return *this;
+}
+
+void FileDescriptor::Reset(int fd) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+}
+
+FileDescriptor ConnectLocal(const char* path, int timeoutMs) {
+    sockaddr_un address;
+    if (!Address(path, address)) return {};
+    FileDescriptor fd = NewSocket();
+    if (!fd.Valid()) return {};
+    // A local connect never waits half-way: it is made, refused, or finds the
+    // listener's queue full (EAGAIN), which is tried again until the deadline.
+    const Clock::time_point deadline = DeadlineIn(timeoutMs);
+    for (;;) {
+        if (connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            return fd;
+        if (errno == EINTR) continue;
+        if (!WouldBlock() || MsLeft(deadline) == 0) return {};
+        poll(nullptr, 0, std::min(ConnectRetryMs, MsLeft(deadline)));
+    }
+}
+
+FileDescriptor ListenLocal(const char* path) {
+    sockaddr_un address;
+    if (!Address(path, address)) return {};
+    FileDescriptor fd = NewSocket();
+    // On Linux the socket file takes the mode of the socket itself, less the umask: set
+    // before bind, nobody else can connect from the moment the file exists.
+    if (!fd.Valid() || fchmod(fd.Get(), S_IRUSR | S_IWUSR) != 0 ||
+        bind(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return {};
+    if (listen(fd.Get(), ListenBacklog) != 0) {
+        unlink(path);
+        return {};
+    }
+    return fd;
+}
+
+FileDescriptor AcceptLocal(int listener) {
+    for (;;) {
+        const int fd = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0 || errno != EINTR) return FileDescriptor(fd);
+    }
+}
+
+bool PeerIsSameUser(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
+}
+
+bool SendAll(int fd, const char* data, std::size_t size, int timeoutMs) {
+    const Clock::time_point deadline = DeadlineIn(timeoutMs);
+    while (size > 0) {
+        const ssize_t sent = send(fd, data, size, MSG_NOSIGNAL);
+        if (sent > 0) {
+            data += sent;
+            size -= std::size_t(sent);
+            continue;
+        }
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent < 0 && WouldBlock() && WaitFor(fd, POLLOUT, deadline)) continue;
+        return false;
+    }
+    return true;
+}
+
+bool ReceiveAll(int fd, char* data, std::size_t size, int timeoutMs) {
+    const Clock::time_point deadline = DeadlineIn(timeoutMs);
+    while (size > 0) {
+        const long got = ReceiveWaiting(fd, data, size);
+        if (got < 0 || (got == 0 && !WaitFor(fd, POLLIN, deadline))) return false;
+        data += got;
+        size -= std::size_t(got);
+    }
+    return true;
+}
+
+long ReceiveWaiting(int fd, char* data, std::size_t size) {
+    for (;;) {
+        const ssize_t got = recv(fd, data, size, 0);
+        if (got > 0) return long(got);
+        if (got == 0) return -1;
+        if (errno == EINTR) continue;
+        return WouldBlock() ? 0 : -1;
+    }
+}
+
+} // namespace rw
