@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,14 +9,20 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "platform/LocalSocket.h"
 
 using namespace rw;
 
@@ -47,6 +54,19 @@ void MakeStaleSocket(const QString& path) {
     std::memcpy(addr.sun_path, p.constData(), std::size_t(p.size()));
     ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     close(fd);
+}
+
+QByteArray Path(const QString& name) {
+    return QFile::encodeName(name);
+}
+
+// A name of exactly length bytes in a folder made for it under dir.
+QString NameOfLength(const QTemporaryDir& dir, int length) {
+    const QString file = "/Rigwright|DDE";
+    const QString folder = dir.path() + '/';
+    const QString padded = folder + QString(length - int(folder.size() + file.size()), 'p');
+    QDir().mkpath(padded);
+    return padded + file;
 }
 
 class SingleInstanceTest : public ::testing::Test {
@@ -101,12 +121,123 @@ TEST_F(SingleInstanceTest, AStaleSocketIsReplacedAndALiveOneKept) {
 
 TEST_F(SingleInstanceTest, TheSocketIsTheUsersOwn) {
     InstanceServer server([](const QString&) { return true; });
+    // Whatever the umask lets through.
+    const mode_t umaskWas = umask(0);
+    const bool listening = server.Listen(name());
+    umask(umaskWas);
+    ASSERT_TRUE(listening);
+    struct stat socket {};
+    ASSERT_EQ(stat(Path(name()).constData(), &socket), 0);
+    EXPECT_TRUE(S_ISSOCK(socket.st_mode));
+    EXPECT_EQ(socket.st_mode & 0777, 0600u);
+}
+
+TEST_F(SingleInstanceTest, TheSocketFileGoesWithItsServer) {
+    auto first = std::make_unique<InstanceServer>([](const QString&) { return true; });
+    ASSERT_TRUE(first->Listen(name()));
+    first.reset();
+    EXPECT_FALSE(QFileInfo::exists(name()));
+
+    // A server taken over (its file replaced by a successor's) leaves the successor's.
+    auto stuck = std::make_unique<InstanceServer>([](const QString&) { return true; });
+    ASSERT_TRUE(stuck->Listen(name()));
+    ASSERT_EQ(unlink(Path(name()).constData()), 0);
+    InstanceServer successor([](const QString&) { return true; });
+    ASSERT_TRUE(successor.Listen(name()));
+    stuck.reset();
+    EXPECT_TRUE(QFileInfo::exists(name()));
+    EXPECT_TRUE(HandOverServed("[ACTIVATE]", name()));
+}
+
+TEST_F(SingleInstanceTest, ASocketPathMustFitTheAddress) {
+    // The address holds 108 bytes, the terminating zero among them.
+    const struct {
+        int length;
+        bool fits;
+    } cases[] = {{107, true}, {108, false}, {200, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const QString longName = NameOfLength(dir, c.length);
+        ASSERT_EQ(Path(longName).size(), c.length);
+        InstanceServer server([](const QString&) { return true; });
+        EXPECT_EQ(server.Listen(longName), c.fits);
+        EXPECT_EQ(server.IsListening(), c.fits);
+        EXPECT_EQ(HandOverServed("[ACTIVATE]", longName), c.fits);
+    }
+}
+
+TEST_F(SingleInstanceTest, AMisbehavingPeerIsDroppedWhileOthersAreServed) {
+    const auto length = [](quint32 n) {
+        const char bytes[] = {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
+        return QByteArray(bytes, 4);
+    };
+    const struct {
+        const char* what;
+        QByteArray sends;
+        bool leaves;    // the peer closes its end after sending
+        bool cutAtOnce; // else the server's deadline ends it
+    } cases[] = {
+        {"silent", "", false, false},
+        {"half a length", length(10).left(2), false, false},
+        {"part of a frame", length(10) + "[ACT", false, false},
+        {"leaves mid-frame", length(10) + "[ACT", true, true},
+        {"length past the limit", length((1 << 20) + 1) + "[ACTIVATE]", false, true},
+    };
+    QStringList executed;
+    InstanceServer server([](const QString&) { return true; });
+    QObject::connect(&server, &InstanceServer::Executed, [&](const QString& s) { executed << s; });
     ASSERT_TRUE(server.Listen(name()));
-    const QFileInfo socket(name());
-    ASSERT_TRUE(socket.exists());
-    EXPECT_EQ(socket.permissions() &
-                  (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
-              QFile::Permissions{});
+
+    QElapsedTimer sinceSent;
+    sinceSent.start();
+    std::vector<FileDescriptor> peers;
+    for (const auto& c : cases) {
+        peers.push_back(ConnectLocal(Path(name()).constData(), 1000));
+        ASSERT_TRUE(peers.back().Valid()) << c.what;
+        ASSERT_TRUE(
+            SendAll(peers.back().Get(), c.sends.constData(), std::size_t(c.sends.size()), 1000))
+            << c.what;
+        if (c.leaves) peers.back().Reset();
+    }
+    EXPECT_TRUE(HandOverServed("[ACTIVATE]", name())) << "nobody waits on those peers";
+
+    // Each peer still there sees its end closed, with no answer: when it is cut off at
+    // once, before the deadline, else not before.
+    std::vector<long> got(peers.size(), 0);
+    std::vector<qint64> closedAt(peers.size(), -1);
+    SpinUntil(
+        [&] {
+            bool all = true;
+            for (std::size_t i = 0; i < peers.size(); ++i) {
+                char answer = 0;
+                if (peers[i].Valid() && got[i] == 0 &&
+                    (got[i] = ReceiveWaiting(peers[i].Get(), &answer, 1)) != 0)
+                    closedAt[i] = sinceSent.elapsed();
+                all = all && (!peers[i].Valid() || got[i] != 0);
+            }
+            return all;
+        },
+        10000);
+    for (std::size_t i = 0; i < peers.size(); ++i) {
+        if (!peers[i].Valid()) continue;
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(got[i], -1) << "closed, unanswered";
+        EXPECT_GE(closedAt[i], 0);
+        if (cases[i].cutAtOnce)
+            EXPECT_LT(closedAt[i], 4000);
+        else
+            EXPECT_GE(closedAt[i], 4000);
+    }
+    EXPECT_EQ(executed, QStringList{"[ACTIVATE]"});
+}
+
+TEST_F(SingleInstanceTest, AHandOverPastTheLimitIsRefusedWithoutASignal) {
+    InstanceServer server([](const QString&) { return true; });
+    ASSERT_TRUE(server.Listen(name()));
+    // The server cuts it off after the length while it is still being sent; a broken
+    // pipe must not end this process.
+    EXPECT_FALSE(HandOverServed("[LOAD] " + QString((1 << 20) + 1, 'x'), name()));
+    EXPECT_TRUE(HandOverServed("[ACTIVATE]", name()));
 }
 
 TEST_F(SingleInstanceTest, AnotherUserIsNotHeard) {
