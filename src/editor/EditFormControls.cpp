@@ -282,8 +282,9 @@ void EditForm::CreateTypeRow() {
         subFxImages_[std::size_t(i)] = box;
         QLabel* l = Text(subFxFrame_, QString("SubFxLabel%1").arg(i),
                          {660 + 720 * i, 150, 435, 195}, Qt::AlignLeft | Qt::AlignVCenter);
+        // Their colours come with the first family the row shows: a style sheet set
+        // here as well would be built once more for nothing.
         l->setFont(small);
-        l->setStyleSheet(Colours(0xFFFFFF, 0x808080));
         subFxLabels_[std::size_t(i)] = l;
     }
     leftScroll_ = new ClickImage(subFxFrame_);
