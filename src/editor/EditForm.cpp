@@ -167,11 +167,14 @@ void EditForm::ApplyShape() {
 }
 
 void EditForm::showEvent(QShowEvent* e) {
-    // The window's own pictures are drawn when it is first shown: the editor is made
-    // hidden while the program starts, and nothing looks at them before.
+    // The window's own pictures are drawn, and the name box takes its font, when the
+    // window is first shown: the editor is made hidden while the program starts, and
+    // nothing looks at them before.
     for (const auto& [label, kind] : pictures_)
         label->setPixmap(EditorPixmap(kind, label->size(), label->devicePixelRatioF()));
     pictures_.clear();
+    if (nameFont_) nameEntry_->setFont(*nameFont_);
+    nameFont_.reset();
     led_->setVisible(midi_ && midi_->GTEditMode());
     ClearWheelTargets();
     QDialog::showEvent(e);

@@ -7,11 +7,13 @@
 // tables through the layout kit (PageLayout).
 
 #include <QDialog>
+#include <QFont>
 #include <QPixmap>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -264,6 +266,7 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout, public
     std::array<QLabel*, 4> frame_{}; // top, bottom, left, right
     // Pictures not drawn yet: the frame pieces, the icons and the corner marks.
     std::vector<std::pair<QLabel*, EditorPicture>> pictures_;
+    std::optional<QFont> nameFont_; // the name box's font, not taken yet
     std::array<QLabel*, 16> fxSelLabel_{};
     std::array<ClickImage*, 15> onOff2_{};
     Button49x21* restore_ = nullptr;

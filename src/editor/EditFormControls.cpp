@@ -312,16 +312,20 @@ void EditForm::CreateTypeRow() {
 
 void EditForm::CreateMaster() {
     masterFrame_ = Frame(this, "MasterFrame", {390, 765, 7875, 1665});
-    // The frame's font in a fixed-pitch face.
-    QFont mono = masterFrame_->font();
-    mono.setFamily("DejaVu Sans Mono");
-    mono.setStyleHint(QFont::Monospace);
-    mono.setPointSizeF(8.25);
-    // A line edit lays out its text when it is made and again on every change of font, and
-    // each font it meets costs a font engine load. Made apart with the font it has in the
-    // frame, it loads only that one.
+    // The name box shows the frame's font in a fixed-pitch face.
+    nameFont_ = masterFrame_->font();
+    nameFont_->setFamily("DejaVu Sans Mono");
+    nameFont_->setStyleHint(QFont::Monospace);
+    nameFont_->setPointSizeF(8.25);
+    // A line edit lays out its text as soon as it is made and again with every new font,
+    // and its first layout in a font loads that font. So the name box is made apart, in
+    // the font the program's windows have loaded already, keeps that one when it joins
+    // the frame, and takes its own when the window is first shown: the hidden editor
+    // made while the program starts loads no font.
     nameEntry_ = new QLineEdit;
-    nameEntry_->setFont(mono);
+    QFont loaded = nameEntry_->font();
+    loaded.setResolveMask(QFont::AllPropertiesResolved);
+    nameEntry_->setFont(loaded);
     nameEntry_->setParent(masterFrame_);
     nameEntry_->setObjectName("NameEntry");
     nameEntry_->setMaxLength(11);
