@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QWhatsThis>
 
@@ -58,6 +59,27 @@ TEST(EditorStart, MakesTheEditorHiddenWithItsPictureAndShape) {
     }
     SetPatchEditorOpener(nullptr);
     SetProgramFolder(before);
+}
+
+// The editor made at start-up draws its own pictures and takes the name box's face only
+// when it is first shown: they are all there once it shows.
+TEST(EditorStart, ThePicturesAndTheNameFaceAreThereOnceTheWindowShows) {
+    ASSERT_TRUE(LoadFixture());
+    EditForm editor(nullptr);
+    editor.show();
+    for (const char* name :
+         {"TopImage", "BottomImage", "LeftImage", "RightImage", "Image2", "LeftScroll",
+          "RightScroll", "Image1_0", "Image1_1", "Image1_2", "Image1_3"}) {
+        const auto* picture = editor.findChild<QLabel*>(name);
+        ASSERT_NE(picture, nullptr) << name;
+        EXPECT_EQ(picture->pixmap().deviceIndependentSize().toSize(), picture->size()) << name;
+    }
+    const QFont face = editor.NameEntry()->font();
+    EXPECT_EQ(face.family(), "DejaVu Sans Mono");
+    EXPECT_EQ(face.styleHint(), QFont::Monospace);
+    EXPECT_EQ(face.pointSizeF(), 8.25);
+    // The rest of the face is the window's: narrow.
+    EXPECT_EQ(face.stretch(), editor.font().stretch());
 }
 
 TEST(EditorStart, TheHelpIconEntersWhatsThisMode) {
