@@ -1,10 +1,14 @@
 // Start-up time and idle memory of the program against a yardstick: a separate bare Qt
 // Widgets executable with a main window, a menu bar and a status bar (bare_window),
 // built with the same flags. Both are timed the same way, from outside: each run starts
-// the executable in a fresh process with empty user folders and waits on the X server
-// for its main window (a top-level window of that process that is not a splash) to be
-// mapped; 3 s after the start it reads the process's resident memory, then ends it by
-// its process id. The two executables take turns, each leading every other pair.
+// the executable in a fresh process and waits on the X server for its main window (a
+// top-level window of that process that is not a splash) to be mapped; 3 s after the
+// start it reads the process's resident memory, then ends it by its process id. The two
+// executables take turns, each leading every other pair.
+//
+// Two series: the first start (empty user folders, so the program makes its settings
+// file) and the usual start (the user folders an earlier, untimed start left; a fresh
+// runtime folder each time, as after a log-in).
 //
 //   startup_timing [runs] [program] [yardstick]
 //
@@ -91,15 +95,17 @@ class Observer {
         double residentMb = -1;
     };
 
-    Run Start(const QString& executable) {
-        QTemporaryDir home;
+    // Starts the executable with home as its user folders (empty: new, empty ones).
+    Run Start(const QString& executable, const QString& home = {}) {
+        QTemporaryDir fresh;
+        QTemporaryDir runtime;
         const std::string path = executable.toStdString();
         const double started = NowMs();
         const pid_t child = fork();
         if (child == 0) {
-            const std::string h = home.path().toStdString();
+            const std::string h = (home.isEmpty() ? fresh.path() : home).toStdString();
             setenv("HOME", h.c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", h.c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", runtime.path().toStdString().c_str(), 1);
             setenv("XDG_CONFIG_HOME", (h + "/config").c_str(), 1);
             setenv("XDG_DATA_HOME", (h + "/data").c_str(), 1);
             setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -146,6 +152,40 @@ struct Series {
     }
 };
 
+// runs pairs of starts, in turns; false when a main window never showed.
+bool Measure(Observer& x, int runs, const QString& program, const QString& bare,
+             const QString& programHome, const QString& bareHome, const char* title) {
+    Series p, b;
+    for (int i = 0; i < runs; ++i) {
+        Observer::Run pr, br;
+        if (i % 2 == 0) {
+            pr = x.Start(program, programHome);
+            br = x.Start(bare, bareHome);
+        } else {
+            br = x.Start(bare, bareHome);
+            pr = x.Start(program, programHome);
+        }
+        if (pr.mappedMs < 0 || br.mappedMs < 0) {
+            std::fprintf(stderr, "%s, run %d: a main window never showed\n", title, i + 1);
+            return false;
+        }
+        p.Add(pr);
+        b.Add(br);
+        std::printf("%s, run %2d: program %6.1f ms %5.1f MB, yardstick %6.1f ms %5.1f MB\n", title,
+                    i + 1, pr.mappedMs, pr.residentMb, br.mappedMs, br.residentMb);
+        std::fflush(stdout);
+    }
+    std::printf("%s: process start to the main window mapped, median of %d: program %.1f ms "
+                "(min %.1f), yardstick %.1f ms (min %.1f); ratio %.2f\n",
+                title, runs, Median(p.ms), *std::min_element(p.ms.begin(), p.ms.end()),
+                Median(b.ms), *std::min_element(b.ms.begin(), b.ms.end()),
+                Median(p.ms) / Median(b.ms));
+    std::printf("%s: resident memory 3 s after the start, median: program %.1f MB, yardstick "
+                "%.1f MB\n",
+                title, Median(p.mb), Median(b.mb));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -159,32 +199,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X server (DISPLAY)\n");
         return 2;
     }
-    Series p, b;
-    for (int i = 0; i < runs; ++i) {
-        Observer::Run pr, br;
-        if (i % 2 == 0) {
-            pr = x.Start(program);
-            br = x.Start(bare);
-        } else {
-            br = x.Start(bare);
-            pr = x.Start(program);
-        }
-        if (pr.mappedMs < 0 || br.mappedMs < 0) {
-            std::fprintf(stderr, "run %d: a main window never showed\n", i + 1);
-            return 1;
-        }
-        p.Add(pr);
-        b.Add(br);
-        std::printf("run %2d: program %6.1f ms %5.1f MB, yardstick %6.1f ms %5.1f MB\n", i + 1,
-                    pr.mappedMs, pr.residentMb, br.mappedMs, br.residentMb);
-        std::fflush(stdout);
+    if (!Measure(x, runs, program, bare, {}, {}, "first start")) return 1;
+
+    // The user folders of one earlier start each, which made the program's settings.
+    const QTemporaryDir programHome, bareHome;
+    if (x.Start(program, programHome.path()).mappedMs < 0 ||
+        x.Start(bare, bareHome.path()).mappedMs < 0) {
+        std::fprintf(stderr, "usual start: a main window never showed\n");
+        return 1;
     }
-    std::printf("process start to the main window mapped, median of %d: program %.1f ms "
-                "(min %.1f), yardstick %.1f ms (min %.1f); ratio %.2f\n",
-                runs, Median(p.ms), *std::min_element(p.ms.begin(), p.ms.end()), Median(b.ms),
-                *std::min_element(b.ms.begin(), b.ms.end()), Median(p.ms) / Median(b.ms));
-    std::printf("resident memory 3 s after the start, median: program %.1f MB, yardstick "
-                "%.1f MB\n",
-                Median(p.mb), Median(b.mb));
-    return 0;
+    return Measure(x, runs, program, bare, programHome.path(), bareHome.path(), "usual start") ? 0
+                                                                                               : 1;
 }
