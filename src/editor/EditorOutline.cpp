@@ -64,26 +64,32 @@ struct Crossing {
     bool entering;
 };
 
-bool BoxesApart(QPointF a1, QPointF a2, QPointF b1, QPointF b2) {
-    return std::max(a1.x(), a2.x()) < std::min(b1.x(), b2.x()) ||
-           std::max(b1.x(), b2.x()) < std::min(a1.x(), a2.x()) ||
-           std::max(a1.y(), a2.y()) < std::min(b1.y(), b2.y()) ||
-           std::max(b1.y(), b2.y()) < std::min(a1.y(), a2.y());
-}
+// An edge's bounding box.
+struct Box {
+    qreal left, right, top, bottom;
+    Box(QPointF a, QPointF b)
+        : left(std::min(a.x(), b.x())), right(std::max(a.x(), b.x())), top(std::min(a.y(), b.y())),
+          bottom(std::max(a.y(), b.y())) {}
+    bool Apart(const Box& o) const {
+        return right < o.left || o.right < left || bottom < o.top || o.bottom < top;
+    }
+};
 
 // The crossings of the body's outline with an end's, in the order the end's outline
 // meets them.
 std::vector<Crossing> Crossings(const Outline& body, const Outline& end) {
     std::vector<Crossing> found;
     const int n = int(body.size()), m = int(end.size());
-    const QRectF box = QPolygonF(QList<QPointF>(end.begin(), end.end())).boundingRect();
+    const QRectF whole = QPolygonF(QList<QPointF>(end.begin(), end.end())).boundingRect();
+    const Box endBox(whole.topLeft(), whole.bottomRight());
     for (int i = 0; i < n; ++i) {
         const QPointF p1 = body[std::size_t(i)], p2 = body[std::size_t((i + 1) % n)];
-        if (BoxesApart(p1, p2, box.topLeft(), box.bottomRight())) continue;
+        const Box box(p1, p2);
+        if (box.Apart(endBox)) continue;
         const QPointF pd = p2 - p1;
         for (int j = 0; j < m; ++j) {
-            const QPointF q1 = end[std::size_t(j)], q2 = end[std::size_t((j + 1) % m)];
-            if (BoxesApart(p1, p2, q1, q2)) continue;
+            const QPointF q1 = end[std::size_t(j)], q2 = end[std::size_t(j + 1 < m ? j + 1 : 0)];
+            if (box.Apart(Box(q1, q2))) continue;
             const QPointF qd = q2 - q1;
             const qreal cross = pd.x() * qd.y() - pd.y() * qd.x();
             if (qFuzzyIsNull(cross)) continue;
