@@ -2,17 +2,34 @@
 
 #include "shell/ScreenTwips.h"
 
+#include <QHash>
 #include <QVariant>
 
 namespace rw {
 
 namespace {
 
-constexpr char TwipsProperty[] = "twipsRect";
 constexpr char TagProperty[] = "Tag";
 
+// The twips rectangle of every placed control, until the control is destroyed. A table
+// rather than a dynamic property: setting one looks the name up among all the class's
+// properties and sends an event, for each of the editor's some 300 controls as the
+// program starts. Never destroyed itself, so controls that outlive the statics still
+// find it.
+QHash<const QWidget*, QRect>& Places() {
+    static auto* places = new QHash<const QWidget*, QRect>;
+    return *places;
+}
+
 void Apply(QWidget* w, const QRect& t) {
-    w->setProperty(TwipsProperty, t);
+    QHash<const QWidget*, QRect>& places = Places();
+    const auto found = places.find(w);
+    if (found != places.end()) {
+        *found = t;
+    } else {
+        places.insert(w, t);
+        QObject::connect(w, &QObject::destroyed, [w] { Places().remove(w); });
+    }
     w->setGeometry(TwipsToPixelsX(t.left()), TwipsToPixelsY(t.top()),
                    std::max(1, TwipsToPixelsX(t.width())), std::max(1, TwipsToPixelsY(t.height())));
 }
@@ -20,8 +37,7 @@ void Apply(QWidget* w, const QRect& t) {
 } // namespace
 
 QRect TwipsRectOf(const QWidget* w) {
-    const QVariant v = w->property(TwipsProperty);
-    if (v.isValid()) return v.toRect();
+    if (const auto found = Places().constFind(w); found != Places().constEnd()) return *found;
     return {w->x() * TwipsPerPixelX(), w->y() * TwipsPerPixelY(), w->width() * TwipsPerPixelX(),
             w->height() * TwipsPerPixelY()};
 }
