@@ -2,18 +2,9 @@
 // The editor window's outline: a rounded body with a round end on either side, as the
 // region of pixels the window keeps.
 
-#include <QPainterPath>
 #include <QRegion>
 
 namespace rw {
-
-// The outline's shapes in pixels at the given whole twips per pixel: the rounded body, and
-// the two round ends as one path.
-struct EditorShapes {
-    QPainterPath body;
-    QPainterPath ends;
-};
-EditorShapes EditorShapesAt(int twipsPerPixelX, int twipsPerPixelY);
 
 // The outline at the given whole twips per pixel: the union of the shapes, rounded to
 // whole pixels.

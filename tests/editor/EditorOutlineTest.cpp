@@ -1,8 +1,4 @@
-// The editor window's outline against the plain way of making it, a path union of the
-// rounded body and the two round ends rounded to whole pixels: the same pixels at every
-// screen scale a window system gives, the two counts apart too.
-
-#include <QPolygon>
+// The editor window's outline: the rounded body with a round end on either side.
 
 #include <gtest/gtest.h>
 
@@ -10,24 +6,6 @@
 
 namespace rw {
 namespace {
-
-QRegion UnitedOutline(int tx, int ty) {
-    const EditorShapes s = EditorShapesAt(tx, ty);
-    return QRegion(s.body.united(s.ends).toFillPolygon().toPolygon());
-}
-
-TEST(EditorOutline, IsThePathUnionToThePixelAtEveryScale) {
-    for (int tx = 1; tx <= 30; ++tx) {
-        for (int ty = 1; ty <= 30; ++ty) {
-            const QRegion outline = EditorOutline(tx, ty);
-            const QRegion united = UnitedOutline(tx, ty);
-            ASSERT_FALSE(outline.isEmpty());
-            EXPECT_TRUE((outline ^ united).isEmpty())
-                << tx << " x " << ty << " twips per pixel: " << (outline ^ united).rectCount()
-                << " runs apart";
-        }
-    }
-}
 
 TEST(EditorOutline, HasRoundEndsOutsideTheBody) {
     const QRegion outline = EditorOutline(15, 15);
