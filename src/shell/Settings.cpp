@@ -54,6 +54,10 @@ int32_t StoredTxRate(int32_t stored) {
     return stored == 1 ? 1 : 15;
 }
 
+int32_t StoredControllerNumber(int32_t stored, int32_t fallback) {
+    return stored < 1 || stored == 32 || stored > 95 ? fallback : stored;
+}
+
 void ReadMidiSettings(RegistryStore& store, MidiSettings& midi) {
     midi.MidiInPortID = StoredPortId(Number(store, "Input", "Port ID", NoMidiPort));
     midi.MidiInPortName = Text(store, "Input", "Port Name");
@@ -73,8 +77,11 @@ void ReadSettings(RegistryStore& store, ShellSettings& settings, MidiSettings& m
 
     ReadMidiSettings(store, midi);
     midi.BulkRxMode = Number(store, "Input", "Bulk Rx Mode", -1) != 0;
-    midi.CTLCC = Number(store, "Input", "CTLCC", 80);
-    midi.PDLCC = Number(store, "Input", "PDLCC", 7);
+    const MidiSettings defaults;
+    midi.CTLCC =
+        StoredControllerNumber(Number(store, "Input", "CTLCC", defaults.CTLCC), defaults.CTLCC);
+    midi.PDLCC =
+        StoredControllerNumber(Number(store, "Input", "PDLCC", defaults.PDLCC), defaults.PDLCC);
     midi.TxRate = StoredTxRate(Number(store, "Multi", "TxRate", 15));
 
     const int32_t click = Number(store, "Vell\\Settings", "Click", 255);

@@ -46,10 +46,12 @@ void SetDefaultFont();
 
 // A stored number that a program value can't hold takes the default: a port index
 // outside 16 bits is no port, a device ID outside 0 to 31 is 0, a transmit rate other
-// than 15 or 1 ms is 15.
+// than 15 or 1 ms is 15, a pedal's controller number that its slider can't show (1 to
+// 31 and 33 to 95) is the pedal's default.
 int16_t StoredPortId(int32_t stored);
 uint8_t StoredDeviceId(int32_t stored);
 int32_t StoredTxRate(int32_t stored);
+int32_t StoredControllerNumber(int32_t stored, int32_t fallback);
 
 // Makes sure of every key, then reads every value in its order into settings and midi;
 // a value that can't be read takes its default.

@@ -71,6 +71,8 @@ TEST_F(SettingsTest, StoredValuesAndTheirChecks) {
     auto txRate = [](const MidiSettings& m) { return m.TxRate; };
     auto inPort = [](const MidiSettings& m) { return int32_t(m.MidiInPortID); };
     auto bulk = [](const MidiSettings& m) { return int32_t(m.BulkRxMode); };
+    auto ctl = [](const MidiSettings& m) { return m.CTLCC; };
+    auto exp = [](const MidiSettings& m) { return m.PDLCC; };
     const Case cases[] = {
         {"Input", "GT3 Device ID", 17, deviceId, 17},
         {"Input", "GT3 Device ID", 31, deviceId, 31},
@@ -88,6 +90,19 @@ TEST_F(SettingsTest, StoredValuesAndTheirChecks) {
         {"Input", "Port ID", 70000, inPort, -99},
         {"Input", "Bulk Rx Mode", -1, bulk, 1},
         {"Input", "Bulk Rx Mode", 0, bulk, 0},
+        // The controller sliders hold 1 to 31 and 33 to 95.
+        {"Input", "CTLCC", 1, ctl, 1},
+        {"Input", "CTLCC", 31, ctl, 31},
+        {"Input", "CTLCC", 32, ctl, 80},
+        {"Input", "CTLCC", 33, ctl, 33},
+        {"Input", "CTLCC", 95, ctl, 95},
+        {"Input", "CTLCC", 96, ctl, 80},
+        {"Input", "CTLCC", 127, ctl, 80},
+        {"Input", "CTLCC", 0, ctl, 80},
+        {"Input", "CTLCC", -5, ctl, 80},
+        {"Input", "PDLCC", 11, exp, 11},
+        {"Input", "PDLCC", 127, exp, 7},
+        {"Input", "PDLCC", -5, exp, 7},
     };
     for (const Case& c : cases) {
         Set(c.key, c.name, c.stored);
