@@ -69,24 +69,40 @@ bool FreeAt(const QRect& place, const QSize& workspace, const QList<QRect>& othe
                         [&](const QRect& other) { return other.intersects(place); });
 }
 
+// A window there leaves the caption of every other window uncovered.
+bool CaptionsClearAt(const QRect& place, const QList<QRect>& others, int caption) {
+    return std::none_of(others.begin(), others.end(), [&](const QRect& other) {
+        return place.intersects(QRect(other.topLeft(), QSize(other.width(), caption)));
+    });
+}
+
 } // namespace
 
 QPoint NewWindowPlace(const QSize& workspace, const QSize& window, const QList<QRect>& others,
                       int step) {
-    if (window.width() > workspace.width() || window.height() > workspace.height()) return {};
-    // A free place touches the workspace's edges or another window's right or bottom.
-    std::set<int> xs{0}, ys{0};
-    for (const QRect& other : others) {
-        xs.insert(other.right() + 1);
-        ys.insert(other.bottom() + 1);
+    if (window.width() <= workspace.width() && window.height() <= workspace.height()) {
+        // A free place touches the workspace's edges or another window's right or bottom.
+        std::set<int> xs{0}, ys{0};
+        for (const QRect& other : others) {
+            xs.insert(other.right() + 1);
+            ys.insert(other.bottom() + 1);
+        }
+        for (const int y : ys)
+            for (const int x : xs)
+                if (FreeAt(QRect(QPoint(x, y), window), workspace, others)) return {x, y};
     }
-    for (const int y : ys)
-        for (const int x : xs)
-            if (FreeAt(QRect(QPoint(x, y), window), workspace, others)) return {x, y};
+    // The cascade steps by the caption's height, so that each window's caption shows
+    // above the next one. Only places whose caption and icon lie in the workspace count;
+    // when each of them would cover a caption, the cascade starts again at the top left.
     step = std::max(1, step);
-    const auto k = int(others.size());
-    return {k * step % (workspace.width() - window.width() + 1),
-            k * step % (workspace.height() - window.height() + 1)};
+    const int places =
+        std::max(1, (std::min(workspace.width(), workspace.height()) - step) / step + 1);
+    for (int k = 0; k < places; ++k) {
+        const QPoint place(k * step, k * step);
+        if (CaptionsClearAt(QRect(place, window), others, step)) return place;
+    }
+    const int k = int(others.size() % places);
+    return {k * step, k * step};
 }
 
 void KeepWindowsInSight(QMdiArea& area) {

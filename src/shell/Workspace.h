@@ -1,7 +1,8 @@
 #pragma once
 // The main window's workspace keeps its windows within reach: it shows scroll bars when
 // a window reaches past it, and places every new window wholly inside it where it fits,
-// so that no part of a window lies left of or above the workspace's origin.
+// else where every window's caption stays in sight, so that no part of a window lies
+// left of or above the workspace's origin.
 
 #include <QList>
 #include <QPoint>
@@ -16,10 +17,11 @@ void KeepWindowsInSight(QMdiArea& area);
 
 // Where a new window of that size goes in a workspace of that size (from its origin)
 // that holds the others already: the first free place, row by row from the top left,
-// where it lies wholly inside the workspace and over no other window; else, when it
-// fits, the next cascade place (one step further for each other window, starting again
-// at the top left when it would reach past the workspace); when it does not fit at all,
-// the workspace's top left, so that the scroll bars reach every part of it.
+// where it lies wholly inside the workspace and over no other window; else the first
+// cascade place (steps of the caption's height down the diagonal, while its caption
+// and icon lie in the workspace) that covers no other window's caption, even where the
+// window then reaches past the workspace and the scroll bars reach the rest; when every
+// cascade place covers one, the cascade starts again at the top left.
 QPoint NewWindowPlace(const QSize& workspace, const QSize& window, const QList<QRect>& others,
                       int step);
 

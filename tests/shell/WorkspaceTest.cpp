@@ -1,5 +1,6 @@
 // Where the workspace puts a new window: wholly inside where it fits, in the first free
-// place; at the origin where it does not; never left of or above the origin.
+// place; else cascaded, clear of every other window's caption; never left of or above
+// the origin.
 
 #include "shell/Workspace.h"
 
@@ -21,7 +22,7 @@ TEST(NewWindowPlace, FitsDoesNotFitAndSeveralWindows) {
     const Case cases[] = {
         {"the first window at the origin", {400, 300}, {}, {0, 0}},
         {"too wide: at the origin", {1200, 300}, {}, {0, 0}},
-        {"too tall, beside another: at the origin", {300, 700}, {{0, 0, 400, 300}}, {0, 0}},
+        {"too tall, beside another: below its caption", {300, 700}, {{0, 0, 400, 300}}, {20, 20}},
         {"beside the first", {400, 300}, {{0, 0, 400, 300}}, {400, 0}},
         {"below, when the row is full",
          {400, 300},
@@ -31,10 +32,14 @@ TEST(NewWindowPlace, FitsDoesNotFitAndSeveralWindows) {
          {300, 200},
          {{0, 0, 900, 300}, {0, 300, 500, 300}},
          {500, 300}},
-        {"no free place: cascaded inside the workspace",
+        {"no free place: the next cascade place",
+         {600, 400},
+         {{0, 0, 600, 400}, {20, 20, 600, 400}},
+         {40, 40}},
+        {"no free place: below every caption",
          {600, 400},
          {{0, 0, 500, 300}, {500, 300, 500, 300}},
-         {40, 40}},
+         {320, 320}},
     };
     for (const Case& c : cases) {
         const QPoint place = NewWindowPlace(view, c.window, c.others, 20);
@@ -42,6 +47,12 @@ TEST(NewWindowPlace, FitsDoesNotFitAndSeveralWindows) {
         EXPECT_GE(place.x(), 0) << c.what;
         EXPECT_GE(place.y(), 0) << c.what;
     }
+    // Captions one under the other down the whole workspace: the cascade starts again.
+    QList<QRect> rows;
+    for (int y = 0; y < view.height(); y += 20) rows.append(QRect(0, y, 1000, 600));
+    EXPECT_EQ(NewWindowPlace(view, {900, 500}, rows, 20), QPoint(0, 0));
+    rows.append(QRect(0, 0, 900, 500));
+    EXPECT_EQ(NewWindowPlace(view, {900, 500}, rows, 20), QPoint(20, 20));
 }
 
 TEST(NewWindowPlace, AWindowLargerThanTheViewOpensAtTheOriginAlsoWhenSizedAfterShowing) {
@@ -67,4 +78,41 @@ TEST(NewWindowPlace, AWindowLargerThanTheViewOpensAtTheOriginAlsoWhenSizedAfterS
     EXPECT_GE(second->y(), 0);
     EXPECT_TRUE(inside.contains(second->geometry())) << "fits: wholly inside";
     EXPECT_FALSE(second->geometry().intersects(first->geometry())) << "in a free place";
+}
+
+TEST(NewWindowPlace, WindowsOpenedOneAfterAnotherKeepEveryCaptionInSight) {
+    // Librarian windows, placed as they open, in the workspace of a main window at its
+    // first-run size (the window does not fit wholly) and at a large size.
+    constexpr int Caption = 22;
+    const struct {
+        const char* what;
+        QSize workspace;
+        QSize window;
+    } sizes[] = {
+        {"first-run size", {806, 338}, {702, 382}},
+        {"first-run size, a window that just fits", {806, 382}, {702, 380}},
+        {"large size", {1600, 920}, {702, 382}},
+    };
+    for (const auto& s : sizes) {
+        for (const int count : {3, 5, 8}) {
+            QList<QRect> open;
+            for (int n = 0; n < count; ++n)
+                open.append(QRect(NewWindowPlace(s.workspace, s.window, open, Caption), s.window));
+            for (int i = 0; i < count; ++i) {
+                const QRect caption(open[i].topLeft(), QSize(open[i].width(), Caption));
+                const QString where = QString("%1, %2 windows, window %3 at %4,%5")
+                                          .arg(s.what)
+                                          .arg(count)
+                                          .arg(i + 1)
+                                          .arg(open[i].x())
+                                          .arg(open[i].y());
+                EXPECT_TRUE(QRect(QPoint(0, 0), s.workspace)
+                                .contains(QRect(open[i].topLeft(), QSize(Caption, Caption))))
+                    << where.toStdString() << ": its icon lies in the workspace";
+                for (int later = i + 1; later < count; ++later)
+                    EXPECT_FALSE(open[later].intersects(caption))
+                        << where.toStdString() << ": window " << later + 1 << " covers its caption";
+            }
+        }
+    }
 }
