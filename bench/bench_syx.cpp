@@ -1,11 +1,14 @@
 // Reading and writing large patch sets: many GT-6 user banks' worth of messages, in
 // slot order, as whole sets one after another, and shuffled patch by patch.
+#include "patchdata/SafeFileWrite.h"
 #include "patchdata/SyxReader.h"
 #include "patchdata/SyxWriter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 using namespace rw;
@@ -76,6 +79,26 @@ void BM_Write(benchmark::State& state) {
     state.counters["file_KB"] = static_cast<double>(size) / 1024;
 }
 
+// The whole save of a set to disk: the image handed to the file writer, which puts it
+// beside the target, flushes it and renames it over the old file (state.range(1) other
+// sets in the folder, which the writer looks through for leftovers of killed saves).
+void BM_SaveToDisk(benchmark::State& state) {
+    const auto patches = MakePatches(static_cast<int>(state.range(0)), SetAfterSet);
+    SysInfo info;
+    const Bytes file =
+        BuildSyxImage(patches, EmptySysData(), info, true, 45000.5, "bench", FormatGT6, 0x10);
+    std::string pattern = (std::filesystem::temp_directory_path() / "rwbench.XXXXXX").string();
+    const std::filesystem::path folder = ::mkdtemp(pattern.data());
+    for (int64_t i = 0; i < state.range(1); ++i)
+        std::ofstream(folder / ("other" + std::to_string(i) + ".syx")) << "x";
+    const std::string target = (folder / "set.syx").string();
+    std::string error;
+    for (auto _ : state)
+        if (!WriteFileSafely(target, file, error)) state.SkipWithError(error.c_str());
+    std::filesystem::remove_all(folder);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+
 } // namespace
 
 // Arguments: user banks' worth of patches, then the order.
@@ -83,3 +106,4 @@ BENCHMARK(BM_Parse)
     ->ArgsProduct({{100, 1000}, {InSlotOrder, SetAfterSet, Shuffled}})
     ->ArgNames({"banks", "order"});
 BENCHMARK(BM_Write)->Arg(100)->Arg(1000)->ArgName("banks");
+BENCHMARK(BM_SaveToDisk)->Args({100, 0})->Args({100, 500})->ArgNames({"banks", "others"});

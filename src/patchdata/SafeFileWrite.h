@@ -1,6 +1,9 @@
 #pragma once
-// Saving without ever losing the previous file: the new content goes to a file
-// beside the target, is flushed to disk, and only then renamed over the target.
+// Saving without ever losing the previous file, and keeping what the file was: the new
+// content goes to a file beside the target, is flushed to disk, and only then renamed
+// over the target. Where a rename would change the file (another user's file, a group
+// the saver can't give a new file, a file with other hard links), the old content is
+// put beside it first and the new bytes are written over the file itself.
 
 #include <cstdint>
 #include <span>
@@ -10,14 +13,22 @@ namespace rw {
 
 // True when path holds exactly bytes. A file at path that this process may not write
 // is refused, as writing into it would be. On failure the file at path is as it was,
-// no temporary file is left behind, and error describes what went wrong. A symbolic
-// link is kept: the file it points to is replaced. A replaced file keeps its
-// permission bits.
+// no work file is left behind, and error describes what went wrong.
 //
-// The new content is written to one hidden file per target, ".name.save" beside it,
-// tagged as this program's. A save killed part-way leaves that one file, and the next
-// save of the same target takes it over. A file of that name the program did not tag
-// is never touched: the save then writes under a hidden name of its own.
+// A symbolic link is kept and written through, also when it points to a file not there
+// yet, which the save then makes. A replaced file keeps its owner, group and permission
+// bits, and every name it has.
+//
+// The work file is one hidden file per target, ".name.save" beside it, tagged as this
+// program's where the file system takes tags. A save killed part-way leaves that one
+// file, and the next save of the same target removes it. Where the file system takes
+// tags, a file of that name the program did not tag (and that is not empty) is never
+// touched: the save then writes under a hidden name of its own, which a later save also
+// finds. Where it takes none, the name alone marks the file as the program's.
 bool WriteFileSafely(const std::string& path, std::span<const uint8_t> bytes, std::string& error);
+
+// The same save, with the content of the file at from (read as it is written, not held
+// in memory). A file at from that can't be read fails the save before anything is made.
+bool CopyFileSafely(const std::string& from, const std::string& path, std::string& error);
 
 } // namespace rw
