@@ -2,8 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "patchdata/SafeFileWrite.h"
 #include "platform/MessageBox.h"
 #include "shell/FileDialogs.h"
 
@@ -29,21 +29,6 @@ bool SameFile(const QString& a, const QString& b) {
     return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
 }
 
-// The error text, or an empty one when the copy is in place.
-QString Copy(const QString& from, const QString& to) {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) return source.errorString();
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly)) return target.errorString();
-    char chunk[64 * 1024];
-    qint64 got;
-    while ((got = source.read(chunk, sizeof chunk)) > 0)
-        if (target.write(chunk, got) != got) return target.errorString();
-    if (got < 0) return source.errorString();
-    if (!target.commit()) return target.errorString();
-    return {};
-}
-
 } // namespace
 
 void SetZipFileChooser(TextFileChooser chooser) {
@@ -56,10 +41,12 @@ bool SaveZipAs(QString& oldName, QString& newName, bool removeOld) {
     const QString chosen = *asked;
 
     if (!SameFile(oldName, chosen)) {
-        const QString error = Copy(oldName, chosen);
-        if (!error.isEmpty()) {
-            ShowMessage(
-                {"File save error\r\n" + error, MsgIcon::Exclamation, MsgButtons::Ok, 2011});
+        // The same writer as a set's and a text's, with the same refusals and reasons.
+        std::string error;
+        if (!CopyFileSafely(QFile::encodeName(oldName).toStdString(),
+                            QFile::encodeName(chosen).toStdString(), error)) {
+            ShowMessage({"File save error\r\n" + QString::fromLocal8Bit(error),
+                         MsgIcon::Exclamation, MsgButtons::Ok, 2011});
             return false;
         }
         if (removeOld) QFile::remove(oldName);

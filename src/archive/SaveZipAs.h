@@ -12,11 +12,11 @@ namespace rw {
 void SetZipFileChooser(TextFileChooser chooser);
 
 // Asks for a path in the archive save dialog, starting with newName, and puts the
-// archive at oldName there: written beside the target and renamed over it only when
-// complete, so a failure leaves any file there as it was. Choosing the archive's own
-// file changes nothing on disk. With removeOld, the file at oldName (a temporary copy)
-// is deleted once the new one is in place. On success both names become the chosen
-// path. False on Cancel, and on a failure after the "File save error" box.
+// archive at oldName there through the file writer of every save (WriteFileSafely): a
+// failure leaves any file there as it was, and a saved file keeps its owner and links. Choosing the
+// archive's own file changes nothing on disk. With removeOld, the file at oldName (a temporary
+// copy) is deleted once the new one is in place. On success both names become the chosen path.
+// False on Cancel, and on a failure after the "File save error" box.
 bool SaveZipAs(QString& oldName, QString& newName, bool removeOld);
 
 } // namespace rw

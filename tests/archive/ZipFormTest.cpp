@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include "../patchdata/FileSizeLimit.h"
+#include "../patchdata/TwoUsers.h"
+#include "../patchdata/WithoutPermissionOverride.h"
 #include "DialogDriver.h"
 #include "ZipFixture.h"
 #include "archive/EntryText.h"
@@ -594,6 +597,60 @@ TEST_F(ZipFormTest, AFailedOrCancelledSaveKeepsTheWindowAndItsTemporaryFile) {
     EXPECT_TRUE(form->parentWidget()->close());
     EXPECT_EQ(Read(dir.filePath("closed.zip")), AsQt(archive));
     EXPECT_FALSE(QFile::exists(temp));
+}
+
+TEST_F(ZipFormTest, ASaveGoesThroughTheFileWriterWithItsRefusalsAndMessages) {
+    const std::vector<uint8_t> archive = MakeZip({{"a.syx", SetBytes}});
+    ZipForm* form = Download(archive);
+    ASSERT_NE(form, nullptr);
+    const QString target = Write("kept.zip", Bytes("an older file"));
+    Write(".kept.zip.save", {}); // what a killed save left
+    AnswerSaveDialog("kept.zip");
+
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    {
+        WithoutPermissionOverride asAUser;
+        if (!CanWrite(target.toLocal8Bit().constData())) {
+            EXPECT_FALSE(form->SaveFile()) << "a read-only file is refused";
+            EXPECT_EQ(Read(target), "an older file");
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text,
+                      "File save error\r\nCannot save \"" + target + "\": Permission denied");
+        }
+    }
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    boxes.clear();
+    {
+        FileSizeLimit full(100); // a disk that fills up part-way
+        EXPECT_FALSE(form->SaveFile());
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "File save error\r\nCannot save \"" + target + "\": File too large");
+    EXPECT_EQ(boxes[0].helpTopic, 2011);
+    EXPECT_EQ(Read(target), "an older file");
+    EXPECT_TRUE(form->Unsaved());
+
+    EXPECT_TRUE(form->SaveFile());
+    EXPECT_EQ(Read(target), AsQt(archive));
+    EXPECT_EQ(QFile::permissions(target),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    files.removeAll("Rigwright.conf");
+    EXPECT_EQ(files, QStringList{"kept.zip"}) << "no work file is left";
+}
+
+TEST_F(ZipFormTest, ASaveKeepsTheFileItsOwnerAndItsLinks) {
+    const std::vector<uint8_t> archive = MakeZip({{"a.syx", SetBytes}});
+    const QString source = Write("source.zip", archive);
+    ExpectSavesKeepTheFile(dir.path().toStdString(), "shared.zip", archive,
+                           [&](const std::string& at) {
+                               SetZipFileChooser([at](const QString&) -> std::optional<QString> {
+                                   return QString::fromStdString(at);
+                               });
+                               QString from = source, name = "shared.zip";
+                               return SaveZipAs(from, name, false);
+                           });
+    EXPECT_TRUE(boxes.empty()) << BoxTexts().join("|").toStdString();
 }
 
 } // namespace

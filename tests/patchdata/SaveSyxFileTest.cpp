@@ -7,6 +7,7 @@
 #include "ScriptedPrompts.h"
 #include "SyxTestSupport.h"
 #include "TempFolder.h"
+#include "TwoUsers.h"
 #include "WithoutPermissionOverride.h"
 
 #include <gtest/gtest.h>
@@ -322,6 +323,19 @@ TEST_F(SaveSyxFileTest, SaveAsOntoAReadOnlyFileIsRefused) {
     EXPECT_EQ(fileName, dir.File("old.syx"));
     EXPECT_EQ(ReadFile(dir.File("locked.syx")), old);
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"locked.syx"}));
+}
+
+TEST_F(SaveSyxFileTest, ASaveKeepsTheFileItsOwnerAndItsLinks) {
+    patches = {SamplePatch(FormatGT6, 0, 0, 1)};
+    unit = FormatGT6;
+    fileName = dir.File("plain.syx");
+    ASSERT_TRUE(Save());
+    const Bytes expected = ReadFile(fileName);
+    ExpectSavesKeepTheFile(dir.File(""), "set.syx", expected, [this](const std::string& at) {
+        fileName = at;
+        return Save();
+    });
+    EXPECT_TRUE(prompts.boxes.empty());
 }
 
 TEST_F(SaveSyxFileTest, UntitledSetStampsTheCreatorToo) {

@@ -8,6 +8,7 @@
 
 #include "platform/MessageBox.h"
 
+#include "../patchdata/TwoUsers.h"
 #include "../patchdata/WithoutPermissionOverride.h"
 
 using namespace rw;
@@ -172,6 +173,15 @@ TEST_F(SaveTextFileTest, AReadOnlyFileIsRefusedAndKept) {
     EXPECT_TRUE(boxes[0].text.contains("Permission denied")) << boxes[0].text.toStdString();
     EXPECT_EQ(boxes[0].helpTopic, 2011);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"locked.txt"});
+}
+
+TEST_F(SaveTextFileTest, ASaveKeepsTheFileItsOwnerAndItsLinks) {
+    rw::test::ExpectSavesKeepTheFile(dir.path().toStdString(), "notes.txt", {'n', '\r', '\n'},
+                                     [](const std::string& at) {
+                                         QString name = QString::fromStdString(at);
+                                         return SaveTextFile(name, "n", false);
+                                     });
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(SaveTextFileTest, AFailedWriteKeepsNameAndFile) {

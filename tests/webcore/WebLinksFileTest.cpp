@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../patchdata/TwoUsers.h"
+
 using namespace rw;
 
 namespace {
@@ -136,6 +138,15 @@ TEST_F(WebLinksFileTest, AFailedSaveIsReported) {
     std::string error;
     EXPECT_FALSE(SaveWebLinks((folder / "not-a-folder" / "weblinks.dat").string(), error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(WebLinksFileTest, ASaveKeepsTheFileItsOwnerAndItsLinks) {
+    WebFavourites = {{"One", "http://one.example/", 1}};
+    rw::test::ExpectSavesKeepTheFile(folder.string(), "weblinks.dat", EncodeWebLinks(WebFavourites),
+                                     [](const std::string& at) {
+                                         std::string error;
+                                         return SaveWebLinks(at, error);
+                                     });
 }
 
 } // namespace
