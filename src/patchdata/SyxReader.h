@@ -1,7 +1,8 @@
 #pragma once
 // Reads a stream of System Exclusive messages (a .syx file, a bulk dump, a download)
 // into patch records, the system data image and the file information. The stream is
-// nothing but messages found by their F0h and F7h bytes; anything else is skipped.
+// nothing but messages found by their F0h and F7h bytes; anything else is skipped. A
+// status byte before a message's F7h cuts it short there.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +23,8 @@ std::size_t FindSysExEnd(std::span<const uint8_t> buffer, std::size_t start);
 struct SyxReadReport {
     int messages = 0;          // System Exclusive messages, whatever they held
     int wholePatches = 0;      // patches every one of whose data-set messages arrived
-    int incompletePatches = 0; // patches left out: some of their messages were missing
+    int incompletePatches = 0; // patches begun and left out: some of their messages were
+                               // missing, cut, or shorter or longer than their block
     int badChecksums = 0;      // data-set messages left out for a wrong checksum
     int otherModels = 0;       // data-set messages of a unit of none of the three models
     bool LeftSomethingOut() const {
@@ -32,8 +34,9 @@ struct SyxReadReport {
 
 // Reads the whole buffer. New records are added to patches, which is expected in
 // bank-then-number order (as this leaves it): a record for a slot already present
-// goes after it. A patch lacking any of its data-set messages is not a patch and adds
-// no record. Only the SysData indexes and SysInfo values that messages carry change.
+// goes after it. A patch lacking any of its data-set messages, or any byte of one, is
+// not a patch and adds no record. Only the SysData indexes and SysInfo values that
+// messages carry change.
 SyxReadReport ParseSysExBuffer(std::span<const uint8_t> buffer, std::vector<PatchPtr>& patches,
                                SysDataImage& sysData, SysInfo& sysInfo);
 

@@ -57,6 +57,7 @@ TEST_F(DocumentReadTest, AFileWithNoPatchReadWholeOpensNoWindowAndSaysWhy) {
     const Case cases[] = {
         {"a.zip", emptyZip, "It is not a .syx file: it holds no System Exclusive messages."},
         {"spoilt.syx", EachMessage(gt6, SpoilChecksum),
+         "2 incomplete patches were left out: some of their data-set messages are missing.\r\n"
          "46 messages were left out for a wrong checksum."},
         {"other.syx", EachMessage(gt6, OtherModel),
          "46 messages were left out: they come from a unit that is none of the GT-3, GT-5 and "
@@ -125,6 +126,32 @@ TEST_F(DocumentReadTest, ADumpSaysHowManyWholePatchesArrived) {
               "23 messages were left out: they come from a unit that is none of the "
               "GT-3, GT-5 and GT-6.");
     EXPECT_EQ(BufferState, BufferIdle);
+}
+
+TEST_F(DocumentReadTest, ADumpThatLostAByteOrBeganWithStrayBytes) {
+    Bytes dump;
+    for (int k = 0; k < 8; ++k) dump = Join({dump, test::ZeroPatch(6, k / 4, k % 4)});
+    // A 00h data byte of the fourth patch's second message lost: the checksum still holds.
+    const std::size_t at = test::SplitMessages(test::ZeroPatch(6, 0, 0)).size() * 3;
+    std::size_t offset = 0;
+    const std::vector<Bytes> messages = test::SplitMessages(dump);
+    for (std::size_t k = 0; k <= at; ++k) offset += messages[k].size();
+    Bytes lost = dump;
+    lost.erase(lost.begin() + std::ptrdiff_t(offset + 10));
+
+    SyxForm* form = OpenFromMemory(lost, true);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->PatchNumber() / 256, 7);
+    EXPECT_EQ(OnlyBox(), "7 whole patches arrived.\r\n"
+                         "1 incomplete patch was left out: some of its data-set messages are "
+                         "missing.");
+
+    // An unfinished message before the dump ends at the dump's first F0h.
+    boxes.clear();
+    form = OpenFromMemory(Join({{0xF0, 0x23, 0x45}, dump}), true);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->PatchNumber() / 256, 8);
+    EXPECT_TRUE(boxes.empty());
 }
 
 } // namespace rw

@@ -232,7 +232,6 @@ TEST(SyxReader, PatchesOfTwoModelsForOneSlotStayApart) {
 TEST(SyxReader, BlockFills) {
     Bytes thirty(30);
     for (int k = 0; k < 30; ++k) thirty[k] = static_cast<uint8_t>(0x40 + k);
-    Bytes twenty(thirty.begin(), thirty.begin() + 20);
     struct Case {
         const char* name;
         int model;
@@ -240,14 +239,12 @@ TEST(SyxReader, BlockFills) {
         Bytes data;
         int first, last; // positions that take data bytes 0 on
     };
+    const auto first = [&](std::size_t n) { return Bytes(thirty.begin(), thirty.begin() + n); };
     const Case cases[] = {
-        {"GT-3 block 0 with 30 bytes", FormatGT3, 0, thirty, 0, 25},
-        {"GT-5 block 5 with 20 bytes", FormatGT5, 5, twenty, 342, 353},
-        {"GT-5 block 5 with 12 bytes", FormatGT5, 5, Bytes(thirty.begin(), thirty.begin() + 12),
-         342, 353},
-        {"GT-5 block 5 with 11 bytes", FormatGT5, 5, Bytes(thirty.begin(), thirty.begin() + 11),
-         342, 352},
-        {"GT-6 block 22 (last assign)", FormatGT6, 22, thirty, 382, 393},
+        {"GT-3 block 0", FormatGT3, 0, first(26), 0, 25},
+        {"GT-5 block 5 with 12 bytes", FormatGT5, 5, first(12), 342, 353},
+        {"GT-5 block 5 with 11 bytes", FormatGT5, 5, first(11), 342, 352},
+        {"GT-6 block 22 (last assign)", FormatGT6, 22, first(12), 382, 393},
     };
     for (const auto& c : cases) {
         // A patch of zeros whose one block carries the case's bytes.
@@ -325,7 +322,7 @@ TEST(SyxReader, ReportOfWhatWasLeftOut) {
          Join({Whole(FormatGT6, 0, 0, 1), Whole(FormatGT6, 0, 1, 1)}),
          {46, 2, 0, 0, 0}},
         {"a unit of another model", otherModel, {23, 0, 0, 0, 23}},
-        {"every checksum wrong", spoilt, {23, 0, 0, 23, 0}},
+        {"every checksum wrong", spoilt, {23, 0, 1, 23, 0}},
         {"system data alone", Msg(FormatGT3, 0x01000000, {1, 2, 3, 4, 5}), {1, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -420,10 +417,13 @@ TEST(SyxReader, TextRecordIsTakenByItsLength) {
 }
 
 TEST(SyxReader, MessageOfMoreThan32767DataBytes) {
+    // Far longer than its block: that patch is damaged, the next one is read.
     const Bytes huge = Msg(FormatGT3, 0x07000000, Bytes(40000, 0x05));
-    const Parsed p =
-        Parse(Join({Replace(Whole(FormatGT3, 0, 0, 1), 0, huge), Whole(FormatGT3, 0, 1, 0x22)}));
-    ASSERT_EQ(Slots(p.patches), (std::vector<Slot>{{0, 0, 3}, {0, 1, 3}}));
-    EXPECT_EQ(p.patches[0]->Data(25), 0x05);
-    EXPECT_EQ(p.patches[0]->Data(26), SampleByte(26, 1));
+    Parsed p;
+    const SyxReadReport r = ParseSysExBuffer(
+        Join({Replace(Whole(FormatGT3, 0, 0, 1), 0, huge), Whole(FormatGT3, 0, 1, 0x22)}),
+        p.patches, p.sysData, p.sysInfo);
+    ASSERT_EQ(Slots(p.patches), (std::vector<Slot>{{0, 1, 3}}));
+    EXPECT_EQ(p.patches[0]->Patch(), SamplePatch(FormatGT3, 0, 1, 0x22)->Patch());
+    EXPECT_EQ(r.incompletePatches, 1);
 }
