@@ -7,6 +7,7 @@
 #include "controls/CheckRadio.h"
 #include "controls/SkinButton.h"
 #include "web/WebForm.h"
+#include "webcore/WebAddress.h"
 #include "webcore/WebLinksFile.h"
 
 namespace rw {
@@ -24,14 +25,18 @@ void WebForm::AddClicked() {
     favFrame_->show();
     favFrame_->raise();
     for (CheckRadio* box : {filterImage_, filterOther_, filterStrong_}) box->SetValue(true);
+    // The box keeps the last name given; selected, what the user types replaces it.
     favText_->setFocus();
+    favText_->selectAll();
 }
 
 void WebForm::FavOkClicked() {
     const QString name = favText_->text();
     if (name.isEmpty()) return;
-    // A favourite is a page that was shown: without one there is nothing to keep.
-    if (currentUrl_.empty()) {
+    // A favourite is the page in the address box, which a file's download leaves as it
+    // was; before any page was shown there is nothing to keep.
+    const std::string address = internetAddress_->text().trimmed().toStdString();
+    if (history_.Index() == 0 || address.empty()) {
         ShowStatus("Open a page before adding it to the favourites");
         return;
     }
@@ -40,7 +45,7 @@ void WebForm::FavOkClicked() {
                        (filterOther_->Value() ? FilterOther : 0) |
                        (filterStrong_->Value() ? FilterStrong : 0);
     favourite.Name = name.toStdString();
-    favourite.URL = currentUrl_;
+    favourite.URL = CompleteAddress(address);
     favFrame_->hide();
     WebFavourites.push_back(std::move(favourite));
     FillFavourites(true);

@@ -72,7 +72,11 @@ DecodedWebLinks DecodeWebLinks(std::span<const uint8_t> bytes) {
     Reader reader(bytes);
     while (!reader.AtEnd()) {
         cWebFav fav;
-        if (!reader.Text(fav.Name) || !reader.Text(fav.URL) || !reader.Int(fav.Filter)) {
+        const bool whole = reader.Text(fav.Name) && reader.Text(fav.URL) && reader.Int(fav.Filter);
+        // The add dialog refuses an empty name: a favourite with neither a name nor an
+        // address is what a run of zero bytes reads as.
+        const bool blank = fav.Name.empty() && fav.URL.empty();
+        if (!whole || blank || decoded.favourites.size() == MaxWebFavourites) {
             decoded.damaged = true;
             break;
         }

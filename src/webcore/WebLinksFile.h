@@ -19,15 +19,20 @@ struct cWebFav {
     bool operator==(const cWebFav&) const = default;
 };
 
-// The one bound on reading: a whole file, far above any real list (a thousand
-// favourites take some tens of kilobytes). Every text the format allows within it is read.
-inline constexpr std::size_t MaxWebLinksFileBytes = 64u * 1024 * 1024;
+// The bounds on reading, far above any real list (a thousand favourites take some tens
+// of kilobytes): the file's size, and the number of favourites, each of which takes
+// room in the favourites box. Every text the format allows within them is read.
+inline constexpr std::size_t MaxWebLinksFileBytes = 4u * 1024 * 1024;
+inline constexpr std::size_t MaxWebFavourites = 10000;
 
 std::vector<uint8_t> EncodeWebLinks(const std::vector<cWebFav>& favourites);
 
 struct DecodedWebLinks {
     std::vector<cWebFav> favourites; // every whole record before the first bad one
-    bool damaged = false;            // a record was cut short or held a negative length
+    // A record was cut short, held a negative length, or had neither a name nor an
+    // address (what a run of zero bytes reads as); or there were more than
+    // MaxWebFavourites.
+    bool damaged = false;
 };
 DecodedWebLinks DecodeWebLinks(std::span<const uint8_t> bytes);
 
@@ -42,8 +47,8 @@ extern std::string WebLinksPath;
 extern std::string WebLinksKeepPath;
 
 // Fills WebFavourites from the file at path; keeps the good records of a damaged file.
-// False when the file can't be read, is damaged or is past MaxWebLinksFileBytes; never
-// throws.
+// False when the file can't be read, is damaged or is past MaxWebLinksFileBytes (of
+// which no more is read); never throws.
 bool LoadWebLinks(const std::string& path);
 // Where a file at path that could not be read whole is kept: beside it, under a name
 // that is not taken yet ("weblinks.dat.old", then "weblinks.dat.old2", ...).

@@ -197,6 +197,8 @@ TEST_F(StartupTest, NoFavouriteIsLostToAFileThatCouldNotBeReadWhole) {
     for (int i = 0; i < 6361; ++i)
         many.push_back({"Favourite number " + std::to_string(i) + std::string(200, 'n'),
                         "http://sets.example/page" + std::to_string(i) + ".htm", i % 8});
+    std::vector<uint8_t> zeros(five.begin(), five.begin() + std::ptrdiff_t(starts[2]));
+    zeros.resize(zeros.size() + 4096, 0);
     const std::vector<cWebFav> longTexts{
         {std::string(5000, 'N'), "http://a.example/", 1},
         {"Long address", "http://b.example/" + std::string(9000, 'u'), 2}};
@@ -210,6 +212,7 @@ TEST_F(StartupTest, NoFavouriteIsLostToAFileThatCouldNotBeReadWhole) {
     const std::vector<Case> cases{
         {"a length byte flipped in record 2", flipped, 1, true},
         {"a record cut short at the end", cut, 4, true},
+        {"two good entries and 4 KB of zeros", zeros, 2, true},
         {"a 5,000-byte name and a 9,000-byte address", EncodeWebLinks(longTexts), 2, false},
         {"a 1.5 MB file", EncodeWebLinks(many), many.size(), false},
     };

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -326,6 +327,46 @@ TEST_F(WebFormTest, Favourites) {
     emit Child<SkinButton>("RemoveButton")->Click();
     EXPECT_TRUE(WebFavourites.empty());
     EXPECT_EQ(box->count(), 0);
+}
+
+TEST_F(WebFormTest, AFavouriteIsThePageInTheAddressBoxUnderTheNameTyped) {
+    auto* favText = Child<QLineEdit>("FavText");
+    const auto add = [&](const char* typed) {
+        emit Child<SkinButton>("AddButton")->Click();
+        QTest::keyClicks(favText, typed);
+        emit Child<SkinButton>("FavOK")->Click();
+    };
+    Go(Http("/dir/page.htm"));
+    add("Local GTPage");
+    ClickFile("GT-6 set"); // a file, not a page: the box keeps the page
+    ASSERT_TRUE(Wait());
+    ASSERT_EQ(opened.size(), 1u);
+    add("Page two");
+    ASSERT_EQ(WebFavourites.size(), 2u);
+    EXPECT_EQ(WebFavourites[1], (cWebFav{"Page two", Http("/dir/page.htm"), 7}));
+    EXPECT_EQ(Child<QComboBox>("Favourites")->currentText(), "Page two");
+}
+
+TEST_F(WebFormTest, AFavouritesFileWithZerosShowsItsGoodEntriesOnly) {
+    std::vector<uint8_t> file = EncodeWebLinks(
+        {{"Home", Http("/dir/page.htm"), 0}, {"Next", Http("/dir/page2.htm"), FilterOther}});
+    file.resize(file.size() + 4096, 0);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("weblinks.dat").toStdString();
+    QFile out(QString::fromStdString(path));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(reinterpret_cast<const char*>(file.data()), qint64(file.size()));
+    out.close();
+    EXPECT_FALSE(LoadWebLinks(path)) << "zeros are damage";
+
+    form->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form = OpenWebWindow(area);
+    auto* box = Child<QComboBox>("Favourites");
+    ASSERT_EQ(box->count(), 2);
+    emit box->activated(0);
+    ASSERT_TRUE(Wait());
+    EXPECT_EQ(Child<QLabel>("webTitle")->text(), "GT sets");
 }
 
 TEST_F(WebFormTest, ChoosingAFavouriteGoesThereWithItsFilters) {

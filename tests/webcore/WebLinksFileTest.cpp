@@ -86,6 +86,8 @@ TEST_F(WebLinksFileTest, DamagedFilesKeepTheGoodRecordsBeforeTheDamage) {
         {"record cut in its filter", Join({Int(1), Text("n"), Int(1), Text("u"), {1, 0}})},
         {"huge length", Join({Int(0x7FFFFFFF), Text("x")})},
         {"cut in a length", {3, 0}},
+        {"an entry with neither a name nor an address", Join({Int(0), Int(0), Int(5)})},
+        {"4 KB of zeros", std::vector<uint8_t>(4096, 0)},
     };
     for (const Case& c : cases) {
         const DecodedWebLinks decoded = DecodeWebLinks(Join({good, c.tail}));
@@ -105,6 +107,28 @@ TEST_F(WebLinksFileTest, LoadingADamagedFileKeepsWhatCameBefore) {
     ASSERT_EQ(WebFavourites.size(), 2u);
     EXPECT_EQ(WebFavourites[1], (cWebFav{"A", "u", 0}));
     EXPECT_FALSE(LoadWebLinks((folder / "missing.dat").string()));
+}
+
+TEST_F(WebLinksFileTest, TheCountAndTheSizeReadAreCapped) {
+    std::vector<uint8_t> many;
+    for (std::size_t i = 0; i <= MaxWebFavourites; ++i) {
+        const auto r = Record("n", "u", 0);
+        many.insert(many.end(), r.begin(), r.end());
+    }
+    const DecodedWebLinks decoded = DecodeWebLinks(many);
+    EXPECT_TRUE(decoded.damaged) << "a favourite past the cap";
+    EXPECT_EQ(decoded.favourites.size(), MaxWebFavourites);
+
+    // A file past the size cap is read no further than the cap, and is damage.
+    const std::string path = (folder / "weblinks.dat").string();
+    std::ofstream file(path, std::ios::binary);
+    const auto big = Record(std::string(100000, 'n'), "http://big.example/", 0);
+    std::size_t records = 0;
+    for (; records * big.size() <= MaxWebLinksFileBytes; ++records)
+        file.write(reinterpret_cast<const char*>(big.data()), std::streamsize(big.size()));
+    file.close();
+    EXPECT_FALSE(LoadWebLinks(path));
+    EXPECT_EQ(WebFavourites.size(), MaxWebLinksFileBytes / big.size());
 }
 
 TEST_F(WebLinksFileTest, AFileNotReadWholeIsKeptAsideBeforeTheNextSave) {
