@@ -32,9 +32,18 @@ class IMidiHost {
     // The queue has just sent its last message; a bulk send dialog may queue more.
     virtual void QueueEmpty() = 0;
     // The port's device, or the MIDI system, went away: the port is closed, and for the
-    // output what was still queued is dropped (a bulk send under way ends there). Told
-    // once, until the port has opened again.
+    // output what was still queued is dropped (a bulk send under way ends there); or the
+    // device is not listed when the port is to open. Told once for the sends on the way,
+    // until the port has opened again, and at each command that needed the port.
     virtual void MidiPortLost(bool output, std::string_view deviceName) = 0;
+    // The port's device is listed but did not open; told as a loss is.
+    virtual void MidiPortWontOpen(bool output, std::string_view deviceName) = 0;
+    // The start-up check: the chosen ports whose devices are not listed now (the unit is
+    // off or unplugged), "" for a port that is there or not chosen; they stay chosen and
+    // are looked for by name when next needed.
+    virtual void MidiPortsMissing(std::string_view input, std::string_view output) = 0;
+    // The start-up check: no port is chosen, and no MIDI port leads to a device.
+    virtual void NoMidiPorts() = 0;
 
     // The running plug-in, else the editor while it is visible, else none.
     virtual IPedalTarget* PedalTarget() = 0;

@@ -135,7 +135,7 @@ void MidiTransport::SetGTEditMode(bool& on, std::span<const uint8_t> patchData, 
 
 void MidiTransport::SetGTUpdateMode(bool& on, int /*model*/) {
     if (on) {
-        on = OpenMidiOut();
+        on = OpenOutputPort(false);
         // Held open means no close pending from an earlier drain either.
         if (on) endOutTimer_->Stop();
         gtUpdateMode_ = on;

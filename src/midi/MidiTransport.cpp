@@ -18,29 +18,28 @@ template <class Port> bool FindDevice(Port& port, int16_t& id, const std::string
     return false;
 }
 
-// Repairs one stored port against a device list: a stored index that is out of range
-// counts as none; none takes the first device `fits` accepts; any other index is
-// confirmed by its name or the name is searched for, else the port becomes none.
+// Repairs one stored port against a device list. A port stored by its name is that
+// device wherever the list holds it now; one the list does not hold (the unit is off)
+// stays chosen, to be found by name when it is there, and gives false. Otherwise a stored
+// index that is out of range counts as none; none takes the first device `fits` accepts,
+// and an index without a name that no device confirms becomes none.
 template <class Port, class Fits>
-void CheckPort(Port& port, int16_t& id, std::string& name, Fits fits) {
+bool CheckPort(Port& port, int16_t& id, std::string& name, Fits fits) {
+    if (id != NoMidiPort && !name.empty()) return FindDevice(port, id, name);
     const int n = port.DeviceCount();
-    if (id != NoMidiPort && (id < 0 || id >= n)) {
-        id = NoMidiPort;
-        name.clear();
-    }
+    if (id != NoMidiPort && (id < 0 || id >= n)) id = NoMidiPort;
     if (id == NoMidiPort) {
         for (int i = 0; i < n; ++i) {
             port.SetDeviceIndex(i);
             if (!fits(port)) continue;
             id = static_cast<int16_t>(i);
             name = port.DeviceName();
-            return;
+            return true;
         }
-        return;
+        return true;
     }
-    if (FindDevice(port, id, name)) return;
-    id = NoMidiPort;
-    name.clear();
+    if (!FindDevice(port, id, name)) id = NoMidiPort;
+    return true;
 }
 
 // Before a closed port opens: a port that lost its device or its MIDI system connects
@@ -84,8 +83,16 @@ void MidiTransport::CheckMidiSettings() {
     // With no stored port both take the first one that leads to a device, not a software
     // port such as the sequencer's through port.
     const auto leadsToDevice = [](IMidiPort& p) { return p.Technology() == MidiPortTechnology; };
-    CheckPort(in_, settings_.MidiInPortID, settings_.MidiInPortName, leadsToDevice);
-    CheckPort(out_, settings_.MidiOutPortID, settings_.MidiOutPortName, leadsToDevice);
+    MidiSettings& s = settings_;
+    const bool inThere = CheckPort(in_, s.MidiInPortID, s.MidiInPortName, leadsToDevice);
+    const bool outThere = CheckPort(out_, s.MidiOutPortID, s.MidiOutPortName, leadsToDevice);
+    // Said once, here: the sends on the way until the port is there say no more.
+    inTroubleSaid_ = !inThere;
+    outTroubleSaid_ = !outThere;
+    if (!inThere || !outThere)
+        host_.MidiPortsMissing(inThere ? "" : s.MidiInPortName, outThere ? "" : s.MidiOutPortName);
+    else if (s.MidiInPortID == NoMidiPort && s.MidiOutPortID == NoMidiPort)
+        host_.NoMidiPorts();
     // The pump takes TxRate afresh at every tick.
 }
 
@@ -106,7 +113,7 @@ bool MidiTransport::OpenInputPort() {
     // The other port's loss is taken first: connecting afresh may end its connection.
     WatchPorts();
     if (!FindStoredDevice(in_, reconnectIn_, settings_.MidiInPortID, settings_.MidiInPortName)) {
-        SayLost(false);
+        Say(false, Trouble::Missing, true);
         return false;
     }
     // A receive survives reopening the input on its own port; a move to another device
@@ -115,8 +122,11 @@ bool MidiTransport::OpenInputPort() {
     if (in_.DeviceIndex() != settings_.MidiInPortID && in_.IsOpen()) in_.Close();
     in_.SetDeviceIndex(settings_.MidiInPortID);
     in_.Open();
-    if (!in_.IsOpen()) return false;
-    inLostSaid_ = false;
+    if (!in_.IsOpen()) {
+        Say(false, Trouble::WontOpen, true);
+        return false;
+    }
+    inTroubleSaid_ = false;
     portWatchTimer_->Start();
     host_.StatusPanel(1, "Rx");
     return true;
@@ -161,18 +171,25 @@ void MidiTransport::MoveMidiOut() {
 }
 
 bool MidiTransport::OpenMidiOut() {
+    return OpenOutputPort(true);
+}
+
+bool MidiTransport::OpenOutputPort(bool asked) {
     if (settings_.MidiOutPortID == NoMidiPort) return false;
     WatchPorts();
     if (!FindStoredDevice(out_, reconnectOut_, settings_.MidiOutPortID,
                           settings_.MidiOutPortName)) {
-        SayLost(true);
+        Say(true, Trouble::Missing, asked);
         return false;
     }
     if (out_.DeviceIndex() != settings_.MidiOutPortID && out_.IsOpen()) out_.Close();
     out_.SetDeviceIndex(settings_.MidiOutPortID);
     out_.Open();
-    if (!out_.IsOpen()) return false;
-    outLostSaid_ = false;
+    if (!out_.IsOpen()) {
+        Say(true, Trouble::WontOpen, asked);
+        return false;
+    }
+    outTroubleSaid_ = false;
     portWatchTimer_->Start();
     host_.StatusPanel(2, "Tx");
     return true;

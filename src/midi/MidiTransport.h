@@ -36,8 +36,11 @@ class MidiTransport {
     const MidiSettings& Settings() const { return settings_; }
 
     // Ports. CheckMidiSettings repairs the port settings the caller has just read
-    // against the device lists and leaves the right device selected on each port.
+    // against the device lists, leaves the right device selected on each port and tells
+    // the host about chosen ports that are not there, or that there is no port at all.
     void CheckMidiSettings();
+    // The opens a command asks for (a receive, pedal edit, a bulk send): a port that is
+    // not there or does not open is told each time. The sends on the way tell it once.
     bool OpenMidiIn();
     void CloseMidiIn();
     bool OpenMidiOut();
@@ -111,11 +114,15 @@ class MidiTransport {
     void Enqueue(uint32_t address, std::span<const uint8_t> data, int first, int last, int model,
                  uint64_t editPatch);
     void DropWaitingEditPatches();
+    enum class Trouble { Missing, WontOpen };
+
     bool OpenInputPort();
+    // asked: a command wants the port, so a failure is told even when it was before.
+    bool OpenOutputPort(bool asked);
     void WatchPorts();
     void OutputLost();
     void InputLost();
-    void SayLost(bool output);
+    void Say(bool output, Trouble trouble, bool again);
     void StartBulkReceive();
     void EndBulkReceive(bool openIt, bool closeDialog);
     void ReleaseBuffer();
@@ -142,9 +149,9 @@ class MidiTransport {
     std::unique_ptr<ITimer> portWatchTimer_;
 
     // Per port: connect to the MIDI system afresh before it next opens (it was lost),
-    // and whether its loss has been told since it last opened.
+    // and whether a loss or a failed open has been told since it last opened.
     bool reconnectOut_ = false, reconnectIn_ = false;
-    bool outLostSaid_ = false, inLostSaid_ = false;
+    bool outTroubleSaid_ = false, inTroubleSaid_ = false;
 
     std::deque<Queued> queue_;
     uint64_t queuedTotal_ = 0;

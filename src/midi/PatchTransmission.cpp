@@ -61,7 +61,7 @@ std::span<const Switch> Switches(int model) {
 void MidiTransport::SendPatch(const cPatch& patch, uint32_t address, int model) {
     ForgetLive();
     // Opened once for the whole patch: a port that is not there is looked for once.
-    if (settings_.MidiOutPortID == NoMidiPort || (!out_.IsOpen() && !OpenMidiOut())) return;
+    if (settings_.MidiOutPortID == NoMidiPort || (!out_.IsOpen() && !OpenOutputPort(false))) return;
     // The patch is known by its first message's ordinal plus one (0 is no patch).
     uint64_t editPatch = 0;
     if (address == EditBuffer(model)) {

@@ -1,5 +1,6 @@
 // A port whose device or MIDI system goes away: noticed by the watch or by a failed
-// send, told once, and connected afresh before the port next opens.
+// send, told once, and connected afresh before the port next opens; and how a port's
+// troubles are told.
 
 #include "midi/MidiTransport.h"
 
@@ -24,7 +25,7 @@ void MidiTransport::OutputLost() {
     out_.Close();
     reconnectOut_ = true;
     host_.StatusPanel(2, "");
-    SayLost(true);
+    Say(true, Trouble::Missing, false);
 }
 
 void MidiTransport::InputLost() {
@@ -34,14 +35,18 @@ void MidiTransport::InputLost() {
     in_.Close();
     reconnectIn_ = true;
     host_.StatusPanel(1, "");
-    SayLost(false);
+    Say(false, Trouble::Missing, false);
 }
 
-void MidiTransport::SayLost(bool output) {
-    bool& said = output ? outLostSaid_ : inLostSaid_;
-    if (said) return;
+void MidiTransport::Say(bool output, Trouble trouble, bool again) {
+    bool& said = output ? outTroubleSaid_ : inTroubleSaid_;
+    if (said && !again) return;
     said = true;
-    host_.MidiPortLost(output, output ? settings_.MidiOutPortName : settings_.MidiInPortName);
+    const std::string& name = output ? settings_.MidiOutPortName : settings_.MidiInPortName;
+    if (trouble == Trouble::Missing)
+        host_.MidiPortLost(output, name);
+    else
+        host_.MidiPortWontOpen(output, name);
 }
 
 } // namespace rw

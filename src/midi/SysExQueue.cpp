@@ -26,7 +26,7 @@ void MidiTransport::Enqueue(uint32_t address, std::span<const uint8_t> data, int
     // An unknown model or an a1 of 80h or more would make a malformed message.
     if (!Sendable(address, model) || first < 0 || last >= static_cast<int>(data.size())) return;
     endOutTimer_->Stop();
-    if (!out_.IsOpen() && !OpenMidiOut()) return;
+    if (!out_.IsOpen() && !OpenOutputPort(false)) return;
     const auto carried =
         last < first ? std::span<const uint8_t>() : data.subspan(first, last - first + 1);
     Bytes m = BuildDataSetMessage(settings_.DeviceID, model, address, carried);
@@ -38,7 +38,7 @@ void MidiTransport::Enqueue(uint32_t address, std::span<const uint8_t> data, int
 
 void MidiTransport::SendNextQueuedSysEx() {
     sysExTimer_->Stop();
-    if (!out_.IsOpen() && !OpenMidiOut()) return;
+    if (!out_.IsOpen() && !OpenOutputPort(false)) return;
     if (queue_.empty()) {
         if (!gtUpdateMode_) endOutTimer_->Start();
         return;
@@ -129,7 +129,7 @@ void MidiTransport::FlushLive() {
     // another one by the queue since.
     if (!livePending_) return;
     endOutTimer_->Stop();
-    if (!out_.IsOpen() && !OpenMidiOut()) return;
+    if (!out_.IsOpen() && !OpenOutputPort(false)) return;
     const auto v = static_cast<uint16_t>(liveValue_);
     Bytes data;
     if (v & 0x8000) data.push_back(static_cast<uint8_t>((v >> 7) & 0x7F));

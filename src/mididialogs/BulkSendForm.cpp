@@ -118,12 +118,8 @@ void BulkSendForm::Start() {
              "Choose the unit's port in Tools > Connections.");
         return;
     }
-    if (!TakeSendList()) return;
-    if (!midi_.OpenMidiOut()) {
-        Tell("The MIDI output port \"" + QString::fromStdString(settings.MidiOutPortName) +
-             "\" could not be opened, and nothing can be sent without an output.");
-        return;
-    }
+    // A port that is not there or does not open is said by the transport.
+    if (!TakeSendList() || !midi_.OpenMidiOut()) return;
     // One send at a time: another dialog's send stops at its patch boundary.
     if (TheSender && TheSender != this) TheSender->Stop("Another bulk send began.", true);
     TheSender = this;

@@ -183,11 +183,20 @@ void ConnectForm::Fill() {
     if (s.MidiInPortID != NoMidiPort) in.SetDeviceIndex(s.MidiInPortID);
     if (s.MidiOutPortID != NoMidiPort) out.SetDeviceIndex(s.MidiOutPortID);
 
-    if (pendingInPort_ != NoMidiPort && s.MidiInPortID < list1_->count())
+    // A chosen device the lists do not hold now (the unit is off) shows no other device
+    // as chosen, and stays chosen unless the user picks another.
+    const auto chosen = [](const QListWidgetItem* item, const std::string& name) {
+        return name.empty() || item->text().toStdString() == name;
+    };
+    if (pendingInPort_ != NoMidiPort && s.MidiInPortID >= 0 && s.MidiInPortID < list1_->count() &&
+        chosen(list1_->item(s.MidiInPortID), s.MidiInPortName))
         list1_->setCurrentRow(s.MidiInPortID);
     if (pendingOutPort_ != NoMidiPort) {
         for (int row = 0; row < list2_->count(); ++row) {
-            if (list2_->item(row)->data(Qt::UserRole).toInt() != s.MidiOutPortID) continue;
+            const QListWidgetItem* item = list2_->item(row);
+            if (item->data(Qt::UserRole).toInt() != s.MidiOutPortID ||
+                !chosen(item, s.MidiOutPortName))
+                continue;
             list2_->setCurrentRow(row);
             break;
         }

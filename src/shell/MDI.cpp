@@ -46,6 +46,10 @@ namespace {
 
 MDI* TheMainWindow = nullptr;
 
+QString Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
 QLabel* MakePanel(QWidget* parent, int minimumWidth) {
     auto* label = new QLabel(parent);
     label->setFrameShape(QFrame::Panel);
@@ -176,7 +180,7 @@ void MDI::UpdateClock() {
 }
 
 void MDI::StatusPanel(int panel, std::string_view text) {
-    SetPanelText(panel, QString::fromUtf8(text.data(), qsizetype(text.size())));
+    SetPanelText(panel, Text(text));
     statusBar()->repaint();
 }
 
@@ -200,13 +204,42 @@ void MDI::BulkRxOverflow(std::size_t limit) {
 }
 
 void MDI::MidiPortLost(bool output, std::string_view deviceName) {
-    const QString name = QString::fromUtf8(deviceName.data(), qsizetype(deviceName.size()));
     if (output && MidiDialogs().MidiOutputLost) MidiDialogs().MidiOutputLost();
-    // Told after the transport has finished with the loss, not from inside it.
-    const QString text =
-        QString("The MIDI %1 port is not there any more:\r\n\"%2\"\r\nThe unit was unplugged, "
-                "or MIDI stopped.\r\nThe next %3 looks for it again.")
-            .arg(output ? "output" : "input", name, output ? "send" : "receive");
+    TellLater(QString("The MIDI %1 port is not there any more:\r\n\"%2\"\r\nThe unit was "
+                      "unplugged, or MIDI stopped.\r\nThe next %3 looks for it again.")
+                  .arg(output ? "output" : "input", Text(deviceName), output ? "send" : "receive"));
+}
+
+void MDI::MidiPortWontOpen(bool output, std::string_view deviceName) {
+    TellLater(
+        QString("The MIDI %1 port \"%2\" could not be opened, and nothing can be %3 "
+                "without an %1.")
+            .arg(output ? "output" : "input", Text(deviceName), output ? "sent" : "received"));
+}
+
+void MDI::MidiPortsMissing(std::string_view input, std::string_view output) {
+    const QString where = "The unit may be switched off or unplugged.\r\n";
+    if (!input.empty() && !output.empty()) {
+        TellLater(QString("The MIDI ports chosen in Tools > Connections are not there:\r\n"
+                          "input \"%1\"\r\noutput \"%2\"\r\n%3The next send or receive looks "
+                          "for them again.")
+                      .arg(Text(input), Text(output), where));
+        return;
+    }
+    const bool out = !output.empty();
+    TellLater(QString("The MIDI %1 port chosen in Tools > Connections is not there:\r\n"
+                      "\"%2\"\r\n%3The next %4 looks for it again.")
+                  .arg(out ? "output" : "input", Text(out ? output : input), where,
+                       out ? "send" : "receive"));
+}
+
+void MDI::NoMidiPorts() {
+    TellLater("No MIDI port was found, so nothing can be sent to the unit or received from it."
+              "\r\nOnce the unit is connected, choose its ports in Tools > Connections.");
+}
+
+void MDI::TellLater(const QString& text) {
+    // Told after the transport has finished, not from inside it.
     QTimer::singleShot(0, this, [text] {
         ShowMessage({text, MsgIcon::Exclamation, MsgButtons::Ok, 0});
     });

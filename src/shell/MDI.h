@@ -81,6 +81,9 @@ class MDI : public QMainWindow, public IMidiHost {
     void BulkRxOverflow(std::size_t limit) override;
     void QueueEmpty() override;
     void MidiPortLost(bool output, std::string_view deviceName) override;
+    void MidiPortWontOpen(bool output, std::string_view deviceName) override;
+    void MidiPortsMissing(std::string_view input, std::string_view output) override;
+    void NoMidiPorts() override;
     IPedalTarget* PedalTarget() override;
     // Where the pedals go when no plug-in runs: the editor while it is visible.
     void SetEditorPedals(std::function<IPedalTarget*()> f) { editorPedals_ = std::move(f); }
@@ -116,6 +119,8 @@ class MDI : public QMainWindow, public IMidiHost {
     void Unload();
     // Writes the favourites back when one was added or removed during the run.
     void SaveWebLinks();
+    // A box from the event loop, once the caller has finished.
+    void TellLater(const QString& text);
     void UpdateClock();
 
     RegistryStore& store_;

@@ -120,8 +120,10 @@ TEST_F(TransportTest, AnInputThatGoesAwayEndsItsReceiveWithWhatCame) {
         EXPECT_EQ(host.panel1, "");
         EXPECT_FALSE(host.ownedByMidi);
 
+        // A receive asked for while it is away says so again: not there, or, while the
+        // system is stopped and lists its devices of before, not opened.
         EXPECT_FALSE(midi.OpenMidiIn());
-        EXPECT_EQ(host.lost.size(), 1u);
+        EXPECT_EQ(host.lost.size() + host.wontOpen.size(), 2u);
         loss.comeBack(in, "Unit In");
         ASSERT_TRUE(midi.OpenMidiIn());
         EXPECT_EQ(in.DeviceName(), "Unit In");

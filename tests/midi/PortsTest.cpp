@@ -5,6 +5,8 @@
 namespace rw {
 namespace {
 
+const std::vector<uint8_t> kZeros4(4, 0);
+
 // A transport between loopback ports, for checking the stored ports against devices.
 struct PortCheck {
     ManualScheduler s;
@@ -25,15 +27,44 @@ TEST(CheckMidiSettings, RepairsStoredPorts) {
         std::string wantInName;
         int16_t wantOut;
         std::string wantOutName;
+        std::vector<std::string> missing; // what start-up says is not there
     };
     const std::vector<Case> cases{
-        {"index 1 with device A's name finds device 0", 1, "A", 1, "Port", 0, "A", 1, "Port"},
-        {"a name no device has becomes none", 0, "Gone", 1, "Gone", NoMidiPort, "", NoMidiPort, ""},
-        {"no output stored takes the first device port", 0, "A", NoMidiPort, "", 0, "A", 1, "Port"},
-        {"an index equal to the count is none: device 0 is taken", 2, "B", 2, "x", 0, "A", 1,
-         "Port"},
-        {"the name search covers software outputs too", 0, "A", 1, "Synth", 0, "A", 0, "Synth"},
-        {"a confirmed port stays", 1, "B", 0, "Synth", 1, "B", 0, "Synth"},
+        {"index 1 with device A's name finds device 0", 1, "A", 1, "Port", 0, "A", 1, "Port", {}},
+        // The unit is switched off: its ports stay chosen, to be found when it is on.
+        {"a name no device has is kept",
+         0,
+         "Gone",
+         1,
+         "Gone",
+         0,
+         "Gone",
+         1,
+         "Gone",
+         {"in Gone, out Gone"}},
+        {"no output stored takes the first device port",
+         0,
+         "A",
+         NoMidiPort,
+         "",
+         0,
+         "A",
+         1,
+         "Port",
+         {}},
+        {"an index past the list is found by its name", 2, "B", 2, "x", 1, "B", 2, "x", {"out x"}},
+        {"an index past the list without a name takes the first device",
+         2,
+         "",
+         2,
+         "",
+         0,
+         "A",
+         1,
+         "Port",
+         {}},
+        {"the name search covers software outputs too", 0, "A", 1, "Synth", 0, "A", 0, "Synth", {}},
+        {"a confirmed port stays", 1, "B", 0, "Synth", 1, "B", 0, "Synth", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -51,9 +82,10 @@ TEST(CheckMidiSettings, RepairsStoredPorts) {
         EXPECT_EQ(st.MidiInPortName, c.wantInName);
         EXPECT_EQ(st.MidiOutPortID, c.wantOut);
         EXPECT_EQ(st.MidiOutPortName, c.wantOutName);
-        if (c.wantOut != NoMidiPort) {
+        if (c.missing.empty()) {
             EXPECT_EQ(out.DeviceIndex(), c.wantOut);
         }
+        EXPECT_EQ(h.missing, c.missing);
         EXPECT_FALSE(in.IsOpen() || out.IsOpen()); // the check opens nothing
     }
 }
@@ -95,8 +127,43 @@ TEST(CheckMidiSettings, NoDevicesLeaveBothPortsNone) {
     m.CheckMidiSettings();
     EXPECT_EQ(m.Settings().MidiInPortID, NoMidiPort);
     EXPECT_EQ(m.Settings().MidiOutPortID, NoMidiPort);
+    EXPECT_EQ(h.missing, std::vector<std::string>{"none"}) << "said once, at start-up";
     EXPECT_FALSE(m.OpenMidiIn());
     EXPECT_FALSE(m.OpenMidiOut());
+    EXPECT_EQ(h.missing.size(), 1u);
+}
+
+// The unit switched off when the program starts: its chosen ports are said missing once,
+// sends on the way say no more, a command says it again, and once the unit is on the
+// next send or receive finds its ports by name, wherever the lists hold them now.
+TEST_F(TransportTest, AChosenPortMissingAtStartIsFoundByNameOnceItIsThere) {
+    in.devices = {{"Other In"}};
+    out.devices = {{"Soft Synth", 0}};
+    midi.CheckMidiSettings();
+    EXPECT_EQ(host.missing, std::vector<std::string>{"in Unit In, out Unit Out"});
+    EXPECT_EQ(midi.Settings().MidiOutPortName, "Unit Out");
+    EXPECT_NE(midi.Settings().MidiInPortID, NoMidiPort) << "Load stays possible";
+
+    midi.QueueDT1(0x0B000000, kZeros4, 0, 3, 6);
+    midi.SendLive(0x0B000200, 5, 6);
+    clock.AdvanceByMs(500);
+    EXPECT_TRUE(out.sent.empty());
+    EXPECT_TRUE(host.lost.empty()) << "said at start-up already";
+    EXPECT_FALSE(midi.OpenMidiIn()); // File > Load
+    EXPECT_EQ(host.lost, std::vector<std::string>{"in Unit In"});
+
+    in.devices = {{"Other In"}, {"Unit In"}};
+    out.devices = {{"Soft Synth", 0}, {"Other Out"}, {"Unit Out"}};
+    midi.QueueDT1(0x0B000000, kZeros4, 0, 3, 6);
+    clock.AdvanceByMs(100);
+    ASSERT_EQ(out.sent.size(), 1u);
+    EXPECT_EQ(out.sent[0].device, 2);
+    EXPECT_EQ(midi.Settings().MidiOutPortID, 2);
+    EXPECT_EQ(host.panel2, "Tx");
+    ASSERT_TRUE(midi.OpenMidiIn());
+    EXPECT_EQ(in.DeviceName(), "Unit In");
+    EXPECT_EQ(host.lost.size(), 1u);
+    midi.CancelBulkReceive();
 }
 
 // The device lists can change between the check at start-up and the opening: on JACK
@@ -165,11 +232,20 @@ TEST_F(TransportTest, OpeningTheSameDeviceAgainKeepsItOpenAnotherIsClosedFirst) 
     EXPECT_EQ(out.opens, 2);
 }
 
-TEST_F(TransportTest, APortThatWillNotOpenLeavesTheStatusBarAlone) {
+// Said once for the sends on the way, and at every command that needs the port.
+TEST_F(TransportTest, APortThatWillNotOpenIsSaidAndLeavesTheStatusBarAlone) {
     out.refuseOpen = true;
     in.refuseOpen = true;
+    midi.QueueDT1(0x0B000000, kZeros4, 0, 3, 6);
+    midi.QueueDT1(0x0B000100, kZeros4, 0, 3, 6);
+    midi.SendLive(0x0B000200, 5, 6);
+    clock.AdvanceByMs(500);
+    EXPECT_EQ(host.wontOpen, std::vector<std::string>{"out Unit Out"});
     EXPECT_FALSE(midi.OpenMidiOut());
     EXPECT_FALSE(midi.OpenMidiIn());
+    EXPECT_EQ(host.wontOpen,
+              (std::vector<std::string>{"out Unit Out", "out Unit Out", "in Unit In"}));
+    EXPECT_TRUE(host.lost.empty());
     EXPECT_EQ(host.panel1, "");
     EXPECT_EQ(host.panel2, "");
 }

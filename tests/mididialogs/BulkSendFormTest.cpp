@@ -183,6 +183,22 @@ TEST_F(BulkSendTest, TheOutputGoingAwayStopsTheSendAndReSendGoesOnceItIsBack) {
     dialog->close();
 }
 
+// The unit went away while nothing was sent: each Start says so in one box.
+TEST_F(BulkSendTest, AStartAfterTheUnitWentAwaySaysSoInOneBox) {
+    BulkSendForm* dialog = Open(FormatGT6, {{0, 0}});
+    ASSERT_FALSE(out.IsOpen());
+    out.devices.erase(out.devices.begin() + 1); // the unit's port
+    for (std::size_t start = 1; start <= 2; ++start) {
+        emit dialog->StartButton()->Click();
+        EXPECT_EQ(host.lost.size(), start);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(dialog->StateText(), "");
+        EXPECT_FALSE(dialog->StartButton()->isHidden());
+    }
+    EXPECT_EQ(host.lost.front(), "out Unit Out");
+    dialog->close();
+}
+
 TEST_F(BulkSendTest, AStartInAnotherDialogStopsThisOneAtItsPatchBoundary) {
     BulkSendForm* first = Open(FormatGT6, {{0, 0}, {0, 1}, {0, 2}});
     auto* second = new BulkSendForm(midi);

@@ -217,8 +217,9 @@ TEST_F(BulkSendSetTest, WithoutAnOutputStartSaysSoAndSendsNothing) {
     midi.Settings().MidiOutPortName = "Unit Out";
     out.refuseOpen = true;
     EXPECT_TRUE(Send(6).empty());
-    EXPECT_EQ(boxes, (std::vector<QString>{"The MIDI output port \"Unit Out\" could not be opened, "
-                                           "and nothing can be sent without an output."}));
+    // The transport says which port did not open; the dialog adds no box of its own.
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(host.wontOpen, std::vector<std::string>{"out Unit Out"});
     EXPECT_FALSE(dialog->StartButton()->isHidden());
 }
 

@@ -153,6 +153,39 @@ TEST_F(DialogTest, ConnectionsOKMovesAnOpenOutputAtOnce) {
     EXPECT_EQ(out.sent[0].device, 2);
 }
 
+TEST_F(DialogTest, ConnectionsOKSaysWhichOpenPortCouldNotBeMoved) {
+    ASSERT_TRUE(midi.OpenMidiOut());
+    ASSERT_TRUE(midi.OpenMidiIn());
+    midi.CancelBulkReceive();
+    bool pedals = true; // the input held open by pedal edit
+    midi.SetGTEditMode(pedals, std::vector<uint8_t>(PatchDataSize), FormatGT6);
+    ASSERT_TRUE(in.IsOpen() && out.IsOpen());
+    out.refuseOpen = true;
+    in.refuseOpen = true;
+    ConnectForm dialog(midi, *store);
+    dialog.List1()->setCurrentRow(1); // "Other In"
+    dialog.List2()->setCurrentRow(1); // "Other Out"
+    ASSERT_TRUE(dialog.Apply());
+    EXPECT_EQ(host.wontOpen, (std::vector<std::string>{"in Other In", "out Other Out"}));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(host.panel1, "");
+    EXPECT_EQ(host.panel2, "");
+}
+
+// The unit is off: its chosen ports are not in the lists. No other device is shown as
+// chosen, and OK keeps the unit's ports for when it is on.
+TEST_F(DialogTest, ConnectionsKeepsAChosenPortThatIsNotThere) {
+    in.devices = {{"Other In"}};
+    out.devices = {{"Soft Synth", 0}, {"Other Out"}};
+    ConnectForm dialog(midi, *store);
+    EXPECT_EQ(dialog.List1()->currentRow(), -1);
+    EXPECT_EQ(dialog.List2()->currentRow(), -1);
+    ASSERT_TRUE(dialog.Apply());
+    EXPECT_EQ(StoredText(*store, "Input", "Port Name"), "Unit In");
+    EXPECT_EQ(StoredText(*store, "Output", "Port Name"), "Unit Out");
+    EXPECT_EQ(midi.Settings().MidiOutPortName, "Unit Out");
+}
+
 TEST_F(DialogTest, ConnectionsAsksBeforeMovingTheInputOfAReceive) {
     ASSERT_TRUE(midi.OpenMidiIn());
     MidiDialogs().BulkReceive();

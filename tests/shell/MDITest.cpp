@@ -1,5 +1,7 @@
 #include "shell/MDI.h"
 
+#include <functional>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -200,4 +202,38 @@ TEST_F(MDITest, WhatTheMidiTransportAsksOfTheWindow) {
     EXPECT_EQ(opened, QStringList{"syx "}) << "a new set from the dump";
     EXPECT_EQ(BufferState, BufferIdle);
     EXPECT_TRUE(FileBuffer.empty());
+}
+
+// What the transport tells of its ports becomes one box each, naming the port, once the
+// transport has finished.
+TEST_F(MDITest, EachMidiPortReportIsOneBoxNamingThePort) {
+    IMidiHost& host = *mdi;
+    const struct {
+        std::function<void()> report;
+        QString text;
+    } cases[] = {
+        {[&] { host.MidiPortsMissing("Unit In", "Unit Out"); },
+         "The MIDI ports chosen in Tools > Connections are not there:\r\ninput \"Unit In\"\r\n"
+         "output \"Unit Out\"\r\nThe unit may be switched off or unplugged.\r\nThe next send or "
+         "receive looks for them again."},
+        {[&] { host.MidiPortsMissing("", "Unit Out"); },
+         "The MIDI output port chosen in Tools > Connections is not there:\r\n\"Unit Out\"\r\n"
+         "The unit may be switched off or unplugged.\r\nThe next send looks for it again."},
+        {[&] { host.NoMidiPorts(); },
+         "No MIDI port was found, so nothing can be sent to the unit or received from it.\r\n"
+         "Once the unit is connected, choose its ports in Tools > Connections."},
+        {[&] { host.MidiPortWontOpen(true, "Unit Out"); },
+         "The MIDI output port \"Unit Out\" could not be opened, and nothing can be sent without "
+         "an output."},
+        {[&] { host.MidiPortWontOpen(false, "Unit In"); },
+         "The MIDI input port \"Unit In\" could not be opened, and nothing can be received "
+         "without an input."},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        c.report();
+        EXPECT_TRUE(boxes.isEmpty());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes, QStringList{c.text});
+    }
 }

@@ -25,7 +25,11 @@ class RecordingHost : public IMidiHost {
     int dialogCloses = 0;
     int overflows = 0;
     int queueEmpties = 0;
-    std::vector<std::string> lost; // "out Unit Out", "in Unit In"
+    std::vector<std::string> lost;     // "out Unit Out", "in Unit In"
+    std::vector<std::string> wontOpen; // the same, for a port that did not open
+    // Each start-up report of chosen ports that are missing: "in Unit In, out Unit Out",
+    // or "none" for no MIDI port at all.
+    std::vector<std::string> missing;
     std::function<void()> onLost;
     std::function<void()> onQueueEmpty;
     IPedalTarget* target = nullptr;
@@ -47,6 +51,16 @@ class RecordingHost : public IMidiHost {
         lost.push_back((output ? "out " : "in ") + std::string(name));
         if (onLost) onLost();
     }
+    void MidiPortWontOpen(bool output, std::string_view name) override {
+        wontOpen.push_back((output ? "out " : "in ") + std::string(name));
+    }
+    void MidiPortsMissing(std::string_view input, std::string_view output) override {
+        std::string said;
+        if (!input.empty()) said = "in " + std::string(input);
+        if (!output.empty()) said += (said.empty() ? "out " : ", out ") + std::string(output);
+        missing.push_back(said);
+    }
+    void NoMidiPorts() override { missing.push_back("none"); }
     IPedalTarget* PedalTarget() override { return target; }
     bool TakeFileBuffer() override {
         if (bufferBusyElsewhere) return false;
