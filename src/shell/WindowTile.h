@@ -1,6 +1,11 @@
 #pragma once
 // Tiling the child windows horizontally: one above the other, each as wide as the area
-// allows within its own limits, so the librarian windows keep their fixed widths.
+// allows within its own limits, so the librarian windows keep their fixed widths; where
+// windows held to a width fit side by side, the stacks stand in as many columns as fit,
+// the narrower windows together and each column as wide as its widest, the windows
+// shared as evenly as that allows, so that the tiles fill a wide area. Tiles never lie over one
+// another: where the windows' smallest heights need more than the area, a stack reaches past its
+// bottom.
 
 #include <QList>
 #include <QRect>
@@ -15,8 +20,10 @@ struct TileLimits {
     QSize maximum;
 };
 
-// The places of the windows, top to bottom in the order given, in an area of that size;
-// each gets an equal share of the height, held within its limits.
+// The places of the windows, in an area of that size, for the windows in the order
+// given: column by column and top to bottom from the narrowest (the order given among
+// windows of one width); each gets an equal share of the width the columns before it
+// left and of the height the windows above it left, held within its limits.
 QList<QRect> HorizontalTiles(const QSize& area, const QList<TileLimits>& windows);
 
 // Tiles the area's visible, not minimised windows in their stacking order.

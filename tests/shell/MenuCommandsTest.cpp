@@ -20,6 +20,7 @@
 #include "shell/FileBuffer.h"
 #include "shell/MDI.h"
 #include "shell/SyxForms.h"
+#include "shell/WindowLimits.h"
 #include "shell/WindowTile.h"
 
 using namespace rw;
@@ -161,19 +162,68 @@ TEST_F(MenuCommandsTest, HelpContentsWithoutHelpPages) {
     EXPECT_EQ(boxes, QStringList{"Unable to display Help Contents."});
 }
 
-TEST(WindowTile, WindowsStackAndKeepTheirFixedWidths) {
+TEST(WindowTile, TilesFillTheWorkspaceWithinEachWindowsLimitsAndNeverOverlap) {
     const QSize big(100000, 100000);
-    const QList<TileLimits> windows{
-        {{200, 50}, {200, 10000}}, // a librarian window: its width is fixed
-        {{50, 50}, big},
-        {{50, 300}, big}, // taller than its share
+    const TileLimits set{{702, 382}, {702, 800}};  // a librarian window: its width is fixed
+    const TileLimits wide{{804, 382}, {804, 800}}; // a GT-5 set, wider by its fifth column
+    const TileLimits text{{473, 321}, big};
+    const TileLimits tall{{50, 300}, big};
+    struct Case {
+        const char* what;
+        QSize area;
+        QList<TileLimits> windows;
+        QList<QRect> tiles;
     };
-    EXPECT_EQ(
-        HorizontalTiles(QSize(600, 450), windows),
-        (QList<QRect>{QRect(0, 0, 200, 150), QRect(0, 150, 600, 150), QRect(0, 300, 600, 300)}));
-    EXPECT_TRUE(HorizontalTiles(QSize(600, 450), {}).isEmpty());
-    EXPECT_EQ(HorizontalTiles(QSize(10, 1), {{{0, 0}, big}, {{0, 0}, big}}),
-              (QList<QRect>{QRect(0, 0, 10, 1), QRect(0, 1, 10, 1)}));
+    const Case cases[] = {
+        {"three sets side by side in two columns of a wide workspace",
+         {1600, 940},
+         {set, set, set},
+         {{0, 0, 702, 800}, {702, 0, 702, 470}, {702, 470, 702, 470}}},
+        {"eight sets: two columns of four, each at its smallest height, reaching past",
+         {1600, 940},
+         {set, set, set, set, set, set, set, set},
+         {{0, 0, 702, 382},
+          {0, 382, 702, 382},
+          {0, 764, 702, 382},
+          {0, 1146, 702, 382},
+          {702, 0, 702, 382},
+          {702, 382, 702, 382},
+          {702, 764, 702, 382},
+          {702, 1146, 702, 382}}},
+        {"sets of two widths: the narrower first, each column as wide as its widest",
+         {1596, 940},
+         {set, wide, set},
+         {{0, 0, 702, 800}, {702, 470, 804, 470}, {702, 0, 702, 470}}},
+        {"eight sets of two widths: the narrower together, where an even split is too wide",
+         {1596, 940},
+         {set, wide, wide, set, wide, wide, set, wide},
+         {{0, 0, 702, 382},
+          {702, 0, 804, 382},
+          {702, 382, 804, 382},
+          {0, 382, 702, 382},
+          {702, 764, 804, 382},
+          {702, 1146, 804, 382},
+          {0, 764, 702, 382},
+          {702, 1528, 804, 382}}},
+        {"sets in a workspace narrower than two: one column",
+         {806, 338},
+         {set, set, set},
+         {{0, 0, 702, 382}, {0, 382, 702, 382}, {0, 764, 702, 382}}},
+        {"a window that can grow: one above the other, as wide as the workspace",
+         {1600, 940},
+         {set, text},
+         {{0, 0, 702, 470}, {0, 470, 1600, 470}}},
+        {"a window held below its share gives the rest to those after it",
+         {600, 450},
+         {{{50, 50}, {600, 100}}, text, tall},
+         {{0, 0, 600, 100}, {0, 100, 600, 321}, {0, 421, 600, 300}}},
+        {"a workspace too small for any",
+         {10, 1},
+         {{{0, 0}, big}, {{0, 0}, big}},
+         {{0, 0, 10, 1}, {0, 1, 10, 1}}},
+        {"no window", {600, 450}, {}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HorizontalTiles(c.area, c.windows), c.tiles) << c.what;
 }
 
 TEST_F(MenuCommandsTest, TileKeepsAFixedWidthWindowItsWidth) {
@@ -189,6 +239,32 @@ TEST_F(MenuCommandsTest, TileKeepsAFixedWidthWindowItsWidth) {
     EXPECT_EQ(free->width(), mdi->Area()->viewport()->width());
     EXPECT_EQ(fixed->x(), 0);
     EXPECT_NE(fixed->y(), free->y());
+}
+
+TEST_F(MenuCommandsTest, TiledWindowsKeepTheirPlacesWhenActivated) {
+    mdi->resize(1600, 1000);
+    mdi->show();
+    QList<QMdiSubWindow*> frames;
+    for (int i = 0; i < 3; ++i) {
+        frames.append(mdi->Area()->addSubWindow(new QWidget));
+        HoldWindowLimits(*frames.back(), {{702, 358}, {702, 770}});
+        frames.back()->show();
+    }
+    QApplication::processEvents(); // the windows are placed as they open
+    mdi->Menus().mnuWindowTile->trigger();
+    QList<QRect> tiles;
+    for (QMdiSubWindow* frame : frames) tiles.append(frame->geometry());
+    const QRect workspace(QPoint(0, 0), mdi->Area()->viewport()->size());
+    for (int i = 0; i < tiles.size(); ++i) {
+        EXPECT_TRUE(workspace.contains(tiles[i])) << i;
+        for (int j = i + 1; j < tiles.size(); ++j) EXPECT_FALSE(tiles[i].intersects(tiles[j]));
+    }
+    EXPECT_GT(tiles.back().x(), 0) << "the wide workspace holds a second column";
+    for (QMdiSubWindow* frame : frames) {
+        mdi->Area()->setActiveSubWindow(frame);
+        QApplication::processEvents();
+        for (int i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i]->geometry(), tiles[i]);
+    }
 }
 
 } // namespace
