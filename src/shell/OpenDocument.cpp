@@ -2,9 +2,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryFile>
 
+#include "patchdata/DocumentFile.h"
 #include "platform/MessageBox.h"
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
@@ -59,19 +59,33 @@ bool WaitForIdleBuffer() {
     return !cancelled;
 }
 
-void ReadIntoBuffer(const QString& fileName, BufferRelease& release) {
-    const QFileInfo info(fileName);
-    if (info.isDir()) throw DocumentError((fileName + ": is a folder, not a file").toStdString());
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DocumentError((fileName + ": " + file.errorString()).toStdString());
-    const qint64 size = file.size();
-    if (size <= 0) throw DocumentError((fileName + ": the file is empty").toStdString());
-    FileBuffer.assign(std::size_t(size), 0);
+std::string Named(const QString& fileName, const std::string& why) {
+    return fileName.isEmpty() ? why : (fileName + ": ").toStdString() + why;
+}
+
+std::string NativePath(const QString& fileName) {
+    return QFile::encodeName(fileName).toStdString();
+}
+
+DocumentKind KindOf(int16_t type) {
+    switch (type) {
+    case DocumentZip:
+        return DocumentKind::Archive;
+    case DocumentText:
+        return DocumentKind::Text;
+    default:
+        return DocumentKind::Set;
+    }
+}
+
+// The file must be a regular one of a size the kind allows; it is read whole into the
+// buffer only then, so nothing is allocated for what can't be a document.
+void ReadIntoBuffer(const QString& fileName, int16_t type, BufferRelease& release) {
+    DocumentFile file = ReadDocumentFile(NativePath(fileName), KindOf(type));
+    if (!file.ok) throw DocumentError(Named(fileName, file.error));
+    FileBuffer = std::move(file.bytes);
     BufferState = BufferFileRead;
     release.Arm();
-    if (file.read(reinterpret_cast<char*>(FileBuffer.data()), size) != size)
-        throw DocumentError((fileName + ": " + file.errorString()).toStdString());
 }
 
 QString WriteTemporaryArchive() {
@@ -94,6 +108,47 @@ void ReportUnknownType() {
                  MsgButtons::Ok, 2014});
 }
 
+void OpenByType(const QString& fileName, bool alreadyInMemory, int16_t fileType, bool setCreator) {
+    BufferRelease release;
+    if (alreadyInMemory) release.Arm();
+
+    if (fileType == DocumentByName ||
+        (fileType >= DocumentSyx && fileType <= DocumentText && !HasMaker(fileType))) {
+        ReportUnknownType();
+        return;
+    }
+    if (fileType < DocumentSyx || fileType > DocumentText) return;
+
+    if (fileType == DocumentZip) {
+        if (!alreadyInMemory) {
+            // The archive window reads the file in place; it must be one it can open
+            // without waiting.
+            const DocumentFile file =
+                CheckDocumentFile(NativePath(fileName), DocumentKind::Archive);
+            if (!file.ok) throw DocumentError(Named(fileName, file.error));
+            DocumentWindows().Zip(fileName, QString());
+            return;
+        }
+        const QString tempPath = WriteTemporaryArchive();
+        ReleaseFileBuffer();
+        DocumentWindows().Zip(fileName, tempPath);
+        return;
+    }
+
+    const bool newEmptySet = fileName.isEmpty() && !alreadyInMemory;
+    if (!newEmptySet && !alreadyInMemory) {
+        if (!WaitForIdleBuffer()) return;
+        ReadIntoBuffer(fileName, fileType, release);
+    }
+
+    if (fileType == DocumentSyx)
+        DocumentWindows().Syx(NextSyxKey(), fileName, newEmptySet ? nullptr : &FileBuffer,
+                              alreadyInMemory, setCreator);
+    else
+        DocumentWindows().Text(fileName, newEmptySet ? std::vector<uint8_t>{} : FileBuffer,
+                               alreadyInMemory);
+}
+
 } // namespace
 
 int16_t DocumentTypeOf(const QString& typeName) {
@@ -109,40 +164,17 @@ void OpenDocument(QString fileName, QString typeName, bool alreadyInMemory, int1
     fileName = StripNul(fileName);
     typeName = StripNul(typeName);
     if (fileType == DocumentByName) fileType = DocumentTypeOf(typeName);
-
-    BufferRelease release;
-    if (alreadyInMemory) release.Arm();
-
-    if (fileType == DocumentByName ||
-        (fileType >= DocumentSyx && fileType <= DocumentText && !HasMaker(fileType))) {
-        ReportUnknownType();
-        return;
+    // Whatever fails on the way reaches the caller as a DocumentError, which every road
+    // tells the user: no other exception leaves a road that opens a document.
+    try {
+        OpenByType(fileName, alreadyInMemory, fileType, setCreator);
+    } catch (const DocumentError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw DocumentError(Named(fileName, "there is not enough memory to open it"));
+    } catch (const std::exception& e) {
+        throw DocumentError(Named(fileName, e.what()));
     }
-    if (fileType < DocumentSyx || fileType > DocumentText) return;
-
-    if (fileType == DocumentZip) {
-        if (!alreadyInMemory) {
-            DocumentWindows().Zip(fileName, QString());
-            return;
-        }
-        const QString tempPath = WriteTemporaryArchive();
-        ReleaseFileBuffer();
-        DocumentWindows().Zip(fileName, tempPath);
-        return;
-    }
-
-    const bool newEmptySet = fileName.isEmpty() && !alreadyInMemory;
-    if (!newEmptySet && !alreadyInMemory) {
-        if (!WaitForIdleBuffer()) return;
-        ReadIntoBuffer(fileName, release);
-    }
-
-    if (fileType == DocumentSyx)
-        DocumentWindows().Syx(NextSyxKey(), fileName, newEmptySet ? nullptr : &FileBuffer,
-                              alreadyInMemory, setCreator);
-    else
-        DocumentWindows().Text(fileName, newEmptySet ? std::vector<uint8_t>{} : FileBuffer,
-                               alreadyInMemory);
 }
 
 void OpenDocumentReporting(const QString& fileName) {

@@ -16,8 +16,9 @@ enum DocumentType : int16_t {
     DocumentText = 3,
 };
 
-// A file that can't be opened or read (missing, a folder, unreadable, empty), or an
-// archive from memory that can't be put in a temporary file.
+// A file that can't be opened or read (missing, not a regular file, too large for its
+// kind, unreadable, empty), or an archive from memory that can't be put in a temporary
+// file.
 class DocumentError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -30,12 +31,13 @@ int16_t DocumentTypeOf(const QString& typeName);
 // Opens fileName (or, with alreadyInMemory, the document in FileBuffer) by fileType, or
 // by the extension of typeName when fileType is DocumentByName. Asks to retry while
 // another owner holds the buffer. Whatever happens, a buffer this call read into or was
-// handed is released afterwards. Throws DocumentError.
+// handed is released afterwards. Throws DocumentError, and no other exception: one
+// raised on the way (no memory for a window, say) becomes a DocumentError.
 void OpenDocument(QString fileName, QString typeName, bool alreadyInMemory, int16_t fileType,
                   bool setCreator);
 
-// The command-line and drop roads: opens one file by its extension and reports a
-// failure in a box.
+// The command-line, hand-over and drop roads: opens one file by its extension and
+// reports a failure in a box.
 void OpenDocumentReporting(const QString& fileName);
 
 } // namespace rw

@@ -7,6 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/MessageBox.h"
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
@@ -72,6 +79,17 @@ class OpenDocumentTest : public ::testing::Test {
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
         return f.fileName();
+    }
+
+    QString Sparse(const char* name, qint64 size) {
+        const QString path = File(name, {});
+        QFile(path).resize(size);
+        return path;
+    }
+    QString Pipe(const char* name) {
+        const QString path = dir.filePath(name);
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        return path;
     }
 
     QTemporaryDir dir;
@@ -193,6 +211,23 @@ TEST_F(OpenDocumentTest, AWindowThatFailsStillFreesTheBuffer) {
     const QString syx = File("a.syx", "x");
     EXPECT_THROW(OpenDocument(syx, syx, false, DocumentByName, false), DocumentError);
     EXPECT_EQ(BufferState, BufferIdle);
+
+    // Any other failure reaches every road as a DocumentError, which each of them tells.
+    DocumentWindows().Syx = [](const QString&, const QString&, const std::vector<uint8_t>*, bool,
+                               bool) { throw std::bad_alloc(); };
+    try {
+        OpenDocument(syx, syx, false, DocumentByName, false);
+        ADD_FAILURE() << "opened";
+    } catch (const DocumentError& e) {
+        EXPECT_EQ(QString::fromStdString(e.what()),
+                  syx + ": there is not enough memory to open it");
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    FileBuffer = Bytes("\xF0\xF7");
+    BufferState = BufferMidiIn;
+    EXPECT_THROW(OpenDocument("", "", true, DocumentByName, true), DocumentError);
+    EXPECT_EQ(BufferState, BufferIdle);
 }
 
 TEST_F(OpenDocumentTest, ANewEmptySetReadsNothing) {
@@ -243,9 +278,10 @@ TEST_F(OpenDocumentTest, DocumentsInMemory) {
 TEST_F(OpenDocumentTest, AnArchiveOnDiskLeavesTheBufferAlone) {
     FileBuffer = Bytes("dump");
     BufferState = BufferMidiIn;
-    OpenDocument("/some/a.ZIP", "/some/a.ZIP", false, DocumentByName, false);
+    const QString zip = File("a.ZIP", "PK\x05\x06");
+    OpenDocument(zip, zip, false, DocumentByName, false);
     ASSERT_EQ(made.size(), 1u);
-    EXPECT_EQ(made[0].fileName, "/some/a.ZIP");
+    EXPECT_EQ(made[0].fileName, zip);
     EXPECT_EQ(made[0].tempPath, "");
     EXPECT_EQ(BufferState, BufferMidiIn);
     EXPECT_TRUE(boxes.empty());
@@ -279,11 +315,85 @@ TEST_F(OpenDocumentTest, UnknownAndUnbuiltTypes) {
     EXPECT_TRUE(made.empty());
 }
 
+namespace {
+
+// Lets go of an open that waits for a pipe's writer, so that the test ends; waited
+// tells that it had to.
+class PipeWatch {
+  public:
+    explicit PipeWatch(const QString& path) : path_(QFile::encodeName(path).toStdString()) {
+        thread_ = std::thread([this] {
+            for (int k = 0; k < 50 && !done_; ++k)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (done_) return;
+            waited = true;
+            const int writer = ::open(path_.c_str(), O_WRONLY);
+            if (writer >= 0) ::close(writer);
+        });
+    }
+    ~PipeWatch() {
+        done_ = true;
+        thread_.join();
+    }
+    std::atomic<bool> waited = false;
+
+  private:
+    std::string path_;
+    std::atomic<bool> done_ = false;
+    std::thread thread_;
+};
+
+} // namespace
+
+TEST_F(OpenDocumentTest, WhatIsNoFileOrTooLargeIsRefusedAtOnce) {
+    struct Case {
+        QString path;
+        int16_t type;
+        QString reason;
+    };
+    const Case cases[] = {
+        {Sparse("huge.syx", qint64(1) << 40), DocumentByName,
+         "is 1,099,511,627,776 bytes (1 TB), too large for a patch set, which is never larger "
+         "than 33,554,432 bytes (32 MB)"},
+        {Sparse("huge.txt", qint64(1) << 40), DocumentByName,
+         "is 1,099,511,627,776 bytes (1 TB), too large for a text, which is never larger than "
+         "33,554,432 bytes (32 MB)"},
+        {Sparse("huge.zip", qint64(1) << 40), DocumentByName,
+         "is 1,099,511,627,776 bytes (1 TB), too large for an archive, which is never larger "
+         "than 4,294,967,296 bytes (4 GB)"},
+        {Pipe("x.syx"), DocumentByName, "is a named pipe, not a file"},
+        {Pipe("x.zip"), DocumentByName, "is a named pipe, not a file"},
+        {Pipe("x.txt"), DocumentText, "is a named pipe, not a file"},
+    };
+    for (const Case& c : cases) {
+        const PipeWatch watch(c.path);
+        try {
+            OpenDocument(c.path, c.path, false, c.type, false);
+            ADD_FAILURE() << c.path.toStdString() << " opened";
+        } catch (const DocumentError& e) {
+            EXPECT_EQ(QString::fromStdString(e.what()), c.path + ": " + c.reason);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << c.path.toStdString() << ": " << e.what();
+        }
+        EXPECT_FALSE(watch.waited) << c.path.toStdString() << ": the open waited for a writer";
+        EXPECT_EQ(BufferState, BufferIdle);
+        EXPECT_TRUE(FileBuffer.empty());
+    }
+    EXPECT_TRUE(made.empty());
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(OpenDocumentTest, TheReportingRoadShowsWhyAFileDidNotOpen) {
-    OpenDocumentReporting(dir.filePath("gone.syx"));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].text.startsWith("File Open Error\r\n"));
-    EXPECT_TRUE(boxes[0].text.contains("gone.syx"));
-    EXPECT_EQ(boxes[0].helpTopic, 2008);
-    EXPECT_EQ(BufferState, BufferIdle);
+    const QString cases[] = {dir.filePath("gone.syx"), Sparse("huge.syx", qint64(1) << 40),
+                             Pipe("x.syx")};
+    for (const QString& path : cases) {
+        const PipeWatch watch(path);
+        boxes.clear();
+        EXPECT_NO_THROW(OpenDocumentReporting(path));
+        EXPECT_FALSE(watch.waited);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].text.startsWith("File Open Error\r\n" + path + ": "));
+        EXPECT_EQ(boxes[0].helpTopic, 2008);
+        EXPECT_EQ(BufferState, BufferIdle);
+    }
 }

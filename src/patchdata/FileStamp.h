@@ -1,0 +1,23 @@
+#pragma once
+// What a file on disk is and how it stood when a window read or saved it: enough to
+// tell the same file from another one, and a file written since from the one read.
+
+#include <cstdint>
+#include <string>
+
+namespace rw {
+
+struct FileStamp {
+    bool exists = false;
+    uint64_t device = 0, inode = 0;
+    int64_t size = 0;
+    int64_t modifiedNs = 0; // the last change of its content, in nanoseconds
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file at path, following links; exists is false when there is none.
+FileStamp ReadFileStamp(const std::string& path);
+// The stamp of an open file.
+FileStamp ReadFileStamp(int fd);
+
+} // namespace rw
