@@ -47,6 +47,11 @@ void WebForm::FavOkClicked() {
     favourite.Name = name.toStdString();
     favourite.URL = CompleteAddress(address);
     favFrame_->hide();
+    // One past the caps would have the next start read the whole file as damaged.
+    if (!WebLinksHoldOneMore(WebFavourites, favourite)) {
+        ShowStatus("The favourites list is full: remove one before adding another");
+        return;
+    }
     WebFavourites.push_back(std::move(favourite));
     FillFavourites(true);
     WebLinksChanged = true;

@@ -67,6 +67,12 @@ std::vector<uint8_t> EncodeWebLinks(const std::vector<cWebFav>& favourites) {
     return out;
 }
 
+bool WebLinksHoldOneMore(const std::vector<cWebFav>& favourites, const cWebFav& added) {
+    if (favourites.size() >= MaxWebFavourites) return false;
+    return EncodeWebLinks(favourites).size() + EncodeWebLinks({added}).size() <=
+           MaxWebLinksFileBytes;
+}
+
 DecodedWebLinks DecodeWebLinks(std::span<const uint8_t> bytes) {
     DecodedWebLinks decoded;
     Reader reader(bytes);

@@ -27,6 +27,10 @@ inline constexpr std::size_t MaxWebFavourites = 10000;
 
 std::vector<uint8_t> EncodeWebLinks(const std::vector<cWebFav>& favourites);
 
+// Whether favourites with added after them still read back whole: within
+// MaxWebFavourites and, written out, within MaxWebLinksFileBytes.
+bool WebLinksHoldOneMore(const std::vector<cWebFav>& favourites, const cWebFav& added);
+
 struct DecodedWebLinks {
     std::vector<cWebFav> favourites; // every whole record before the first bad one
     // A record was cut short, held a negative length, or had neither a name nor an

@@ -347,6 +347,20 @@ TEST_F(WebFormTest, AFavouriteIsThePageInTheAddressBoxUnderTheNameTyped) {
     EXPECT_EQ(Child<QComboBox>("Favourites")->currentText(), "Page two");
 }
 
+// A favourite past the caps would make the whole file read back as damage at the next
+// start: Add refuses it and says why.
+TEST_F(WebFormTest, AddRefusesAFavouriteTheFileCouldNotReadBack) {
+    WebFavourites.assign(MaxWebFavourites, cWebFav{"Kept", Http("/dir/page.htm"), 0});
+    Go(Http("/dir/page.htm"));
+    emit Child<SkinButton>("AddButton")->Click();
+    Child<QLineEdit>("FavText")->setText("One too many");
+    emit Child<SkinButton>("FavOK")->Click();
+    EXPECT_EQ(WebFavourites.size(), MaxWebFavourites);
+    EXPECT_FALSE(WebLinksChanged);
+    EXPECT_TRUE(form->StatusText(1).startsWith("The favourites list is full"))
+        << form->StatusText(1).toStdString();
+}
+
 TEST_F(WebFormTest, AFavouritesFileWithZerosShowsItsGoodEntriesOnly) {
     std::vector<uint8_t> file = EncodeWebLinks(
         {{"Home", Http("/dir/page.htm"), 0}, {"Next", Http("/dir/page2.htm"), FilterOther}});

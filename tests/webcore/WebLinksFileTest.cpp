@@ -131,6 +131,32 @@ TEST_F(WebLinksFileTest, TheCountAndTheSizeReadAreCapped) {
     EXPECT_EQ(WebFavourites.size(), MaxWebLinksFileBytes / big.size());
 }
 
+// An add that would take the list past either cap would be read back as damage at the
+// next start, so it is refused while the list still reads back whole.
+TEST_F(WebLinksFileTest, OneMoreFavouriteFitsOnlyWhileTheListStillReadsBackWhole) {
+    const cWebFav small{"n", "u", 0};
+    const std::string longName(MaxWebLinksFileBytes / 2, 'n');
+    struct Case {
+        const char* what;
+        std::vector<cWebFav> list;
+        cWebFav added;
+        bool fits;
+    } cases[] = {
+        {"an empty list", {}, small, true},
+        {"one below the count cap", std::vector<cWebFav>(MaxWebFavourites - 1, small), small, true},
+        {"at the count cap", std::vector<cWebFav>(MaxWebFavourites, small), small, false},
+        {"within the size cap", {{longName, "u", 0}}, {"m", "u", 0}, true},
+        {"past the size cap", {{longName, "u", 0}}, {longName, "u", 0}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WebLinksHoldOneMore(c.list, c.added), c.fits) << c.what;
+        if (!c.fits) continue;
+        std::vector<cWebFav> grown = c.list;
+        grown.push_back(c.added);
+        EXPECT_FALSE(DecodeWebLinks(EncodeWebLinks(grown)).damaged) << c.what;
+    }
+}
+
 TEST_F(WebLinksFileTest, AFileNotReadWholeIsKeptAsideBeforeTheNextSave) {
     const std::string path = (folder / "weblinks.dat").string();
     std::ofstream(path, std::ios::binary) << "damaged";
