@@ -29,6 +29,7 @@
 #include "shell/WhatsThisHelp.h"
 #include "shell/WheelNotches.h"
 #include "shell/WindowLimits.h"
+#include "shell/Workspace.h"
 
 namespace rw {
 
@@ -216,6 +217,8 @@ void SyxForm::ConvertTo(int16_t fmt) {
     if (!report) return;
     SetupLayout();
     SetHook();
+    // A wider model's window must not reach past the workspace, out of reach.
+    if (QMdiSubWindow* frame = Frame()) KeepWholeInside(*frame);
     Resize();
     UpdateCaption();
     ShowSaveFlag();

@@ -105,6 +105,19 @@ QPoint NewWindowPlace(const QSize& workspace, const QSize& window, const QList<Q
     return {k * step, k * step};
 }
 
+QPoint WholeInsidePlace(const QSize& workspace, const QRect& window) {
+    return {std::max(0, std::min(window.x(), workspace.width() - window.width())),
+            std::max(0, std::min(window.y(), workspace.height() - window.height()))};
+}
+
+void KeepWholeInside(QMdiSubWindow& frame) {
+    QMdiArea* area = frame.mdiArea();
+    if (!area || frame.isMaximized() || frame.isMinimized()) return;
+    const QPoint origin(-area->horizontalScrollBar()->value(), -area->verticalScrollBar()->value());
+    frame.move(origin +
+               WholeInsidePlace(area->viewport()->size(), frame.geometry().translated(-origin)));
+}
+
 void KeepWindowsInSight(QMdiArea& area) {
     area.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

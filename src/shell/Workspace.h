@@ -10,6 +10,7 @@
 #include <QSize>
 
 class QMdiArea;
+class QMdiSubWindow;
 
 namespace rw {
 
@@ -24,5 +25,14 @@ void KeepWindowsInSight(QMdiArea& area);
 // cascade place covers one, the cascade starts again at the top left.
 QPoint NewWindowPlace(const QSize& workspace, const QSize& window, const QList<QRect>& others,
                       int step);
+
+// Where a window with that place goes so that it lies wholly inside a workspace of
+// that size, moved no further than that needs; in a direction it does not fit, at the
+// workspace's edge (left or top), so that the scroll bars reach the rest.
+QPoint WholeInsidePlace(const QSize& workspace, const QRect& window);
+
+// Moves a frame that reaches past the workspace's right or bottom edge back inside it
+// (a window that grew: a set converted to a wider model).
+void KeepWholeInside(QMdiSubWindow& frame);
 
 } // namespace rw

@@ -389,6 +389,26 @@ TEST_F(SyxFormTest, DetailTextsAndButtonCaptionsFitTheirBoxes) {
             << b->Caption().toStdString();
 }
 
+TEST_F(SyxFormTest, AConvertedWindowThatGrowsStaysWholeInsideTheWorkspace) {
+    for (const auto& [from, to] : {std::pair{3, 6}, {3, 5}, {5, 6}}) {
+        SyxForm* form = Open("s.syx", SetOf(from, {{0, 0}}));
+        QApplication::processEvents();
+        auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+        ASSERT_TRUE(frame);
+        const QRect workspace(QPoint(0, 0), mdi->Area()->viewport()->size());
+        frame->move(workspace.bottomRight() - QPoint(frame->width(), frame->height()) +
+                    QPoint(1, 1));
+        ASSERT_TRUE(workspace.contains(frame->geometry()));
+        const int width = frame->width();
+        form->ConvertTo(int16_t(to));
+        QApplication::processEvents();
+        EXPECT_GT(frame->width(), width) << from << " to " << to << ": it grew";
+        EXPECT_TRUE(workspace.contains(frame->geometry())) << from << " to " << to;
+        mdi->Area()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(SyxFormTest, ConvertingTheSetTakesTheSignOfTheConvertedPatch) {
     // Patches whose preamp type counts the other way once converted.
     // (A GT-6 patch with the speaker simulator on and the preamp off arrives on the

@@ -116,3 +116,20 @@ TEST(NewWindowPlace, WindowsOpenedOneAfterAnotherKeepEveryCaptionInSight) {
         }
     }
 }
+
+TEST(WholeInsidePlace, AGrownWindowMovesBackInsideWhereItFits) {
+    const QSize view(1000, 600);
+    const struct {
+        const char* what;
+        QRect window;
+        QPoint place;
+    } cases[] = {
+        {"inside: stays", {300, 200, 400, 300}, {300, 200}},
+        {"past the right edge: moved left", {700, 100, 400, 300}, {600, 100}},
+        {"past the bottom: moved up", {100, 500, 400, 300}, {100, 300}},
+        {"past the lower right corner: moved both ways", {800, 450, 400, 300}, {600, 300}},
+        {"wider than the workspace: at its left edge", {300, 100, 1200, 300}, {0, 100}},
+        {"taller, past the right edge: at the top, moved left", {700, 200, 400, 900}, {600, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WholeInsidePlace(view, c.window), c.place) << c.what;
+}
