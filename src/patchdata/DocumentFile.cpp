@@ -136,6 +136,11 @@ DocumentFile ReadDocumentFile(const std::string& path, DocumentKind kind) {
     return f;
 }
 
+bool BeginsAsZipArchive(std::span<const uint8_t> bytes) {
+    if (bytes.size() < 4 || bytes[0] != 'P' || bytes[1] != 'K') return false;
+    return (bytes[2] == 0x03 && bytes[3] == 0x04) || (bytes[2] == 0x05 && bytes[3] == 0x06);
+}
+
 std::string SizeInWords(uint64_t bytes) {
     static const char* const units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
     if (bytes < 1024) return Grouped(bytes) + (bytes == 1 ? " byte" : " bytes");

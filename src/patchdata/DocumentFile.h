@@ -4,6 +4,7 @@
 // is not one (a named pipe, a device, a socket).
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ DocumentFile CheckDocumentFile(const std::string& path, DocumentKind kind);
 // The same checks, then the whole file, which must not be empty. The stamp is taken
 // from the file opened, so a file changed while it is read differs from it.
 DocumentFile ReadDocumentFile(const std::string& path, DocumentKind kind);
+
+// True when bytes begin as a zip archive does (an entry, or the end record of an
+// archive with none).
+bool BeginsAsZipArchive(std::span<const uint8_t> bytes);
 
 // A size as a user reads it: "1,099,511,627,776 bytes (1 TB)", "700 bytes".
 std::string SizeInWords(uint64_t bytes);

@@ -108,6 +108,16 @@ void ReportUnknownType() {
                  MsgButtons::Ok, 2014});
 }
 
+// A zip archive taken for a set (in the Open dialog its first type reads any file as
+// one) is said to be one, with the way to open it.
+void ReportArchiveTakenForSet(const QString& fileName, bool inMemory) {
+    const QString what = FileTitle(fileName) + " is a zip archive, not a patch set";
+    ShowMessage({inMemory ? what + ": it was not opened."
+                          : what + ".\r\nTo open it as an archive, choose \"Zip Files (*.zip)\" "
+                                   "as the type of file in the Open dialog.",
+                 MsgIcon::Exclamation, MsgButtons::Ok, 2014});
+}
+
 void OpenByType(const QString& fileName, bool alreadyInMemory, int16_t fileType, bool setCreator) {
     BufferRelease release;
     if (alreadyInMemory) release.Arm();
@@ -141,6 +151,10 @@ void OpenByType(const QString& fileName, bool alreadyInMemory, int16_t fileType,
         ReadIntoBuffer(fileName, fileType, release);
     }
 
+    if (!newEmptySet && fileType == DocumentSyx && BeginsAsZipArchive(FileBuffer)) {
+        ReportArchiveTakenForSet(fileName, alreadyInMemory);
+        return;
+    }
     if (fileType == DocumentSyx)
         DocumentWindows().Syx(NextSyxKey(), fileName, newEmptySet ? nullptr : &FileBuffer,
                               alreadyInMemory, setCreator);

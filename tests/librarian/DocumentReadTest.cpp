@@ -47,15 +47,14 @@ class DocumentReadTest : public SyxFormTest {
 
 TEST_F(DocumentReadTest, AFileWithNoPatchReadWholeOpensNoWindowAndSaysWhy) {
     const Bytes gt6 = test::SetOf(6, {{0, 0}, {0, 1}});
-    const Bytes emptyZip{'P', 'K', 0x05, 0x06, 0, 0, 0, 0, 0, 0, 0,
-                         0,   0,   0,    0,    0, 0, 0, 0, 0, 0, 0};
     struct Case {
         const char* name;
         Bytes bytes;
         std::string reason;
     };
     const Case cases[] = {
-        {"a.zip", emptyZip, "It is not a .syx file: it holds no System Exclusive messages."},
+        {"notes.txt", {'h', 'e', 'l', 'l', 'o'},
+         "It is not a .syx file: it holds no System Exclusive messages."},
         {"spoilt.syx", EachMessage(gt6, SpoilChecksum),
          "2 incomplete patches were left out: some of their data-set messages are missing.\r\n"
          "46 messages were left out for a wrong checksum."},

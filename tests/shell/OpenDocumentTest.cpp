@@ -397,3 +397,34 @@ TEST_F(OpenDocumentTest, TheReportingRoadShowsWhyAFileDidNotOpen) {
         EXPECT_EQ(BufferState, BufferIdle);
     }
 }
+
+TEST_F(OpenDocumentTest, AnArchiveTakenForASetSaysWhatItIsAndHowToOpenIt) {
+    const QByteArray zips[] = {QByteArray("PK\x03\x04\x14\x00", 6),
+                               QByteArray("PK\x05\x06\x00\x00", 6)};
+    for (const QByteArray& zip : zips) {
+        boxes.clear();
+        const QString path = File("plain.zip", zip);
+        OpenDocument(path, path, false, DocumentSyx, false); // the Open dialog's first type
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "plain.zip is a zip archive, not a patch set.\r\nTo open it as an "
+                                 "archive, choose \"Zip Files (*.zip)\" as the type of file in "
+                                 "the Open dialog.");
+        EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(boxes[0].helpTopic, 2014);
+        EXPECT_EQ(BufferState, BufferIdle);
+    }
+    // A download named as a set that is an archive.
+    boxes.clear();
+    FileBuffer.assign(zips[0].begin(), zips[0].end());
+    BufferState = BufferWebDownload;
+    OpenDocument("patch.syx", "http://example.org/patch.syx", true, DocumentByName, false);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "patch.syx is a zip archive, not a patch set: it was not opened.");
+    EXPECT_EQ(BufferState, BufferIdle);
+    EXPECT_TRUE(made.empty());
+    // As a text it is shown as it is.
+    const QString path = File("plain.zip", zips[0]);
+    OpenDocument(path, path, false, DocumentText, false);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].kind, "txt");
+}
