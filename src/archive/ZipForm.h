@@ -27,6 +27,7 @@ class ZipForm : public QWidget, public IDocumentWindow {
     void LoadFile(const QString& fileToLoad, const QString& actualFileName = QString());
 
     FormKind Kind() const override { return FormKind::Archive; }
+    QString DiskFile() const override { return temporary_ ? QString() : fileToLoad_; }
     void Activate() override;
     // Saves the archive under a name the user chooses (saveAs changes nothing: an
     // archive always asks). False when nothing was saved.

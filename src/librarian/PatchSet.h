@@ -70,6 +70,9 @@ class PatchSet {
     int32_t PatchNumber() const;
     PatchPtr OnePatch(int i) const;
     const std::string& FileName() const { return fileName_; }
+    // The file on disk the set was read from or saved to; empty when it has none (a
+    // name that came with a download or an archive entry is no file of its own).
+    std::string DiskFile() const { return nameFromOutside_ ? std::string() : fileName_; }
 
     // Saves through the writer; true only when the set's .syx file was written. A
     // first save of a set that came from memory, and every save of a converted set,

@@ -75,6 +75,7 @@ class SyxForm : public QWidget, public IDocumentWindow {
 
     // The document window.
     FormKind Kind() const override { return FormKind::Librarian; }
+    QString DiskFile() const override { return QString::fromStdString(set_.DiskFile()); }
     void Activate() override;
     // Another window became active: coming back sends the current patch again.
     void Deactivate() { set_.Deactivate(); }

@@ -1,5 +1,7 @@
 #include "patchdata/FileStamp.h"
 
+#include <filesystem>
+
 #include <sys/stat.h>
 
 namespace rw {
@@ -8,6 +10,12 @@ namespace {
 FileStamp StampOf(const struct stat& st) {
     return {true, uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size),
             int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+std::filesystem::path Absolute(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::absolute(path, ec);
+    return (ec ? std::filesystem::path(path) : p).lexically_normal();
 }
 
 } // namespace
@@ -20,6 +28,12 @@ FileStamp ReadFileStamp(const std::string& path) {
 FileStamp ReadFileStamp(int fd) {
     struct stat st {};
     return ::fstat(fd, &st) == 0 ? StampOf(st) : FileStamp{};
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    const FileStamp sa = ReadFileStamp(a), sb = ReadFileStamp(b);
+    if (sa.exists && sb.exists) return sa.device == sb.device && sa.inode == sb.inode;
+    return Absolute(a) == Absolute(b);
 }
 
 } // namespace rw

@@ -20,4 +20,8 @@ FileStamp ReadFileStamp(const std::string& path);
 // The stamp of an open file.
 FileStamp ReadFileStamp(int fd);
 
+// True when both paths name one file: the same file on disk (through links too), or,
+// where either is not there, the same absolute path.
+bool SameFile(const std::string& a, const std::string& b);
+
 } // namespace rw

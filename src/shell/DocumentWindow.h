@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include <QString>
+
 namespace rw {
 
 enum class FormKind {
@@ -35,6 +37,9 @@ class IDocumentWindow : public IMenuForm {
         (void)saveAs;
         return false;
     }
+    // The file on disk the window shows, which opening it again brings forward; empty
+    // for a document that came in memory and was not saved.
+    virtual QString DiskFile() const { return {}; }
     // Librarian windows only.
     virtual void ConvertTo(int16_t model) { (void)model; }
     virtual void TransmitFile() {}

@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
+#include "shell/OpenWindows.h"
 #include "shell/PathHelpers.h"
 #include "shell/SyxForms.h"
 
@@ -128,6 +129,8 @@ void OpenByType(const QString& fileName, bool alreadyInMemory, int16_t fileType,
         return;
     }
     if (fileType < DocumentSyx || fileType > DocumentText) return;
+    // A file on disk opens in one window only, so that no save of one undoes another's.
+    if (!fileName.isEmpty() && !alreadyInMemory && ShowWindowOf(fileName)) return;
 
     if (fileType == DocumentZip) {
         if (!alreadyInMemory) {

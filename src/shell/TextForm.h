@@ -28,6 +28,7 @@ class TextForm : public QWidget, public IDocumentWindow {
     void LoadTxtFile(const QString& fileName, const std::vector<uint8_t>& bytes, bool onlyInMemory);
 
     FormKind Kind() const override { return FormKind::Text; }
+    QString DiskFile() const override { return fromMemory_ ? QString() : fileName_; }
     void Activate() override;
     // Saves the text as shown. A text from memory is saved only through the save
     // dialog, never under its producer's name. False (and CloseCancelled set) when

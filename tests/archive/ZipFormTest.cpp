@@ -238,6 +238,10 @@ TEST_F(ZipFormTest, ADroppedArchiveOpensOnTheFileItself) {
     EXPECT_EQ(Forms()[0]->List()->topLevelItemCount(), 1);
     EXPECT_EQ(BufferState, BufferMidiIn);
     EXPECT_EQ(FileBuffer, Bytes("a dump in progress"));
+
+    // Dropped again, it brings its window forward.
+    static_cast<QObject*>(mdi.get())->event(&drop);
+    EXPECT_EQ(Forms().size(), 1);
 }
 
 TEST_F(ZipFormTest, ADownloadLivesInItsOwnPrivateTemporaryFile) {

@@ -109,7 +109,9 @@ TEST_F(ViewersTest, TheGlobalsShowTheRowsOfTheirModelAndADashForWhatTheSetLacks)
          false},
     };
     for (const Case& c : cases) {
-        SyxForm* form = Open("g.syx", Join({test::ZeroPatch(c.model, 0, 0), c.system}));
+        // A file of its own for each case: a file already open would only come forward.
+        SyxForm* form = Open(QString("g%1.syx").arg(&c - cases),
+                             Join({test::ZeroPatch(c.model, 0, 0), c.system}));
         GlobalsForm w;
         w.SetInfo(*form);
         EXPECT_EQ(w.windowTitle(), form->Caption()) << c.what;
