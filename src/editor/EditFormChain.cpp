@@ -40,9 +40,12 @@ int ShortNameTable(int model) {
                                 : FxShortNamesGT6;
 }
 
-QString BoxStyle(int32_t back) {
-    return QString("color: black; background: %1; border: 1px solid black;")
-        .arg(FromWinColour(back).name());
+// A box's ground goes in its palette: a style sheet set on the box would give it the
+// style sheet's font in place of the editor's once it is polished again.
+void SetBoxColour(QLabel* box, int32_t back) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Window, FromWinColour(back));
+    box->setPalette(p);
 }
 
 } // namespace
@@ -63,6 +66,11 @@ void EditForm::CreateChain() {
     for (int i = 0; i < int(fxBoxes_.size()); ++i) {
         const int left = BoxLeft + BoxPitch * i;
         QLabel* box = label(QString("FxBox%1").arg(i), {left, BoxTop, BoxWidth, BoxHeight});
+        box->setFrameShape(QFrame::Box); // drawn in the text's colour
+        box->setAutoFillBackground(true);
+        QPalette p = box->palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        box->setPalette(p);
         box->installEventFilter(this);
         fxBoxes_[std::size_t(i)] = box;
         // Names stand above and below the row in turn, so that long ones do not meet.
@@ -105,7 +113,7 @@ void EditForm::PaintChainBox(int i) {
     const bool on = ChainBlockOn(s_.WorkData[std::size_t(c.first + i)]);
     QLabel* box = fxBoxes_[std::size_t(i)];
     box->setText(on ? "on" : "off");
-    box->setStyleSheet(BoxStyle(on ? OnColour : OffColour));
+    SetBoxColour(box, on ? OnColour : OffColour);
 }
 
 void EditForm::ShowChain() {
@@ -130,7 +138,7 @@ void EditForm::ShowChain() {
 void EditForm::FxBox_DragOver(int16_t index, int16_t state) {
     if (index < 0 || index >= int16_t(fxBoxes_.size())) return;
     if (state == 0)
-        fxBoxes_[std::size_t(index)]->setStyleSheet(BoxStyle(HoverColour));
+        SetBoxColour(fxBoxes_[std::size_t(index)], HoverColour);
     else if (state == 1)
         PaintChainBox(index);
 }

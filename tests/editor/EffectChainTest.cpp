@@ -3,10 +3,12 @@
 
 #include "EditorFixture.h"
 
+#include "controls/WinColour.h"
 #include "editor/ChainOrder.h"
 #include "patchdata/ParamAddress.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -49,7 +51,8 @@ class EffectChainTest : public EditorTest {
         const auto& w = editor->State().WorkData;
         return {w.begin() + c.first, w.begin() + c.first + c.count};
     }
-    bool Green(int i) const { return editor->FxBox(i)->styleSheet().contains("#00cc00"); }
+    QColor Back(int i) const { return editor->FxBox(i)->palette().color(QPalette::Window); }
+    bool Green(int i) const { return Back(i) == FromWinColour(0xCC00); }
 };
 
 TEST_F(EffectChainTest, ADropMovesTheBlockAndSendsTheWholeChainOnceAndASelfDropNothing) {
@@ -98,6 +101,33 @@ TEST_F(EffectChainTest, TheHoverColourGoesWhenTheDragLeavesAndADropBesideTheBoxe
     editor->Cancel_Click();
 }
 
+TEST_F(EffectChainTest, TheBoxesKeepTheEditorsFontThroughDragsAndAReopening) {
+    for (const auto& [model, page] : {std::pair{FormatGT5, int16_t(525)}, {FormatGT6, 634}}) {
+        for (int opening = 0; opening < 2; ++opening) {
+            OpenMaster(ChainPatch(model), page);
+            QApplication::processEvents();
+            const auto expectEditorsFont = [&](const char* when) {
+                for (int i = 0; i < ChainOf(model).count; ++i) {
+                    const QLabel* box = editor->FxBox(i);
+                    EXPECT_EQ(box->font(), editor->font()) << model << " box " << i << when;
+                    EXPECT_EQ(QFontInfo(box->font()).pixelSize(),
+                              QFontInfo(editor->font()).pixelSize())
+                        << model << " box " << i << when;
+                }
+            };
+            expectEditorsFont(opening == 0 ? ", first shown" : ", opened again");
+            Mouse(QEvent::MouseButtonPress, 1, editor->FxBox(1));
+            Mouse(QEvent::MouseMove, 1, editor->FxBox(3));
+            QApplication::processEvents();
+            expectEditorsFont(", a drag over it");
+            Mouse(QEvent::MouseButtonRelease, 1, editor->FxBox(3));
+            QApplication::processEvents();
+            expectEditorsFont(", after the drop");
+            editor->Cancel_Click();
+        }
+    }
+}
+
 TEST_F(EffectChainTest, BoxesShowEachBlocksOnStateAndShortName) {
     struct Case {
         int model;
@@ -123,8 +153,8 @@ TEST_F(EffectChainTest, BoxesShowEachBlocksOnStateAndShortName) {
         OpenMaster(p, c.page);
         QLabel* box = editor->FxBox(c.slot);
         EXPECT_EQ(box->text(), c.text) << c.name;
-        EXPECT_TRUE(
-            box->styleSheet().contains(std::string_view(c.text) == "on" ? "#ff8080" : "#c0c0c0"))
+        EXPECT_EQ(Back(c.slot),
+                  FromWinColour(std::string_view(c.text) == "on" ? 0x8080FF : 0xC0C0C0))
             << c.name;
         EXPECT_EQ(editor->FxMaster(c.slot)->text(), c.name);
         int shown = 0;
