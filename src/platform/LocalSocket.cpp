@@ -23,12 +23,16 @@ constexpr int ListenBacklog = 50;
 // How often a full listener queue is tried again while connecting.
 constexpr int ConnectRetryMs = 10;
 
+constexpr Clock::time_point Never = Clock::time_point::max();
+
 Clock::time_point DeadlineIn(int timeoutMs) {
-    return Clock::now() + std::chrono::milliseconds(timeoutMs);
+    return timeoutMs < 0 ? Never : Clock::now() + std::chrono::milliseconds(timeoutMs);
 }
 
-// Whole milliseconds left until deadline, rounded up so that a wait never ends early.
+// Whole milliseconds left until deadline, rounded up so that a wait never ends early;
+// NoTimeLimit for no deadline.
 int MsLeft(Clock::time_point deadline) {
+    if (deadline == Never) return NoTimeLimit;
     const auto left = deadline - Clock::now();
     return left <= Clock::duration::zero()
                ? 0
@@ -78,7 +82,8 @@ void FileDescriptor::Reset(int fd) {
     fd_ = fd;
 }
 
-FileDescriptor ConnectLocal(const char* path, int timeoutMs) {
+FileDescriptor ConnectLocal(const char* path, int timeoutMs, bool* busy) {
+    if (busy) *busy = false;
     sockaddr_un address;
     if (!Address(path, address)) return {};
     FileDescriptor fd = NewSocket();
@@ -90,8 +95,13 @@ FileDescriptor ConnectLocal(const char* path, int timeoutMs) {
         if (connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
             return fd;
         if (errno == EINTR) continue;
-        if (!WouldBlock() || MsLeft(deadline) == 0) return {};
-        poll(nullptr, 0, std::min(ConnectRetryMs, MsLeft(deadline)));
+        if (!WouldBlock()) return {};
+        if (MsLeft(deadline) == 0) {
+            if (busy) *busy = true;
+            return {};
+        }
+        const int left = MsLeft(deadline);
+        poll(nullptr, 0, left < 0 ? ConnectRetryMs : std::min(ConnectRetryMs, left));
     }
 }
 
@@ -111,10 +121,15 @@ FileDescriptor ListenLocal(const char* path) {
     return fd;
 }
 
-FileDescriptor AcceptLocal(int listener) {
+FileDescriptor AcceptLocal(int listener, bool& exhausted) {
+    exhausted = false;
     for (;;) {
         const int fd = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd >= 0 || errno != EINTR) return FileDescriptor(fd);
+        if (fd >= 0) return FileDescriptor(fd);
+        // A peer that left while it waited is passed over.
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        exhausted = errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM;
+        return {};
     }
 }
 
@@ -149,6 +164,17 @@ bool ReceiveAll(int fd, char* data, std::size_t size, int timeoutMs) {
         size -= std::size_t(got);
     }
     return true;
+}
+
+PeerEnd PeerEndOf(int fd) {
+    char dropped[256];
+    for (;;) {
+        const ssize_t got = recv(fd, dropped, sizeof dropped, 0);
+        if (got > 0) continue;
+        if (got == 0) return PeerEnd::LeftHavingRead;
+        if (errno == EINTR) continue;
+        return WouldBlock() ? PeerEnd::Here : PeerEnd::LeftUnread;
+    }
 }
 
 long ReceiveWaiting(int fd, char* data, std::size_t size) {

@@ -27,24 +27,36 @@ class FileDescriptor {
 };
 
 // Connected to the listener at path; invalid when the path is too long for a socket
-// address, nobody listens there, or the listener's queue stays full for timeoutMs.
-FileDescriptor ConnectLocal(const char* path, int timeoutMs);
+// address, nobody listens there, or the listener's queue stays full for timeoutMs (busy,
+// when given, then tells that last case: somebody listens).
+FileDescriptor ConnectLocal(const char* path, int timeoutMs, bool* busy = nullptr);
 
 // Listening at path, in a socket file only this user may connect to whatever the
 // umask; invalid when the path is too long or the file can't be made.
 FileDescriptor ListenLocal(const char* path);
 
-// The next waiting connection on listener, or invalid when none waits.
-FileDescriptor AcceptLocal(int listener);
+// The next waiting connection on listener, or invalid when none waits or, as exhausted
+// then tells, the process or the system has no descriptor or memory left for it.
+FileDescriptor AcceptLocal(int listener, bool& exhausted);
 
 // The peer runs as this process's effective user.
 bool PeerIsSameUser(int fd);
+
+// Waits of timeoutMs below 0 have no limit.
+constexpr int NoTimeLimit = -1;
 
 // All of data sent within timeoutMs.
 bool SendAll(int fd, const char* data, std::size_t size, int timeoutMs);
 
 // Exactly size bytes received within timeoutMs; false too when the peer leaves first.
 bool ReceiveAll(int fd, char* data, std::size_t size, int timeoutMs);
+
+enum class PeerEnd { Here, LeftHavingRead, LeftUnread };
+
+// Whether the peer has left, and whether it had read everything sent to it when it did
+// (a local peer that leaves with bytes unread resets the connection). What the peer sent
+// meanwhile is read and dropped.
+PeerEnd PeerEndOf(int fd);
 
 // What has arrived, up to size bytes, without waiting: the count read, 0 when nothing
 // waits, -1 when the peer has left or the socket failed.

@@ -17,6 +17,12 @@ namespace {
 constexpr quint32 MaxExecuteBytes = 1 << 20;
 constexpr int ServeTimeoutMs = 5000;
 constexpr int LengthBytes = 4;
+// How long a start tries to get into a queue that stays full before it tries again.
+constexpr int ConnectTimeoutMs = 2000;
+// Peers served at once; the others wait in the listener's queue.
+constexpr int MaxConnections = 32;
+// After the program ran out of descriptors, accepting is tried again this much later.
+constexpr int AcceptRetryMs = 250;
 
 QByteArray Frame(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
@@ -26,27 +32,34 @@ QByteArray Frame(const QString& text) {
 }
 
 // One peer's hand-over, gathered as it arrives without holding up the event loop. The
-// connection closes once the frame is whole and answered, when the peer leaves or sends
-// a length past the limit, or at the deadline, whichever comes first.
+// connection closes without an answer when the peer leaves or sends a length past the
+// limit, or at the deadline, whichever comes first. Once answered 'Y', it waits for the
+// peer to leave, and the request is acted on only when the peer had read the answer.
 class Connection : public QObject {
   public:
-    Connection(FileDescriptor socket, std::function<bool(const QString&)> answer, QObject* parent)
-        : QObject(parent), answer_(std::move(answer)), socket_(std::move(socket)),
+    Connection(FileDescriptor socket, std::function<bool(const QString&)> answer,
+               std::function<void(const QString&)> act, std::function<void()> ended,
+               QObject* parent)
+        : QObject(parent), answer_(std::move(answer)), act_(std::move(act)),
+          ended_(std::move(ended)), socket_(std::move(socket)),
           notifier_(socket_.Get(), QSocketNotifier::Read) {
         connect(&notifier_, &QSocketNotifier::activated, this, &Connection::Read);
-        QTimer::singleShot(ServeTimeoutMs, this, &Connection::End);
+        QTimer::singleShot(ServeTimeoutMs, this, [this] {
+            if (!answered_) End();
+        });
     }
 
   private:
     void Read() {
         char chunk[4096];
-        while (socket_.Valid()) {
+        while (!answered_ && socket_.Valid()) {
             const long got = ReceiveWaiting(socket_.Get(), chunk, sizeof chunk);
             if (got == 0) return;
             if (got < 0) return End();
             frame_.append(chunk, got);
             Take();
         }
+        if (answered_ && socket_.Valid()) PeerMayHaveLeft();
     }
 
     void Take() {
@@ -54,10 +67,28 @@ class Connection : public QObject {
         const quint32 length = qFromBigEndian<quint32>(frame_.constData());
         if (length > MaxExecuteBytes) return End();
         if (quint32(frame_.size() - LengthBytes) < length) return;
-        const char reply =
-            answer_(QString::fromUtf8(frame_.constData() + LengthBytes, length)) ? 'Y' : 'N';
-        // One byte into a socket nothing was sent on yet goes at once.
-        SendAll(socket_.Get(), &reply, 1, 0);
+        request_ = QString::fromUtf8(frame_.constData() + LengthBytes, length);
+        frame_.clear();
+        const bool accepted = answer_(request_);
+        const char reply = accepted ? 'Y' : 'N';
+        // One byte into a socket nothing was sent on yet goes at once; it fails only
+        // when the peer has left, having given up.
+        if (!SendAll(socket_.Get(), &reply, 1, 0) || !accepted) return End();
+        answered_ = true;
+    }
+
+    // A peer that gave up and left with the answer unread goes on as a program of its
+    // own, so its request must not be acted on here as well.
+    void PeerMayHaveLeft() {
+        switch (PeerEndOf(socket_.Get())) {
+        case PeerEnd::Here:
+            return;
+        case PeerEnd::LeftHavingRead:
+            act_(request_);
+            break;
+        case PeerEnd::LeftUnread:
+            break;
+        }
         End();
     }
 
@@ -65,11 +96,16 @@ class Connection : public QObject {
         if (!socket_.Valid()) return;
         notifier_.setEnabled(false);
         socket_.Reset();
+        ended_();
         deleteLater();
     }
 
     std::function<bool(const QString&)> answer_;
+    std::function<void(const QString&)> act_;
+    std::function<void()> ended_;
     QByteArray frame_;
+    QString request_;
+    bool answered_ = false;
     FileDescriptor socket_;
     QSocketNotifier notifier_; // after socket_, so it goes before the socket closes
 };
@@ -80,13 +116,18 @@ QString InstanceSocketName() {
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + "/Rigwright|DDE";
 }
 
-bool HandOverToRunningInstance(const QString& executeString, int timeoutMs, const QString& name) {
-    const FileDescriptor socket = ConnectLocal(QFile::encodeName(name).constData(), timeoutMs);
-    if (!socket.Valid()) return false;
+HandOverResult HandOverToRunningInstance(const QString& executeString, const QString& name) {
+    bool busy = false;
+    const FileDescriptor socket =
+        ConnectLocal(QFile::encodeName(name).constData(), ConnectTimeoutMs, &busy);
+    if (!socket.Valid()) return busy ? HandOverResult::Busy : HandOverResult::NoInstance;
     const QByteArray frame = Frame(executeString);
     char answer = 0;
-    return SendAll(socket.Get(), frame.constData(), std::size_t(frame.size()), timeoutMs) &&
-           ReceiveAll(socket.Get(), &answer, 1, timeoutMs) && answer == 'Y';
+    if (!SendAll(socket.Get(), frame.constData(), std::size_t(frame.size()), NoTimeLimit) ||
+        !ReceiveAll(socket.Get(), &answer, 1, NoTimeLimit))
+        return HandOverResult::Lost;
+    // Leaving now, with the answer read, is what lets the program act on it.
+    return answer == 'Y' ? HandOverResult::Accepted : HandOverResult::Refused;
 }
 
 InstanceServer::InstanceServer(std::function<bool(const QString&)> accepts, QObject* parent)
@@ -102,43 +143,74 @@ InstanceServer::~InstanceServer() {
         unlink(path_.constData());
 }
 
-bool InstanceServer::Listen(const QString& name) {
-    if (IsListening()) return false;
+InstanceServer::Claim InstanceServer::ClaimName(const QString& name) {
+    if (IsListening()) return Claim::Taken;
     const QByteArray path = QFile::encodeName(name);
     QLockFile lock(name + ".lock");
-    if (!lock.tryLock(2000)) return false;
+    // Another start is claiming it this moment.
+    if (!lock.tryLock(2000)) return Claim::Taken;
     // Listening would replace the socket file whoever serves it, so a live instance is
     // asked first; a file nobody answers on is left over and removed.
-    if (ConnectLocal(path.constData(), 500).Valid()) return false;
+    bool busy = false;
+    if (ConnectLocal(path.constData(), 500, &busy).Valid() || busy) return Claim::Taken;
     unlink(path.constData());
     FileDescriptor listener = ListenLocal(path.constData());
     struct stat file {};
-    if (!listener.Valid() || stat(path.constData(), &file) != 0) return false;
+    if (!listener.Valid() || stat(path.constData(), &file) != 0) return Claim::Failed;
 
     listener_ = std::move(listener);
     path_ = path;
     device_ = file.st_dev;
     inode_ = file.st_ino;
+    return Claim::Mine;
+}
+
+void InstanceServer::Serve() {
+    if (!IsListening() || notifier_) return;
     notifier_ = std::make_unique<QSocketNotifier>(listener_.Get(), QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &InstanceServer::AcceptWaiting);
-    return true;
+    retry_ = new QTimer(this);
+    retry_->setSingleShot(true);
+    retry_->setInterval(AcceptRetryMs);
+    connect(retry_, &QTimer::timeout, this, [this] {
+        notifier_->setEnabled(true);
+        AcceptWaiting();
+    });
 }
 
 void InstanceServer::AcceptWaiting() {
-    for (;;) {
-        FileDescriptor socket = AcceptLocal(listener_.Get());
-        if (!socket.Valid()) return;
-        if (PeerIsSameUser(socket.Get()))
-            new Connection(
-                std::move(socket), [this](const QString& s) { return Answer(s); }, this);
+    // The peers beyond those served wait in the queue; so they do while the program has
+    // no descriptor left, rather than the listener being tried again at once for as
+    // long as that lasts.
+    while (connections_ < MaxConnections) {
+        bool exhausted = false;
+        FileDescriptor socket = AcceptLocal(listener_.Get(), exhausted);
+        if (!socket.Valid()) {
+            if (!exhausted) return;
+            notifier_->setEnabled(false);
+            retry_->start();
+            return;
+        }
+        if (!PeerIsSameUser(socket.Get())) continue;
+        ++connections_;
+        new Connection(
+            std::move(socket), [this](const QString& s) { return Answer(s); },
+            [this](const QString& s) { Act(s); }, [this] { ConnectionEnded(); }, this);
     }
+    notifier_->setEnabled(false);
+}
+
+void InstanceServer::ConnectionEnded() {
+    --connections_;
+    if (!retry_->isActive() && !notifier_->isEnabled()) notifier_->setEnabled(true);
 }
 
 bool InstanceServer::Answer(const QString& executeString) {
-    const bool accepted = accepts_ && accepts_(executeString);
-    if (accepted)
-        QTimer::singleShot(0, this, [this, executeString] { emit Executed(executeString); });
-    return accepted;
+    return accepts_ && accepts_(executeString);
+}
+
+void InstanceServer::Act(const QString& executeString) {
+    QTimer::singleShot(0, this, [this, executeString] { emit Executed(executeString); });
 }
 
 } // namespace rw

@@ -1,12 +1,15 @@
 #pragma once
-// One running instance per user. A second start hands its execute string ("[LOAD] "
-// and the command line, or "[ACTIVATE]") to the running instance over a local socket
-// in the user's runtime folder and ends; the running instance answers first and acts
-// afterwards, so a box it shows can't make the second start give up and open the
-// file again. Only a peer of the same user is heard.
+// One running program per user, whatever the timing of two starts. A start hands its
+// execute string ("[LOAD] " and the command line, or "[ACTIVATE]") to the program that
+// holds the instance socket in the user's runtime folder, or, when none holds it, takes
+// the socket itself before it does anything else; a start that finds it taken hands over
+// again. The program serves once its main window is up, answers first and acts
+// afterwards, and acts only on a request whose peer took the answer: a start that gave
+// up before reading it never has its file open in both. Only a peer of the same user is
+// heard.
 //
 // Wire: a 32-bit big-endian length and the string in UTF-8; the answer is one byte,
-// 'Y' accepted or 'N' refused.
+// 'Y' accepted or 'N' refused, after which the peer reads it and leaves.
 
 #include <sys/types.h>
 
@@ -20,42 +23,65 @@
 #include "platform/LocalSocket.h"
 
 class QSocketNotifier;
+class QTimer;
 
 namespace rw {
 
 // "Rigwright|DDE" in the user's runtime folder.
 QString InstanceSocketName();
 
-// Sends the execute string to the instance listening on name; True only when it was
-// accepted. Gives up after timeoutMs at each step (connect, send, answer).
-bool HandOverToRunningInstance(const QString& executeString, int timeoutMs,
-                               const QString& name = InstanceSocketName());
+enum class HandOverResult {
+    Accepted,
+    Refused,
+    // Nobody holds the socket: the start may take it.
+    NoInstance,
+    // The holder's queue stayed full while connecting; it is there, busy.
+    Busy,
+    // The holder went away before it answered.
+    Lost,
+};
+
+// Sends the execute string to the program listening on name and waits for its answer
+// for as long as that program is there: one that is stopped or busy answers when it runs
+// again, and one that ends closes the connection.
+HandOverResult HandOverToRunningInstance(const QString& executeString,
+                                         const QString& name = InstanceSocketName());
 
 class InstanceServer : public QObject {
     Q_OBJECT
   public:
+    enum class Claim { Mine, Taken, Failed };
+
     // accepts decides, at once, whether an execute string is taken.
     explicit InstanceServer(std::function<bool(const QString&)> accepts, QObject* parent = nullptr);
     ~InstanceServer() override;
 
-    // Listens on name. A socket file left by an instance that died is removed, under a
-    // lock so that two starts never remove each other's. False when another instance
-    // answers there or the socket can't be made. The socket file goes with the server.
-    bool Listen(const QString& name = InstanceSocketName());
+    // Listens on name, serving nobody yet: peers wait in the queue until Serve. A socket
+    // file left by a program that died is removed, under a lock so that two starts never
+    // remove each other's. Taken when another program holds it (it answers, or its queue
+    // is full); Failed when the socket can't be made. The socket file goes with the
+    // server.
+    Claim ClaimName(const QString& name = InstanceSocketName());
+    // Serves from the event loop from now on.
+    void Serve();
     bool IsListening() const { return listener_.Valid(); }
 
   signals:
-    // After the answer has gone out, from the event loop.
+    // From the event loop, once the peer has taken the answer.
     void Executed(const QString& executeString);
 
   private:
     void AcceptWaiting();
-    // True when accepted; Executed follows from the event loop.
+    void ConnectionEnded();
+    // True when accepted.
     bool Answer(const QString& executeString);
+    void Act(const QString& executeString);
 
     std::function<bool(const QString&)> accepts_;
     FileDescriptor listener_;
     std::unique_ptr<QSocketNotifier> notifier_; // goes before listener_ closes
+    QTimer* retry_ = nullptr; // accepting again after the program ran out of descriptors
+    int connections_ = 0;
     QByteArray path_;
     // The socket file made, so that only that one is removed.
     dev_t device_ = 0;

@@ -117,16 +117,15 @@ MDI::~MDI() {
     DocumentWindows().Text = nullptr;
 }
 
-void MDI::Load(const QString& commandLine, const QString& instanceName) {
+void MDI::Load(const QString& commandLine, std::unique_ptr<InstanceServer> server) {
     CheckFileMenus(this, 0);
-    if (!instanceName.isEmpty()) {
-        server_ = std::make_unique<InstanceServer>(
-            [](const QString& s) { return ParseLinkExecute(s).kind != LinkCommand::Refused; });
-        connect(server_.get(), &InstanceServer::Executed, this,
-                [this](const QString& s) { LinkExecute(s); });
-        server_->Listen(instanceName);
-    }
     if (!commandLine.isEmpty()) OpenDocumentReporting(commandLine);
+    // The requests of starts since this one began have waited in the queue until now.
+    server_ = std::move(server);
+    if (!server_) return;
+    connect(server_.get(), &InstanceServer::Executed, this,
+            [this](const QString& s) { LinkExecute(s); });
+    server_->Serve();
 }
 
 void MDI::SetupOwnerDrawnMenus() {

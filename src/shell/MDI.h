@@ -40,9 +40,9 @@ class MDI : public QMainWindow, public IMidiHost {
     explicit MDI(RegistryStore& store);
     ~MDI() override;
 
-    // The load: the menus as for no document, the server for a second start (when
-    // instanceName is not empty), then the command-line file, opened at once.
-    void Load(const QString& commandLine, const QString& instanceName);
+    // The load: the menus as for no document, the command-line file, opened at once,
+    // then the server for a second start (none: a program on its own) serves.
+    void Load(const QString& commandLine, std::unique_ptr<InstanceServer> server);
 
     // Start-up's step after the load: the menus take the program's own look, and the
     // plug-in template and its separator are hidden.

@@ -1,5 +1,8 @@
 #include "shell/Startup.h"
 
+#include <chrono>
+#include <thread>
+
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -38,8 +41,49 @@ Program& Program::operator=(Program&&) noexcept = default;
 
 namespace {
 
-constexpr int HandOverTimeoutMs = 2000;
 constexpr int WebHelpTopic = 2015;
+// Rounds of handing over and claiming before a start gives up and runs on its own, and
+// the pause between two.
+constexpr int InstanceRounds = 20;
+constexpr int InstanceRoundPauseMs = 50;
+
+// A start hands over to the program that runs, or becomes it by taking the instance
+// socket before it does anything else; a start that finds the socket taken hands over
+// to its holder. So of two starts at the same moment one runs and the other hands over.
+// handedOver, or the server holding the socket (none when it can't be had: the start
+// then runs on its own).
+struct Instance {
+    bool handedOver = false;
+    std::unique_ptr<InstanceServer> server;
+};
+
+Instance HandOverOrClaim(const QString& executeString, const QString& name) {
+    for (int round = 0; round < InstanceRounds; ++round) {
+        if (round > 0) std::this_thread::sleep_for(std::chrono::milliseconds(InstanceRoundPauseMs));
+        switch (HandOverToRunningInstance(executeString, name)) {
+        case HandOverResult::Accepted:
+            return {true, nullptr};
+        case HandOverResult::Refused: // the socket is held by something else
+            return {};
+        case HandOverResult::Busy:
+            continue;
+        case HandOverResult::NoInstance:
+        case HandOverResult::Lost:
+            break;
+        }
+        auto server = std::make_unique<InstanceServer>(
+            [](const QString& s) { return ParseLinkExecute(s).kind != LinkCommand::Refused; });
+        switch (server->ClaimName(name)) {
+        case InstanceServer::Claim::Mine:
+            return {false, std::move(server)};
+        case InstanceServer::Claim::Failed:
+            return {};
+        case InstanceServer::Claim::Taken:
+            continue;
+        }
+    }
+    return {};
+}
 
 QString DataFolder(const StartupOptions& options) {
     if (!options.dataFolder.isEmpty()) return options.dataFolder;
@@ -103,10 +147,9 @@ StartupResult Main(const StartupOptions& options, Program& program) {
     const QString instanceName =
         options.instanceName.isEmpty() ? InstanceSocketName() : options.instanceName;
 
-    // A second start hands over and ends without a window; when nobody answers it
-    // carries on as an instance of its own.
-    if (HandOverToRunningInstance(HandOverString(commandLine), HandOverTimeoutMs, instanceName))
-        return StartupResult::HandedOver;
+    // A second start hands over and ends without a window.
+    Instance instance = HandOverOrClaim(HandOverString(commandLine), instanceName);
+    if (instance.handedOver) return StartupResult::HandedOver;
 
     if (!options.programFolder.isEmpty()) SetProgramFolder(options.programFolder);
     if (FileExists("backimage.jpg", "", FileAttrNormal))
@@ -142,7 +185,7 @@ StartupResult Main(const StartupOptions& options, Program& program) {
     program.mainWindow = std::make_unique<MDI>(*program.store);
     MDI& mdi = *program.mainWindow;
     mdi.Midi().Settings() = midi;
-    mdi.Load(commandLine, instanceName);
+    mdi.Load(commandLine, std::move(instance.server));
     mdi.SetupOwnerDrawnMenus();
     ApplyWindowPlace(mdi, *program.store);
 

@@ -1,9 +1,13 @@
 #include "platform/SingleInstance.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,9 +20,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -39,7 +45,9 @@ template <class Done> bool SpinUntil(Done done, int timeoutMs = 5000) {
 // The hand-over runs on its own thread, as in a second process; this thread serves.
 bool HandOverServed(const QString& text, const QString& name) {
     std::atomic<int> result{-1};
-    std::thread client([&] { result = HandOverToRunningInstance(text, 2000, name) ? 1 : 0; });
+    std::thread client([&] {
+        result = HandOverToRunningInstance(text, name) == HandOverResult::Accepted ? 1 : 0;
+    });
     SpinUntil([&] { return result != -1; });
     client.join();
     return result == 1;
@@ -54,6 +62,13 @@ void MakeStaleSocket(const QString& path) {
     std::memcpy(addr.sun_path, p.constData(), std::size_t(p.size()));
     ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     close(fd);
+}
+
+// Takes the name and serves on it at once.
+bool Serving(InstanceServer& server, const QString& name) {
+    if (server.ClaimName(name) != InstanceServer::Claim::Mine) return false;
+    server.Serve();
+    return true;
 }
 
 QByteArray Path(const QString& name) {
@@ -85,12 +100,13 @@ TEST_F(SingleInstanceTest, AnswersBeforeItActs) {
         executed << s;
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     });
-    ASSERT_TRUE(server.Listen(name()));
+    ASSERT_TRUE(Serving(server, name()));
 
     std::atomic<int> accepted{-1}, refused{-1};
     std::thread client([&] {
-        refused = !HandOverToRunningInstance("nothing", 2000, name());
-        accepted = HandOverToRunningInstance("[LOAD] /a b/c d.syx", 2000, name());
+        refused = HandOverToRunningInstance("nothing", name()) == HandOverResult::Refused;
+        accepted =
+            HandOverToRunningInstance("[LOAD] /a b/c d.syx", name()) == HandOverResult::Accepted;
     });
     SpinUntil([&] { return accepted != -1; }, 10000);
     client.join();
@@ -99,23 +115,45 @@ TEST_F(SingleInstanceTest, AnswersBeforeItActs) {
     EXPECT_EQ(executed, QStringList{"[LOAD] /a b/c d.syx"});
 }
 
+// A start takes the name before its main window is up; a second start meanwhile finds it
+// taken, waits in the queue and is served once the first serves.
+TEST_F(SingleInstanceTest, AStartThatTookTheNameServesTheOnesThatCameMeanwhile) {
+    QStringList executed;
+    InstanceServer first([](const QString&) { return true; });
+    QObject::connect(&first, &InstanceServer::Executed, [&](const QString& s) { executed << s; });
+    ASSERT_EQ(first.ClaimName(name()), InstanceServer::Claim::Mine);
+    InstanceServer second([](const QString&) { return true; });
+    EXPECT_EQ(second.ClaimName(name()), InstanceServer::Claim::Taken);
+
+    std::atomic<int> result{-1};
+    std::thread client([&] { result = int(HandOverToRunningInstance("[LOAD] /b.syx", name())); });
+    SpinUntil([] { return false; }, 300);
+    EXPECT_EQ(result, -1) << "it waits while the first is not serving yet";
+    first.Serve();
+    SpinUntil([&] { return result != -1 && !executed.isEmpty(); });
+    client.join();
+    EXPECT_EQ(result, int(HandOverResult::Accepted));
+    EXPECT_EQ(executed, QStringList{"[LOAD] /b.syx"});
+}
+
 TEST_F(SingleInstanceTest, NoInstanceMeansNoHandOver) {
     QElapsedTimer t;
     t.start();
-    EXPECT_FALSE(HandOverToRunningInstance("[ACTIVATE]", 2000, name()));
+    EXPECT_EQ(HandOverToRunningInstance("[ACTIVATE]", name()), HandOverResult::NoInstance);
     MakeStaleSocket(name());
-    EXPECT_FALSE(HandOverToRunningInstance("[ACTIVATE]", 2000, name()));
+    EXPECT_EQ(HandOverToRunningInstance("[ACTIVATE]", name()), HandOverResult::NoInstance);
     EXPECT_LT(t.elapsed(), 1500) << "a missing or dead server is seen at once";
 }
 
 TEST_F(SingleInstanceTest, AStaleSocketIsReplacedAndALiveOneKept) {
     MakeStaleSocket(name());
     InstanceServer first([](const QString&) { return true; });
-    ASSERT_TRUE(first.Listen(name()));
+    ASSERT_TRUE(Serving(first, name()));
     EXPECT_TRUE(HandOverServed("[ACTIVATE]", name()));
 
     InstanceServer second([](const QString&) { return true; });
-    EXPECT_FALSE(second.Listen(name())) << "a live instance keeps its socket";
+    EXPECT_EQ(second.ClaimName(name()), InstanceServer::Claim::Taken)
+        << "a live instance keeps its socket";
     EXPECT_TRUE(HandOverServed("[ACTIVATE]", name())) << "and still answers";
 }
 
@@ -123,7 +161,7 @@ TEST_F(SingleInstanceTest, TheSocketIsTheUsersOwn) {
     InstanceServer server([](const QString&) { return true; });
     // Whatever the umask lets through.
     const mode_t umaskWas = umask(0);
-    const bool listening = server.Listen(name());
+    const bool listening = Serving(server, name());
     umask(umaskWas);
     ASSERT_TRUE(listening);
     struct stat socket {};
@@ -134,16 +172,16 @@ TEST_F(SingleInstanceTest, TheSocketIsTheUsersOwn) {
 
 TEST_F(SingleInstanceTest, TheSocketFileGoesWithItsServer) {
     auto first = std::make_unique<InstanceServer>([](const QString&) { return true; });
-    ASSERT_TRUE(first->Listen(name()));
+    ASSERT_TRUE(Serving(*first, name()));
     first.reset();
     EXPECT_FALSE(QFileInfo::exists(name()));
 
     // A server taken over (its file replaced by a successor's) leaves the successor's.
     auto stuck = std::make_unique<InstanceServer>([](const QString&) { return true; });
-    ASSERT_TRUE(stuck->Listen(name()));
+    ASSERT_TRUE(Serving(*stuck, name()));
     ASSERT_EQ(unlink(Path(name()).constData()), 0);
     InstanceServer successor([](const QString&) { return true; });
-    ASSERT_TRUE(successor.Listen(name()));
+    ASSERT_TRUE(Serving(successor, name()));
     stuck.reset();
     EXPECT_TRUE(QFileInfo::exists(name()));
     EXPECT_TRUE(HandOverServed("[ACTIVATE]", name()));
@@ -160,7 +198,7 @@ TEST_F(SingleInstanceTest, ASocketPathMustFitTheAddress) {
         const QString longName = NameOfLength(dir, c.length);
         ASSERT_EQ(Path(longName).size(), c.length);
         InstanceServer server([](const QString&) { return true; });
-        EXPECT_EQ(server.Listen(longName), c.fits);
+        EXPECT_EQ(Serving(server, longName), c.fits);
         EXPECT_EQ(server.IsListening(), c.fits);
         EXPECT_EQ(HandOverServed("[ACTIVATE]", longName), c.fits);
     }
@@ -186,7 +224,7 @@ TEST_F(SingleInstanceTest, AMisbehavingPeerIsDroppedWhileOthersAreServed) {
     QStringList executed;
     InstanceServer server([](const QString&) { return true; });
     QObject::connect(&server, &InstanceServer::Executed, [&](const QString& s) { executed << s; });
-    ASSERT_TRUE(server.Listen(name()));
+    ASSERT_TRUE(Serving(server, name()));
 
     QElapsedTimer sinceSent;
     sinceSent.start();
@@ -233,7 +271,7 @@ TEST_F(SingleInstanceTest, AMisbehavingPeerIsDroppedWhileOthersAreServed) {
 
 TEST_F(SingleInstanceTest, AHandOverPastTheLimitIsRefusedWithoutASignal) {
     InstanceServer server([](const QString&) { return true; });
-    ASSERT_TRUE(server.Listen(name()));
+    ASSERT_TRUE(Serving(server, name()));
     // The server cuts it off after the length while it is still being sent; a broken
     // pipe must not end this process.
     EXPECT_FALSE(HandOverServed("[LOAD] " + QString((1 << 20) + 1, 'x'), name()));
@@ -245,7 +283,7 @@ TEST_F(SingleInstanceTest, AnotherUserIsNotHeard) {
     bool executed = false;
     InstanceServer server([](const QString&) { return true; });
     QObject::connect(&server, &InstanceServer::Executed, [&] { executed = true; });
-    ASSERT_TRUE(server.Listen(name()));
+    ASSERT_TRUE(Serving(server, name()));
     // Even past the socket's permissions, the peer's user is checked.
     chmod(name().toLocal8Bit().constData(), 0777);
     chmod(dir.path().toLocal8Bit().constData(), 0777);
@@ -253,7 +291,7 @@ TEST_F(SingleInstanceTest, AnotherUserIsNotHeard) {
     const pid_t child = fork();
     if (child == 0) {
         if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
-        _exit(HandOverToRunningInstance("[ACTIVATE]", 1000, name()) ? 1 : 0);
+        _exit(HandOverToRunningInstance("[ACTIVATE]", name()) == HandOverResult::Accepted ? 1 : 0);
     }
     int status = -1;
     SpinUntil([&] { return waitpid(child, &status, WNOHANG) == child; });
@@ -261,4 +299,109 @@ TEST_F(SingleInstanceTest, AnotherUserIsNotHeard) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the hand-over was refused";
     EXPECT_FALSE(executed);
+}
+
+// A request is acted on only once its peer has taken the answer: a second start that gave
+// up before reading it (and went on as a program of its own) must not have its file open
+// here too.
+TEST_F(SingleInstanceTest, ARequestIsActedOnOnlyWhenItsPeerTookTheAnswer) {
+    const struct {
+        const char* what;
+        bool waitsForAnswer; // until the answer has arrived
+        bool reads;          // and reads it before it leaves
+        bool acted;
+    } cases[] = {
+        {"reads the answer, then leaves", true, true, true},
+        {"leaves with the answer unread", true, false, false},
+        {"leaves before the answer", false, false, false},
+    };
+    QStringList executed;
+    InstanceServer server([](const QString&) { return true; });
+    QObject::connect(&server, &InstanceServer::Executed, [&](const QString& s) { executed << s; });
+    ASSERT_TRUE(Serving(server, name()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        executed.clear();
+        const QByteArray text = "[LOAD] /sets/b.syx";
+        QByteArray frame(4, 0);
+        frame[3] = char(text.size());
+        frame += text;
+        std::atomic<bool> done{false};
+        std::thread peer([&] {
+            FileDescriptor s = ConnectLocal(Path(name()).constData(), 1000);
+            SendAll(s.Get(), frame.constData(), std::size_t(frame.size()), 1000);
+            if (c.waitsForAnswer) {
+                pollfd p{s.Get(), POLLIN, 0};
+                poll(&p, 1, 3000);
+                char answer = 0;
+                if (c.reads) ReceiveAll(s.Get(), &answer, 1, 1000);
+            }
+            done = true;
+        });
+        SpinUntil([&] { return done.load(); });
+        peer.join();
+        SpinUntil([] { return false; }, 300);
+        EXPECT_EQ(executed.size(), c.acted ? 1 : 0);
+    }
+}
+
+// Thousands of peers of the same user that connect and stay: when the program runs out
+// of descriptors it waits for some to come free, rather than trying again at once for as
+// long as they stay; afterwards a hand-over is served again.
+TEST_F(SingleInstanceTest, AFloodOfConnectionsDoesNotMakeTheServerSpin) {
+    InstanceServer server([](const QString&) { return true; });
+    ASSERT_TRUE(Serving(server, name()));
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const QByteArray path = Path(name());
+    const pid_t flood = fork();
+    if (flood == 0) {
+        // Only system calls here: the child of a program with threads.
+        close(ready[0]);
+        close(release[1]);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+        for (int i = 0; i < 400; ++i) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            if (fd < 0) break;
+            if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) close(fd);
+        }
+        const char one = 1;
+        if (write(ready[1], &one, 1) != 1) _exit(1);
+        char end;
+        while (read(release[0], &end, 1) > 0) {
+        }
+        _exit(0);
+    }
+    ASSERT_GT(flood, 0);
+    close(ready[1]);
+    close(release[0]);
+    // Room for a few of them only.
+    rlimit was{};
+    getrlimit(RLIMIT_NOFILE, &was);
+    int open = 0;
+    for (int fd = 0; fd < 1024; ++fd) open += fcntl(fd, F_GETFD) != -1;
+    rlimit few = was;
+    few.rlim_cur = rlim_t(open + 8);
+    setrlimit(RLIMIT_NOFILE, &few);
+    char one;
+    ASSERT_EQ(read(ready[0], &one, 1), 1);
+
+    // One second of the event loop waiting for events, as the program's does.
+    timespec before{}, after{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+    const double busy =
+        double(after.tv_sec - before.tv_sec) + double(after.tv_nsec - before.tv_nsec) / 1e9;
+    close(release[1]);
+    waitpid(flood, nullptr, 0);
+    close(ready[0]);
+    setrlimit(RLIMIT_NOFILE, &was);
+    EXPECT_LT(busy, 0.25) << "seconds of processor time in one second";
+    EXPECT_TRUE(HandOverServed("[ACTIVATE]", name())) << "served again once they left";
 }

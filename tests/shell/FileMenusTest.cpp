@@ -9,6 +9,7 @@
 #include "TestPrint.h"
 #include "midi/MidiTransport.h"
 #include "platform/RegistryStore.h"
+#include "platform/SingleInstance.h"
 #include "shell/DocumentWindow.h"
 #include "shell/MDI.h"
 #include "shell/Settings.h"
@@ -140,7 +141,7 @@ TEST_F(FileMenusTest, SendToNamesTheLastModelShown) {
 
 TEST_F(FileMenusTest, TheMainWindowLoadsWithNoDocument) {
     mdi->Midi().Settings().MidiInPortID = NoMidiPort;
-    mdi->Load("", "");
+    mdi->Load("", nullptr);
     for (QAction* item :
          {menus.mnuFileSave, menus.mnuFileSaveAs, menus.mnuFileClose, menus.mnuWhatsThis,
           menus.mnuConvert->menuAction(), menus.mnuSendToGT, menus.mnuBulkRx})

@@ -1,5 +1,14 @@
-// Two real starts of the program: the second hands over to the first, or runs on its
-// own when no instance answers.
+// Real starts of the program: the second hands over to the first, or runs on its own when
+// no program answers; two starts at the same moment end as one program with both files
+// open once; a file handed to a stopped program opens in exactly one.
+
+#include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../patchdata/SyxTestSupport.h"
 #include "ModelDataFiles.h"
 #include "TestPrint.h"
 #include "platform/LocalSocket.h"
@@ -18,6 +28,46 @@
 using namespace rw;
 
 namespace {
+
+// How often each file in a folder is opened, by any process.
+class OpenCounter {
+  public:
+    explicit OpenCounter(const QString& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        inotify_add_watch(fd_.Get(), QFile::encodeName(folder).constData(), IN_OPEN);
+    }
+    int Opens(const QString& name) {
+        Read();
+        return counts_[name];
+    }
+
+  private:
+    void Read() {
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t got = read(fd_.Get(), buffer, sizeof buffer);
+            if (got <= 0) return;
+            for (ssize_t at = 0; at < got;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (e->len > 0) ++counts_[QString::fromLocal8Bit(e->name)];
+                at += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+    FileDescriptor fd_;
+    std::map<QString, int> counts_;
+};
+
+template <class Done> bool WaitUntil(Done done, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+void Pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 class InstanceProcessTest : public ::testing::Test {
   protected:
@@ -29,25 +79,34 @@ class InstanceProcessTest : public ::testing::Test {
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         for (const QString& f : ModelDataFiles())
             ASSERT_TRUE(QFile::copy(f, dir.filePath("program/") + QFileInfo(f).fileName()));
-        QDir().mkpath(dir.filePath("runtime"));
-        QFile::setPermissions(dir.filePath("runtime"),
+        QDir().mkpath(dir.filePath("sets"));
+        for (const char* name : {"a.syx", "b.syx"}) {
+            cPatch patch;
+            const Bytes set = test::PatchStream(patch, FormatGT6);
+            QFile f(dir.filePath(QString("sets/") + name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(reinterpret_cast<const char*>(set.data()), qint64(set.size()));
+        }
+        UserFolders("run");
+    }
+    void TearDown() override { EndAll(); }
+
+    // Fresh user folders, as after a log-in: nothing of an earlier run is seen.
+    void UserFolders(const QString& run) {
+        const QString base = dir.filePath(run);
+        QDir().mkpath(base + "/runtime");
+        QFile::setPermissions(base + "/runtime",
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", dir.filePath("home"));
-        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-        env.insert("XDG_DATA_HOME", dir.filePath("data"));
-        env.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
+        env.insert("HOME", base + "/home");
+        env.insert("XDG_CONFIG_HOME", base + "/config");
+        env.insert("XDG_DATA_HOME", base + "/data");
+        env.insert("XDG_RUNTIME_DIR", base + "/runtime");
         env.insert("TMPDIR", dir.path());
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        socket = dir.filePath("runtime/Rigwright|DDE");
+        socket = base + "/runtime/Rigwright|DDE";
     }
-    void TearDown() override {
-        for (QProcess* p : started) {
-            p->kill();
-            p->waitForFinished(3000);
-            delete p;
-        }
-    }
+    QString Set(const char* name) const { return dir.filePath(QString("sets/") + name); }
     QProcess* Start(const QStringList& args) {
         auto* p = new QProcess;
         p->setProcessEnvironment(env);
@@ -55,14 +114,31 @@ class InstanceProcessTest : public ::testing::Test {
         started.push_back(p);
         return p;
     }
+    void EndAll() {
+        for (QProcess* p : started) {
+            if (p->state() != QProcess::NotRunning) kill(pid_t(p->processId()), SIGCONT);
+            p->kill();
+            p->waitForFinished(3000);
+            delete p;
+        }
+        started.clear();
+    }
+    int Running() const {
+        return int(std::count_if(started.begin(), started.end(),
+                                 [](QProcess* p) { return p->state() != QProcess::NotRunning; }));
+    }
     bool Listening(int timeoutMs) const {
-        QElapsedTimer t;
-        t.start();
-        do {
-            if (ConnectLocal(QFile::encodeName(socket).constData(), 100).Valid()) return true;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        } while (t.elapsed() < timeoutMs);
-        return false;
+        return WaitUntil(
+            [&] { return ConnectLocal(QFile::encodeName(socket).constData(), 100).Valid(); },
+            timeoutMs);
+    }
+    // Whether the program on the socket answers a request within timeoutMs.
+    bool Answers(int timeoutMs) const {
+        const FileDescriptor s = ConnectLocal(QFile::encodeName(socket).constData(), 100);
+        const char frame[] = {0, 0, 0, 10, '[', 'A', 'C', 'T', 'I', 'V', 'A', 'T', 'E', ']'};
+        char answer = 0;
+        return s.Valid() && SendAll(s.Get(), frame, sizeof frame, 100) &&
+               ReceiveAll(s.Get(), &answer, 1, timeoutMs) && answer == 'Y';
     }
 
     QTemporaryDir dir;
@@ -107,14 +183,78 @@ TEST_F(InstanceProcessTest, TheCommandLineTravelsWhole) {
     QStringList received;
     InstanceServer server([](const QString&) { return true; });
     QObject::connect(&server, &InstanceServer::Executed, [&](const QString& s) { received << s; });
-    ASSERT_TRUE(server.Listen(socket));
+    ASSERT_EQ(server.ClaimName(socket), InstanceServer::Claim::Mine);
+    server.Serve();
     const QString path = dir.filePath("My Patches/set one.syx");
     QProcess* second = Start({path});
-    QElapsedTimer t;
-    t.start();
-    while (second->state() != QProcess::NotRunning && t.elapsed() < 8000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    WaitUntil([&] { return second->state() == QProcess::NotRunning; }, 8000);
     QCoreApplication::processEvents();
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_EQ(received, QStringList{"[LOAD] " + path});
+}
+
+// As a file manager opens two files: two starts a few milliseconds apart, each with a file.
+TEST_F(InstanceProcessTest, TwoStartsAtTheSameMomentGiveOneProgramWithBothFilesOpenOnce) {
+    OpenCounter opens(dir.filePath("sets"));
+    int run = 0;
+    for (const int apartMs : {0, 10, 30, 70}) {
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            SCOPED_TRACE(testing::Message() << apartMs << " ms apart, run " << repeat);
+            UserFolders("run" + QString::number(++run));
+            const int aBefore = opens.Opens("a.syx"), bBefore = opens.Opens("b.syx");
+            QProcess* first = Start({Set("a.syx")});
+            if (apartMs > 0) Pause(apartMs);
+            QProcess* second = Start({Set("b.syx")});
+            const auto settled = [&] {
+                return Running() == 1 && opens.Opens("a.syx") > aBefore &&
+                       opens.Opens("b.syx") > bBefore;
+            };
+            EXPECT_TRUE(WaitUntil(settled, 5000)) << Running() << " programs run";
+            WaitUntil([] { return false; }, 300); // a second open would come by now
+            EXPECT_EQ(Running(), 1);
+            EXPECT_EQ(opens.Opens("a.syx") - aBefore, 1);
+            EXPECT_EQ(opens.Opens("b.syx") - bBefore, 1);
+            for (QProcess* p : {first, second}) {
+                if (p->state() == QProcess::NotRunning) {
+                    EXPECT_EQ(p->exitCode(), 0);
+                }
+            }
+            EndAll();
+        }
+    }
+}
+
+// A program that does not answer (stopped here) keeps a second start waiting rather than
+// making it a program of its own: the file opens in the first once it goes on, or, when
+// it dies instead, in the second, which then is the program.
+TEST_F(InstanceProcessTest, AFileHandedToAStoppedProgramOpensInExactlyOne) {
+    OpenCounter opens(dir.filePath("sets"));
+    int run = 0;
+    for (const bool goesOn : {true, false}) {
+        SCOPED_TRACE(goesOn ? "the first goes on" : "the first dies");
+        UserFolders("run" + QString::number(++run));
+        const int before = opens.Opens("b.syx");
+        QProcess* first = Start({});
+        ASSERT_TRUE(WaitUntil([&] { return Answers(100); }, 10000));
+        kill(pid_t(first->processId()), SIGSTOP);
+        QProcess* second = Start({Set("b.syx")});
+        WaitUntil([] { return false; }, 2500);
+        EXPECT_EQ(second->state(), QProcess::Running) << "it waits for the first";
+        EXPECT_EQ(opens.Opens("b.syx"), before);
+
+        if (goesOn) {
+            kill(pid_t(first->processId()), SIGCONT);
+            EXPECT_TRUE(second->waitForFinished(5000));
+            EXPECT_EQ(second->exitCode(), 0);
+        } else {
+            first->kill();
+            first->waitForFinished(3000);
+        }
+        EXPECT_TRUE(WaitUntil([&] { return opens.Opens("b.syx") > before; }, 5000));
+        WaitUntil([] { return false; }, 300);
+        EXPECT_EQ(opens.Opens("b.syx") - before, 1);
+        EXPECT_EQ(Running(), 1);
+        EXPECT_EQ((goesOn ? first : second)->state(), QProcess::Running);
+        EndAll();
+    }
 }
