@@ -24,7 +24,6 @@ QPointer<BulkSendForm> TheSender;
 
 constexpr int BarLeft = 1590;
 constexpr int BarWidth = 2745;
-constexpr int GlyphGap = 4;             // pixels each side of the glyph
 constexpr int32_t BarColour = 0xFF8080; // a Windows colour value: blue FFh, green and red 80h
 
 void Tell(const QString& text) {
@@ -54,19 +53,12 @@ BulkSendForm::BulkSendForm(MidiTransport& midi, QWidget* owner)
     SetUpDialog(this, "MIDI Bulk Send...", Wide, 3375, true);
     PlaceBox(this, QRect(0, 0, Wide, 2385), Qt::white, Qt::black);
     PlaceBox(this, QRect(0, 2370, Wide, 495), Qt::white);
-    PlaceLabel(this, "1. Press Utility a few times to display the MIDI menu,", 120, 120,
-               Wide - 180);
-    // The unit's Parameter button glyph stands between the words, wherever the
-    // desktop's font ends them.
-    QLabel* parameter = PlaceLabel(this, "then Parameter", 300, 300);
-    QLabel* glyph = PlaceTriangle(this, 1440, 345);
-    glyph->move(parameter->geometry().right() + GlyphGap, glyph->y());
-    QLabel* rest = PlaceLabel(this, "until Bulk Load is shown.", 300, 300);
-    rest->move(glyph->geometry().right() + GlyphGap, rest->y());
-    PlaceLabel(this, "2. Click on the Start button when ready.", 120, 600, Wide - 180);
-    PlaceLabel(this, "3. When the transfer is complete, press the \"Exit\" button", 120, 930,
-               Wide - 180);
-    PlaceLabel(this, "on the GT-3, GT-5 or GT-6 to save the data.", 300, 1110, Wide - 360);
+    InstructionLines lines(this);
+    lines.Line("1. Press Utility a few times to display the MIDI menu,", 120, 120, Wide - 180);
+    lines.GlyphLine("then Parameter", "until Bulk Load is shown.", 300, 300, 345);
+    lines.Line("2. Click on the Start button when ready.", 120, 600, Wide - 180);
+    lines.Line("3. When the transfer is complete, press the \"Exit\" button", 120, 930, Wide - 180);
+    lines.Line("on the GT-3, GT-5 or GT-6 to save the data.", 300, 1110, Wide - 360);
     label2_ = PlaceLabel(this, "Sending", 300, 1980, 1005, 255);
     label2_->hide();
     label3_ = new QLabel(this);

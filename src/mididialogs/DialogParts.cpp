@@ -1,5 +1,7 @@
 #include "mididialogs/DialogParts.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
@@ -64,6 +66,34 @@ Button65x25* PlaceButton(QWidget* parent, const QString& text, int left, int top
     button->SetButtonText(text);
     button->move(TwipsToPixelsX(left), TwipsToPixelsY(top));
     return button;
+}
+
+QLabel* InstructionLines::Line(const QString& text, int left, int top, int width) {
+    QLabel* line = PlaceLabel(dialog_, text, left, top, width);
+    line->move(line->x(), line->y() + Shift(top));
+    Below(line);
+    return line;
+}
+
+void InstructionLines::GlyphLine(const QString& before, const QString& after, int left, int top,
+                                 int glyphTop) {
+    constexpr int Gap = 4; // pixels each side of the glyph
+    const int shift = Shift(top);
+    QLabel* words = PlaceLabel(dialog_, before, left, top);
+    words->move(words->x(), words->y() + shift);
+    QLabel* glyph = PlaceTriangle(dialog_, 0, glyphTop);
+    glyph->move(words->geometry().right() + 1 + Gap, glyph->y() + shift);
+    QLabel* rest = PlaceLabel(dialog_, after, left, top);
+    rest->move(glyph->geometry().right() + 1 + Gap, rest->y() + shift);
+    Below(words);
+}
+
+int InstructionLines::Shift(int top) const {
+    return std::max(0, bottom_ + 1 - TwipsToPixelsY(top));
+}
+
+void InstructionLines::Below(const QLabel* line) {
+    bottom_ = std::max(bottom_, line->geometry().bottom());
 }
 
 void SetUpDialog(QWidget* dialog, const QString& title, int widthTwips, int heightTwips,

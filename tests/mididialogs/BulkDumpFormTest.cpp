@@ -3,6 +3,7 @@
 
 #include "mididialogs/BulkDumpForm.h"
 #include "DialogFixture.h"
+#include "DialogLayoutCheck.h"
 #include "controls/SkinButton.h"
 
 #include <functional>
@@ -76,6 +77,14 @@ TEST_F(BulkDumpTest, TheCountClimbsAndEveryEndClosesTheDialogAndFreesTheBuffer) 
             EXPECT_EQ(host.documents[0], sent);
         }
     }
+}
+
+TEST_F(BulkDumpTest, TheInstructionsAndALargeCountShowWhole) {
+    BulkDumpForm* dialog = Load();
+    ASSERT_NE(dialog, nullptr);
+    dialog->Status("10485760"); // 10 MiB
+    ExpectEveryTextWholeAndClear(*dialog);
+    dialog->reject();
 }
 
 TEST_F(BulkDumpTest, OKWithNothingReceivedOpensNothing) {

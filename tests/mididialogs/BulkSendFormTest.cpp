@@ -6,6 +6,7 @@
 #include "mididialogs/BulkSendForm.h"
 #include "../librarian/Fixtures.h"
 #include "DialogFixture.h"
+#include "DialogLayoutCheck.h"
 #include "SimulatedUnit.h"
 #include "controls/SkinButton.h"
 #include "librarian/SyxForm.h"
@@ -256,6 +257,7 @@ TEST_F(BulkSendTest, TheParameterGlyphStandsBetweenTheWordsAndCoversNone) {
     };
     EXPECT_GT(glyph->x(), before->x() + textWidth(before));
     EXPECT_GT(after->x(), glyph->geometry().right());
+    ExpectEveryTextWholeAndClear(*dialog);
     dialog->close();
 }
 
