@@ -34,6 +34,9 @@ class ChosenFilter : public SavePrompts {
     void Tell(const std::string& text, PromptIcon icon, int helpTopic) override {
         inner_.Tell(text, icon, helpTopic);
     }
+    ChangedFileAnswer AskSaveChangedFile(const std::string& text) override {
+        return inner_.AskSaveChangedFile(text);
+    }
     int filter = 1;
 
   private:
@@ -58,6 +61,7 @@ SyxReadReport PatchSet::Load(const std::string& fileName, const std::vector<uint
                              const LoadOptions& options) {
     fileName_ = fileName;
     nameFromOutside_ = options.alreadyInMemory && !fileName.empty();
+    diskStamp_ = options.alreadyInMemory ? FileStamp{} : options.stamp;
     SyxReadReport report;
     if (bytes && !bytes->empty()) report = ParseSysExBuffer(*bytes, patches_, sysData_, sysInfo_);
     if (!patches_.empty()) {
@@ -184,6 +188,9 @@ PatchPtr PatchSet::OnePatch(int i) const {
 bool PatchSet::SaveFile(bool saveAs, const SaveEnvironment& env) {
     if (patches_.empty()) return false;
     if (isConverted_ || nameFromOutside_) saveAs = true;
+    const auto ask = [&](const std::string& q) { return env.prompts.AskSaveChangedFile(q); };
+    if (!saveAs && !fileName_.empty() && !MayWriteOver(fileName_, diskStamp_, saveAs, ask))
+        return false;
 
     const std::vector<int> left = Unplaceable();
     if (!left.empty()) {
@@ -210,6 +217,7 @@ bool PatchSet::SaveFile(bool saveAs, const SaveEnvironment& env) {
     // A text listing of one patch leaves the set itself unsaved.
     if (prompts.filter != 1) return false;
     fileName_ = name;
+    diskStamp_ = ReadFileStamp(name);
     nameFromOutside_ = false;
     isUntitled_ = false; // the creation is stamped once, by the first save
     saveStatus_ = false;

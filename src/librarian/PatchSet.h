@@ -16,6 +16,7 @@
 #include "librarian/DragDrop.h"
 #include "librarian/GridGeometry.h"
 #include "patchdata/FileInfo.h"
+#include "patchdata/FileStamp.h"
 #include "patchdata/SaveSyxFile.h"
 #include "patchdata/SysData.h"
 #include "patchdata/SyxReader.h"
@@ -44,6 +45,7 @@ class PatchSet {
         InfoDate now = 0;
         std::string userName;
         int16_t newFileModel = 0;
+        FileStamp stamp; // the file the bytes were read from, as it stood then
     };
     // What the reading found and left out.
     SyxReadReport Load(const std::string& fileName, const std::vector<uint8_t>* bytes,
@@ -77,7 +79,9 @@ class PatchSet {
     // Saves through the writer; true only when the set's .syx file was written. A
     // first save of a set that came from memory, and every save of a converted set,
     // ask for the name. Patches a file can't hold are named and the user is asked
-    // before they are left out.
+    // before they are left out. A save over the set's own file that another program
+    // changed or removed since this set read or last saved it asks first: write it
+    // anyway, choose another name, or save nothing.
     bool SaveFile(bool saveAs, const SaveEnvironment& env);
 
     // Converts every patch to model fmt; nothing for an empty set, the set's own model
@@ -159,6 +163,7 @@ class PatchSet {
     rw::SysInfo sysInfo_;
     std::string fileName_;
     bool nameFromOutside_ = false; // fileName_ is a name to show, not a path chosen here
+    FileStamp diskStamp_;          // fileName_ as this set read or last saved it
     bool isUntitled_ = false;
     bool wasDeactivated_ = false;
     bool selectionChanged_ = false;

@@ -19,6 +19,7 @@
 #include "patchdata/PatchText.h"
 #include "platform/MessageBox.h"
 #include "shell/DialogSavePrompts.h"
+#include "shell/FileBuffer.h"
 #include "shell/DocumentWindows.h"
 #include "shell/MDI.h"
 #include "shell/MidiDialogs.h"
@@ -155,6 +156,7 @@ SyxReadReport SyxForm::ReadSet(PatchSet& set, const QString& fileName,
     o.now = InfoDateNow();
     o.userName = Settings.UserName;
     o.newFileModel = NewFileModel;
+    if (bytes && !alreadyInMemory) o.stamp = FileBufferStamp;
     return set.Load(fileName.toStdString(), bytes, o);
 }
 

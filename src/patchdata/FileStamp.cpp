@@ -30,6 +30,41 @@ FileStamp ReadFileStamp(int fd) {
     return ::fstat(fd, &st) == 0 ? StampOf(st) : FileStamp{};
 }
 
+bool ChangedSince(const FileStamp& known, const FileStamp& now) {
+    if (!known.exists) return false;
+    return !now.exists || now.size != known.size || now.modifiedNs != known.modifiedNs;
+}
+
+std::string ChangedOnDiskQuestion(const std::string& title, bool gone) {
+    if (gone)
+        return title +
+               " is no longer there: it was moved or deleted since this window read or last "
+               "saved it.\r\nSave Anyway writes it there again. Save As... saves it under "
+               "another name. Cancel saves nothing.";
+    return title +
+           " has changed on disk since this window read or last saved it: another program "
+           "wrote it.\r\nSave Anyway writes this window's version over it, and what the other "
+           "program wrote is lost. Save As... saves it under another name. Cancel saves "
+           "nothing.";
+}
+
+bool MayWriteOver(const std::string& path, const FileStamp& known, bool& saveAs,
+                  const std::function<ChangedFileAnswer(const std::string& question)>& ask) {
+    const FileStamp now = ReadFileStamp(path);
+    if (!ChangedSince(known, now)) return true;
+    const std::string title = std::filesystem::path(path).filename().string();
+    switch (ask(ChangedOnDiskQuestion(title, !now.exists))) {
+    case ChangedFileAnswer::SaveAnyway:
+        return true;
+    case ChangedFileAnswer::SaveAs:
+        saveAs = true;
+        return true;
+    case ChangedFileAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
     const FileStamp sa = ReadFileStamp(a), sb = ReadFileStamp(b);
     if (sa.exists && sb.exists) return sa.device == sb.device && sa.inode == sb.inode;

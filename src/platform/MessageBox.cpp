@@ -41,6 +41,7 @@ QMessageBox::StandardButtons BoxButtons(MsgButtons buttons) {
     case MsgButtons::YesNo:
         return QMessageBox::Yes | QMessageBox::No;
     case MsgButtons::YesNoCancel:
+    case MsgButtons::SaveAnywaySaveAsCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case MsgButtons::RetryCancel:
         return QMessageBox::Retry | QMessageBox::Cancel;
@@ -76,6 +77,11 @@ QMessageBox* BuildMessageBox(const Message& message, QWidget* parent) {
     box->setTextFormat(Qt::PlainText);
     if (message.helpTopic != 0) box->addButton(QMessageBox::Help);
     if (message.buttons == MsgButtons::Ok) box->setEscapeButton(QMessageBox::Ok);
+    if (message.buttons == MsgButtons::SaveAnywaySaveAsCancel) {
+        box->button(QMessageBox::Yes)->setText("Save Anyway");
+        box->button(QMessageBox::No)->setText("Save As...");
+        box->setDefaultButton(QMessageBox::Cancel);
+    }
     return box;
 }
 

@@ -14,7 +14,9 @@ class QWidget;
 namespace rw {
 
 enum class MsgIcon { None, Information, Question, Exclamation, Critical };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+// SaveAnywaySaveAsCancel: Yes, No and Cancel, shown as "Save Anyway", "Save As..." and
+// "Cancel", Cancel the default.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, SaveAnywaySaveAsCancel };
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
 
 struct Message {

@@ -35,6 +35,17 @@ MsgIcon IconOf(PromptIcon icon) {
 
 } // namespace
 
+ChangedFileAnswer ChangedFileQuestion(const QString& text) {
+    switch (ShowMessage({text, MsgIcon::Question, MsgButtons::SaveAnywaySaveAsCancel, 0})) {
+    case MsgAnswer::Yes:
+        return ChangedFileAnswer::SaveAnyway;
+    case MsgAnswer::No:
+        return ChangedFileAnswer::SaveAs;
+    default:
+        return ChangedFileAnswer::Cancel;
+    }
+}
+
 std::optional<ChosenFile>
 DialogSavePrompts::AskSaveFileName(const std::string& proposed,
                                    const std::vector<std::string>& filters) {
@@ -48,6 +59,10 @@ DialogSavePrompts::AskSaveFileName(const std::string& proposed,
 bool DialogSavePrompts::AskYesNo(const std::string& text, int helpTopic) {
     return ShowMessage({QString::fromStdString(text), MsgIcon::Question, MsgButtons::YesNo,
                         helpTopic}) == MsgAnswer::Yes;
+}
+
+ChangedFileAnswer DialogSavePrompts::AskSaveChangedFile(const std::string& text) {
+    return ChangedFileQuestion(QString::fromStdString(text));
 }
 
 void DialogSavePrompts::Tell(const std::string& text, PromptIcon icon, int helpTopic) {

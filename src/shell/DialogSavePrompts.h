@@ -2,9 +2,14 @@
 // What a save asks and tells, on the program's own dialogs: the save dialog for the
 // filters asked for, and the message boxes.
 
+#include <QString>
+
 #include "patchdata/SavePrompts.h"
 
 namespace rw {
+
+// The question before a save over a file changed on disk, in a box.
+ChangedFileAnswer ChangedFileQuestion(const QString& text);
 
 class DialogSavePrompts : public SavePrompts {
   public:
@@ -14,6 +19,7 @@ class DialogSavePrompts : public SavePrompts {
                                               const std::vector<std::string>& filters) override;
     bool AskYesNo(const std::string& text, int helpTopic) override;
     void Tell(const std::string& text, PromptIcon icon, int helpTopic) override;
+    ChangedFileAnswer AskSaveChangedFile(const std::string& text) override;
 };
 
 } // namespace rw

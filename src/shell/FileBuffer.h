@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "patchdata/FileStamp.h"
+
 namespace rw {
 
 enum BufferOwner : int32_t {
@@ -17,6 +19,10 @@ enum BufferOwner : int32_t {
 
 extern std::vector<uint8_t> FileBuffer;
 extern int32_t BufferState;
+// The file on disk the buffer was read from, as it stood then: the window made from
+// the buffer keeps it to see whether the file changes before it saves over it. Not
+// there while the buffer holds a document of another filler.
+extern FileStamp FileBufferStamp;
 
 // Frees the buffer, its memory too, and gives it back to nobody.
 void ReleaseFileBuffer();

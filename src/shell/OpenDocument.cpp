@@ -85,6 +85,7 @@ void ReadIntoBuffer(const QString& fileName, int16_t type, BufferRelease& releas
     DocumentFile file = ReadDocumentFile(NativePath(fileName), KindOf(type));
     if (!file.ok) throw DocumentError(Named(fileName, file.error));
     FileBuffer = std::move(file.bytes);
+    FileBufferStamp = file.stamp;
     BufferState = BufferFileRead;
     release.Arm();
 }

@@ -1,6 +1,7 @@
 #include "shell/TextForm.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMdiArea>
@@ -11,6 +12,8 @@
 #include "controls/WinColour.h"
 #include "patchdata/Cp1252.h"
 #include "platform/MessageBox.h"
+#include "shell/DialogSavePrompts.h"
+#include "shell/FileBuffer.h"
 #include "shell/HeadingLabel.h"
 #include "shell/MDI.h"
 #include "shell/PathHelpers.h"
@@ -90,10 +93,11 @@ TextForm::TextForm(QWidget* parent)
 }
 
 void TextForm::LoadTxtFile(const QString& fileName, const std::vector<uint8_t>& bytes,
-                           bool onlyInMemory) {
+                           bool onlyInMemory, const FileStamp& stamp) {
     fullText_ = QString::fromStdString(Cp1252ToUtf8(bytes));
     fileName_ = fileName;
     fromMemory_ = onlyInMemory;
+    diskStamp_ = onlyInMemory ? FileStamp{} : stamp;
     SetUnsaved(onlyInMemory);
     setWindowTitle(Caption(fileName_));
     WrapText();
@@ -105,11 +109,18 @@ void TextForm::Activate() {
 
 bool TextForm::SaveFile(bool saveAs) {
     QString name = fileName_;
-    if (!SaveTextFile(name, shown_, saveAs || fromMemory_)) {
+    saveAs = saveAs || fromMemory_;
+    const auto ask = [](const std::string& q) {
+        return ChangedFileQuestion(QString::fromStdString(q));
+    };
+    const std::string path = QFile::encodeName(fileName_).toStdString();
+    if ((!saveAs && !fileName_.isEmpty() && !MayWriteOver(path, diskStamp_, saveAs, ask)) ||
+        !SaveTextFile(name, shown_, saveAs)) {
         CloseCancelled = true;
         return false;
     }
     fileName_ = name;
+    diskStamp_ = ReadFileStamp(QFile::encodeName(name).toStdString());
     fromMemory_ = false;
     setWindowTitle(Caption(fileName_));
     SetUnsaved(false);
@@ -177,7 +188,7 @@ void TextForm::closeEvent(QCloseEvent* event) {
 TextForm* ShowTextForm(QMdiArea& area, const QString& fileName, const std::vector<uint8_t>& bytes,
                        bool inMemory) {
     auto* form = new TextForm;
-    form->LoadTxtFile(fileName, bytes, inMemory);
+    form->LoadTxtFile(fileName, bytes, inMemory, inMemory ? FileStamp{} : FileBufferStamp);
     QMdiSubWindow* child = area.addSubWindow(form);
     child->setAttribute(Qt::WA_DeleteOnClose);
     HoldWindowLimits(*child, MinimumTwips(MinimumWidth, MinimumHeight));

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include "patchdata/FileStamp.h"
 #include "shell/DocumentWindow.h"
 
 class QLabel;
@@ -25,14 +26,17 @@ class TextForm : public QWidget, public IDocumentWindow {
 
     // The text is bytes in Windows-1252. onlyInMemory: the text came from no file
     // (fileName is then its producer's name for it), so it shows the unsaved marker.
-    void LoadTxtFile(const QString& fileName, const std::vector<uint8_t>& bytes, bool onlyInMemory);
+    // stamp: the file it was read from, as it stood then.
+    void LoadTxtFile(const QString& fileName, const std::vector<uint8_t>& bytes, bool onlyInMemory,
+                     const FileStamp& stamp = {});
 
     FormKind Kind() const override { return FormKind::Text; }
     QString DiskFile() const override { return fromMemory_ ? QString() : fileName_; }
     void Activate() override;
     // Saves the text as shown. A text from memory is saved only through the save
-    // dialog, never under its producer's name. False (and CloseCancelled set) when
-    // nothing was saved.
+    // dialog, never under its producer's name. A save over its file that another
+    // program changed or removed since it was read or saved asks first. False (and
+    // CloseCancelled set) when nothing was saved.
     bool SaveFile(bool saveAs) override;
 
     QString FileName() const { return fileName_; }
@@ -57,6 +61,7 @@ class TextForm : public QWidget, public IDocumentWindow {
     QString fullText_;
     QString shown_;
     bool fromMemory_ = false;
+    FileStamp diskStamp_; // fileName_ as this window read or last saved it
     bool unsaved_ = false;
     QLabel* heading_;
     QLabel* saveFlag_;

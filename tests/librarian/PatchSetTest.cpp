@@ -7,12 +7,20 @@
 #include "../patchdata/TempFolder.h"
 #include "Fixtures.h"
 #include "librarian/PatchSet.h"
+#include "patchdata/FileStamp.h"
 #include "patchdata/ModelData.h"
 #include "patchdata/PresetNames.h"
 #include "patchdata/SyxReader.h"
 
+#include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace rw {
 namespace {
@@ -370,6 +378,69 @@ TEST_F(PatchSetSave, ATextListingLeavesTheSetUnsaved) {
     EXPECT_FALSE(set.SaveFile(false, env));
     EXPECT_EQ(ReadFile(folder.File("p.txt")), Bytes{'x'});
     EXPECT_TRUE(set.SaveStatus());
+}
+
+TEST_F(PatchSetSave, AFileChangedOnDiskSinceItWasReadOrSavedIsWrittenOverOnlyWhenTheUserSaysSo) {
+    const std::string path = folder.File("set.syx");
+    const auto rewrite = [&] { test::PutFile(path, SetOf(6, {{3, 3}})); };
+    const auto touch = [&] {
+        const timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 100, 0}};
+        ::utimensat(AT_FDCWD, path.c_str(), later, 0);
+    };
+    const auto remove = [&] { std::filesystem::remove(path); };
+    using A = ChangedFileAnswer;
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile; // what another program does to the file
+        A answer;
+        std::optional<ChosenFile> saveAs; // the dialog's answer, when it comes
+        bool asked, saved, overwritten;
+    };
+    const Case cases[] = {
+        {"untouched", [] {}, A::Cancel, {}, false, true, true},
+        {"rewritten, Cancel", rewrite, A::Cancel, {}, true, false, false},
+        {"rewritten, Save Anyway", rewrite, A::SaveAnyway, {}, true, true, true},
+        {"touched, Cancel", touch, A::Cancel, {}, true, false, false},
+        {"deleted, Save Anyway", remove, A::SaveAnyway, {}, true, true, true},
+        {"deleted, Save As", remove, A::SaveAs, ChosenFile{folder.File("other.syx"), 1}, true, true,
+         false},
+        {"rewritten, Save As cancelled", rewrite, A::SaveAs, std::nullopt, true, false, false},
+    };
+    for (const Case& c : cases) {
+        const Bytes mine = SetOf(6, {{0, 0}, {0, 1}});
+        test::PutFile(path, mine);
+        PatchSet set;
+        PatchSet::LoadOptions o;
+        o.stamp = ReadFileStamp(path); // as the reading found the file
+        set.Load(path, &mine, o);
+        set.OnePatch(1)->Data(5, 0x22);
+        set.SaveStatus(true);
+        prompts = {};
+        prompts.changedAnswer = c.answer;
+        prompts.fileAnswer = c.saveAs;
+        c.meanwhile();
+        const Bytes before = ReadFile(path);
+
+        EXPECT_EQ(set.SaveFile(false, Env()), c.saved) << c.what;
+        ASSERT_EQ(prompts.changedQuestions.size(), c.asked ? 1u : 0u) << c.what;
+        if (c.asked) {
+            EXPECT_EQ(prompts.changedQuestions[0],
+                      ChangedOnDiskQuestion("set.syx", std::string(c.what).starts_with("deleted")));
+        }
+        EXPECT_EQ(prompts.proposed.size(), c.answer == A::SaveAs ? 1u : 0u) << c.what;
+        if (c.overwritten) {
+            EXPECT_EQ(Reload(path).OnePatch(1)->Data(5), 0x22) << c.what;
+        } else {
+            EXPECT_EQ(ReadFile(path), before) << c.what << ": nothing written over it";
+        }
+        EXPECT_EQ(set.SaveStatus(), !c.saved) << c.what;
+        if (!c.saved) continue;
+        // The stamp is the one of this save: the next save over it asks nothing.
+        set.SaveStatus(true);
+        prompts.changedQuestions.clear();
+        EXPECT_TRUE(set.SaveFile(false, Env())) << c.what;
+        EXPECT_TRUE(prompts.changedQuestions.empty()) << c.what;
+    }
 }
 
 } // namespace

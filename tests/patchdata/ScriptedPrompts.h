@@ -20,10 +20,12 @@ class ScriptedPrompts : public SavePrompts {
 
     std::optional<ChosenFile> fileAnswer; // nothing: the user cancels the dialog
     bool yesAnswer = true;
+    ChangedFileAnswer changedAnswer = ChangedFileAnswer::Cancel;
 
     std::vector<std::string> proposed; // the names the dialog was opened with
     std::vector<std::string> filters;  // of the last dialog
     std::vector<Box> questions, boxes;
+    std::vector<std::string> changedQuestions;
 
     std::optional<ChosenFile> AskSaveFileName(const std::string& name,
                                               const std::vector<std::string>& f) override {
@@ -37,6 +39,10 @@ class ScriptedPrompts : public SavePrompts {
     }
     void Tell(const std::string& text, PromptIcon icon, int helpTopic) override {
         boxes.push_back({text, icon, helpTopic});
+    }
+    ChangedFileAnswer AskSaveChangedFile(const std::string& text) override {
+        changedQuestions.push_back(text);
+        return changedAnswer;
     }
 };
 

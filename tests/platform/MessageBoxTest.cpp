@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,12 @@ TEST(MessageBox, TitleIconButtonsAndHelp) {
         EXPECT_EQ(box->standardButtons(), c.buttons) << c.message.text.toStdString();
         EXPECT_FALSE(box->text().contains('\r')) << "line breaks are shown as lines";
     }
+    const std::unique_ptr<QMessageBox> changed(BuildMessageBox(
+        {"x.syx has changed", MsgIcon::Question, MsgButtons::SaveAnywaySaveAsCancel, 0}, nullptr));
+    EXPECT_EQ(changed->button(QMessageBox::Yes)->text(), "Save Anyway");
+    EXPECT_EQ(changed->button(QMessageBox::No)->text(), "Save As...");
+    EXPECT_EQ(static_cast<QAbstractButton*>(changed->defaultButton()),
+              changed->button(QMessageBox::Cancel));
 }
 
 TEST(MessageBox, AHandlerAnswersInPlaceOfTheBox) {

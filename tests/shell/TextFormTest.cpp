@@ -16,6 +16,7 @@
 
 #include "DialogDriver.h"
 #include "TestPrint.h"
+#include "patchdata/FileStamp.h"
 #include "platform/HelpWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/RegistryStore.h"
@@ -188,6 +189,45 @@ TEST_F(TextFormTest, ATextFromMemoryIsSavedOnlyThroughTheDialog) {
     // Saved once, it is a file: Save writes it without asking.
     mdi->Menus().mnuFileSave->trigger();
     EXPECT_EQ(asked.size(), 2);
+}
+
+TEST_F(TextFormTest, AFileChangedOnDiskIsWrittenOverOnlyWhenTheUserSaysSo) {
+    const QString path = Write("notes.txt", "mine\r\n");
+    OpenDocument(path, path, false, DocumentByName, false);
+    ASSERT_EQ(Texts().size(), 1);
+    TextForm* text = Texts()[0];
+    std::optional<QString> chosen;
+    SetTextFileChooser([&](const QString&) { return chosen; });
+    const QString question = QString::fromStdString(ChangedOnDiskQuestion("notes.txt", false));
+
+    Write("notes.txt", "theirs, written since\r\n");
+    answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(text->SaveFile(false));
+    EXPECT_EQ(boxes, QStringList{question});
+    EXPECT_EQ(Read(path), "theirs, written since\r\n");
+    EXPECT_TRUE(CloseCancelled);
+
+    answers = {MsgAnswer::No}; // Save As..., then a cancelled dialog
+    EXPECT_FALSE(text->SaveFile(false));
+    EXPECT_EQ(Read(path), "theirs, written since\r\n");
+
+    answers = {MsgAnswer::Yes}; // Save Anyway
+    boxes.clear();
+    EXPECT_TRUE(text->SaveFile(false));
+    EXPECT_EQ(boxes, QStringList{question});
+    EXPECT_EQ(Read(path), "mine\r\n");
+    // Its own save is what it knows now.
+    boxes.clear();
+    EXPECT_TRUE(text->SaveFile(false));
+    EXPECT_TRUE(boxes.isEmpty());
+
+    QFile::remove(path);
+    answers = {MsgAnswer::No};
+    chosen = dir.filePath("elsewhere.txt");
+    EXPECT_TRUE(text->SaveFile(false));
+    EXPECT_EQ(boxes, QStringList{QString::fromStdString(ChangedOnDiskQuestion("notes.txt", true))});
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(Read(dir.filePath("elsewhere.txt")), "mine\r\n");
 }
 
 TEST_F(TextFormTest, CancelInTheDialogOfTheCloseQuestionKeepsTheWindow) {
