@@ -17,6 +17,7 @@
 #include "shell/ScreenTwips.h"
 #include "shell/Settings.h"
 #include "shell/WhatsThisHelp.h"
+#include "web/StatusPanel.h"
 #include "web/TransferThread.h"
 #include "webcore/TransferText.h"
 #include "webcore/WebAddress.h"
@@ -106,11 +107,11 @@ bool WebForm::Transferring() const {
 }
 
 QString WebForm::StatusText(int panel) const {
-    return panel >= 1 && panel <= 2 ? panels_[std::size_t(panel - 1)]->text() : QString();
+    return panel >= 1 && panel <= 2 ? panels_[std::size_t(panel - 1)]->WholeText() : QString();
 }
 
 void WebForm::ShowStatus(const QString& text) {
-    panels_[0]->setText(text);
+    panels_[0]->SetWholeText(text);
 }
 
 void WebForm::ShowProgress(const QString& text, double fraction) {
@@ -151,7 +152,8 @@ void WebForm::BreakConnection() {
 }
 
 void WebForm::UpdateClock() {
-    if (clock_.isValid()) panels_[1]->setText(QString::fromStdString(ClockText(clock_.elapsed())));
+    if (clock_.isValid())
+        panels_[1]->SetWholeText(QString::fromStdString(ClockText(clock_.elapsed())));
 }
 
 void WebForm::Navigate(bool isFile, int historyStep) {

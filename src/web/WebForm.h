@@ -30,6 +30,7 @@ namespace rw {
 class Button49x21;
 class Button53x21;
 class CheckRadio;
+class StatusPanel;
 class TransferThread;
 
 class WebForm : public QWidget, public IDocumentWindow {
@@ -132,7 +133,7 @@ class WebForm : public QWidget, public IDocumentWindow {
     QListWidget* fileList_;
     QTimer* connectTimer_;
     QWidget* statusLine_;
-    std::array<QLabel*, 2> panels_{};
+    std::array<StatusPanel*, 2> panels_{};
     std::array<QFrame*, 2> line1_{};
     std::array<QLabel*, 2> labels_{};
 

@@ -14,6 +14,7 @@
 #include "controls/WinColour.h"
 #include "shell/HeadingLabel.h"
 #include "shell/ScreenTwips.h"
+#include "web/StatusPanel.h"
 #include "web/WebForm.h"
 
 namespace rw {
@@ -81,9 +82,12 @@ template <class Button> Button* MakeButton(QWidget* parent, const char* name, co
 void WebForm::BuildControls() {
     setFont(LabelFont());
     labels_[0] = new QLabel("Address :", this);
-    labels_[1] = new QLabel("Favourites :", this);
+    labels_[1] = new QLabel(this);
     Place(labels_[0], 120, 180, 900, 225);
     Place(labels_[1], 120, 540, 960, 225);
+    // The caption ends where the favourites box begins: smaller where the desktop's
+    // font would make it touch the box.
+    SetFittingText(labels_[1], "Favourites :");
 
     internetAddress_ = new QLineEdit(this);
     internetAddress_->setObjectName("InternetAddress");
@@ -101,10 +105,10 @@ void WebForm::BuildControls() {
     removeButton_ = MakeButton<Button53x21>(this, "RemoveButton", "Remove");
     Place(removeButton_, 5970, 480, 825, 315);
 
+    // Only holds the title and the history buttons: a border of its own would run under
+    // the favourites box and the buttons.
     frame3_ = new QFrame(this);
     frame3_->setObjectName("Frame3");
-    frame3_->setFrameShape(QFrame::Box);
-    frame3_->setFrameShadow(QFrame::Sunken);
     Place(frame3_, 60, 750, 4635, 465);
     webTitle_ = new QLabel(frame3_);
     webTitle_->setObjectName("webTitle");
@@ -148,8 +152,8 @@ void WebForm::BuildControls() {
     }
     statusLine_ = new QWidget(this);
     statusLine_->setObjectName("StatusLine");
-    for (QLabel*& panel : panels_) {
-        panel = new QLabel(statusLine_);
+    for (StatusPanel*& panel : panels_) {
+        panel = new StatusPanel(statusLine_);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
     }

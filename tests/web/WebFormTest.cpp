@@ -1,5 +1,7 @@
 #include "web/WebForm.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -190,6 +192,44 @@ TEST_F(WebFormTest, TheStatusLineSaysWhyAPageOrFileDidNotCome) {
         EXPECT_TRUE(messages.isEmpty()) << "no box";
         EXPECT_TRUE(opened.empty());
         EXPECT_EQ(BufferState, BufferIdle);
+    }
+}
+
+TEST_F(WebFormTest, AtItsSmallestTheWindowShowsItsTextsWholeAndClear) {
+    form->parentWidget()->resize(1, 1);
+    QCoreApplication::processEvents();
+
+    // The status line's panel holds what fits, and the whole reason behind it.
+    Go("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x.htm");
+    const QString reason = form->StatusText(1);
+    ASSERT_TRUE(reason.startsWith("Could not connect: ")) << reason.toStdString();
+    QList<QLabel*> panels = Child<QWidget>("StatusLine")->findChildren<QLabel*>();
+    std::sort(panels.begin(), panels.end(),
+              [](const QLabel* a, const QLabel* b) { return a->x() < b->x(); });
+    QLabel* panel = panels.front();
+    EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), panel->contentsRect().width())
+        << panel->text().toStdString();
+    EXPECT_EQ(panel->toolTip(), reason);
+    EXPECT_TRUE(messages.isEmpty());
+    QTest::mouseClick(panel, Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{reason}) << "a click shows it in a box";
+
+    // "Favourites :" keeps clear of its box, and the frame of the history buttons draws
+    // nothing under that box or under the buttons.
+    QLabel* caption = nullptr;
+    for (QLabel* label : form->findChildren<QLabel*>())
+        if (label->text() == "Favourites :") caption = label;
+    ASSERT_TRUE(caption);
+    const auto* box = Child<QComboBox>("Favourites");
+    EXPECT_LE(caption->x() + caption->fontMetrics().horizontalAdvance(caption->text()) + 2,
+              box->x());
+    const auto* frame = Child<QFrame>("Frame3");
+    const QRegion border =
+        QRegion(frame->geometry()) - QRegion(frame->contentsRect().translated(frame->pos()));
+    EXPECT_FALSE(border.intersects(box->geometry()));
+    for (const char* button : {"NavBack", "NavForwards"}) {
+        const QWidget* b = Child<QWidget>(button);
+        EXPECT_FALSE(border.intersects(QRect(frame->mapTo(form, b->pos()), b->size()))) << button;
     }
 }
 
