@@ -1,9 +1,14 @@
 #include "platform/MessageBox.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 
 #include "platform/HelpWindow.h"
 
@@ -67,13 +72,56 @@ MsgAnswer Answer(QMessageBox::StandardButton b, MsgButtons buttons) {
     return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
 }
 
+QString Grouped(qsizetype n) {
+    return QLocale(QLocale::English).toString(qlonglong(n));
+}
+
+// The line's start and end around a count of what was left out, in about n characters.
+QString Shortened(const QString& line, qsizetype n) {
+    const qsizetype first = n * 2 / 3, last = n / 4;
+    return line.left(first) + " \u2026 " + Grouped(line.size() - first - last) +
+           " more characters \u2026 " + line.right(last);
+}
+
+// Text a box on this screen can show whole, with its buttons in reach: a line wider than
+// the screen keeps its start and end, and of more lines than its height holds the first
+// ones and the last one stay, with how many were left out between them.
+QString FitToScreen(const QString& text, const QFontMetrics& metrics, const QRect& screen) {
+    const qsizetype lineChars =
+        std::max(40, screen.width() * 3 / 4 / std::max(1, metrics.averageCharWidth()));
+    const int wrapWidth = std::max(100, std::min(500, screen.width() / 2)); // as the box wraps
+    const int budget = std::max(4, (screen.height() - 160) / std::max(1, metrics.lineSpacing()));
+    QStringList lines = text.split('\n');
+    const auto cost = [&](const QString& line) {
+        return std::max(1, (metrics.horizontalAdvance(line) + wrapWidth - 1) / wrapWidth);
+    };
+    int total = 0;
+    for (QString& line : lines) {
+        if (line.size() > lineChars) line = Shortened(line, lineChars);
+        if (total <= budget) total += cost(line);
+    }
+    if (total <= budget) return lines.join('\n');
+    QStringList kept;
+    int used = cost(lines.last()) + 1;
+    qsizetype k = 0;
+    for (; k + 1 < lines.size() && used + cost(lines[k]) <= budget; ++k) {
+        used += cost(lines[k]);
+        kept << lines[k];
+    }
+    kept << "\u2026 " + Grouped(lines.size() - 1 - k) + " more lines \u2026" << lines.last();
+    return kept.join('\n');
+}
+
 } // namespace
 
 QMessageBox* BuildMessageBox(const Message& message, QWidget* parent) {
     QString text = message.text;
     text.replace("\r\n", "\n");
-    auto* box = new QMessageBox(BoxIcon(message.icon), "Rigwright", text,
+    auto* box = new QMessageBox(BoxIcon(message.icon), "Rigwright", QString(),
                                 BoxButtons(message.buttons), parent);
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    box->setText(screen ? FitToScreen(text, box->fontMetrics(), screen->availableGeometry())
+                        : text);
     box->setTextFormat(Qt::PlainText);
     if (message.helpTopic != 0) box->addButton(QMessageBox::Help);
     if (message.buttons == MsgButtons::Ok) box->setEscapeButton(QMessageBox::Ok);

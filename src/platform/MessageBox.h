@@ -36,7 +36,8 @@ MsgAnswer ShowMessage(const Message& message);
 // handler it replaced.
 MessageHandler SetMessageHandler(MessageHandler handler);
 
-// The box as it would be shown, owned by parent, not yet run.
+// The box as it would be shown, owned by parent, not yet run. No box is taller or wider
+// than its screen: a text too long for it is shortened, saying how much was left out.
 QMessageBox* BuildMessageBox(const Message& message, QWidget* parent);
 
 } // namespace rw

@@ -1,8 +1,10 @@
 #include "platform/MessageBox.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -56,4 +58,46 @@ TEST(MessageBox, AHandlerAnswersInPlaceOfTheBox) {
               MsgAnswer::Retry);
     SetMessageHandler(previous);
     EXPECT_EQ(seen, std::vector<QString>{"one"});
+}
+
+TEST(MessageBox, NoBoxIsTallerThanTheScreen) {
+    QString names;
+    for (int k = 0; names.size() < 65536; ++k)
+        names += QString("/home/user/sets/name%1.syx ").arg(k, 6, 10, QChar('0'));
+    QString patches;
+    for (int k = 0; k < 3000; ++k)
+        patches += QString("Patch %1-%2: Name\r\n").arg(k / 4 + 1).arg(k % 4 + 1);
+    struct Case {
+        QString text;
+        QString begins, ends, says; // what the box keeps, and what it says of the rest
+    };
+    const Case cases[] = {
+        {"File Open Error\r\n" + names + ": File name too long",
+         "File Open Error\n/home/user/sets/name000000.syx", ": File name too long",
+         "more characters"},
+        {"These patches can't be saved:\r\n" + patches +
+             "Save the other patches and leave these out?",
+         "These patches can't be saved:\nPatch 1-1: Name\n",
+         "\nSave the other patches and leave these out?", "more lines"},
+        {"Unknown file type.\r\nUnable to open the file.",
+         "Unknown file type.\nUnable to open the file.",
+         "Unknown file type.\nUnable to open the file.", ""},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<QMessageBox> box(
+            BuildMessageBox({c.text, MsgIcon::Exclamation, MsgButtons::YesNo, 2008}, nullptr));
+        box->show();
+        QCoreApplication::processEvents();
+        const QRect screen = box->screen()->availableGeometry();
+        const QSize size = box->frameGeometry().size();
+        EXPECT_LE(size.height(), screen.height()) << c.begins.toStdString();
+        EXPECT_LE(size.width(), screen.width()) << c.begins.toStdString();
+        EXPECT_TRUE(box->text().startsWith(c.begins)) << box->text().left(200).toStdString();
+        EXPECT_TRUE(box->text().endsWith(c.ends)) << box->text().right(200).toStdString();
+        if (c.says.isEmpty()) {
+            EXPECT_EQ(box->text(), c.begins);
+        } else {
+            EXPECT_TRUE(box->text().contains(c.says)) << box->text().toStdString();
+        }
+    }
 }
