@@ -1,11 +1,11 @@
 #include "archive/EntryText.h"
 
+#include "zipread/DigitGroups.h"
+
 namespace rw {
 
 QString SizeText(uint64_t size) {
-    QString digits = QString::number(size);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, ',');
-    return digits + " bytes";
+    return QString::fromStdString(GroupedDigits(size)) + " bytes";
 }
 
 QString EncryptedMark(bool encrypted) {

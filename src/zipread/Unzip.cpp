@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "zipread/DigitGroups.h"
 #include "zipread/ZipLibrary.h"
 #include "zipread/ZipPath.h"
 
@@ -148,8 +149,8 @@ Extraction cUnzip::UnzipToMemory(int32_t index) const {
     if (entry.Size == 0) return Failed(UnzipResult::Empty);
     if (entry.Size > sizeCap_)
         return Failed(UnzipResult::TooLarge,
-                      entry.FileName + " is too large to open: " + std::to_string(entry.Size) +
-                          " bytes, more than the " + std::to_string(sizeCap_) +
+                      entry.FileName + " is too large to open: " + GroupedDigits(entry.Size) +
+                          " bytes, more than the " + GroupedDigits(sizeCap_) +
                           " bytes an entry may hold.");
 
     std::string error;

@@ -390,6 +390,14 @@ TEST_F(ZipFormTest, ASizeOfAGibibyteIsShownWhole) {
     EXPECT_EQ(size, "1,073,741,824 bytes");
     EXPECT_GT(list->columnWidth(1), QFontMetrics(list->font()).horizontalAdvance(size));
     EXPECT_GE(list->columnWidth(0), 0);
+    // The box that refuses it writes the sizes as the list does.
+    form->OpenEntry(0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.toStdString(),
+              ("big.syx is too large to open: " + size + ", more than the " +
+               SizeText(form->Unzip().SizeCap()) + " an entry may hold.")
+                  .toStdString());
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(ZipFormTest, AnArchiveChangedOrGoneSinceItWasListedIsSaidToBe) {
