@@ -15,6 +15,12 @@ namespace rw {
 
 namespace {
 
+// Where the workspace's origin lies in its view: positions count from it, and
+// scrolling moves it.
+QPoint Origin(const QMdiArea& area) {
+    return {-area.horizontalScrollBar()->value(), -area.verticalScrollBar()->value()};
+}
+
 // Places each new frame when it is first shown: after the workspace's own placement,
 // which may put a window larger than the view partly left of the origin. A window
 // whose size is set just after it is shown (a set window takes its model's width) is
@@ -48,10 +54,8 @@ class NewWindowPlacer : public QObject {
     }
 
   private:
-    // Positions count from the workspace's origin, which scrolling moves in the view.
     void Place(QMdiSubWindow& frame) {
-        const QPoint origin(-area_.horizontalScrollBar()->value(),
-                            -area_.verticalScrollBar()->value());
+        const QPoint origin = Origin(area_);
         QList<QRect> others;
         for (const QMdiSubWindow* other : area_.subWindowList())
             if (other != &frame && other->isVisible() && !other->isMinimized())
@@ -113,7 +117,7 @@ QPoint WholeInsidePlace(const QSize& workspace, const QRect& window) {
 void KeepWholeInside(QMdiSubWindow& frame) {
     QMdiArea* area = frame.mdiArea();
     if (!area || frame.isMaximized() || frame.isMinimized()) return;
-    const QPoint origin(-area->horizontalScrollBar()->value(), -area->verticalScrollBar()->value());
+    const QPoint origin = Origin(*area);
     frame.move(origin +
                WholeInsidePlace(area->viewport()->size(), frame.geometry().translated(-origin)));
 }
