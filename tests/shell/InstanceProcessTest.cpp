@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -257,4 +258,28 @@ TEST_F(InstanceProcessTest, AFileHandedToAStoppedProgramOpensInExactlyOne) {
         EXPECT_EQ((goesOn ? first : second)->state(), QProcess::Running);
         EndAll();
     }
+}
+
+// Nothing a start names can end the program or stop it: a file far too large to be a set,
+// a named pipe. The program says why in a box and goes on answering.
+TEST_F(InstanceProcessTest, AHugeFileOrAPipeLeavesTheProgramRunningAndAnswering) {
+    QFile huge(Set("huge.syx"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(1) << 40));
+    huge.close();
+    ASSERT_EQ(mkfifo(QFile::encodeName(Set("x.syx")).constData(), 0600), 0);
+
+    QProcess* first = Start({});
+    ASSERT_TRUE(WaitUntil([&] { return Answers(100); }, 10000));
+    for (const char* name : {"huge.syx", "x.syx"}) {
+        QProcess* second = Start({Set(name)});
+        EXPECT_TRUE(second->waitForFinished(8000)) << name;
+        EXPECT_EQ(second->exitCode(), 0) << name;
+        EXPECT_TRUE(WaitUntil([&] { return Answers(100); }, 3000)) << name << " handed over";
+        EXPECT_EQ(first->state(), QProcess::Running) << name;
+    }
+    // As the first start: its box stands until it is answered, and the program with it.
+    UserFolders("alone");
+    QProcess* alone = Start({Set("huge.syx")});
+    EXPECT_FALSE(alone->waitForFinished(2000)) << "exit code " << alone->exitCode();
+    EXPECT_EQ(alone->state(), QProcess::Running);
 }
