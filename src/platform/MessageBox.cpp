@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
@@ -126,8 +127,11 @@ QMessageBox* BuildMessageBox(const Message& message, QWidget* parent) {
     if (message.helpTopic != 0) box->addButton(QMessageBox::Help);
     if (message.buttons == MsgButtons::Ok) box->setEscapeButton(QMessageBox::Ok);
     if (message.buttons == MsgButtons::SaveAnywaySaveAsCancel) {
+        // Their texts say what they do; the Yes and No icons would not.
         box->button(QMessageBox::Yes)->setText("Save Anyway");
+        box->button(QMessageBox::Yes)->setIcon(QIcon());
         box->button(QMessageBox::No)->setText("Save As...");
+        box->button(QMessageBox::No)->setIcon(QIcon());
         box->setDefaultButton(QMessageBox::Cancel);
     }
     return box;
