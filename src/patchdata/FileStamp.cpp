@@ -18,6 +18,11 @@ std::filesystem::path Absolute(const std::string& path) {
     return (ec ? std::filesystem::path(path) : p).lexically_normal();
 }
 
+bool ChangedSince(const FileStamp& known, const FileStamp& now) {
+    if (!known.exists) return false;
+    return !now.exists || now.size != known.size || now.modifiedNs != known.modifiedNs;
+}
+
 } // namespace
 
 FileStamp ReadFileStamp(const std::string& path) {
@@ -28,11 +33,6 @@ FileStamp ReadFileStamp(const std::string& path) {
 FileStamp ReadFileStamp(int fd) {
     struct stat st {};
     return ::fstat(fd, &st) == 0 ? StampOf(st) : FileStamp{};
-}
-
-bool ChangedSince(const FileStamp& known, const FileStamp& now) {
-    if (!known.exists) return false;
-    return !now.exists || now.size != known.size || now.modifiedNs != known.modifiedNs;
 }
 
 std::string ChangedOnDiskQuestion(const std::string& title, bool gone) {

@@ -21,10 +21,6 @@ FileStamp ReadFileStamp(const std::string& path);
 // The stamp of an open file.
 FileStamp ReadFileStamp(int fd);
 
-// True when a file stamped as known no longer stands so: gone, or of another size or
-// time. Without a known stamp there is nothing to compare.
-bool ChangedSince(const FileStamp& known, const FileStamp& now);
-
 // The question before a save over a file that changed on disk since it was read or
 // saved; title names the file, gone when it is no longer there.
 std::string ChangedOnDiskQuestion(const std::string& title, bool gone);
@@ -33,8 +29,9 @@ std::string ChangedOnDiskQuestion(const std::string& title, bool gone);
 enum class ChangedFileAnswer { SaveAnyway, SaveAs, Cancel };
 
 // Before a save over path, which stood as known when it was read or last saved: true
-// when the save may go on. When another program changed or removed the file since,
-// ask is put the question and decides; its SaveAs sets saveAs.
+// when the save may go on. When the file is gone or of another size or time since
+// (another program wrote or removed it), ask is put the question and decides; its
+// SaveAs sets saveAs. Without a known stamp there is nothing to compare.
 bool MayWriteOver(const std::string& path, const FileStamp& known, bool& saveAs,
                   const std::function<ChangedFileAnswer(const std::string& question)>& ask);
 

@@ -120,6 +120,20 @@ void ReportArchiveTakenForSet(const QString& fileName, bool inMemory) {
                  MsgIcon::Exclamation, MsgButtons::Ok, 2014});
 }
 
+// An archive on disk is read in place by its window, so it must be one the window can
+// open without waiting; one in memory is put in a temporary file first.
+void OpenArchive(const QString& fileName, bool alreadyInMemory) {
+    if (!alreadyInMemory) {
+        const DocumentFile file = CheckDocumentFile(NativePath(fileName), DocumentKind::Archive);
+        if (!file.ok) throw DocumentError(Named(fileName, file.error));
+        DocumentWindows().Zip(fileName, QString());
+        return;
+    }
+    const QString tempPath = WriteTemporaryArchive();
+    ReleaseFileBuffer();
+    DocumentWindows().Zip(fileName, tempPath);
+}
+
 void OpenByType(const QString& fileName, bool alreadyInMemory, int16_t fileType, bool setCreator) {
     BufferRelease release;
     if (alreadyInMemory) release.Arm();
@@ -133,21 +147,7 @@ void OpenByType(const QString& fileName, bool alreadyInMemory, int16_t fileType,
     // A file on disk opens in one window only, so that no save of one undoes another's.
     if (!fileName.isEmpty() && !alreadyInMemory && ShowWindowOf(fileName)) return;
 
-    if (fileType == DocumentZip) {
-        if (!alreadyInMemory) {
-            // The archive window reads the file in place; it must be one it can open
-            // without waiting.
-            const DocumentFile file =
-                CheckDocumentFile(NativePath(fileName), DocumentKind::Archive);
-            if (!file.ok) throw DocumentError(Named(fileName, file.error));
-            DocumentWindows().Zip(fileName, QString());
-            return;
-        }
-        const QString tempPath = WriteTemporaryArchive();
-        ReleaseFileBuffer();
-        DocumentWindows().Zip(fileName, tempPath);
-        return;
-    }
+    if (fileType == DocumentZip) return OpenArchive(fileName, alreadyInMemory);
 
     const bool newEmptySet = fileName.isEmpty() && !alreadyInMemory;
     if (!newEmptySet && !alreadyInMemory) {
