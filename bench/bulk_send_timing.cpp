@@ -1,7 +1,7 @@
 // The bulk send through the whole program: a main window with a full GT-6 set (140
 // patches, 3220 messages) in a librarian window, File > Send, Start, and the dialog left
-// to paint its progress, over real RtMidi ports on a JACK dummy server to a simulated
-// unit. Reports, per run, the time from Start to the last message's arrival against the
+// to paint its progress, over the program's own MIDI ports on a JACK dummy server to a
+// simulated unit. Reports, per run, the time from Start to the last message's arrival against the
 // wire time of the messages before it, whether every message arrived intact, and how
 // many arrived before the wire could have carried the ones ahead of them (one JACK
 // period of grace, since arrivals come a period at a time).

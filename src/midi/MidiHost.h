@@ -36,6 +36,9 @@ class IMidiHost {
     // device is not listed when the port is to open. Told once for the sends on the way,
     // until the port has opened again, and at each command that needed the port.
     virtual void MidiPortLost(bool output, std::string_view deviceName) = 0;
+    // The output refused every message for some seconds (its MIDI system has stopped
+    // running): closed as a lost port is; told as a loss is.
+    virtual void MidiOutputStalled(std::string_view deviceName) = 0;
     // The port's device is listed but did not open; told as a loss is.
     virtual void MidiPortWontOpen(bool output, std::string_view deviceName) = 0;
     // The start-up check: the chosen ports whose devices are not listed now (the unit is

@@ -44,6 +44,9 @@ class IMidiOut : public IMidiPort {
   public:
     // Transmits one whole System Exclusive message, F0h to F7h, exactly once.
     virtual bool SendSysEx(std::span<const uint8_t> message) = 0;
+    // The port has refused every message for some seconds: its MIDI system takes none
+    // (it runs no more). It counts as gone too, until it has connected afresh.
+    virtual bool Stalled() const { return false; }
     // The same, due at dueUs (the scheduler's clock): a port that can hold a message
     // sends it then, one that cannot sends it now.
     virtual bool SendSysExAt(std::span<const uint8_t> message, int64_t /*dueUs*/) {

@@ -114,7 +114,7 @@ class MidiTransport {
     void Enqueue(uint32_t address, std::span<const uint8_t> data, int first, int last, int model,
                  uint64_t editPatch);
     void DropWaitingEditPatches();
-    enum class Trouble { Missing, WontOpen };
+    enum class Trouble { Missing, Stalled, WontOpen };
 
     bool OpenInputPort();
     // asked: a command wants the port, so a failure is told even when it was before.

@@ -13,6 +13,7 @@ void MidiTransport::WatchPorts() {
 }
 
 void MidiTransport::OutputLost() {
+    const bool stalled = out_.Stalled();
     // What waits was meant for a unit that is no longer there: once it is back it gets
     // what is asked for then, not the rest of a patch or a set cut off half way.
     queue_.clear();
@@ -25,7 +26,7 @@ void MidiTransport::OutputLost() {
     out_.Close();
     reconnectOut_ = true;
     host_.StatusPanel(2, "");
-    Say(true, Trouble::Missing, false);
+    Say(true, stalled ? Trouble::Stalled : Trouble::Missing, false);
 }
 
 void MidiTransport::InputLost() {
@@ -43,10 +44,17 @@ void MidiTransport::Say(bool output, Trouble trouble, bool again) {
     if (said && !again) return;
     said = true;
     const std::string& name = output ? settings_.MidiOutPortName : settings_.MidiInPortName;
-    if (trouble == Trouble::Missing)
+    switch (trouble) {
+    case Trouble::Missing:
         host_.MidiPortLost(output, name);
-    else
+        break;
+    case Trouble::Stalled:
+        host_.MidiOutputStalled(name);
+        break;
+    case Trouble::WontOpen:
         host_.MidiPortWontOpen(output, name);
+        break;
+    }
 }
 
 } // namespace rw

@@ -68,9 +68,8 @@ void InstallMidiDialogs(MidiTransport* midi, RegistryStore* store, QWidget* owne
     hooks.QueueEmpty = [] {
         if (BulkSendForm* sender = BulkSendForm::Registered()) sender->QueueEmpty();
     };
-    hooks.MidiOutputLost = [] {
-        if (BulkSendForm* sender = BulkSendForm::Registered())
-            sender->Stop("The MIDI output went away.", true);
+    hooks.MidiOutputLost = [](const QString& why) {
+        if (BulkSendForm* sender = BulkSendForm::Registered()) sender->Stop(why, true);
     };
 }
 

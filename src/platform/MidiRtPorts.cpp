@@ -21,35 +21,24 @@ template <class Rt> std::unique_ptr<Rt> Create(MidiApi api, const std::string& c
     }
 }
 
-// The ports of this process, all on the user-interface thread.
-std::vector<MidiRtDevices*>& AllPorts() {
-    static std::vector<MidiRtDevices*> ports;
-    return ports;
-}
-
 } // namespace
 
 MidiRtDevices::MidiRtDevices(MidiApi a, std::string c, Maker make, Dropper drop)
     : api(a), client(std::move(c)), make_(std::move(make)), drop_(std::move(drop)) {
-    AllPorts().push_back(this);
+    AddJackClientOwner(this, [this] {
+        if (watch_ && watch_->Stopped()) Disconnect();
+    });
 }
 
 MidiRtDevices::~MidiRtDevices() {
-    std::erase(AllPorts(), this);
-}
-
-void MidiRtDevices::DropStoppedJackClients() {
-    for (MidiRtDevices* port : AllPorts())
-        if (port != this && port->watch_ && port->watch_->Stopped()) port->Disconnect();
+    RemoveJackClientOwner(this);
 }
 
 RtMidi* MidiRtDevices::Rt() const {
     if (!made_) {
         made_ = true;
         if (api == MidiApi::Jack) {
-            // libjack keeps one set of globals for all the clients of a process: a client
-            // whose server stopped, closed once a new one is open, takes the new one down.
-            const_cast<MidiRtDevices*>(this)->DropStoppedJackClients();
+            DropStoppedJackClients(this);
             // The watch first: a server that stops while the client is being made is seen.
             watch_ = std::make_unique<JackWatch>(client + " watch");
             // Without a server, no client: RtMidi's would connect by itself later, past

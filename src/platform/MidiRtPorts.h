@@ -1,8 +1,9 @@
 #pragma once
-// The two MIDI ports on RtMidi. Where the MIDI system is missing (RtMidi throws, as on
-// a machine without an ALSA sequencer) a port has no devices and never opens. Each
+// The MIDI ports on RtMidi: the input, and the output on ALSA (on JACK the program has
+// an output of its own, JackMidiOut). Where the MIDI system is missing (RtMidi throws,
+// as on a machine without an ALSA sequencer) a port has no devices and never opens. Each
 // port makes its RtMidi client when it is first asked for a device, not before, and
-// makes it again after Reconnect.
+// makes it again after Reconnect. Their calls come from one thread at a time.
 
 #include <QObject>
 
@@ -52,9 +53,6 @@ class MidiRtDevices {
     RtMidi* Rt() const;
 
   private:
-    // Disconnects the other ports whose JACK server stopped.
-    void DropStoppedJackClients();
-
     Maker make_;
     Dropper drop_;
     mutable RtMidi* rt_ = nullptr;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 
 #include "midi/WireTime.h"
 #include "platform/TimingThread.h"
@@ -15,76 +18,297 @@ int64_t SteadyUs() {
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+std::chrono::steady_clock::time_point AtUs(int64_t us) {
+    return std::chrono::steady_clock::time_point(std::chrono::microseconds(us));
+}
+
 // The sender sleeps until this long before a message is due and waits out the rest
 // awake: a sleeping thread on a loaded machine can wake a good deal later than asked.
 constexpr int64_t AwakeUs = 500;
 // A send the port refused is tried again after this long.
 constexpr int64_t RetryUs = 15000;
 
+struct PortCall {
+    std::function<void()> run;
+    bool started = false;
+    bool finished = false;
+};
+
 } // namespace
 
-TimedMidiOut::TimedMidiOut(IMidiOut& port) : port_(port), sender_([this] { Run(); }) {}
+// What the thread and the callers share, under mutex. The thread holds it too, so that a
+// thread left behind stuck in a call never uses what has gone.
+struct TimedMidiOut::Sender {
+    explicit Sender(IMidiOut& p) : port(p) {}
+
+    struct Held {
+        MidiMessage bytes;
+        int64_t dueUs = 0;
+        uint64_t ordinal = 0;
+        std::shared_ptr<PortCall> call; // a call to run once the messages before it have gone
+    };
+
+    void Run();
+    void RunCall(std::unique_lock<std::mutex>& lock, const std::shared_ptr<PortCall>& call);
+    void SendFront(std::unique_lock<std::mutex>& lock);
+    // Drops the messages held ahead of the first call held (all: every message).
+    void DropMessages(bool all);
+
+    IMidiOut& port;
+    std::mutex mutex;
+    std::condition_variable wake;                // something to do for the thread
+    std::condition_variable finished;            // a call has finished
+    std::deque<std::shared_ptr<PortCall>> calls; // ahead of what is held
+    std::deque<Held> held;
+    uint64_t nextOrdinal = 0;
+    bool quit = false;
+    bool open = false;    // as the last open or close left the port
+    bool stuck = false;   // held up past a call's wait, until the thread is back
+    bool lost = false;    // a call did not finish in time since the port last connected
+    bool stalled = false; // the port refused every message for StallMs
+    int64_t wireFreeUs = 0;
+    int64_t refusedSinceUs = 0; // 0: the last send went
+};
+
+void TimedMidiOut::Sender::Run() {
+    MakeTimingThread();
+    std::unique_lock lock(mutex);
+    for (;;) {
+        if (!calls.empty()) {
+            const std::shared_ptr<PortCall> call = calls.front();
+            calls.pop_front();
+            RunCall(lock, call);
+            continue;
+        }
+        if (held.empty()) {
+            if (quit) return; // with nothing left to send
+            wake.wait(lock);
+            continue;
+        }
+        if (held.front().call) {
+            const std::shared_ptr<PortCall> call = held.front().call;
+            held.pop_front();
+            RunCall(lock, call);
+            continue;
+        }
+        const int64_t at = std::max(held.front().dueUs, wireFreeUs);
+        if (SteadyUs() < at - AwakeUs) {
+            wake.wait_until(lock, AtUs(at - AwakeUs));
+            continue;
+        }
+        SendFront(lock);
+        stuck = false;
+    }
+}
+
+void TimedMidiOut::Sender::RunCall(std::unique_lock<std::mutex>& lock,
+                                   const std::shared_ptr<PortCall>& call) {
+    call->started = true;
+    lock.unlock();
+    call->run();
+    lock.lock();
+    call->finished = true;
+    stuck = false;
+    finished.notify_all();
+}
+
+void TimedMidiOut::Sender::SendFront(std::unique_lock<std::mutex>& lock) {
+    const Held front = held.front();
+    const int64_t at = std::max(front.dueUs, wireFreeUs);
+    lock.unlock();
+    while (SteadyUs() < at) {
+    }
+    const bool sent = port.SendSysEx(front.bytes);
+    const bool gone = !sent && port.Gone();
+    const int64_t now = SteadyUs();
+    lock.lock();
+    // A caller may have dropped what was held meanwhile.
+    const bool stillFront =
+        !held.empty() && !held.front().call && held.front().ordinal == front.ordinal;
+    if (sent) {
+        // Counted from when the port has taken it, whatever the port call took.
+        wireFreeUs = now + WireTimeUs(front.bytes.size());
+        refusedSinceUs = 0;
+        if (stillFront) held.pop_front();
+        return;
+    }
+    const bool closing =
+        std::any_of(held.begin(), held.end(), [](const Held& h) { return bool(h.call); });
+    if (gone || quit || closing) {
+        refusedSinceUs = 0;
+        DropMessages(gone);
+        return;
+    }
+    if (refusedSinceUs == 0) refusedSinceUs = now;
+    if (now - refusedSinceUs >= int64_t{StallMs} * 1000) {
+        // Nothing takes the messages: the MIDI system has stopped.
+        stalled = true;
+        refusedSinceUs = 0;
+        DropMessages(true);
+        return;
+    }
+    wireFreeUs = now + RetryUs;
+}
+
+void TimedMidiOut::Sender::DropMessages(bool all) {
+    std::deque<Held> kept;
+    bool passedCall = false;
+    for (Held& h : held) {
+        passedCall = passedCall || bool(h.call);
+        if (h.call || (passedCall && !all)) kept.push_back(std::move(h));
+    }
+    held = std::move(kept);
+}
+
+TimedMidiOut::TimedMidiOut(IMidiOut& port) : sender_(std::make_shared<Sender>(port)) {
+    thread_ = std::thread([sender = sender_] { sender->Run(); });
+}
 
 TimedMidiOut::~TimedMidiOut() {
+    bool stuck = false;
     {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
+        std::lock_guard lock(sender_->mutex);
+        sender_->quit = true;
+        stuck = sender_->stuck;
     }
-    wake_.notify_one();
-    sender_.join();
+    sender_->wake.notify_one();
+    if (stuck)
+        thread_.detach(); // it ends when its call returns, if ever
+    else
+        thread_.join();
+}
+
+bool TimedMidiOut::Submit(std::function<void()> run, bool behindHeld) const {
+    auto call = std::make_shared<PortCall>();
+    call->run = std::move(run);
+    Sender& s = *sender_;
+    std::unique_lock lock(s.mutex);
+    if (s.stuck) return false;
+    if (behindHeld)
+        s.held.push_back({{}, 0, s.nextOrdinal++, call});
+    else
+        s.calls.push_back(call);
+    s.wake.notify_one();
+    if (s.finished.wait_for(lock, std::chrono::milliseconds(CallWaitMs),
+                            [&] { return call->finished; }))
+        return true;
+    // Too long: the thread is held up in a call or a send, and the port is not to be
+    // relied on until it has connected afresh. A call that has not begun never runs.
+    s.lost = true;
+    s.stuck = true;
+    if (!call->started) {
+        std::erase(s.calls, call);
+        std::erase_if(s.held, [&](const Sender::Held& h) { return h.call == call; });
+    }
+    return false;
+}
+
+bool TimedMidiOut::Call(std::function<void()> call) const {
+    return Submit(std::move(call), false);
+}
+
+void TimedMidiOut::Finish(std::function<void()> last) {
+    Submit(std::move(last), true);
+}
+
+bool TimedMidiOut::Stuck() const {
+    std::lock_guard lock(sender_->mutex);
+    return sender_->stuck;
+}
+
+template <class T, class F> T TimedMidiOut::Ask(F f, T otherwise) const {
+    auto answer = std::make_shared<T>(otherwise);
+    IMidiOut* port = &sender_->port;
+    const int index = index_;
+    if (!Submit(
+            [answer, port, index, f] {
+                port->SetDeviceIndex(index);
+                *answer = f(*port);
+            },
+            false))
+        return otherwise;
+    return *answer;
 }
 
 int TimedMidiOut::DeviceCount() const {
-    std::lock_guard lock(portMutex_);
-    return port_.DeviceCount();
-}
-
-int TimedMidiOut::DeviceIndex() const {
-    std::lock_guard lock(portMutex_);
-    return port_.DeviceIndex();
-}
-
-void TimedMidiOut::SetDeviceIndex(int index) {
-    std::lock_guard lock(portMutex_);
-    port_.SetDeviceIndex(index);
+    return Ask([](IMidiOut& p) { return p.DeviceCount(); }, 0);
 }
 
 std::string TimedMidiOut::DeviceName() const {
-    std::lock_guard lock(portMutex_);
-    return port_.DeviceName();
+    return Ask([](IMidiOut& p) { return p.DeviceName(); }, std::string());
 }
 
 int TimedMidiOut::Technology() const {
-    std::lock_guard lock(portMutex_);
-    return port_.Technology();
+    return Ask([](IMidiOut& p) { return p.Technology(); }, 0);
 }
 
 bool TimedMidiOut::IsOpen() const {
-    std::lock_guard lock(portMutex_);
-    return port_.IsOpen();
+    std::lock_guard lock(sender_->mutex);
+    return sender_->open;
 }
 
 void TimedMidiOut::Open() {
-    Drain();
-    std::lock_guard lock(portMutex_);
-    port_.Open();
+    const std::shared_ptr<Sender> s = sender_;
+    const int index = index_;
+    Submit(
+        [s, index] {
+            s->port.SetDeviceIndex(index);
+            s->port.Open();
+            const bool open = s->port.IsOpen();
+            std::lock_guard lock(s->mutex);
+            s->open = open;
+        },
+        true);
 }
 
 void TimedMidiOut::Close() {
-    Drain();
-    std::lock_guard lock(portMutex_);
-    port_.Close();
+    const std::shared_ptr<Sender> s = sender_;
+    {
+        std::lock_guard lock(s->mutex);
+        // A port that counts as gone is closed as it connects afresh: a call now might
+        // only wait on what made it gone.
+        if (s->stuck || s->lost || s->stalled) {
+            s->open = false;
+            s->DropMessages(true);
+            return;
+        }
+    }
+    if (Submit(
+            [s] {
+                s->port.Close();
+                std::lock_guard lock(s->mutex);
+                s->open = false;
+            },
+            true))
+        return;
+    std::lock_guard lock(s->mutex);
+    s->open = false;
 }
 
 bool TimedMidiOut::Gone() const {
-    std::lock_guard lock(portMutex_);
-    return port_.Gone();
+    {
+        std::lock_guard lock(sender_->mutex);
+        if (sender_->stuck || sender_->lost || sender_->stalled) return true;
+    }
+    return Ask([](IMidiOut& p) { return p.Gone(); }, true);
+}
+
+bool TimedMidiOut::Stalled() const {
+    std::lock_guard lock(sender_->mutex);
+    return sender_->stalled;
 }
 
 void TimedMidiOut::Reconnect() {
-    Drain();
-    std::lock_guard lock(portMutex_);
-    port_.Reconnect();
+    const std::shared_ptr<Sender> s = sender_;
+    Submit(
+        [s] {
+            s->port.Reconnect();
+            std::lock_guard lock(s->mutex);
+            s->open = false;
+            s->lost = false;
+            s->stalled = false;
+        },
+        true);
 }
 
 bool TimedMidiOut::SendSysEx(std::span<const uint8_t> message) {
@@ -92,62 +316,14 @@ bool TimedMidiOut::SendSysEx(std::span<const uint8_t> message) {
 }
 
 bool TimedMidiOut::SendSysExAt(std::span<const uint8_t> message, int64_t dueUs) {
-    if (!IsOpen()) return false;
+    Sender& s = *sender_;
     {
-        std::lock_guard lock(mutex_);
-        held_.push_back({MidiMessage(message.begin(), message.end()), dueUs});
+        std::lock_guard lock(s.mutex);
+        if (!s.open || s.stuck || s.lost || s.stalled) return false;
+        s.held.push_back({MidiMessage(message.begin(), message.end()), dueUs, s.nextOrdinal++, {}});
     }
-    wake_.notify_one();
+    s.wake.notify_one();
     return true;
-}
-
-void TimedMidiOut::Drain() {
-    std::unique_lock lock(mutex_);
-    draining_ = true;
-    wake_.notify_one();
-    drained_.wait(lock, [this] { return held_.empty() && !sending_; });
-    draining_ = false;
-}
-
-void TimedMidiOut::Run() {
-    MakeTimingThread();
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return quit_ || !held_.empty(); });
-        if (held_.empty()) return; // quit with nothing left to send
-        const int64_t at = std::max(held_.front().dueUs, wireFreeUs_);
-        if (SteadyUs() < at - AwakeUs) {
-            wake_.wait_until(lock, std::chrono::steady_clock::time_point(
-                                       std::chrono::microseconds(at - AwakeUs)));
-            continue;
-        }
-        // The message stays at the front while it is sent: only this thread takes messages
-        // off, and adding behind it leaves it in place.
-        const MidiMessage& bytes = held_.front().bytes;
-        sending_ = true;
-        lock.unlock();
-        while (SteadyUs() < at) {
-        }
-        bool sent = false, gone = false;
-        {
-            std::lock_guard port(portMutex_);
-            sent = port_.SendSysEx(bytes);
-            gone = !sent && port_.Gone();
-        }
-        const int64_t now = SteadyUs();
-        lock.lock();
-        sending_ = false;
-        if (sent) {
-            // Counted from when the port has taken it, whatever the port call took.
-            wireFreeUs_ = now + WireTimeUs(bytes.size());
-            held_.pop_front();
-        } else if (gone || draining_ || quit_) {
-            held_.clear();
-        } else {
-            wireFreeUs_ = now + RetryUs;
-        }
-        if (held_.empty()) drained_.notify_all();
-    }
 }
 
 } // namespace rw

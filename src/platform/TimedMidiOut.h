@@ -1,16 +1,20 @@
 #pragma once
-// An output port that holds each message until it is due. A sender thread of its own
-// sends the messages in the order they came, each at its due time and never before the
-// wire is free of the one before, so a user-interface thread that is busy when a message
-// falls due does not make it late. Every other call goes straight to the port it wraps,
-// which only one thread uses at a time. A send the port refuses is tried again until it
-// goes, unless the port has gone (what is held is then dropped, as the transport drops its
-// queue) or is being closed.
+// An output port on a thread of its own, the one thread every call on the MIDI ports runs
+// on, so that the window never waits on a port: the caller waits CallWaitMs at most. A
+// call that takes longer (a JACK server that is stopped keeps every call to it waiting)
+// goes on there, and until it has returned and the port has connected afresh, the port
+// counts as gone and every call on it returns at once.
+//
+// The messages are held until they are due and sent in the order they came, each at its
+// due time and never before the wire is free of the one before, so that a user-interface
+// thread that is busy when a message falls due does not make it late. A send the port
+// refuses is tried again until it goes, unless the port has gone (what is held is then
+// dropped, as the transport drops its queue) or is being closed; one refused for StallMs
+// drops what is held, and the port counts as stalled until it has connected afresh.
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <mutex>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "midi/MidiPorts.h"
@@ -19,15 +23,19 @@ namespace rw {
 
 class TimedMidiOut : public IMidiOut {
   public:
+    static constexpr int CallWaitMs = 500;
+    static constexpr int StallMs = 2000;
+
     explicit TimedMidiOut(IMidiOut& port);
-    // Sends what it still holds first.
+    // Sends what it still holds first. A thread stuck in a call is left behind; the port
+    // it may be using must then be left alone (Stuck tells).
     ~TimedMidiOut() override;
     TimedMidiOut(const TimedMidiOut&) = delete;
     TimedMidiOut& operator=(const TimedMidiOut&) = delete;
 
     int DeviceCount() const override;
-    int DeviceIndex() const override;
-    void SetDeviceIndex(int index) override;
+    int DeviceIndex() const override { return index_; }
+    void SetDeviceIndex(int index) override { index_ = index; }
     std::string DeviceName() const override;
     int Technology() const override;
     bool IsOpen() const override;
@@ -36,34 +44,31 @@ class TimedMidiOut : public IMidiOut {
     void Open() override;
     void Close() override;
     bool Gone() const override;
+    bool Stalled() const override;
     void Reconnect() override;
     // Now: behind the messages held, as soon as the wire is free. False, holding nothing,
-    // when the port is closed.
+    // when the port is closed or counts as gone.
     bool SendSysEx(std::span<const uint8_t> message) override;
     bool SendSysExAt(std::span<const uint8_t> message, int64_t dueUs) override;
 
+    // Runs call on the thread ahead of the messages held (for the other port): false
+    // when it did not finish within CallWaitMs, or did not run since the thread is stuck.
+    bool Call(std::function<void()> call) const;
+    // The thread's last call, once every message held has gone: it ends what the thread
+    // used (the ports). Waited for as a call is; a thread stuck in an earlier call never
+    // runs it.
+    void Finish(std::function<void()> last);
+    // The thread is held up past a call's wait (in a call or a send) and not back yet.
+    bool Stuck() const;
+
   private:
-    struct Held {
-        MidiMessage bytes;
-        int64_t dueUs;
-    };
-    void Run();
-    // Until everything held has gone or, once the port refuses a send, been dropped.
-    void Drain();
+    struct Sender;
+    bool Submit(std::function<void()> call, bool behindHeld) const;
+    template <class T, class F> T Ask(F f, T otherwise) const;
 
-    IMidiOut& port_;
-    mutable std::mutex portMutex_; // one thread at a time on the port
-
-    std::mutex mutex_; // guards what follows
-    std::condition_variable wake_;
-    std::condition_variable drained_;
-    std::deque<Held> held_;
-    bool sending_ = false;
-    bool draining_ = false;
-    bool quit_ = false;
-    int64_t wireFreeUs_ = 0; // the sender thread's own: when the last one sent has left
-
-    std::thread sender_;
+    std::shared_ptr<Sender> sender_; // shared with the thread, which may outlive this
+    int index_ = 0;
+    std::thread thread_;
 };
 
 } // namespace rw

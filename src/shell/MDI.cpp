@@ -20,8 +20,8 @@
 #include "platform/MessageBox.h"
 #include "platform/MidiQtScheduler.h"
 #include "platform/MidiRtPorts.h"
+#include "platform/ProgramMidiPorts.h"
 #include "platform/SingleInstance.h"
-#include "platform/TimedMidiOut.h"
 #include "shell/DocumentWindow.h"
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
@@ -69,12 +69,9 @@ MDI::MDI(RegistryStore& store)
     : store_(store), area_(new QMdiArea(this)), time_(nullptr), date_(nullptr),
       clock_(new QTimer(this)), scheduler_(std::make_unique<MidiQtScheduler>()) {
     TheMainWindow = this;
-    const MidiApi api = ChooseMidiApi("");
-    midiIn_ = std::make_unique<MidiRtIn>(api);
-    midiOut_ = std::make_unique<MidiRtOut>(api);
-    timedOut_ = std::make_unique<TimedMidiOut>(*midiOut_);
-    midi_ = std::make_unique<MidiTransport>(*scheduler_, *midiIn_, *timedOut_, *this);
-    connect(midiIn_.get(), &MidiRtIn::Message, this, [this] { midi_->ProcessMidiInput(); });
+    ports_ = std::make_unique<ProgramMidiPorts>(ChooseMidiApi(""));
+    midi_ = std::make_unique<MidiTransport>(*scheduler_, ports_->In(), ports_->Out(), *this);
+    connect(&ports_->Arrivals(), &MidiRtIn::Message, this, [this] { midi_->ProcessMidiInput(); });
 
     setWindowTitle("Quillmoor - Rigwright");
     setWindowIcon(ProgramIcon());
@@ -203,10 +200,20 @@ void MDI::BulkRxOverflow(std::size_t limit) {
 }
 
 void MDI::MidiPortLost(bool output, std::string_view deviceName) {
-    if (output && MidiDialogs().MidiOutputLost) MidiDialogs().MidiOutputLost();
+    if (output && MidiDialogs().MidiOutputLost)
+        MidiDialogs().MidiOutputLost("The MIDI output went away.");
     TellLater(QString("The MIDI %1 port is not there any more:\r\n\"%2\"\r\nThe unit was "
                       "unplugged, or MIDI stopped.\r\nThe next %3 looks for it again.")
                   .arg(output ? "output" : "input", Text(deviceName), output ? "send" : "receive"));
+}
+
+void MDI::MidiOutputStalled(std::string_view deviceName) {
+    if (MidiDialogs().MidiOutputLost)
+        MidiDialogs().MidiOutputLost("The MIDI system stopped taking messages.");
+    TellLater(QString("The MIDI output port \"%1\" takes no more messages: the MIDI system "
+                      "has stopped running.\r\nWhat was still to be sent is dropped. The next "
+                      "send tries the port again.")
+                  .arg(Text(deviceName)));
 }
 
 void MDI::MidiPortWontOpen(bool output, std::string_view deviceName) {
@@ -320,8 +327,8 @@ void MDI::RestoreActiveMenus() {
 }
 
 void MDI::Unload() {
-    if (midiIn_->IsOpen()) midi_->CloseMidiIn();
-    if (midiOut_->IsOpen()) midi_->CloseMidiOut();
+    if (midi_->InputPort().IsOpen()) midi_->CloseMidiIn();
+    if (midi_->OutputPort().IsOpen()) midi_->CloseMidiOut();
     SaveWebLinks();
     if (!isMinimized())
         StoreWindowPlace(store_,

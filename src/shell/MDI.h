@@ -23,9 +23,7 @@ namespace rw {
 class IDocumentWindow;
 class InstanceServer;
 class MidiQtScheduler;
-class MidiRtIn;
-class MidiRtOut;
-class TimedMidiOut;
+class ProgramMidiPorts;
 class MidiTransport;
 class OwnerDrawnMenuStyle;
 class RegistryStore;
@@ -81,6 +79,7 @@ class MDI : public QMainWindow, public IMidiHost {
     void BulkRxOverflow(std::size_t limit) override;
     void QueueEmpty() override;
     void MidiPortLost(bool output, std::string_view deviceName) override;
+    void MidiOutputStalled(std::string_view deviceName) override;
     void MidiPortWontOpen(bool output, std::string_view deviceName) override;
     void MidiPortsMissing(std::string_view input, std::string_view output) override;
     void NoMidiPorts() override;
@@ -137,10 +136,9 @@ class MDI : public QMainWindow, public IMidiHost {
     QTimer* clock_;
     std::unique_ptr<InstanceServer> server_;
     std::unique_ptr<MidiQtScheduler> scheduler_;
-    std::unique_ptr<MidiRtIn> midiIn_;
-    std::unique_ptr<MidiRtOut> midiOut_;
-    // Holds each queued message until it is due, so a busy window does not make it late.
-    std::unique_ptr<TimedMidiOut> timedOut_;
+    // The ports, each call on them made on a thread of their own, so a port that does not
+    // answer holds up no window.
+    std::unique_ptr<ProgramMidiPorts> ports_;
     std::unique_ptr<MidiTransport> midi_;
     std::function<IPedalTarget*()> editorPedals_;
 };

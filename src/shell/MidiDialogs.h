@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include <QString>
+
 class QWidget;
 
 namespace rw {
@@ -22,8 +24,8 @@ struct MidiDialogHooks {
     std::function<void(uint32_t bytes)> BulkRxStatus;
     std::function<void()> CloseBulkDumpDialog;
     std::function<void()> QueueEmpty;
-    // The output went away: a bulk send under way stops.
-    std::function<void()> MidiOutputLost;
+    // The output went away, or takes nothing: a bulk send under way stops, saying why.
+    std::function<void(const QString& why)> MidiOutputLost;
 };
 
 MidiDialogHooks& MidiDialogs();

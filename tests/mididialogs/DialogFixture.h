@@ -40,7 +40,8 @@ class DialogHost : public RecordingHost {
     }
     void MidiPortLost(bool output, std::string_view name) override {
         RecordingHost::MidiPortLost(output, name);
-        if (output && MidiDialogs().MidiOutputLost) MidiDialogs().MidiOutputLost();
+        if (output && MidiDialogs().MidiOutputLost)
+            MidiDialogs().MidiOutputLost("The MIDI output went away.");
     }
 };
 

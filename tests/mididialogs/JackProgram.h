@@ -126,6 +126,7 @@ class JackTest : public ::testing::Test {
     // The server stops: the test's own units must be gone by then, as their clients
     // cannot close once it is.
     void StopServer() { server_.reset(); }
+    JackServer& Server() { return *server_; }
     void StartServer() {
         server_ = std::make_unique<JackServer>();
         ASSERT_TRUE(server_->Running()) << "jackd did not come up again";

@@ -1,6 +1,7 @@
 // The whole program over JACK when the unit's ports or the JACK server go away and come
-// back, and when the user steps through patches faster than they can go out: the unit
-// plays the patch the user is on, and MIDI works again without a new start.
+// back, or the server stops answering, and when the user steps through patches faster
+// than they can go out: the unit plays the patch the user is on, the window answers
+// throughout, and MIDI works again without a new start.
 
 #include "JackProgram.h"
 #include "controls/SkinButton.h"
@@ -10,6 +11,12 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTest>
+
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace rw {
 namespace {
@@ -34,6 +41,51 @@ int LostBoxes(const std::vector<QString>& boxes) {
     return int(std::count_if(boxes.begin(), boxes.end(),
                              [](const QString& t) { return t.contains("not there any more"); }));
 }
+
+int BoxesWith(const std::vector<QString>& boxes, const char* text) {
+    return int(std::count_if(boxes.begin(), boxes.end(),
+                             [text](const QString& t) { return t.contains(text); }));
+}
+
+// From a thread of its own, asks the window every 50 ms to run a call, and keeps the
+// longest it took to answer, or has kept the one asked last waiting.
+class Pinger {
+  public:
+    explicit Pinger(QObject* window) : thread_([this, window] { Run(window); }) {}
+    ~Pinger() {
+        stop_ = true;
+        thread_.join();
+    }
+    std::chrono::milliseconds Longest() const {
+        const int64_t asked = askedMs_;
+        return std::chrono::milliseconds(
+            std::max(longestMs_.load(), asked == 0 ? int64_t{0} : NowMs() - asked));
+    }
+
+  private:
+    static int64_t NowMs() {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+    void Run(QObject* window) {
+        while (!stop_) {
+            auto answered = std::make_shared<std::atomic<bool>>(false);
+            const int64_t asked = NowMs();
+            askedMs_ = asked;
+            QMetaObject::invokeMethod(
+                window, [answered] { *answered = true; }, Qt::QueuedConnection);
+            while (!*answered && !stop_) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (!*answered) return;
+            askedMs_ = 0;
+            longestMs_ = std::max(longestMs_.load(), NowMs() - asked);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    std::atomic<bool> stop_{false};
+    std::atomic<int64_t> askedMs_{0}; // the call asked and not answered yet; 0 for none
+    std::atomic<int64_t> longestMs_{0};
+    std::thread thread_;
+};
 
 QStringList Names(QListWidget* list) {
     QStringList r;
@@ -102,6 +154,66 @@ TEST_F(JackTest, AfterTheUnitsPortsOrTheServerWentAwayTheNextClickReachesTheUnit
     emit connections.CancelButton()->Click();
     dialog->close();
     CloseSets();
+}
+
+// The server stops (as one that hangs) during a bulk send, and later dies: the window
+// answers throughout, the send ends stopped saying why, and with a server back a click
+// reaches the unit; Exit ends the program while the server is stopped. (The window is
+// timed only while the program acts: the test's own unit closes its ports here too.)
+TEST_F(JackTest, AStoppedServerHoldsUpNeitherTheWindowNorExitAndOnceBackAClickReachesTheUnit) {
+    constexpr std::chrono::milliseconds Answers(1000);
+    auto unit = std::make_unique<JackUnit>(FormatGT6, "unit");
+    Connect(*unit);
+    BulkSendForm* dialog = OpenAndSend(FormatGT6, Cells(20));
+    ASSERT_NE(dialog, nullptr);
+    SyxForm* set = OnlySet();
+    RunUntil([] { return false; }, 1000); // the set's own current patch goes first
+    const int before = Accepted(*unit);
+    {
+        const Pinger pinger(mdi.get());
+        emit dialog->StartButton()->Click();
+        ASSERT_TRUE(RunUntil([&] { return Accepted(*unit) - before > 30; }, 10000));
+        Server().Signal(SIGSTOP);
+        ASSERT_TRUE(RunUntil([&] { return dialog->StateText() == "Stopped"; }, 10000))
+            << dialog->StateText().toStdString();
+        EXPECT_EQ(dialog->PatchText(), "The MIDI system stopped taking messages.");
+        EXPECT_FALSE(dialog->StartButton()->isHidden());
+        Click(set, 0, 1); // clicks while it is stopped go nowhere and say no more
+        Click(set, 0, 2);
+        RunUntil([] { return false; }, 1500);
+        EXPECT_EQ(BoxesWith(boxes, "takes no more messages"), 1);
+        EXPECT_EQ(boxes.size(), 1u);
+        Server().Signal(SIGKILL);
+        RunUntil([] { return false; }, 1000); // its clients are told it went
+        EXPECT_LT(pinger.Longest(), Answers);
+    }
+    unit.reset();
+    {
+        // A click before the unit is back: the program's clients of the dead server
+        // close here, before this process makes the unit's clients.
+        const Pinger pinger(mdi.get());
+        Click(set, 0, 3);
+        RunUntil([] { return false; }, 300);
+        EXPECT_LT(pinger.Longest(), Answers);
+    }
+    StopServer();
+    StartServer();
+    unit = std::make_unique<JackUnit>(FormatGT6, "unit");
+    const Pinger pinger(mdi.get());
+    Click(set, 1, 0);
+    ASSERT_TRUE(RunUntil([&] { return Accepted(*unit) == 23; }, 5000)) << Accepted(*unit);
+    EXPECT_TRUE(PlaysCurrent(*unit, set));
+
+    // Exit while the server is stopped, a click's patch under way.
+    Server().Signal(SIGSTOP);
+    Click(set, 1, 1);
+    RunUntil([] { return false; }, 300);
+    dialog->close();
+    mdi->Menus().mnuFileExit->trigger();
+    RunUntil([&] { return !mdi->isVisible(); }, 3000);
+    EXPECT_FALSE(mdi->isVisible()) << "the program ended";
+    EXPECT_LT(pinger.Longest(), Answers);
+    Server().Signal(SIGKILL);
 }
 
 TEST_F(JackTest, StepsFasterThanPatchesLeaveTheUnitOnTheLastAfterAtMostTheOneUnderWay) {

@@ -1,5 +1,5 @@
-// The RtMidi ports: without a MIDI system they are empty and the program runs on; over a
-// JACK server on the dummy driver whole patches reach a simulated unit, a bulk dump
+// The program's ports: without a MIDI system they are empty and the program runs on; over
+// a JACK server on the dummy driver whole patches reach a simulated unit, a bulk dump
 // from it is received whole, and MIDI works again after the unit's ports or the server
 // went away and came back.
 
@@ -11,6 +11,7 @@
 #include "midi/MidiTransport.h"
 #include "patchdata/AddressMap.h"
 #include "platform/MidiQtScheduler.h"
+#include "platform/ProgramMidiPorts.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -19,14 +20,16 @@
 namespace rw {
 namespace {
 
-// The program's side: real ports and Qt timers around the transport.
+// The program's side: its ports and Qt timers around the transport.
 struct Program {
-    explicit Program(MidiApi api) : in(api), out(api) {
-        QObject::connect(&in, &MidiRtIn::Message, [this] { midi.ProcessMidiInput(); });
+    explicit Program(MidiApi api) : ports(api), in(ports.In()), out(ports.Out()) {
+        QObject::connect(&ports.Arrivals(), &MidiRtIn::Message,
+                         [this] { midi.ProcessMidiInput(); });
     }
     MidiQtScheduler clock;
-    MidiRtIn in;
-    MidiRtOut out;
+    ProgramMidiPorts ports;
+    IMidiIn& in;
+    IMidiOut& out;
     RecordingHost host;
     MidiTransport midi{clock, in, out, host};
 };

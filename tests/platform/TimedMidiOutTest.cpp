@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 
 namespace rw {
@@ -103,6 +104,122 @@ TEST(TimedMidiOut, ARefusedSendIsTriedAgainUntilItGoesAndAGonePortDropsWhatIsHel
     out.Close(); // returns: nothing is waited for on a port that has gone
     EXPECT_EQ(port.sent.size(), 1u);
     EXPECT_FALSE(out.SendSysEx(Message(9, 13))) << "a closed port holds nothing";
+}
+
+} // namespace
+} // namespace rw
+
+namespace rw {
+namespace {
+
+// A port of a MIDI system that stopped answering: its calls, or its sends, do not return
+// until it is let go.
+struct Stopped : LoopbackMidiOut {
+    std::atomic<bool> blockOpen{false}, blockSend{false};
+    std::atomic<bool> released{false};
+    void Wait() const {
+        while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void Open() override {
+        if (blockOpen) Wait();
+        LoopbackMidiOut::Open();
+    }
+    bool SendSysEx(std::span<const uint8_t> message) override {
+        if (blockSend) Wait();
+        return LoopbackMidiOut::SendSysEx(message);
+    }
+};
+
+// Runs f on a thread of its own; whether it returned within waitMs. One that did not is
+// left to return when it can.
+template <class F> bool ReturnsWithin(F f, int waitMs) {
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread([f, done] {
+        f();
+        *done = true;
+    }).detach();
+    const int64_t until = SteadyUs() + 1000 * int64_t{waitMs};
+    while (!*done && SteadyUs() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return *done;
+}
+
+TEST(TimedMidiOut, APortThatStoppedAnsweringHoldsUpNeitherTheCallerNorTheEnd) {
+    for (const bool inASend : {false, true}) {
+        SCOPED_TRACE(inASend ? "stuck in a send" : "stuck in a call");
+        // Left to the thread that may be stuck in it, as the program leaves its ports.
+        auto* port = new Stopped;
+        port->devices = {{"Unit Out"}};
+        auto* out = new TimedMidiOut(*port);
+        if (inASend) {
+            out->Open();
+            port->blockSend = true;
+            out->SendSysEx(Message(1, 13));
+        } else {
+            port->blockOpen = true;
+        }
+        EXPECT_TRUE(ReturnsWithin([&] { out->Open(); }, 2 * TimedMidiOut::CallWaitMs));
+        EXPECT_TRUE(out->Gone());
+        // From then on every call returns at once.
+        EXPECT_TRUE(ReturnsWithin(
+            [&] {
+                for (int i = 0; i < 10; ++i) out->DeviceCount();
+                out->Close();
+            },
+            TimedMidiOut::CallWaitMs / 2));
+        EXPECT_FALSE(out->IsOpen());
+        EXPECT_FALSE(out->SendSysEx(Message(2, 13)));
+        const bool stuck = out->Stuck();
+        EXPECT_TRUE(ReturnsWithin([&] { delete out; }, TimedMidiOut::CallWaitMs));
+        port->released = true; // the system answers again: the thread left behind ends
+        if (!stuck) delete port;
+    }
+}
+
+// Once the system answers again the port connects afresh and sends.
+TEST(TimedMidiOut, AfterAStuckCallThePortCountsAsGoneUntilItHasConnectedAfresh) {
+    Stopped port;
+    port.devices = {{"Unit Out"}};
+    TimedMidiOut out(port);
+    port.blockOpen = true;
+    out.Open();
+    port.blockOpen = false;
+    port.released = true;
+    while (out.Stuck()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(out.Gone());
+    out.Reconnect();
+    EXPECT_FALSE(out.Gone());
+    out.Open();
+    ASSERT_TRUE(out.IsOpen());
+    EXPECT_TRUE(out.SendSysEx(Message(1, 13)));
+    out.Close();
+    EXPECT_EQ(port.sent.size(), 1u);
+}
+
+// A port that takes nothing for StallMs (its system runs no more) ends what is held and
+// counts as stalled, and so gone, until it has connected afresh.
+TEST(TimedMidiOut, APortThatRefusesEverySendStalls) {
+    Flaky port;
+    port.devices = {{"Unit Out"}};
+    TimedMidiOut out(port);
+    out.Open();
+    port.refusals = 1 << 30;
+    for (uint8_t i = 0; i < 3; ++i) EXPECT_TRUE(out.SendSysEx(Message(i, 13)));
+    const int64_t start = SteadyUs();
+    while (!out.Stalled() && SteadyUs() - start < 4 * 1000 * int64_t{TimedMidiOut::StallMs})
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(out.Stalled());
+    EXPECT_GE(SteadyUs() - start, 1000 * int64_t{TimedMidiOut::StallMs});
+    EXPECT_TRUE(out.Gone());
+    EXPECT_FALSE(out.SendSysEx(Message(9, 13)));
+    out.Close();
+    port.refusals = 0;
+    out.Reconnect();
+    EXPECT_FALSE(out.Stalled());
+    out.Open();
+    EXPECT_TRUE(out.SendSysEx(Message(4, 13)));
+    out.Close();
+    ASSERT_EQ(port.sent.size(), 1u) << "what was held when it stalled is dropped";
+    EXPECT_EQ(port.sent[0].message[1], 4);
 }
 
 } // namespace

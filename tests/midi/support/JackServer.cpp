@@ -113,6 +113,10 @@ bool JackServer::StartAs(const std::string& name) {
     return false;
 }
 
+void JackServer::Signal(int signal) const {
+    if (pid_ >= 0) kill(pid_, signal);
+}
+
 JackServer::~JackServer() {
     if (pid_ >= 0) {
         // SIGTERM lets the server take leave of its clients and free its registry slot;

@@ -35,6 +35,9 @@ class JackServer {
 
     bool Running() const { return running_; }
     const std::string& Name() const { return name_; }
+    // Sends the server a signal by its process id: SIGSTOP and SIGCONT stop it and let it
+    // go on, as a server that hangs does; after SIGKILL only the destructor is left.
+    void Signal(int signal) const;
 
   private:
     bool StartAs(const std::string& name);

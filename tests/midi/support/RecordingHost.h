@@ -51,6 +51,9 @@ class RecordingHost : public IMidiHost {
         lost.push_back((output ? "out " : "in ") + std::string(name));
         if (onLost) onLost();
     }
+    void MidiOutputStalled(std::string_view name) override {
+        lost.push_back("stalled " + std::string(name));
+    }
     void MidiPortWontOpen(bool output, std::string_view name) override {
         wontOpen.push_back((output ? "out " : "in ") + std::string(name));
     }
