@@ -14,15 +14,9 @@ bool ThreadedMidiIn::Run(std::function<void()> call) const {
 }
 
 template <class T, class F> T ThreadedMidiIn::Ask(F f, T otherwise) const {
-    auto answer = std::make_shared<T>(otherwise);
-    IMidiIn* port = &port_;
-    const int index = index_;
-    if (!Run([answer, port, index, f] {
-            port->SetDeviceIndex(index);
-            *answer = f(*port);
-        }))
-        return otherwise;
-    return *answer;
+    const std::optional<T> answer = AskOnThread(thread_, port_, index_, f);
+    if (!answer) lost_ = true;
+    return answer.value_or(otherwise);
 }
 
 int ThreadedMidiIn::DeviceCount() const {

@@ -216,30 +216,19 @@ bool TimedMidiOut::Stuck() const {
     return sender_->stuck;
 }
 
-template <class T, class F> T TimedMidiOut::Ask(F f, T otherwise) const {
-    auto answer = std::make_shared<T>(otherwise);
-    IMidiOut* port = &sender_->port;
-    const int index = index_;
-    if (!Submit(
-            [answer, port, index, f] {
-                port->SetDeviceIndex(index);
-                *answer = f(*port);
-            },
-            false))
-        return otherwise;
-    return *answer;
-}
-
 int TimedMidiOut::DeviceCount() const {
-    return Ask([](IMidiOut& p) { return p.DeviceCount(); }, 0);
+    return AskOnThread(*this, sender_->port, index_, [](IMidiOut& p) { return p.DeviceCount(); })
+        .value_or(0);
 }
 
 std::string TimedMidiOut::DeviceName() const {
-    return Ask([](IMidiOut& p) { return p.DeviceName(); }, std::string());
+    return AskOnThread(*this, sender_->port, index_, [](IMidiOut& p) { return p.DeviceName(); })
+        .value_or(std::string());
 }
 
 int TimedMidiOut::Technology() const {
-    return Ask([](IMidiOut& p) { return p.Technology(); }, 0);
+    return AskOnThread(*this, sender_->port, index_, [](IMidiOut& p) { return p.Technology(); })
+        .value_or(0);
 }
 
 bool TimedMidiOut::IsOpen() const {
@@ -290,7 +279,8 @@ bool TimedMidiOut::Gone() const {
         std::lock_guard lock(sender_->mutex);
         if (sender_->stuck || sender_->lost || sender_->stalled) return true;
     }
-    return Ask([](IMidiOut& p) { return p.Gone(); }, true);
+    return AskOnThread(*this, sender_->port, index_, [](IMidiOut& p) { return p.Gone(); })
+        .value_or(true);
 }
 
 bool TimedMidiOut::Stalled() const {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "midi/MidiPorts.h"
@@ -64,11 +65,25 @@ class TimedMidiOut : public IMidiOut {
   private:
     struct Sender;
     bool Submit(std::function<void()> call, bool behindHeld) const;
-    template <class T, class F> T Ask(F f, T otherwise) const;
 
     std::shared_ptr<Sender> sender_; // shared with the thread, which may outlive this
     int index_ = 0;
     std::thread thread_;
 };
+
+// What f gives of port with the device index selected, asked on thread's thread; none
+// when the call did not finish in time.
+template <class Port, class F>
+auto AskOnThread(const TimedMidiOut& thread, Port& port, int index, F f)
+    -> std::optional<decltype(f(port))> {
+    auto answer = std::make_shared<decltype(f(port))>();
+    Port* on = &port;
+    if (!thread.Call([answer, on, index, f] {
+            on->SetDeviceIndex(index);
+            *answer = f(*on);
+        }))
+        return std::nullopt;
+    return *answer;
+}
 
 } // namespace rw

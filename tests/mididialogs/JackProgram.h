@@ -115,6 +115,14 @@ class JackTest : public ::testing::Test {
         mdi->OpenReceivedDump(bytes);
         return OnlySet();
     }
+    // Connects to the unit, opens a GT-6 set of the cells with its bulk send dialog, and
+    // lets the set's own current patch go to the unit first.
+    BulkSendForm* ReadyToSend(JackUnit& unit, const std::vector<std::pair<int, int>>& cells) {
+        Connect(unit);
+        BulkSendForm* dialog = OpenAndSend(FormatGT6, cells);
+        RunUntil([] { return false; }, 1000);
+        return dialog;
+    }
     // Opens the set and shows its bulk send dialog through File > Send.
     BulkSendForm* OpenAndSend(int model, const std::vector<std::pair<int, int>>& cells) {
         if (!OpenSet(model, cells)) return nullptr;

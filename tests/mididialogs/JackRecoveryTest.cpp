@@ -95,11 +95,9 @@ QStringList Names(QListWidget* list) {
 
 TEST_F(JackTest, AfterTheUnitsPortsOrTheServerWentAwayTheNextClickReachesTheUnit) {
     auto unit = std::make_unique<JackUnit>(FormatGT6, "unit");
-    Connect(*unit);
-    BulkSendForm* dialog = OpenAndSend(FormatGT6, Cells(6));
+    BulkSendForm* dialog = ReadyToSend(*unit, Cells(6));
     ASSERT_NE(dialog, nullptr);
     SyxForm* set = OnlySet();
-    RunUntil([] { return false; }, 1000); // the set's own current patch goes first
     const int before = Accepted(*unit);
 
     // The unit's ports go during a bulk send: the send ends stopped, said once.
@@ -163,11 +161,9 @@ TEST_F(JackTest, AfterTheUnitsPortsOrTheServerWentAwayTheNextClickReachesTheUnit
 TEST_F(JackTest, AStoppedServerHoldsUpNeitherTheWindowNorExitAndOnceBackAClickReachesTheUnit) {
     constexpr std::chrono::milliseconds Answers(1000);
     auto unit = std::make_unique<JackUnit>(FormatGT6, "unit");
-    Connect(*unit);
-    BulkSendForm* dialog = OpenAndSend(FormatGT6, Cells(20));
+    BulkSendForm* dialog = ReadyToSend(*unit, Cells(20));
     ASSERT_NE(dialog, nullptr);
     SyxForm* set = OnlySet();
-    RunUntil([] { return false; }, 1000); // the set's own current patch goes first
     const int before = Accepted(*unit);
     {
         const Pinger pinger(mdi.get());

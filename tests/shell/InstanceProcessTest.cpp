@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "../patchdata/SyxTestSupport.h"
+#include "../platform/QtApp.h"
 #include "ModelDataFiles.h"
 #include "TestPrint.h"
 #include "platform/LocalSocket.h"
@@ -57,14 +57,6 @@ class OpenCounter {
     FileDescriptor fd_;
     std::map<QString, int> counts_;
 };
-
-template <class Done> bool WaitUntil(Done done, int timeoutMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 void Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -129,7 +121,7 @@ class InstanceProcessTest : public ::testing::Test {
                                  [](QProcess* p) { return p->state() != QProcess::NotRunning; }));
     }
     bool Listening(int timeoutMs) const {
-        return WaitUntil(
+        return RunUntil(
             [&] { return ConnectLocal(QFile::encodeName(socket).constData(), 100).Valid(); },
             timeoutMs);
     }
@@ -188,7 +180,7 @@ TEST_F(InstanceProcessTest, TheCommandLineTravelsWhole) {
     server.Serve();
     const QString path = dir.filePath("My Patches/set one.syx");
     QProcess* second = Start({path});
-    WaitUntil([&] { return second->state() == QProcess::NotRunning; }, 8000);
+    RunUntil([&] { return second->state() == QProcess::NotRunning; }, 8000);
     QCoreApplication::processEvents();
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_EQ(received, QStringList{"[LOAD] " + path});
@@ -210,8 +202,8 @@ TEST_F(InstanceProcessTest, TwoStartsAtTheSameMomentGiveOneProgramWithBothFilesO
                 return Running() == 1 && opens.Opens("a.syx") > aBefore &&
                        opens.Opens("b.syx") > bBefore;
             };
-            EXPECT_TRUE(WaitUntil(settled, 5000)) << Running() << " programs run";
-            WaitUntil([] { return false; }, 300); // a second open would come by now
+            EXPECT_TRUE(RunUntil(settled, 5000)) << Running() << " programs run";
+            RunUntil([] { return false; }, 300); // a second open would come by now
             EXPECT_EQ(Running(), 1);
             EXPECT_EQ(opens.Opens("a.syx") - aBefore, 1);
             EXPECT_EQ(opens.Opens("b.syx") - bBefore, 1);
@@ -236,10 +228,10 @@ TEST_F(InstanceProcessTest, AFileHandedToAStoppedProgramOpensInExactlyOne) {
         UserFolders("run" + QString::number(++run));
         const int before = opens.Opens("b.syx");
         QProcess* first = Start({});
-        ASSERT_TRUE(WaitUntil([&] { return Answers(100); }, 10000));
+        ASSERT_TRUE(RunUntil([&] { return Answers(100); }, 10000));
         kill(pid_t(first->processId()), SIGSTOP);
         QProcess* second = Start({Set("b.syx")});
-        WaitUntil([] { return false; }, 2500);
+        RunUntil([] { return false; }, 2500);
         EXPECT_EQ(second->state(), QProcess::Running) << "it waits for the first";
         EXPECT_EQ(opens.Opens("b.syx"), before);
 
@@ -251,8 +243,8 @@ TEST_F(InstanceProcessTest, AFileHandedToAStoppedProgramOpensInExactlyOne) {
             first->kill();
             first->waitForFinished(3000);
         }
-        EXPECT_TRUE(WaitUntil([&] { return opens.Opens("b.syx") > before; }, 5000));
-        WaitUntil([] { return false; }, 300);
+        EXPECT_TRUE(RunUntil([&] { return opens.Opens("b.syx") > before; }, 5000));
+        RunUntil([] { return false; }, 300);
         EXPECT_EQ(opens.Opens("b.syx") - before, 1);
         EXPECT_EQ(Running(), 1);
         EXPECT_EQ((goesOn ? first : second)->state(), QProcess::Running);
@@ -269,12 +261,12 @@ TEST_F(InstanceProcessTest, AHugeFileOrAPipeLeavesTheProgramRunningAndAnswering)
     ASSERT_EQ(mkfifo(QFile::encodeName(Set("x.syx")).constData(), 0600), 0);
 
     QProcess* first = Start({});
-    ASSERT_TRUE(WaitUntil([&] { return Answers(100); }, 10000));
+    ASSERT_TRUE(RunUntil([&] { return Answers(100); }, 10000));
     for (const char* name : {"huge.syx", "x.syx"}) {
         QProcess* second = Start({Set(name)});
         EXPECT_TRUE(second->waitForFinished(8000)) << name;
         EXPECT_EQ(second->exitCode(), 0) << name;
-        EXPECT_TRUE(WaitUntil([&] { return Answers(100); }, 3000)) << name << " handed over";
+        EXPECT_TRUE(RunUntil([&] { return Answers(100); }, 3000)) << name << " handed over";
         EXPECT_EQ(first->state(), QProcess::Running) << name;
     }
     // As the first start: its box stands until it is answered, and the program with it.
