@@ -1,6 +1,6 @@
 #include "archive/EntryText.h"
 
-#include "zipread/DigitGroups.h"
+#include "patchdata/DigitGroups.h"
 
 namespace rw {
 

@@ -1,4 +1,5 @@
 #include "patchdata/DocumentFile.h"
+#include "patchdata/DigitGroups.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -21,12 +22,6 @@ const char* KindName(DocumentKind kind) {
         return "an archive";
     }
     return "";
-}
-
-std::string Grouped(uint64_t n) {
-    std::string digits = std::to_string(n);
-    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-    return digits;
 }
 
 DocumentFile Refused(std::string error) {
@@ -143,7 +138,7 @@ bool BeginsAsZipArchive(std::span<const uint8_t> bytes) {
 
 std::string SizeInWords(uint64_t bytes) {
     static const char* const units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
-    if (bytes < 1024) return Grouped(bytes) + (bytes == 1 ? " byte" : " bytes");
+    if (bytes < 1024) return GroupedDigits(bytes) + (bytes == 1 ? " byte" : " bytes");
     double value = double(bytes) / 1024;
     std::size_t unit = 0;
     while (value >= 1024 && unit + 1 < std::size(units)) {
@@ -155,7 +150,7 @@ std::string SizeInWords(uint64_t bytes) {
     std::snprintf(figure, sizeof figure, value < 10 ? "%.1f" : "%.0f", value);
     std::string shown = figure;
     if (shown.ends_with(".0")) shown.resize(shown.size() - 2);
-    return Grouped(bytes) + " bytes (" + shown + " " + units[unit] + ")";
+    return GroupedDigits(bytes) + " bytes (" + shown + " " + units[unit] + ")";
 }
 
 } // namespace rw

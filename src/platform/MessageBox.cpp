@@ -6,11 +6,11 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QIcon>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 
+#include "patchdata/DigitGroups.h"
 #include "platform/HelpWindow.h"
 
 namespace rw {
@@ -74,7 +74,7 @@ MsgAnswer Answer(QMessageBox::StandardButton b, MsgButtons buttons) {
 }
 
 QString Grouped(qsizetype n) {
-    return QLocale(QLocale::English).toString(qlonglong(n));
+    return QString::fromStdString(GroupedDigits(uint64_t(n)));
 }
 
 // The line's start and end around a count of what was left out, in about n characters.

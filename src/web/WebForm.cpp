@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "controls/SkinButton.h"
+#include "patchdata/DigitGroups.h"
 #include "platform/MessageBox.h"
 #include "shell/FileBuffer.h"
 #include "shell/MDI.h"
@@ -43,7 +44,7 @@ void ReportTooLarge(TransferKind kind, const TransferLimits& limits) {
     const std::size_t cap = page ? limits.pageBytes : limits.fileBytes;
     ShowMessage({QString("The %1 is larger than %2 bytes and was not downloaded.")
                      .arg(page ? "page" : "file")
-                     .arg(QString::fromStdString(GroupedCount(cap))),
+                     .arg(QString::fromStdString(GroupedDigits(cap))),
                  MsgIcon::Exclamation, MsgButtons::Ok, 0});
 }
 

@@ -1,5 +1,7 @@
 #include "webcore/TransferText.h"
 
+#include "patchdata/DigitGroups.h"
+
 #include <cmath>
 
 namespace rw {
@@ -31,20 +33,10 @@ std::string StepText(int step) {
     }
 }
 
-std::string GroupedCount(uint64_t n) {
-    const std::string digits = std::to_string(n);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
-
 std::string ProgressText(uint64_t received, int64_t total) {
     if (total > 0)
-        return GroupedCount(received) + " of " + GroupedCount(uint64_t(total)) + " bytes";
-    return GroupedCount(received) + " bytes";
+        return GroupedDigits(received) + " of " + GroupedDigits(uint64_t(total)) + " bytes";
+    return GroupedDigits(received) + " bytes";
 }
 
 double ProgressFraction(uint64_t received, int64_t total) {

@@ -24,9 +24,6 @@ enum TransferStep : int {
 // The status-line text of a step; empty for a number that is none of them.
 std::string StepText(int step);
 
-// A count with "," between thousands, as "#,###,##0" formats it.
-std::string GroupedCount(uint64_t n);
-
 // "16 of 2,048 bytes" when the length is known (total above 0), "1,024 bytes" when not.
 std::string ProgressText(uint64_t received, int64_t total);
 

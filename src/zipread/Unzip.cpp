@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "zipread/DigitGroups.h"
+#include "patchdata/DigitGroups.h"
 #include "zipread/ZipLibrary.h"
 #include "zipread/ZipPath.h"
 

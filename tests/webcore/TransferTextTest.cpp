@@ -13,8 +13,8 @@ TEST(TransferText, ProgressTexts) {
     EXPECT_EQ(ProgressText(1024, 0), "1,024 bytes");
     EXPECT_EQ(ProgressFraction(1024, 0), -1.0);
     EXPECT_EQ(ProgressText(0, 0), "0 bytes");
-    EXPECT_EQ(GroupedCount(1234567890), "1,234,567,890");
-    EXPECT_EQ(GroupedCount(999), "999");
+    EXPECT_EQ(ProgressText(1234567890, 0), "1,234,567,890 bytes");
+    EXPECT_EQ(ProgressText(999, 0), "999 bytes");
     // More than was announced passes 100.
     EXPECT_EQ(ProgressPercent(ProgressFraction(300, 200)), 150);
     EXPECT_EQ(ProgressPercent(0.005), 1);

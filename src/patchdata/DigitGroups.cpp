@@ -1,4 +1,4 @@
-#include "zipread/DigitGroups.h"
+#include "patchdata/DigitGroups.h"
 
 namespace rw {
 
