@@ -147,8 +147,12 @@ StartupResult Main(const StartupOptions& options, Program& program) {
     const QString instanceName =
         options.instanceName.isEmpty() ? InstanceSocketName() : options.instanceName;
 
-    // A second start hands over and ends without a window.
-    Instance instance = HandOverOrClaim(HandOverString(commandLine), instanceName);
+    // A second start hands over and ends without a window. The running program has a
+    // working folder of its own, so a relative name goes as the file it names here.
+    const QString handedOver = commandLine.isEmpty() || QDir::isAbsolutePath(commandLine)
+                                   ? commandLine
+                                   : QDir::current().absoluteFilePath(commandLine);
+    Instance instance = HandOverOrClaim(HandOverString(handedOver), instanceName);
     if (instance.handedOver) return StartupResult::HandedOver;
 
     if (!options.programFolder.isEmpty()) SetProgramFolder(options.programFolder);

@@ -100,9 +100,10 @@ class InstanceProcessTest : public ::testing::Test {
         socket = base + "/runtime/Rigwright|DDE";
     }
     QString Set(const char* name) const { return dir.filePath(QString("sets/") + name); }
-    QProcess* Start(const QStringList& args) {
+    QProcess* Start(const QStringList& args, const QString& workingFolder = {}) {
         auto* p = new QProcess;
         p->setProcessEnvironment(env);
+        p->setWorkingDirectory(workingFolder);
         p->start(program, args);
         started.push_back(p);
         return p;
@@ -184,6 +185,14 @@ TEST_F(InstanceProcessTest, TheCommandLineTravelsWhole) {
     QCoreApplication::processEvents();
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_EQ(received, QStringList{"[LOAD] " + path});
+
+    // The program has a working folder of its own: a name relative to the second start's
+    // folder is handed over as the file it names there.
+    received.clear();
+    QProcess* relative = Start({"b.syx"}, dir.filePath("sets"));
+    RunUntil([&] { return relative->state() == QProcess::NotRunning; }, 8000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(received, QStringList{"[LOAD] " + Set("b.syx")});
 }
 
 // As a file manager opens two files: two starts a few milliseconds apart, each with a file.
