@@ -1,5 +1,6 @@
 #include "platform/SingleInstance.h"
 
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,16 +117,25 @@ QString InstanceSocketName() {
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + "/Rigwright|DDE";
 }
 
-HandOverResult HandOverToRunningInstance(const QString& executeString, const QString& name) {
+HandOverResult HandOverToRunningInstance(const QString& executeString, const QString& name,
+                                         const AnswerWait& whileUnanswered, int patienceMs) {
     bool busy = false;
     const FileDescriptor socket =
         ConnectLocal(QFile::encodeName(name).constData(), ConnectTimeoutMs, &busy);
     if (!socket.Valid()) return busy ? HandOverResult::Busy : HandOverResult::NoInstance;
     const QByteArray frame = Frame(executeString);
-    char answer = 0;
-    if (!SendAll(socket.Get(), frame.constData(), std::size_t(frame.size()), NoTimeLimit) ||
-        !ReceiveAll(socket.Get(), &answer, 1, NoTimeLimit))
+    if (!SendAll(socket.Get(), frame.constData(), std::size_t(frame.size()), NoTimeLimit))
         return HandOverResult::Lost;
+    char answer = 0;
+    const bool answered =
+        ReceiveAll(socket.Get(), &answer, 1, whileUnanswered ? patienceMs : NoTimeLimit);
+    if (!answered) {
+        // A program that ended leaves the connection readable: nobody is then asked.
+        pollfd ended{socket.Get(), POLLIN, 0};
+        if (whileUnanswered && poll(&ended, 1, 0) == 0 && !whileUnanswered(socket.Get()))
+            return HandOverResult::GaveUp;
+        if (!ReceiveAll(socket.Get(), &answer, 1, NoTimeLimit)) return HandOverResult::Lost;
+    }
     // Leaving now, with the answer read, is what lets the program act on it.
     return answer == 'Y' ? HandOverResult::Accepted : HandOverResult::Refused;
 }

@@ -39,13 +39,26 @@ enum class HandOverResult {
     Busy,
     // The holder went away before it answered.
     Lost,
+    // The user gave up waiting for an answer: it is left unread, so the holder does not
+    // act on the request.
+    GaveUp,
 };
+
+// How long a start waits for the answer before it tells the user.
+constexpr int AnswerPatienceMs = 3000;
+
+// Waits on the hand-over's connection fd until it can be read (true) or the user gives
+// up (false).
+using AnswerWait = std::function<bool(int fd)>;
 
 // Sends the execute string to the program listening on name and waits for its answer
 // for as long as that program is there: one that is stopped or busy answers when it runs
-// again, and one that ends closes the connection.
+// again, and one that ends closes the connection. With no answer after patienceMs the
+// wait goes on in whileUnanswered, when given.
 HandOverResult HandOverToRunningInstance(const QString& executeString,
-                                         const QString& name = InstanceSocketName());
+                                         const QString& name = InstanceSocketName(),
+                                         const AnswerWait& whileUnanswered = {},
+                                         int patienceMs = AnswerPatienceMs);
 
 class InstanceServer : public QObject {
     Q_OBJECT

@@ -19,6 +19,7 @@
 #include "platform/RegistryStore.h"
 #include "platform/SingleInstance.h"
 #include "shell/FileBuffer.h"
+#include "shell/HandOverWait.h"
 #include "shell/LinkExecute.h"
 #include "shell/MDI.h"
 #include "shell/PathHelpers.h"
@@ -50,8 +51,9 @@ constexpr int InstanceRoundPauseMs = 50;
 // A start hands over to the program that runs, or becomes it by taking the instance
 // socket before it does anything else; a start that finds the socket taken hands over
 // to its holder. So of two starts at the same moment one runs and the other hands over.
-// handedOver, or the server holding the socket (none when it can't be had: the start
-// then runs on its own).
+// handedOver (or the user gave up waiting for the holder's answer: the start ends just
+// the same), or the server holding the socket (none when it can't be had: the start then
+// runs on its own).
 struct Instance {
     bool handedOver = false;
     std::unique_ptr<InstanceServer> server;
@@ -60,8 +62,9 @@ struct Instance {
 Instance HandOverOrClaim(const QString& executeString, const QString& name) {
     for (int round = 0; round < InstanceRounds; ++round) {
         if (round > 0) std::this_thread::sleep_for(std::chrono::milliseconds(InstanceRoundPauseMs));
-        switch (HandOverToRunningInstance(executeString, name)) {
+        switch (HandOverToRunningInstance(executeString, name, WaitForAnswerTellingTheUser)) {
         case HandOverResult::Accepted:
+        case HandOverResult::GaveUp: // the start ends all the same
             return {true, nullptr};
         case HandOverResult::Refused: // the socket is held by something else
             return {};

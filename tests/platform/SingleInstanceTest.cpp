@@ -136,6 +136,41 @@ TEST_F(SingleInstanceTest, AStartThatTookTheNameServesTheOnesThatCameMeanwhile) 
     EXPECT_EQ(executed, QStringList{"[LOAD] /b.syx"});
 }
 
+// A program that took the name and does not answer (still starting, or stopped) keeps a
+// start waiting; after its patience the start asks the user, who may wait on or give up.
+// A start that gives up leaves the answer unread, so the program never acts on it.
+TEST_F(SingleInstanceTest, AStartNotAnsweredWaitsOnOrGivesUpAsTheUserSays) {
+    for (const bool waitsOn : {true, false}) {
+        SCOPED_TRACE(waitsOn ? "waits on" : "gives up");
+        QTemporaryDir folder;
+        const QString at = folder.filePath("Rigwright|DDE");
+        QStringList executed;
+        InstanceServer first([](const QString&) { return true; });
+        QObject::connect(&first, &InstanceServer::Executed,
+                         [&](const QString& s) { executed << s; });
+        ASSERT_EQ(first.ClaimName(at), InstanceServer::Claim::Mine);
+
+        std::atomic<bool> asked{false};
+        std::atomic<int> result{-1};
+        std::thread client([&] {
+            const auto whileUnanswered = [&](int fd) {
+                asked = true;
+                if (!waitsOn) return false;
+                pollfd p{fd, POLLIN, 0};
+                return poll(&p, 1, 5000) == 1;
+            };
+            result = int(HandOverToRunningInstance("[LOAD] /b.syx", at, whileUnanswered, 100));
+        });
+        EXPECT_TRUE(SpinUntil([&] { return asked.load(); }, 3000)) << "the user is asked";
+        first.Serve();
+        SpinUntil([&] { return result != -1; });
+        client.join();
+        SpinUntil([] { return false; }, 300);
+        EXPECT_EQ(result, int(waitsOn ? HandOverResult::Accepted : HandOverResult::GaveUp));
+        EXPECT_EQ(executed.size(), waitsOn ? 1 : 0);
+    }
+}
+
 TEST_F(SingleInstanceTest, NoInstanceMeansNoHandOver) {
     QElapsedTimer t;
     t.start();
