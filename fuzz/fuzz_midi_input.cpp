@@ -94,6 +94,10 @@ struct Host : IMidiHost {
     void BulkRxOverflow(std::size_t) override {}
     void QueueEmpty() override {}
     void MidiPortLost(bool, std::string_view) override {}
+    void MidiOutputStalled(std::string_view) override {}
+    void MidiPortWontOpen(bool, std::string_view) override {}
+    void MidiPortsMissing(std::string_view, std::string_view) override {}
+    void NoMidiPorts() override {}
     IPedalTarget* PedalTarget() override { return &target; }
     bool TakeFileBuffer() override { return true; }
     void ReleaseFileBuffer() override {}
