@@ -53,7 +53,8 @@ TEST_F(DocumentReadTest, AFileWithNoPatchReadWholeOpensNoWindowAndSaysWhy) {
         std::string reason;
     };
     const Case cases[] = {
-        {"notes.txt", {'h', 'e', 'l', 'l', 'o'},
+        {"notes.txt",
+         {'h', 'e', 'l', 'l', 'o'},
          "It is not a .syx file: it holds no System Exclusive messages."},
         {"spoilt.syx", EachMessage(gt6, SpoilChecksum),
          "2 incomplete patches were left out: some of their data-set messages are missing.\r\n"
