@@ -154,6 +154,40 @@ TEST_F(JackTest, AfterTheUnitsPortsOrTheServerWentAwayTheNextClickReachesTheUnit
     CloseSets();
 }
 
+// The unit is off when the program starts: its chosen ports stay chosen, start-up says
+// once which are missing, File > Load stays there, and once the unit is on the next
+// click reaches it.
+TEST_F(JackTest, PortsChosenWhileTheUnitWasOffAreFoundByNameOnceItIsOn) {
+    MidiSettings& s = mdi->Midi().Settings();
+    {
+        JackUnit off(FormatGT6, "unit"); // only for the names its ports will have
+        s.MidiInPortName = off.OutputName();
+        s.MidiOutPortName = off.InputName();
+    }
+    const std::string inName = s.MidiInPortName, outName = s.MidiOutPortName;
+    s.MidiInPortID = 0;
+    s.MidiOutPortID = 0;
+    mdi->Midi().CheckMidiSettings();
+    mdi->CheckFileMenus(mdi.get(), 0);
+    RunUntil([] { return false; }, 300);
+    EXPECT_EQ(s.MidiInPortName, inName);
+    EXPECT_EQ(s.MidiOutPortName, outName);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].contains(QString::fromStdString(inName)) &&
+                boxes[0].contains(QString::fromStdString(outName)))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(mdi->Menus().mnuBulkRx->isEnabled());
+
+    SyxForm* set = OpenSet(FormatGT6, Cells(4));
+    ASSERT_NE(set, nullptr);
+    RunUntil([] { return false; }, 300);
+    JackUnit unit(FormatGT6, "unit");
+    Click(set, 0, 2);
+    ASSERT_TRUE(RunUntil([&] { return Accepted(unit) == 23; }, 5000)) << Accepted(unit);
+    EXPECT_TRUE(PlaysCurrent(unit, set));
+    CloseSets();
+}
+
 // The server stops (as one that hangs) during a bulk send, and later dies: the window
 // answers throughout, the send ends stopped saying why, and with a server back a click
 // reaches the unit; Exit ends the program while the server is stopped. (The window is
