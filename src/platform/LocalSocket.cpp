@@ -142,17 +142,21 @@ bool PeerIsSameUser(int fd) {
 bool SendAll(int fd, const char* data, std::size_t size, int timeoutMs) {
     const Clock::time_point deadline = DeadlineIn(timeoutMs);
     while (size > 0) {
-        const ssize_t sent = send(fd, data, size, MSG_NOSIGNAL);
-        if (sent > 0) {
-            data += sent;
-            size -= std::size_t(sent);
-            continue;
-        }
-        if (sent < 0 && errno == EINTR) continue;
-        if (sent < 0 && WouldBlock() && WaitFor(fd, POLLOUT, deadline)) continue;
-        return false;
+        const long sent = SendWhatFits(fd, data, size);
+        if (sent < 0 || (sent == 0 && !WaitFor(fd, POLLOUT, deadline))) return false;
+        data += sent;
+        size -= std::size_t(sent);
     }
     return true;
+}
+
+long SendWhatFits(int fd, const char* data, std::size_t size) {
+    for (;;) {
+        const ssize_t sent = send(fd, data, size, MSG_NOSIGNAL);
+        if (sent >= 0) return long(sent);
+        if (errno == EINTR) continue;
+        return WouldBlock() ? 0 : -1;
+    }
 }
 
 bool ReceiveAll(int fd, char* data, std::size_t size, int timeoutMs) {

@@ -48,6 +48,10 @@ constexpr int NoTimeLimit = -1;
 // All of data sent within timeoutMs.
 bool SendAll(int fd, const char* data, std::size_t size, int timeoutMs);
 
+// What there is room for of data, without waiting: the count sent, 0 when there is no
+// room, -1 when the peer has left or the socket failed.
+long SendWhatFits(int fd, const char* data, std::size_t size);
+
 // Exactly size bytes received within timeoutMs; false too when the peer leaves first.
 bool ReceiveAll(int fd, char* data, std::size_t size, int timeoutMs);
 

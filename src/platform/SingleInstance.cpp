@@ -17,9 +17,12 @@ namespace {
 
 constexpr quint32 MaxExecuteBytes = 1 << 20;
 constexpr int ServeTimeoutMs = 5000;
+// How long a peer may stay once it has its answer. A start reads it and leaves at once;
+// one that stays would hold a place among those served.
+constexpr int AnsweredStayMs = 1000;
 constexpr int LengthBytes = 4;
-// How long a start tries to get into a queue that stays full before it tries again.
-constexpr int ConnectTimeoutMs = 2000;
+// How often a start tries again to get into a queue that is full.
+constexpr int FullQueueRetryMs = 10;
 // Peers served at once; the others wait in the listener's queue.
 constexpr int MaxConnections = 32;
 // After the program ran out of descriptors, accepting is tried again this much later.
@@ -32,10 +35,18 @@ QByteArray Frame(const QString& text) {
     return frame + utf8;
 }
 
+// A wait with nobody to tell.
+bool WaitOnly(int fd, short events, int timeoutMs) {
+    pollfd ready{fd, events, 0};
+    poll(&ready, 1, timeoutMs);
+    return true;
+}
+
 // One peer's hand-over, gathered as it arrives without holding up the event loop. The
 // connection closes without an answer when the peer leaves or sends a length past the
-// limit, or at the deadline, whichever comes first. Once answered 'Y', it waits for the
-// peer to leave, and the request is acted on only when the peer had read the answer.
+// limit, or at the deadline, whichever comes first. Once answered 'Y', it waits a moment
+// for the peer to leave, and the request is acted on unless the peer left with the
+// answer unread; a peer still there then has the answer to read when it runs.
 class Connection : public QObject {
   public:
     Connection(FileDescriptor socket, std::function<bool(const QString&)> answer,
@@ -45,9 +56,9 @@ class Connection : public QObject {
           ended_(std::move(ended)), socket_(std::move(socket)),
           notifier_(socket_.Get(), QSocketNotifier::Read) {
         connect(&notifier_, &QSocketNotifier::activated, this, &Connection::Read);
-        QTimer::singleShot(ServeTimeoutMs, this, [this] {
-            if (!answered_) End();
-        });
+        deadline_.setSingleShot(true);
+        connect(&deadline_, &QTimer::timeout, this, &Connection::Expired);
+        deadline_.start(ServeTimeoutMs);
     }
 
   private:
@@ -76,10 +87,16 @@ class Connection : public QObject {
         // when the peer has left, having given up.
         if (!SendAll(socket_.Get(), &reply, 1, 0) || !accepted) return End();
         answered_ = true;
+        deadline_.start(AnsweredStayMs);
     }
 
-    // A peer that gave up and left with the answer unread goes on as a program of its
-    // own, so its request must not be acted on here as well.
+    void Expired() {
+        if (answered_ && PeerEndOf(socket_.Get()) != PeerEnd::LeftUnread) act_(request_);
+        End();
+    }
+
+    // A peer that gave up and left with the answer unread ended the start, which opens
+    // its file nowhere, so its request is not acted on here either.
     void PeerMayHaveLeft() {
         switch (PeerEndOf(socket_.Get())) {
         case PeerEnd::Here:
@@ -95,6 +112,7 @@ class Connection : public QObject {
 
     void End() {
         if (!socket_.Valid()) return;
+        deadline_.stop();
         notifier_.setEnabled(false);
         socket_.Reset();
         ended_();
@@ -107,6 +125,7 @@ class Connection : public QObject {
     QByteArray frame_;
     QString request_;
     bool answered_ = false;
+    QTimer deadline_;
     FileDescriptor socket_;
     QSocketNotifier notifier_; // after socket_, so it goes before the socket closes
 };
@@ -118,24 +137,32 @@ QString InstanceSocketName() {
 }
 
 HandOverResult HandOverToRunningInstance(const QString& executeString, const QString& name,
-                                         const AnswerWait& whileUnanswered, int patienceMs) {
-    bool busy = false;
-    const FileDescriptor socket =
-        ConnectLocal(QFile::encodeName(name).constData(), ConnectTimeoutMs, &busy);
-    if (!socket.Valid()) return busy ? HandOverResult::Busy : HandOverResult::NoInstance;
-    const QByteArray frame = Frame(executeString);
-    if (!SendAll(socket.Get(), frame.constData(), std::size_t(frame.size()), NoTimeLimit))
-        return HandOverResult::Lost;
-    char answer = 0;
-    const bool answered =
-        ReceiveAll(socket.Get(), &answer, 1, whileUnanswered ? patienceMs : NoTimeLimit);
-    if (!answered) {
-        // A program that ended leaves the connection readable: nobody is then asked.
-        pollfd ended{socket.Get(), POLLIN, 0};
-        if (whileUnanswered && poll(&ended, 1, 0) == 0 && !whileUnanswered(socket.Get()))
-            return HandOverResult::GaveUp;
-        if (!ReceiveAll(socket.Get(), &answer, 1, NoTimeLimit)) return HandOverResult::Lost;
+                                         const HolderWait& wait) {
+    const HolderWait& waitOn = wait ? wait : HolderWait(WaitOnly);
+    const QByteArray path = QFile::encodeName(name);
+    FileDescriptor socket;
+    for (;;) {
+        bool busy = false;
+        socket = ConnectLocal(path.constData(), 0, &busy);
+        if (socket.Valid()) break;
+        // A queue that is full has its program there, serving others.
+        if (!busy) return HandOverResult::NoInstance;
+        if (!waitOn(-1, 0, FullQueueRetryMs)) return HandOverResult::GaveUp;
     }
+    // A long request waits for the program to read it when it does not.
+    const QByteArray frame = Frame(executeString);
+    for (qsizetype sent = 0; sent < frame.size();) {
+        const long now =
+            SendWhatFits(socket.Get(), frame.constData() + sent, std::size_t(frame.size() - sent));
+        if (now < 0) return HandOverResult::Lost;
+        sent += now;
+        if (sent < frame.size() && !waitOn(socket.Get(), POLLOUT, NoTimeLimit))
+            return HandOverResult::GaveUp;
+    }
+    // A program that ended leaves the connection readable too.
+    if (!waitOn(socket.Get(), POLLIN, NoTimeLimit)) return HandOverResult::GaveUp;
+    char answer = 0;
+    if (!ReceiveAll(socket.Get(), &answer, 1, NoTimeLimit)) return HandOverResult::Lost;
     // Leaving now, with the answer read, is what lets the program act on it.
     return answer == 'Y' ? HandOverResult::Accepted : HandOverResult::Refused;
 }
@@ -157,8 +184,10 @@ InstanceServer::Claim InstanceServer::ClaimName(const QString& name) {
     if (IsListening()) return Claim::Taken;
     const QByteArray path = QFile::encodeName(name);
     QLockFile lock(name + ".lock");
-    // Another start is claiming it this moment.
-    if (!lock.tryLock(2000)) return Claim::Taken;
+    // Another start is claiming it this moment; a lock that can't be made at all leaves
+    // nobody to hand over to.
+    if (!lock.tryLock(2000))
+        return lock.error() == QLockFile::LockFailedError ? Claim::Taken : Claim::Failed;
     // Listening would replace the socket file whoever serves it, so a live instance is
     // asked first; a file nobody answers on is left over and removed.
     bool busy = false;

@@ -3,10 +3,11 @@
 // execute string ("[LOAD] " and the command line, or "[ACTIVATE]") to the program that
 // holds the instance socket in the user's runtime folder, or, when none holds it, takes
 // the socket itself before it does anything else; a start that finds it taken hands over
-// again. The program serves once its main window is up, answers first and acts
-// afterwards, and acts only on a request whose peer took the answer: a start that gave
-// up before reading it never has its file open in both. Only a peer of the same user is
-// heard.
+// again; it waits for as long as the holder is there, however busy. The program serves
+// once its main window is up, answers first and acts afterwards, unless the peer left
+// with the answer unread: a start that gave up has its file open nowhere. A peer that
+// stays after its answer is closed a moment later, so that none can hold the program.
+// Only a peer of the same user is heard.
 //
 // Wire: a 32-bit big-endian length and the string in UTF-8; the answer is one byte,
 // 'Y' accepted or 'N' refused, after which the peer reads it and leaves.
@@ -35,30 +36,25 @@ enum class HandOverResult {
     Refused,
     // Nobody holds the socket: the start may take it.
     NoInstance,
-    // The holder's queue stayed full while connecting; it is there, busy.
-    Busy,
     // The holder went away before it answered.
     Lost,
-    // The user gave up waiting for an answer: it is left unread, so the holder does not
-    // act on the request.
+    // The user gave up waiting on the holder: the request is left unanswered or its answer
+    // unread, so the holder does not act on it.
     GaveUp,
 };
 
-// How long a start waits for the answer before it tells the user.
-constexpr int AnswerPatienceMs = 3000;
-
-// Waits on the hand-over's connection fd until it can be read (true) or the user gives
-// up (false).
-using AnswerWait = std::function<bool(int fd)>;
+// How a start waits on the program that holds the socket: until fd is ready for events
+// (as poll takes them), or until timeoutMs has passed (no limit when below 0; fd is
+// below 0 for a pause alone). False when the user gave up.
+using HolderWait = std::function<bool(int fd, short events, int timeoutMs)>;
 
 // Sends the execute string to the program listening on name and waits for its answer
-// for as long as that program is there: one that is stopped or busy answers when it runs
-// again, and one that ends closes the connection. With no answer after patienceMs the
-// wait goes on in whileUnanswered, when given.
+// for as long as that program is there: one that is stopped, or busy with other peers
+// until its queue is full, takes it when it can, and one that ends closes the
+// connection. Every wait on it goes through wait, when given.
 HandOverResult HandOverToRunningInstance(const QString& executeString,
                                          const QString& name = InstanceSocketName(),
-                                         const AnswerWait& whileUnanswered = {},
-                                         int patienceMs = AnswerPatienceMs);
+                                         const HolderWait& wait = {});
 
 class InstanceServer : public QObject {
     Q_OBJECT

@@ -1,7 +1,6 @@
 #include "shell/Startup.h"
 
-#include <chrono>
-#include <thread>
+#include <functional>
 
 #include <QDir>
 #include <QMdiArea>
@@ -43,33 +42,30 @@ Program& Program::operator=(Program&&) noexcept = default;
 namespace {
 
 constexpr int WebHelpTopic = 2015;
-// Rounds of handing over and claiming before a start gives up and runs on its own, and
-// the pause between two.
-constexpr int InstanceRounds = 20;
+// The pause before a start hands over again to a program that took the socket first.
 constexpr int InstanceRoundPauseMs = 50;
 
 // A start hands over to the program that runs, or becomes it by taking the instance
 // socket before it does anything else; a start that finds the socket taken hands over
-// to its holder. So of two starts at the same moment one runs and the other hands over.
-// handedOver (or the user gave up waiting for the holder's answer: the start ends just
-// the same), or the server holding the socket (none when it can't be had: the start then
-// runs on its own).
+// to its holder. So of two starts at the same moment one runs and the other hands over,
+// and while a holder is there a start never runs beside it: it waits, telling the user
+// after a while, for as long as the holder does not take its hand-over. handedOver (or
+// the user gave up waiting: the start ends just the same), or the server holding the
+// socket (none when it can't be had: the start then runs on its own).
 struct Instance {
     bool handedOver = false;
     std::unique_ptr<InstanceServer> server;
 };
 
 Instance HandOverOrClaim(const QString& executeString, const QString& name) {
-    for (int round = 0; round < InstanceRounds; ++round) {
-        if (round > 0) std::this_thread::sleep_for(std::chrono::milliseconds(InstanceRoundPauseMs));
-        switch (HandOverToRunningInstance(executeString, name, WaitForAnswerTellingTheUser)) {
+    HandOverWait wait;
+    for (;;) {
+        switch (HandOverToRunningInstance(executeString, name, std::ref(wait))) {
         case HandOverResult::Accepted:
         case HandOverResult::GaveUp: // the start ends all the same
             return {true, nullptr};
         case HandOverResult::Refused: // the socket is held by something else
             return {};
-        case HandOverResult::Busy:
-            continue;
         case HandOverResult::NoInstance:
         case HandOverResult::Lost:
             break;
@@ -82,10 +78,10 @@ Instance HandOverOrClaim(const QString& executeString, const QString& name) {
         case InstanceServer::Claim::Failed:
             return {};
         case InstanceServer::Claim::Taken:
-            continue;
+            break;
         }
+        if (!wait(-1, 0, InstanceRoundPauseMs)) return {true, nullptr};
     }
-    return {};
 }
 
 QString DataFolder(const StartupOptions& options) {

@@ -136,39 +136,110 @@ TEST_F(SingleInstanceTest, AStartThatTookTheNameServesTheOnesThatCameMeanwhile) 
     EXPECT_EQ(executed, QStringList{"[LOAD] /b.syx"});
 }
 
-// A program that took the name and does not answer (still starting, or stopped) keeps a
-// start waiting; after its patience the start asks the user, who may wait on or give up.
-// A start that gives up leaves the answer unread, so the program never acts on it.
-TEST_F(SingleInstanceTest, AStartNotAnsweredWaitsOnOrGivesUpAsTheUserSays) {
-    for (const bool waitsOn : {true, false}) {
-        SCOPED_TRACE(waitsOn ? "waits on" : "gives up");
+// A program that took the name and does not take a start's hand-over (still starting,
+// stopped, or busy with other peers until its queue is full) keeps the start waiting, in
+// the wait it is given, whatever it waits for: a place in the queue, room for a long
+// request, or the answer. There the user may wait on or give up; a start that gives up
+// leaves its request unanswered, so the program never acts on it.
+TEST_F(SingleInstanceTest, AStartTheProgramDoesNotTakeWaitsOnOrGivesUpAsTheUserSays) {
+    const struct {
+        const char* what;
+        bool fullQueue;
+        int requestBytes;
+    } holds[] = {{"the answer", false, 14},
+                 {"a place in the queue", true, 14},
+                 {"room for a long request", false, 600000}};
+    for (const auto& h : holds) {
+        for (const bool waitsOn : {true, false}) {
+            SCOPED_TRACE(testing::Message() << h.what << (waitsOn ? ", waits on" : ", gives up"));
+            QTemporaryDir folder;
+            const QString at = folder.filePath("Rigwright|DDE");
+            QStringList executed;
+            InstanceServer first([](const QString&) { return true; });
+            QObject::connect(&first, &InstanceServer::Executed,
+                             [&](const QString& s) { executed << s; });
+            ASSERT_EQ(first.ClaimName(at), InstanceServer::Claim::Mine);
+            std::vector<FileDescriptor> queue;
+            for (bool busy = false; h.fullQueue && !busy;) {
+                queue.push_back(ConnectLocal(Path(at).constData(), 0, &busy));
+                if (!queue.back().Valid()) {
+                    ASSERT_TRUE(busy);
+                }
+            }
+            const QString request = "[LOAD] /" + QString(h.requestBytes - 8, 'b');
+            std::atomic<bool> waiting{false};
+            std::atomic<int> result{-1};
+            std::thread client([&] {
+                const auto wait = [&](int fd, short events, int timeoutMs) {
+                    waiting = true;
+                    if (!waitsOn) return false;
+                    pollfd p{fd, events, 0};
+                    poll(&p, 1, timeoutMs < 0 ? 5000 : timeoutMs);
+                    return true;
+                };
+                result = int(HandOverToRunningInstance(request, at, wait));
+            });
+            EXPECT_TRUE(SpinUntil([&] { return waiting.load(); }, 3000))
+                << "the start waits where the user can give up";
+            queue.clear(); // those peers leave
+            first.Serve();
+            SpinUntil([&] { return result != -1; });
+            client.join();
+            SpinUntil([] { return false; }, 300);
+            EXPECT_EQ(result, int(waitsOn ? HandOverResult::Accepted : HandOverResult::GaveUp));
+            EXPECT_EQ(executed.size(), waitsOn ? 1 : 0);
+        }
+    }
+}
+
+// A peer that has its answer and stays (stopped, or keeping the connection on purpose)
+// would hold one of the few connections served at once for as long as it liked: it is
+// closed a moment later. It is still there with the answer delivered, which it reads
+// when it runs, so its request is acted on.
+TEST_F(SingleInstanceTest, APeerThatStaysAfterItsAnswerIsClosedSoonAndActedOn) {
+    for (const bool reads : {true, false}) {
+        SCOPED_TRACE(reads ? "reads the answer and stays" : "stays with the answer unread");
         QTemporaryDir folder;
         const QString at = folder.filePath("Rigwright|DDE");
         QStringList executed;
-        InstanceServer first([](const QString&) { return true; });
-        QObject::connect(&first, &InstanceServer::Executed,
+        InstanceServer server([](const QString&) { return true; });
+        QObject::connect(&server, &InstanceServer::Executed,
                          [&](const QString& s) { executed << s; });
-        ASSERT_EQ(first.ClaimName(at), InstanceServer::Claim::Mine);
+        ASSERT_TRUE(Serving(server, at));
 
-        std::atomic<bool> asked{false};
-        std::atomic<int> result{-1};
-        std::thread client([&] {
-            const auto whileUnanswered = [&](int fd) {
-                asked = true;
-                if (!waitsOn) return false;
-                pollfd p{fd, POLLIN, 0};
-                return poll(&p, 1, 5000) == 1;
-            };
-            result = int(HandOverToRunningInstance("[LOAD] /b.syx", at, whileUnanswered, 100));
-        });
-        EXPECT_TRUE(SpinUntil([&] { return asked.load(); }, 3000)) << "the user is asked";
-        first.Serve();
-        SpinUntil([&] { return result != -1; });
-        client.join();
-        SpinUntil([] { return false; }, 300);
-        EXPECT_EQ(result, int(waitsOn ? HandOverResult::Accepted : HandOverResult::GaveUp));
-        EXPECT_EQ(executed.size(), waitsOn ? 1 : 0);
+        const FileDescriptor peer = ConnectLocal(Path(at).constData(), 1000);
+        const char frame[] = {0, 0, 0, 10, '[', 'A', 'C', 'T', 'I', 'V', 'A', 'T', 'E', ']'};
+        ASSERT_TRUE(SendAll(peer.Get(), frame, sizeof frame, 1000));
+        ASSERT_TRUE(SpinUntil([&] {
+            pollfd p{peer.Get(), POLLIN, 0};
+            return poll(&p, 1, 0) == 1;
+        }));
+        QElapsedTimer sinceAnswer;
+        sinceAnswer.start();
+        char answer = 0;
+        if (reads) {
+            ASSERT_EQ(ReceiveWaiting(peer.Get(), &answer, 1), 1);
+        }
+        const auto closed = [&] {
+            pollfd p{peer.Get(), POLLRDHUP, 0};
+            return poll(&p, 1, 0) == 1;
+        };
+        EXPECT_TRUE(SpinUntil(closed, 6000)) << "the program closed its end";
+        EXPECT_LT(sinceAnswer.elapsed(), 3000);
+        if (!reads) {
+            EXPECT_EQ(ReceiveWaiting(peer.Get(), &answer, 1), 1) << "still there to read";
+        }
+        EXPECT_EQ(answer, 'Y');
+        SpinUntil([] { return false; }, 100);
+        EXPECT_EQ(executed, QStringList{"[ACTIVATE]"});
     }
+}
+
+// A start that finds its runtime folder unusable runs on its own: nobody can be holding
+// the name there.
+TEST_F(SingleInstanceTest, ANameThatCanNotBeMadeIsNotTaken) {
+    InstanceServer server([](const QString&) { return true; });
+    EXPECT_EQ(server.ClaimName(dir.filePath("gone/Rigwright|DDE")), InstanceServer::Claim::Failed);
 }
 
 TEST_F(SingleInstanceTest, NoInstanceMeansNoHandOver) {
@@ -337,8 +408,7 @@ TEST_F(SingleInstanceTest, AnotherUserIsNotHeard) {
 }
 
 // A request is acted on only once its peer has taken the answer: a second start that gave
-// up before reading it (and went on as a program of its own) must not have its file open
-// here too.
+// up before reading it must not have its file open here.
 TEST_F(SingleInstanceTest, ARequestIsActedOnOnlyWhenItsPeerTookTheAnswer) {
     const struct {
         const char* what;

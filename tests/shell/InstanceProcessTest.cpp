@@ -2,17 +2,25 @@
 // no program answers; two starts at the same moment end as one program with both files
 // open once; a file handed to a stopped program opens in exactly one.
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <thread>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -60,6 +68,58 @@ class OpenCounter {
 
 void Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Peers of the same user as a hostile program makes them, in a child process: each sends
+// "[ACTIVATE]", reads the answer when it comes and stays connected. First `served` of
+// them, until each has its answer ('a' on report), then `queued` more as the program's
+// queue takes them ('f' on report when it was full). They stay until release closes.
+// Only system calls in the child: the test program has threads.
+[[noreturn]] void StayingPeers(const char* path, int served, int queued, int report, int release) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path, std::strlen(path));
+    const char frame[] = {0, 0, 0, 10, '[', 'A', 'C', 'T', 'I', 'V', 'A', 'T', 'E', ']'};
+    constexpr int Most = 256;
+    int peers[Most];
+    bool answered[Most] = {};
+    int count = 0;
+    bool toldFull = false;
+    const auto tell = [&](char what) {
+        if (write(report, &what, 1) != 1) _exit(1);
+    };
+    // A peer more when the queue takes it.
+    const auto connectOne = [&] {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            send(fd, frame, sizeof frame, MSG_NOSIGNAL) == ssize_t(sizeof frame)) {
+            peers[count++] = fd;
+            return;
+        }
+        if (fd >= 0) close(fd);
+        if (!toldFull && count >= served) {
+            toldFull = true;
+            tell('f');
+        }
+    };
+    const auto readAnswers = [&] {
+        int got = 0;
+        for (int i = 0; i < count; ++i) {
+            char answer;
+            if (!answered[i] && recv(peers[i], &answer, 1, 0) == 1) answered[i] = true;
+            got += answered[i];
+        }
+        return got;
+    };
+    while (count < served) connectOne();
+    while (readAnswers() < served) poll(nullptr, 0, 5);
+    tell('a');
+    for (;;) {
+        if (count < served + queued) connectOne();
+        readAnswers();
+        pollfd released{release, POLLIN, 0};
+        if (poll(&released, 1, count < served + queued ? 1 : 10) != 0) _exit(0);
+    }
 }
 
 class InstanceProcessTest : public ::testing::Test {
@@ -283,4 +343,59 @@ TEST_F(InstanceProcessTest, AHugeFileOrAPipeLeavesTheProgramRunningAndAnswering)
     QProcess* alone = Start({Set("huge.syx")});
     EXPECT_FALSE(alone->waitForFinished(2000)) << "exit code " << alone->exitCode();
     EXPECT_EQ(alone->state(), QProcess::Running);
+}
+
+// As many peers as the program serves at once take their answer and stay, with a full
+// queue more behind them: they hold the program a moment only, and a start meanwhile
+// hands over a few seconds later; it never runs as a second program.
+TEST_F(InstanceProcessTest, PeersThatStayAfterTheirAnswerHoldUpAStartOnlyAMoment) {
+    OpenCounter opens(dir.filePath("sets"));
+    QProcess* first = Start({});
+    ASSERT_TRUE(RunUntil([&] { return Answers(100); }, 10000));
+
+    int report[2], release[2];
+    ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(release, O_CLOEXEC), 0);
+    const QByteArray path = QFile::encodeName(socket);
+    const pid_t peers = fork();
+    if (peers == 0) {
+        close(report[0]);
+        close(release[1]);
+        StayingPeers(path.constData(), 32, 55, report[1], release[0]);
+    }
+    ASSERT_GT(peers, 0);
+    close(report[1]);
+    close(release[0]);
+    struct Release {
+        pid_t peers;
+        int report, release;
+        ~Release() {
+            close(release);
+            waitpid(peers, nullptr, 0);
+            close(report);
+        }
+    } ending{peers, report[0], release[1]};
+    const auto told = [&](char what) {
+        pollfd p{report[0], POLLIN, 0};
+        char got = 0;
+        return poll(&p, 1, 10000) == 1 && read(report[0], &got, 1) == 1 && got == what;
+    };
+    ASSERT_TRUE(told('a')) << "the first peers have their answers";
+    QElapsedTimer sinceAnswered;
+    sinceAnswered.start();
+    ASSERT_TRUE(told('f')) << "and the queue is full";
+
+    QProcess* second = Start({Set("b.syx")});
+    EXPECT_TRUE(RunUntil([&] { return opens.Opens("b.syx") > 0; }, 50000));
+    const qint64 handOverMs = sinceAnswered.elapsed();
+    std::printf("hand-over %lld ms after the first peers had their answers\n",
+                static_cast<long long>(handOverMs));
+    EXPECT_LT(handOverMs, 6000);
+    // The second start ends as it hands over, and runs as no program of its own.
+    EXPECT_TRUE(RunUntil([&] { return second->state() == QProcess::NotRunning; }, 3000));
+    EXPECT_EQ(second->exitCode(), 0);
+    RunUntil([] { return false; }, 300);
+    EXPECT_EQ(opens.Opens("b.syx"), 1);
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_EQ(Running(), 1);
 }
