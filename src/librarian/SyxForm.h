@@ -107,6 +107,7 @@ class SyxForm : public QWidget, public IDocumentWindow {
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -149,6 +150,13 @@ class SyxForm : public QWidget, public IDocumentWindow {
     std::array<QLabel*, 3> notices_{}; // imported from GT-3, GT-5, GT-6
     SideButton* detailsButton_;
 
+    // The left press on a cell that a drag starts from once the pointer has gone the
+    // platform's drag distance from it with a modifier held, until the button is let go.
+    struct DragPress {
+        QPoint at;
+        int row, col;
+    };
+    std::optional<DragPress> press_;
     int dropScreenRow_ = -1, dropRow_ = 0, dropCol_ = 0;
     int scrollStep_ = 0, scrollTarget_ = 0;
     int payloadsBuilt_ = 0;

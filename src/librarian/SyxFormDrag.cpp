@@ -2,6 +2,7 @@
 // record supplied when a target asks for it, the grid, strips and bin as targets, and
 // the source's side when the drag ends. The decisions live in the PatchSet.
 
+#include <QApplication>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -110,14 +111,22 @@ void SyxForm::PlaceBottomStrip(int clientHeight) {
 }
 
 void SyxForm::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() != Qt::LeftButton) return;
+    // The patch dragged is the one pressed, wherever the pointer is when the platform
+    // first reports it moving: a quick hand may be rows away by then.
+    if (!press_ || event->buttons() != Qt::LeftButton) return;
     const int shift = ShiftOf(event->modifiers());
     if (shift == 0) return;
-    const QPointF t = ToTwips(event->position());
-    const auto hit = HitTest(set_.Layout(), lastVisibleRow_, vScroll_->value(), t.x(), t.y());
-    if (!hit || !set_.StartDrag(hit->row, hit->col)) return;
+    const QPoint moved = event->position().toPoint() - press_->at;
+    if (moved.manhattanLength() < QApplication::startDragDistance()) return;
+    const DragPress from = *press_;
+    press_.reset();
+    if (!set_.StartDrag(from.row, from.col)) return;
     if (const std::string text = DragStatusText(shift); !text.empty()) SetStatus(text);
     RunDrag();
+}
+
+void SyxForm::mouseReleaseEvent(QMouseEvent*) {
+    press_.reset();
 }
 
 void SyxForm::RunDrag() {

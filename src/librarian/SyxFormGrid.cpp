@@ -7,10 +7,10 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "controls/FitText.h"
 #include "controls/WinColour.h"
 #include "librarian/DetailsPanel.h"
 #include "librarian/EditorHook.h"
-#include "controls/FitText.h"
 #include "librarian/SideButton.h"
 #include "librarian/SyxForm.h"
 #include "shell/ScreenTwips.h"
@@ -154,11 +154,13 @@ void SyxForm::paintEvent(QPaintEvent*) {
 }
 
 void SyxForm::mousePressEvent(QMouseEvent* event) {
-    // A press with a modifier belongs to drag and drop.
-    if (event->modifiers() != Qt::NoModifier) return;
     const QPointF t = ToTwips(event->position());
     const auto hit = HitTest(set_.Layout(), lastVisibleRow_, vScroll_->value(), t.x(), t.y());
-    if (!hit) return;
+    press_.reset();
+    if (hit && event->button() == Qt::LeftButton)
+        press_ = DragPress{event->position().toPoint(), hit->row, hit->col};
+    // A press with a modifier belongs to drag and drop.
+    if (event->modifiers() != Qt::NoModifier || !hit) return;
     if (event->button() != Qt::LeftButton) {
         // Another button on the selected patch opens the editor on it.
         if (hit->row == set_.SelRow() && hit->col == set_.SelCol() && set_.Current() &&

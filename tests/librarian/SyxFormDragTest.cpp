@@ -47,21 +47,31 @@ class SyxFormDragTest : public SyxFormTest {
         dropAction = drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
     }
 
-    // A press with the modifiers on a source cell and a move with the button held:
-    // the drag runs from there to the planned target.
+    // A press with the modifiers on a source cell and a move with the button held, by
+    // the platform's drag distance: the drag runs from there to the planned target.
     void Drag(SyxForm* source, int screenRow, int col, QWidget* target, QPoint point,
               Qt::KeyboardModifiers held, std::optional<Qt::KeyboardModifiers> dropped = {}) {
+        const QPoint p = source->CellCentre(screenRow, col);
+        DragTo(source, p, p + QPoint(QApplication::startDragDistance(), 0), target, point, held,
+               held, dropped.value_or(held));
+    }
+    // The same from a press at from, with one motion to moved; the keys held at the
+    // press, while the patch is dragged, and at the drop.
+    void DragTo(SyxForm* source, QPoint from, QPoint moved, QWidget* target, QPoint point,
+                Qt::KeyboardModifiers pressed, Qt::KeyboardModifiers held,
+                Qt::KeyboardModifiers dropped) {
         onto = target;
         at = point;
         over = held;
-        atDrop = dropped.value_or(held);
-        const QPoint p = source->CellCentre(screenRow, col);
-        QTest::mousePress(source, Qt::LeftButton, held, p);
-        QMouseEvent move(QEvent::MouseMove, QPointF(p + QPoint(4, 0)),
-                         QPointF(source->mapToGlobal(p + QPoint(4, 0))), Qt::NoButton,
+        atDrop = dropped;
+        QTest::mousePress(source, Qt::LeftButton, pressed, from);
+        MoveWithButton(source, moved, held);
+        QTest::mouseRelease(source, Qt::LeftButton, held, moved);
+    }
+    static void MoveWithButton(QWidget* w, QPoint to, Qt::KeyboardModifiers held) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(w->mapToGlobal(to)), Qt::NoButton,
                          Qt::LeftButton, held);
-        QApplication::sendEvent(source, &move);
-        QTest::mouseRelease(source, Qt::LeftButton, held, p);
+        QApplication::sendEvent(w, &move);
     }
 
     static uint8_t NameByte(SyxForm* form, int row, int col) {
@@ -139,6 +149,58 @@ TEST_F(SyxFormDragTest, CopyMoveSwapAndTheBinWithinAndBetweenWindowsOfTwoModels)
         mdi->Area()->closeAllSubWindows();
         QApplication::processEvents();
     }
+}
+
+TEST_F(SyxFormDragTest, TheDragCarriesThePressedPatchWhereverTheFirstMotionLands) {
+    // A quick hand: the first motion the platform reports is two rows below the press.
+    struct Case {
+        const char* what;
+        Qt::KeyboardModifiers pressed, held;
+        Qt::DropAction action;
+        uint8_t sourceAfter;
+    };
+    const Case cases[] = {
+        {"Ctrl held from the press", Qt::ControlModifier, Qt::ControlModifier, Qt::CopyAction, 'A'},
+        {"Shift held from the press", Qt::ShiftModifier, Qt::ShiftModifier, Qt::MoveAction, 0},
+        {"Ctrl pressed once the button was down", Qt::NoModifier, Qt::ControlModifier,
+         Qt::CopyAction, 'A'},
+    };
+    for (const Case& c : cases) {
+        SyxForm* form = Open("jump.syx", Join({Named(6, 0, 0, 'A'), Named(6, 2, 0, 'C')}));
+        DragTo(form, form->CellCentre(0, 0), form->CellCentre(2, 0), form, form->CellCentre(10, 3),
+               c.pressed, c.held, c.held);
+        EXPECT_EQ(dropAction, c.action) << c.what;
+        EXPECT_EQ(NameByte(form, 10, 3), 'A') << c.what;
+        EXPECT_EQ(NameByte(form, 0, 0), c.sourceAfter) << c.what;
+        EXPECT_EQ(NameByte(form, 2, 0), 'C') << c.what;
+        mdi->Area()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(SyxFormDragTest, NoDragStartsBeforeThePointerHasMovedTheDragDistance) {
+    SyxForm* form = Open("near.syx", Join({Named(6, 0, 0, 'A')}));
+    int drags = 0;
+    const DragRunner outer = SyxForm::SetDragRunner([&](SyxForm&, QMimeData* data) {
+        delete data;
+        ++drags;
+    });
+    const QPoint p = form->CellCentre(0, 0);
+    const int d = QApplication::startDragDistance();
+    QTest::mousePress(form, Qt::LeftButton, Qt::ShiftModifier, p);
+    MoveWithButton(form, p + QPoint(d - 1, 0), Qt::ShiftModifier);
+    EXPECT_EQ(drags, 0) << "short of the distance";
+    MoveWithButton(form, p + QPoint(0, d), Qt::ShiftModifier);
+    EXPECT_EQ(drags, 1) << "at the distance";
+    MoveWithButton(form, p + QPoint(0, 2 * d), Qt::ShiftModifier);
+    QTest::mouseRelease(form, Qt::LeftButton, Qt::ShiftModifier, p + QPoint(0, 2 * d));
+    EXPECT_EQ(drags, 1) << "one press, one drag";
+    // A press on an empty cell drags nothing, even when the pointer reaches a patch.
+    QTest::mousePress(form, Qt::LeftButton, Qt::ShiftModifier, form->CellCentre(1, 0));
+    MoveWithButton(form, p, Qt::ShiftModifier);
+    QTest::mouseRelease(form, Qt::LeftButton, Qt::ShiftModifier, p);
+    EXPECT_EQ(drags, 1) << "from an empty cell";
+    SyxForm::SetDragRunner(outer);
 }
 
 TEST_F(SyxFormDragTest, TheHighlightFollowsThePointerAndThePayloadIsBuiltOnlyAtTheDrop) {

@@ -189,10 +189,10 @@ TEST_F(BulkSendSetTest, ASetEmptiedSinceTheDialogOpenedSaysThereIsNothingToSend)
         QApplication::sendEvent(bin, &drop);
     });
     const QPoint cell = form->CellCentre(0, 0);
+    const QPoint moved = cell + QPoint(QApplication::startDragDistance(), 0);
     QTest::mousePress(form, Qt::LeftButton, Qt::ShiftModifier, cell);
-    QMouseEvent drag(QEvent::MouseMove, QPointF(cell + QPoint(4, 0)),
-                     QPointF(form->mapToGlobal(cell + QPoint(4, 0))), Qt::NoButton, Qt::LeftButton,
-                     Qt::ShiftModifier);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(moved), QPointF(form->mapToGlobal(moved)),
+                     Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
     QApplication::sendEvent(form, &drag);
     QTest::mouseRelease(form, Qt::LeftButton, Qt::ShiftModifier, cell);
     ASSERT_EQ(form->PatchNumber() / 256, 0);
