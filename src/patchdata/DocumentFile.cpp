@@ -42,9 +42,11 @@ std::string Refusal(const struct stat& st, DocumentKind kind) {
     if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "is a device, not a file";
     if (!S_ISREG(st.st_mode)) return "is not a file";
     const uint64_t largest = LargestBytes(kind);
-    if (uint64_t(st.st_size) > largest)
-        return "is " + SizeInWords(uint64_t(st.st_size)) + ", too large for " + KindName(kind) +
-               ", which is never larger than " + SizeInWords(largest);
+    if (uint64_t(st.st_size) > largest) {
+        const auto [size, most] = TwoSizesInWords(uint64_t(st.st_size), largest);
+        return "is " + size + ", too large for " + KindName(kind) +
+               ", which is never larger than " + most;
+    }
     return {};
 }
 
@@ -69,6 +71,32 @@ class Descriptor {
   private:
     int fd_;
 };
+
+std::string BytesAlone(uint64_t bytes) {
+    return GroupedDigits(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
+// The size in the largest unit it fills, "32 MB" or "1.5 KB": one decimal below ten
+// where it says something, or always; empty under 1 KB.
+std::string ShortSize(uint64_t bytes, bool oneDecimal) {
+    static const char* const units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
+    if (bytes < 1024) return {};
+    double value = double(bytes) / 1024;
+    std::size_t unit = 0;
+    while (value >= 1024 && unit + 1 < std::size(units)) {
+        value /= 1024;
+        ++unit;
+    }
+    char figure[32];
+    std::snprintf(figure, sizeof figure, oneDecimal || value < 10 ? "%.1f" : "%.0f", value);
+    std::string shown = figure;
+    if (shown.ends_with(".0")) shown.resize(shown.size() - 2);
+    return shown + " " + units[unit];
+}
+
+std::string InWords(uint64_t bytes, const std::string& shown) {
+    return shown.empty() ? BytesAlone(bytes) : GroupedDigits(bytes) + " bytes (" + shown + ")";
+}
 
 } // namespace
 
@@ -137,20 +165,18 @@ bool BeginsAsZipArchive(std::span<const uint8_t> bytes) {
 }
 
 std::string SizeInWords(uint64_t bytes) {
-    static const char* const units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
-    if (bytes < 1024) return GroupedDigits(bytes) + (bytes == 1 ? " byte" : " bytes");
-    double value = double(bytes) / 1024;
-    std::size_t unit = 0;
-    while (value >= 1024 && unit + 1 < std::size(units)) {
-        value /= 1024;
-        ++unit;
-    }
-    // One decimal below ten, where it says something.
-    char figure[32];
-    std::snprintf(figure, sizeof figure, value < 10 ? "%.1f" : "%.0f", value);
-    std::string shown = figure;
-    if (shown.ends_with(".0")) shown.resize(shown.size() - 2);
-    return GroupedDigits(bytes) + " bytes (" + shown + " " + units[unit] + ")";
+    return InWords(bytes, ShortSize(bytes, false));
+}
+
+std::pair<std::string, std::string> TwoSizesInWords(uint64_t a, uint64_t b) {
+    const std::string shortA = ShortSize(a, false);
+    if (a == b || shortA.empty() || shortA != ShortSize(b, false))
+        return {SizeInWords(a), SizeInWords(b)};
+    // Whole figures read the same: one decimal, or where that reads the same too, the
+    // first size in bytes alone.
+    const std::string tenthsA = ShortSize(a, true), tenthsB = ShortSize(b, true);
+    if (tenthsA != tenthsB) return {InWords(a, tenthsA), InWords(b, tenthsB)};
+    return {BytesAlone(a), SizeInWords(b)};
 }
 
 } // namespace rw

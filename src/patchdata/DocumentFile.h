@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "patchdata/FileStamp.h"
@@ -41,5 +42,9 @@ bool BeginsAsZipArchive(std::span<const uint8_t> bytes);
 
 // A size as a user reads it: "1,099,511,627,776 bytes (1 TB)", "700 bytes".
 std::string SizeInWords(uint64_t bytes);
+
+// Two sizes that a text compares, each in words; where they differ, their short forms
+// do too: "33,554,433 bytes" against "33,554,432 bytes (32 MB)", not "(32 MB)" twice.
+std::pair<std::string, std::string> TwoSizesInWords(uint64_t a, uint64_t b);
 
 } // namespace rw

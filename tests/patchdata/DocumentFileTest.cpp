@@ -75,7 +75,7 @@ TEST(DocumentFile, OnlyARegularFileOfASizeTheProgramHoldsIsRead) {
          "is 1,099,511,627,776 bytes (1 TB), too large for a patch set, which is never larger "
          "than 33,554,432 bytes (32 MB)"},
         {dir.File("past.txt"), DocumentKind::Text,
-         "is 33,554,433 bytes (32 MB), too large for a text, which is never larger than "
+         "is 33,554,433 bytes, too large for a text, which is never larger than "
          "33,554,432 bytes (32 MB)"},
     };
     for (const Case& c : cases) {
@@ -104,8 +104,8 @@ TEST(DocumentFile, AnArchiveIsCheckedWithoutBeingRead) {
     EXPECT_TRUE(ok.ok);
     EXPECT_TRUE(ok.bytes.empty());
     EXPECT_EQ(CheckDocumentFile(dir.File("past.zip"), DocumentKind::Archive).error,
-              "is 4,294,967,297 bytes (4 GB), too large for an archive, which is never larger "
-              "than 4,294,967,296 bytes (4 GB)");
+              "is 4,294,967,297 bytes, too large for an archive, which is never larger than "
+              "4,294,967,296 bytes (4 GB)");
     EXPECT_EQ(CheckDocumentFile(dir.File("pipe.zip"), DocumentKind::Archive).error,
               "is a named pipe, not a file");
 }
@@ -121,4 +121,32 @@ TEST(DocumentFile, SizesInWords) {
         {uint64_t(1) << 40, "1,099,511,627,776 bytes (1 TB)"},
     };
     for (const auto& [bytes, words] : cases) EXPECT_EQ(SizeInWords(bytes), words) << bytes;
+}
+
+TEST(DocumentFile, TwoSizesNeverReadTheSameWhereTheyDiffer) {
+    constexpr uint64_t MB = uint64_t(1) << 20, GB = uint64_t(1) << 30;
+    struct Case {
+        uint64_t size, largest;
+        const char *sizeWords, *largestWords;
+    };
+    const Case cases[] = {
+        {uint64_t(1) << 40, 32 * MB, "1,099,511,627,776 bytes (1 TB)", "33,554,432 bytes (32 MB)"},
+        {33 * MB, 32 * MB, "34,603,008 bytes (33 MB)", "33,554,432 bytes (32 MB)"},
+        // The figure with one decimal, where whole ones read the same.
+        {32 * MB + MB / 2, 32 * MB, "34,078,720 bytes (32.5 MB)", "33,554,432 bytes (32 MB)"},
+        {32 * MB + MB / 10, 32 * MB, "33,659,289 bytes (32.1 MB)", "33,554,432 bytes (32 MB)"},
+        // The bytes alone, where one decimal reads the same too.
+        {32 * MB + 1, 32 * MB, "33,554,433 bytes", "33,554,432 bytes (32 MB)"},
+        {32 * MB + MB / 21, 32 * MB, "33,604,364 bytes", "33,554,432 bytes (32 MB)"},
+        {4 * GB + 1, 4 * GB, "4,294,967,297 bytes", "4,294,967,296 bytes (4 GB)"},
+        {4 * GB + GB / 2, 4 * GB, "4,831,838,208 bytes (4.5 GB)", "4,294,967,296 bytes (4 GB)"},
+        {1025, 1024, "1,025 bytes", "1,024 bytes (1 KB)"},
+        {1024, 1023, "1,024 bytes (1 KB)", "1,023 bytes"},
+        {32 * MB, 32 * MB, "33,554,432 bytes (32 MB)", "33,554,432 bytes (32 MB)"},
+    };
+    for (const Case& c : cases) {
+        const auto [size, largest] = TwoSizesInWords(c.size, c.largest);
+        EXPECT_EQ(size, c.sizeWords) << c.size;
+        EXPECT_EQ(largest, c.largestWords) << c.size;
+    }
 }
