@@ -3,10 +3,12 @@
 #include "patchdata/AddressMap.h"
 #include "patchdata/BlockTables.h"
 #include "patchdata/Models.h"
+#include "patchdata/SlotCopies.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 namespace rw {
 namespace {
@@ -22,11 +24,22 @@ bool SlotLess(const PatchPtr& a, const PatchPtr& b) {
     return a->Bank() < b->Bank() || (a->Bank() == b->Bank() && a->Num() < b->Num());
 }
 
-// Inside a message every byte is below 80h. A status byte other than a real-time one
-// (F8h to FFh, which may come between the bytes of a message) ends it: F7h as its end,
-// any other as the sign that the message was cut short and the status byte begins what
-// follows. Gives the index of that byte, or the buffer's size when none follows.
-std::size_t FindStatusByte(std::span<const uint8_t> buffer, std::size_t start) {
+constexpr bool IsRealTime(uint8_t b) {
+    return b >= 0xF8;
+}
+
+// Where a message stops: at the index of a status byte other than a real-time one
+// (F8h to FFh), or at the buffer's size when none follows.
+struct MessageEnd {
+    std::size_t at;
+    bool realTime; // a real-time byte lies between the message's own bytes
+};
+
+// Inside a message every byte is below 80h. A status byte other than a real-time one,
+// which may come between any two bytes and belongs to no message, ends it: F7h as its
+// end, any other as the sign that the message was cut short and the status byte begins
+// what follows.
+MessageEnd FindStatusByte(std::span<const uint8_t> buffer, std::size_t start) {
     constexpr uint64_t kTopBits = 0x8080808080808080u;
     std::size_t k = start + 1;
     // Eight bytes at a time while none of them has its top bit set.
@@ -34,11 +47,26 @@ std::size_t FindStatusByte(std::span<const uint8_t> buffer, std::size_t start) {
         std::memcpy(&word, buffer.data() + k, sizeof word);
         if (word & kTopBits) break;
     }
+    bool realTime = false;
     for (; k < buffer.size(); ++k) {
         const uint8_t b = buffer[k];
-        if (b >= 0x80 && b < 0xF8) return k;
+        if (IsRealTime(b))
+            realTime = true;
+        else if (b >= 0x80)
+            return {k, realTime};
     }
-    return buffer.size();
+    return {buffer.size(), realTime};
+}
+
+// The message's own bytes: the span itself, or its bytes less the real-time ones, kept
+// in into.
+std::span<const uint8_t> OwnBytes(std::span<const uint8_t> m, bool realTime,
+                                  std::vector<uint8_t>& into) {
+    if (!realTime) return m;
+    into.clear();
+    std::copy_if(m.begin(), m.end(), std::back_inserter(into),
+                 [](uint8_t b) { return !IsRealTime(b); });
+    return into;
 }
 
 // A file-information record: F0 00 dd 00 model 12. Its length bytes are raw and may
@@ -66,6 +94,11 @@ std::size_t FileInfoEnd(std::span<const uint8_t> buffer, std::size_t i, std::siz
     return end < buffer.size() && buffer[end] == kEnd ? end : e;
 }
 
+// The message block a3 names, or -1 when the model's table has no such block.
+int BlockOf(int16_t model, uint8_t a3) {
+    return a3 < MessageBlocks(model).size() ? int(a3) : -1;
+}
+
 class Reader {
   public:
     Reader(std::span<const uint8_t> buffer, SysDataImage& sysData, SysInfo& sysInfo)
@@ -78,72 +111,76 @@ class Reader {
             if (i >= buffer_.size()) break;
             if (IsInfoHeader(buffer_, i)) {
                 const std::size_t e = FileInfoEnd(buffer_, i, FindSysExEnd(buffer_, i));
-                Candidate(buffer_.subspan(i, e - i + 1), e + 1 == buffer_.size());
+                InfoMessage(buffer_.subspan(i, e - i + 1));
                 i = e + 1;
                 continue;
             }
-            const std::size_t e = FindStatusByte(buffer_, i);
-            if (e < buffer_.size() && buffer_[e] == kEnd) {
-                Candidate(buffer_.subspan(i, e - i + 1), false);
-                i = e + 1;
+            const MessageEnd e = FindStatusByte(buffer_, i);
+            if (e.at < buffer_.size() && buffer_[e.at] == kEnd) {
+                Candidate(buffer_.subspan(i, e.at - i + 1), e.realTime, false);
+                i = e.at + 1;
             } else {
-                Candidate(buffer_.subspan(i, e - i), e == buffer_.size());
-                i = e;
+                Candidate(buffer_.subspan(i, e.at - i), e.realTime, e.at == buffer_.size());
+                i = e.at;
             }
         }
+        EndCopies();
     }
 
-    // Keeps the records every message block of which arrived whole, and counts the others.
-    std::vector<PatchPtr> Whole() {
-        std::vector<PatchPtr> whole;
-        whole.reserve(added_.size());
-        for (Record& r : added_)
-            if (Complete(r)) whole.push_back(std::move(r.patch));
-        report_.wholePatches = static_cast<int>(whole.size());
-        report_.incompletePatches = static_cast<int>(added_.size() - whole.size()) + cutUnplaced_;
-        return whole;
+    // The patches read whole, in the order they were read.
+    std::vector<PatchPtr> TakeWhole() {
+        report_.wholePatches = static_cast<int>(whole_.size());
+        return std::move(whole_);
     }
 
-    const SyxReadReport& Report() const { return report_; }
+    SyxReadReport& Report() { return report_; }
 
   private:
-    struct Record {
-        PatchPtr patch;
-        uint32_t blocksSeen = 0; // bit k: message block k arrived whole
-        bool damaged = false;    // a message of it arrived short, long, cut or spoilt
+    // The copies of the slot whose messages are being read.
+    struct Copies {
+        Copies(int16_t m, BankNum s, SlotCopies::KeepCopy keep)
+            : model(m), slot(s), split(MessageBlocks(m).size(), std::move(keep)) {}
+        int16_t model;
+        BankNum slot;
+        SlotCopies split;
+        bool stray = false; // a message for a block the table doesn't have came
     };
 
-    static bool Complete(const Record& r) {
-        const auto blocks = MessageBlocks(r.patch->PatchFormat());
-        return !r.damaged && r.blocksSeen == (uint32_t{1} << blocks.size()) - 1;
+    // A file-information record: its text and length bytes are raw, real-time values
+    // included, and it is read from the buffer as it stands.
+    void InfoMessage(std::span<const uint8_t> m) {
+        ++report_.messages;
+        if (m.size() >= kShortest && m.back() == kEnd)
+            InfoRecord(m[6], std::size_t(m.data() - buffer_.data()) + 7);
     }
 
-    // m runs from its F0h to its F7h, or, cut short, to the byte before what ended it;
-    // atEnd when the buffer ended it.
-    void Candidate(std::span<const uint8_t> m, bool atEnd) {
+    // raw runs from its F0h to its F7h, or, cut short, to the byte before what ended
+    // it; atEnd when the buffer ended it.
+    void Candidate(std::span<const uint8_t> raw, bool realTime, bool atEnd) {
         ++report_.messages;
+        const std::span<const uint8_t> m = OwnBytes(raw, realTime, scratch_);
         const bool ended = m.size() > 1 && m.back() == kEnd;
-        if (!ended || m.size() < kShortest || m[3] != 0x00 || m[5] != kDataSet ||
-            (m[1] != kInfoMarker && m[1] != kMaker)) {
+        if (!ended || m.size() < kShortest || m[1] != kMaker || m[3] != 0x00 || m[5] != kDataSet) {
             Unfinished(ended ? m.first(m.size() - 1) : m, atEnd);
             return;
         }
         const int16_t model = ModelFromByte(m[4]);
         if (model == 0) {
-            if (m[1] == kMaker) ++report_.otherModels;
+            ++report_.otherModels;
             return;
         }
-        if (m[1] == kInfoMarker) {
-            InfoRecord(m[6], std::size_t(m.data() - buffer_.data()) + 7);
-        } else {
-            DataSet(model, m);
-        }
+        SlotMessage where;
+        where.at = std::size_t(raw.data() - buffer_.data());
+        where.size = raw.size();
+        where.realTime = realTime;
+        DataSet(model, m, where);
     }
 
     // A message that ended before it could be read (cut, or too short to hold its
     // address and data). When its bytes so far are those of a patch's data-set
-    // message, that patch is damaged. One whose slot can't be told yet counts when the
-    // buffer cut it after the last patch was finished: it began a patch of its own.
+    // message, it is a damaged message of that slot. One whose slot can't be told yet
+    // counts when the buffer cut it after the last patch was finished: it began a
+    // patch of its own.
     void Unfinished(std::span<const uint8_t> m, bool atEnd) {
         if (m.size() > 1 && m[1] != kMaker) return;
         if (m.size() > 3 && m[3] != 0x00) return;
@@ -154,10 +191,13 @@ class Reader {
         if (m.size() > 9 && m[9] != 0) return;
         if (m.size() > 7) {
             const BankNum slot = GetPatchBankNum(model, m[6], m[7]);
-            if (slot.Bank >= 0) RecordFor(model, slot).damaged = true;
+            SlotMessage cut;
+            cut.block = m.size() > 8 ? BlockOf(model, m[8]) : -1;
+            if (slot.Bank >= 0) CopiesOf(model, slot).split.Add(cut);
             return;
         }
-        if (atEnd && (added_.empty() || Complete(added_.back()))) ++cutUnplaced_;
+        // The buffer ends here: the slot read last ends with it.
+        if (atEnd && EndCopies()) ++report_.incompletePatches;
     }
 
     void InfoRecord(uint8_t t, std::size_t payload) {
@@ -168,7 +208,8 @@ class Reader {
         }
     }
 
-    void DataSet(int16_t model, std::span<const uint8_t> m) {
+    // m holds the message's own bytes; where holds where it lies in the buffer.
+    void DataSet(int16_t model, std::span<const uint8_t> m, SlotMessage where) {
         const uint8_t a1 = m[6], a2 = m[7], a3 = m[8], a4 = m[9];
         unsigned sum = 0;
         for (std::size_t k = 6; k + 1 < m.size(); ++k) sum += m[k];
@@ -176,7 +217,8 @@ class Reader {
         if (sum % 128 != 0 && model != FormatGT5) {
             ++report_.badChecksums;
             const BankNum slot = GetPatchBankNum(model, a1, a2);
-            if (slot.Bank >= 0) RecordFor(model, slot).damaged = true;
+            where.block = BlockOf(model, a3);
+            if (slot.Bank >= 0) CopiesOf(model, slot).split.Add(where);
             return;
         }
         if (a4 != 0) return;
@@ -190,7 +232,7 @@ class Reader {
         } else if (a1 == 0x02) {
             if (model == FormatGT6) CopySystem(model, a2, a3, data);
         } else if (a1 >= 0x06 && a1 <= 0x0B) {
-            PatchMessage(model, a1, a2, a3, data);
+            PatchMessage(model, m, where);
         }
     }
 
@@ -201,57 +243,86 @@ class Reader {
         std::copy_n(data.begin(), n, sysData_.begin() + r.first);
     }
 
-    // The record the slot's messages fill: the one being filled while they keep
-    // coming, else a new one.
-    Record& RecordFor(int16_t model, BankNum slot) {
-        // The model is part of the key: a patch of another model for the same slot
-        // is another record, never a mix of two layouts.
-        if (added_.empty() || added_.back().patch->Bank() != slot.Bank ||
-            added_.back().patch->Num() != slot.Num || added_.back().patch->PatchFormat() != model) {
-            auto p = std::make_shared<cPatch>();
-            p->Bank(slot.Bank);
-            p->Num(slot.Num);
-            p->PatchFormat(model);
-            p->OriginalPatchFormat(model);
-            added_.push_back({std::move(p)});
-        }
-        return added_.back();
-    }
-
-    void PatchMessage(int16_t model, uint8_t a1, uint8_t a2, uint8_t a3,
-                      std::span<const uint8_t> data) {
-        const BankNum slot = GetPatchBankNum(model, a1, a2);
+    void PatchMessage(int16_t model, std::span<const uint8_t> m, SlotMessage where) {
+        const BankNum slot = GetPatchBankNum(model, m[6], m[7]);
         if (slot.Bank < 0) return;
-        Record& r = RecordFor(model, slot);
         const auto blocks = MessageBlocks(model);
-        if (a3 >= blocks.size()) return;
+        where.block = BlockOf(model, m[8]);
+        // A message for a block the table doesn't have stores nothing; alone, it still
+        // began a patch.
+        if (where.block < 0) {
+            CopiesOf(model, slot).stray = true;
+            return;
+        }
         // A block is taken at its own length only: a message that lost or gained a
         // byte would shift every byte after it. The GT-5's last block also comes with
         // its 11 name bytes alone, as the unit sends it.
-        const PatchBlock b = blocks[a3];
-        const bool nameAlone = model == FormatGT5 && a3 + 1u == blocks.size() &&
-                               data.size() + 1 == static_cast<std::size_t>(b.length);
-        if (data.size() != static_cast<std::size_t>(b.length) && !nameAlone) {
-            r.damaged = true;
-            return;
+        const PatchBlock b = blocks[std::size_t(where.block)];
+        const std::size_t length = m.size() - kShortest;
+        const bool nameAlone = model == FormatGT5 &&
+                               std::size_t(where.block) + 1 == blocks.size() &&
+                               length + 1 == static_cast<std::size_t>(b.length);
+        where.whole = length == static_cast<std::size_t>(b.length) || nameAlone;
+        CopiesOf(model, slot).split.Add(where);
+    }
+
+    // The copies being read, those of the slot the message is for.
+    Copies& CopiesOf(int16_t model, BankNum slot) {
+        // The model is part of the key: a patch of another model for the same slot is
+        // another patch, never a mix of two layouts.
+        if (!copies_ || copies_->model != model || copies_->slot.Bank != slot.Bank ||
+            copies_->slot.Num != slot.Num) {
+            EndCopies();
+            copies_.emplace(model, slot, [this, model, slot](std::span<const SlotMessage> blocks) {
+                Keep(model, slot, blocks);
+            });
         }
-        r.patch->DataRun(b.start, data);
-        r.blocksSeen |= uint32_t{1} << a3;
+        return *copies_;
+    }
+
+    void Keep(int16_t model, BankNum slot, std::span<const SlotMessage> messages) {
+        auto p = std::make_shared<cPatch>();
+        p->Bank(slot.Bank);
+        p->Num(slot.Num);
+        p->PatchFormat(model);
+        p->OriginalPatchFormat(model);
+        const auto blocks = MessageBlocks(model);
+        for (const SlotMessage& m : messages) {
+            const auto own = OwnBytes(buffer_.subspan(m.at, m.size), m.realTime, keptBytes_);
+            p->DataRun(blocks[std::size_t(m.block)].start, own.subspan(10, own.size() - kShortest));
+        }
+        whole_.push_back(std::move(p));
+    }
+
+    // The slot's messages have stopped coming. True when its last copy was a patch kept
+    // (or no slot was being read).
+    bool EndCopies() {
+        if (!copies_) return true;
+        const bool finished = copies_->split.End() && (copies_->split.Found() || !copies_->stray);
+        report_.incompletePatches += copies_->split.LeftOut();
+        if (copies_->stray && !copies_->split.Found()) ++report_.incompletePatches;
+        copies_.reset();
+        return finished;
     }
 
     std::span<const uint8_t> buffer_;
     SysDataImage& sysData_;
     SysInfo& sysInfo_;
-    std::vector<Record> added_; // the last one is being filled
-    int cutUnplaced_ = 0;       // patches cut before their slot could be told
+    std::optional<Copies> copies_;
+    std::vector<PatchPtr> whole_;
+    // A message's own bytes, less its real-time ones: of the message being read, and of
+    // one being stored in a patch kept.
+    std::vector<uint8_t> scratch_, keptBytes_;
     SyxReadReport report_;
 };
 
-// Adds the new records in bank-then-number order; a record whose slot is already
-// present goes after it, so equal slots keep the order in which they arrived.
+bool SameSlot(const PatchPtr& a, const PatchPtr& b) {
+    return a->Bank() == b->Bank() && a->Num() == b->Num();
+}
+
+// Adds the new records, in slot order, in bank-then-number order; a record whose slot
+// is already present goes after it, so equal slots keep the order in which they arrived.
 void InsertInSlotOrder(std::vector<PatchPtr>& patches, std::vector<PatchPtr>& added) {
-    if (!std::is_sorted(added.begin(), added.end(), SlotLess))
-        std::stable_sort(added.begin(), added.end(), SlotLess);
     if (patches.empty()) {
         patches = std::move(added);
         return;
@@ -278,9 +349,14 @@ SyxReadReport ParseSysExBuffer(std::span<const uint8_t> buffer, std::vector<Patc
     if (buffer.size() < 2) return {};
     Reader reader(buffer, sysData, sysInfo);
     reader.Run();
-    std::vector<PatchPtr> whole = reader.Whole();
+    std::vector<PatchPtr> whole = reader.TakeWhole();
+    if (!std::is_sorted(whole.begin(), whole.end(), SlotLess))
+        std::stable_sort(whole.begin(), whole.end(), SlotLess);
+    SyxReadReport& report = reader.Report();
+    for (std::size_t k = 1; k < whole.size(); ++k)
+        if (SameSlot(whole[k - 1], whole[k])) ++report.replacedCopies;
     InsertInSlotOrder(patches, whole);
-    return reader.Report();
+    return report;
 }
 
 } // namespace rw

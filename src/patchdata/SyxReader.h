@@ -2,7 +2,7 @@
 // Reads a stream of System Exclusive messages (a .syx file, a bulk dump, a download)
 // into patch records, the system data image and the file information. The stream is
 // nothing but messages found by their F0h and F7h bytes; anything else is skipped. A
-// status byte before a message's F7h cuts it short there.
+// status byte other than a real-time one before a message's F7h cuts it short there.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,15 +27,22 @@ struct SyxReadReport {
                                // missing, cut, or shorter or longer than their block
     int badChecksums = 0;      // data-set messages left out for a wrong checksum
     int otherModels = 0;       // data-set messages of a unit of none of the three models
+    int replacedCopies = 0;    // whole patches that a later whole patch of their slot in
+                               // the same reading follows: a set shows the later one
     bool LeftSomethingOut() const {
         return incompletePatches > 0 || badChecksums > 0 || otherModels > 0;
     }
+    // Whether the reader has something to tell: what it left out, or copies replaced.
+    bool WorthTelling() const { return LeftSomethingOut() || replacedCopies > 0; }
 };
 
 // Reads the whole buffer. New records are added to patches, which is expected in
 // bank-then-number order (as this leaves it): a record for a slot already present
 // goes after it. A patch lacking any of its data-set messages, or any byte of one, is
-// not a patch and adds no record. Only the SysData indexes and SysInfo values that
+// not a patch and adds no record. Copies of one slot are read each on its own, in a
+// row as apart: a message for a block the copy being read already has begins the next
+// copy. Real-time bytes (F8h to FFh) between a data-set message's bytes belong to no
+// message and are passed over. Only the SysData indexes and SysInfo values that
 // messages carry change.
 SyxReadReport ParseSysExBuffer(std::span<const uint8_t> buffer, std::vector<PatchPtr>& patches,
                                SysDataImage& sysData, SysInfo& sysInfo);

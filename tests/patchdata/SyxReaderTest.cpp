@@ -427,3 +427,42 @@ TEST(SyxReader, MessageOfMoreThan32767DataBytes) {
     EXPECT_EQ(p.patches[0]->Patch(), SamplePatch(FormatGT3, 0, 1, 0x22)->Patch());
     EXPECT_EQ(r.incompletePatches, 1);
 }
+
+TEST(SyxReader, RealTimeBytesInsideAMessageBelongToNoMessage) {
+    // A clock, start, continue, stop, active sensing or reset may come between any two
+    // bytes of a message, also of a data-set message, and is not one of its bytes.
+    for (const int model : {FormatGT3, FormatGT5, FormatGT6}) {
+        const PatchPtr a = SamplePatch(model, 0, 0, 0x11);
+        const PatchPtr b = SamplePatch(model, 0, 1, 0x22);
+        const std::vector<Bytes> messages = SplitMessages(PatchStream(*a, model));
+        for (const std::size_t k : {std::size_t{0}, messages.size() - 1}) {
+            const std::size_t size = messages[k].size();
+            for (const std::size_t at : {std::size_t{1}, std::size_t{5}, std::size_t{8},
+                                         std::size_t{10}, size - 2, size - 1})
+                for (const uint8_t rt : {0xF8, 0xFA, 0xFB, 0xFC, 0xFE, 0xFF}) {
+                    Bytes m = messages[k];
+                    m.insert(m.begin() + std::ptrdiff_t(at), rt);
+                    const Bytes file =
+                        Join({Replace(PatchStream(*a, model), k, m), PatchStream(*b, model)});
+                    Parsed p;
+                    const SyxReadReport r = ParseSysExBuffer(file, p.patches, p.sysData, p.sysInfo);
+                    const std::string what = "GT-" + std::to_string(model) + ", message " +
+                                             std::to_string(k) + ", byte " + std::to_string(at) +
+                                             ", " + std::to_string(rt);
+                    EXPECT_EQ(r.badChecksums, 0) << what;
+                    EXPECT_EQ(r.incompletePatches, 0) << what;
+                    EXPECT_EQ(p.patches.size(), 2u) << what;
+                    if (p.patches.size() != 2u) continue;
+                    EXPECT_EQ(p.patches[0]->Patch(), a->Patch()) << what;
+                    EXPECT_EQ(p.patches[1]->Patch(), b->Patch()) << what;
+                }
+        }
+    }
+    // A system message loses nothing to one either.
+    Bytes global = Msg(FormatGT3, 0x01000000, {1, 2, 3});
+    global.insert(global.begin() + 11, 0xF8);
+    const Parsed p = Parse(global);
+    EXPECT_EQ(p.sysData[1], 1);
+    EXPECT_EQ(p.sysData[2], 2);
+    EXPECT_EQ(p.sysData[3], 3);
+}
