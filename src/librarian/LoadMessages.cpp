@@ -10,7 +10,8 @@ std::string Counted(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// One line per kind of message or patch that was left out.
+// One line per kind of message or patch that was left out, and one for copies of a
+// slot that a later copy takes the place of in the grid.
 std::string Reasons(const SyxReadReport& r) {
     std::string out;
     if (r.incompletePatches > 0)
@@ -24,6 +25,14 @@ std::string Reasons(const SyxReadReport& r) {
     if (r.otherModels > 0)
         out += Crlf + Counted(r.otherModels, "message was", "messages were") +
                " left out: they come from a unit that is none of the GT-3, GT-5 and GT-6.";
+    if (r.replacedCopies > 0)
+        out += Crlf +
+               (r.replacedCopies == 1
+                    ? std::string("1 patch is followed by a later copy of its slot, which the "
+                                  "grid shows in its place.")
+                    : std::to_string(r.replacedCopies) +
+                          " patches are followed by later copies of their slots, which the grid "
+                          "shows in their place.");
     return out;
 }
 
@@ -46,7 +55,7 @@ std::string NothingReadableText(const SyxReadReport& r, const LoadSource& source
 }
 
 std::string LeftOutText(const SyxReadReport& r, const LoadSource& source) {
-    if (!r.LeftSomethingOut()) return {};
+    if (!r.WorthTelling()) return {};
     const std::string whole = Counted(r.wholePatches, "whole patch", "whole patches");
     return (source.fromUnit ? whole + " arrived." : source.title + " holds " + whole + ".") +
            Reasons(r);

@@ -18,7 +18,8 @@ struct LoadSource {
 // Why nothing opened: no patch of the document was read whole.
 std::string NothingReadableText(const SyxReadReport& report, const LoadSource& source);
 
-// What a set that opened left out; empty when it left nothing out.
+// What a set that opened left out, and which copies of a slot its grid does not show;
+// empty when there is neither.
 std::string LeftOutText(const SyxReadReport& report, const LoadSource& source);
 
 } // namespace rw

@@ -46,7 +46,7 @@ void InstallSyxForms(QMdiArea* area, MidiTransport* midi) {
         frame->show();
         form->SetHook();
         form->setFocus();
-        if (report.LeftSomethingOut())
+        if (report.WorthTelling())
             ShowMessage({QString::fromStdString(LeftOutText(report, source)), MsgIcon::Exclamation,
                          MsgButtons::Ok, 0});
     };

@@ -100,6 +100,38 @@ TEST_F(DocumentReadTest, AFileCutShortOpensItsWholePatchesAndSaysWhatWasLeftOut)
                          "1 message was left out for a wrong checksum.");
 }
 
+TEST_F(DocumentReadTest, CopiesOfASlotInARowOpenEachAndSayWhichTheGridShows) {
+    using test::Named;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int patches;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"twice.syx", Join({Named(6, 0, 0, 'A'), Named(6, 0, 0, 'B'), Named(6, 0, 1, 'D')}), 3,
+         "twice.syx holds 3 whole patches.\r\n"
+         "1 patch is followed by a later copy of its slot, which the grid shows in its place."},
+        {"thrice.syx",
+         Join({Named(6, 0, 0, 'A'), FirstMessages(Named(6, 0, 0, 'C'), 4), Named(6, 0, 0, 'B'),
+               Named(6, 0, 1, 'D'), Named(6, 0, 1, 'E'), Named(6, 0, 1, 'F')}),
+         5,
+         "thrice.syx holds 5 whole patches.\r\n"
+         "1 incomplete patch was left out: some of its data-set messages are missing.\r\n"
+         "3 patches are followed by later copies of their slots, which the grid shows in their "
+         "place."},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        SyxForm* form = Open(c.name, c.bytes);
+        ASSERT_NE(form, nullptr) << c.name;
+        EXPECT_EQ(form->PatchNumber() / 256, c.patches) << c.name;
+        EXPECT_EQ(form->OnePatch(form->Set().SlotIndex(0, 0))->Data(PatchNameField(6).start), 'B')
+            << c.name;
+        EXPECT_EQ(OnlyBox(), c.box) << c.name;
+    }
+}
+
 TEST_F(DocumentReadTest, AWholeFileSaysNothing) {
     SyxForm* form = Open("whole.syx", test::SetOf(5, {{0, 0}, {19, 4}}));
     ASSERT_NE(form, nullptr);
