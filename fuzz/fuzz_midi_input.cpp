@@ -1,12 +1,15 @@
 // The MIDI input path on arbitrary messages and timing, with pedal edit on and a bulk
 // receive open: no read outside a message, no crash, and whatever ends the receive gives
-// exactly the bytes of the System Exclusive messages taken.
+// exactly the bytes of the System Exclusive messages taken, less the real-time bytes
+// among them.
 #include "midi/MidiTransport.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -128,7 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         i += n;
         if (in.IsOpen()) {
             if (!m.empty() && m[0] == 0xF0 && midi.BulkReceiving())
-                taken.insert(taken.end(), m.begin(), m.end());
+                std::copy_if(m.begin(), m.end(), std::back_inserter(taken),
+                             [](uint8_t b) { return b < 0xF8; });
             in.waiting.push_back(std::move(m));
         }
         midi.ProcessMidiInput();

@@ -2,6 +2,10 @@
 
 #include "midi/MidiTransport.h"
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+
 namespace rw {
 namespace {
 
@@ -61,12 +65,16 @@ void MidiTransport::ProcessMidiInput() {
 void MidiTransport::ReceiveSysEx(const MidiMessage& m) {
     // Only a receive session takes data: the shared buffer may belong to someone else.
     if (!bulk_) return;
-    if (bulk_->data.size() + m.size() > BulkRxLimit) {
+    // A real-time byte (F8h to FFh) may come between any two bytes of the message and
+    // is none of its bytes.
+    const auto realTime = [](uint8_t b) { return b >= 0xF8; };
+    const auto own = std::size_t(std::count_if(m.begin(), m.end(), std::not_fn(realTime)));
+    if (bulk_->data.size() + own > BulkRxLimit) {
         EndBulkReceive(true, true);
         host_.BulkRxOverflow(BulkRxLimit);
         return;
     }
-    bulk_->data.insert(bulk_->data.end(), m.begin(), m.end());
+    std::remove_copy_if(m.begin(), m.end(), std::back_inserter(bulk_->data), realTime);
     bulk_->count = static_cast<uint32_t>(bulk_->data.size());
 }
 

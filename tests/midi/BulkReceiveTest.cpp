@@ -77,6 +77,18 @@ TEST_F(BulkReceiveTest, OKWithNothingReceivedAndCancelOpenNothing) {
     EXPECT_FALSE(in.IsOpen());
 }
 
+TEST_F(BulkReceiveTest, RealTimeBytesInsideAMessageAreNotKept) {
+    // A clock or active sensing between the bytes of a message belongs to no message.
+    Deliver({0xF0, 0x41, 0xF8, 0x10, 0xFE, 0x00, 0xF8, 0xF7});
+    Deliver({0xF8}); // alone, as the port may also hand it over
+    Send(20);
+    clock.AdvanceToMs(3000);
+    ASSERT_EQ(host.documents.size(), 1u);
+    all_.insert(all_.begin(), {0xF0, 0x41, 0x10, 0x00, 0xF7});
+    EXPECT_EQ(host.documents[0], all_);
+    EXPECT_EQ(host.bulkStatus.front(), all_.size());
+}
+
 TEST_F(BulkReceiveTest, MoreThanTheOldFixedBufferArrivesWhole) {
     for (int i = 0; i < 300; ++i) Send(500, static_cast<uint8_t>(i & 0x7F)); // 150 000 bytes
     clock.AdvanceToMs(3000);

@@ -244,6 +244,14 @@ std::size_t BytesOf(const std::vector<SimulatedUnit::Timed>& dump) {
     return n;
 }
 
+// The dump with a timing clock byte in the middle of every message, as a unit that
+// sends its clock sends it.
+std::vector<SimulatedUnit::Timed> Clocked(std::vector<SimulatedUnit::Timed> dump) {
+    for (auto& t : dump)
+        t.message.insert(t.message.begin() + std::ptrdiff_t(t.message.size() / 2), 0xF8);
+    return dump;
+}
+
 TEST_F(JackTest, ADumpCutInsideAPatchOpensOnlyTheWholePatchesAndSaysSo) {
     std::vector<QString> boxes;
     SetMessageHandler([&](const Message& m) {
@@ -254,14 +262,17 @@ TEST_F(JackTest, ADumpCutInsideAPatchOpensOnlyTheWholePatchesAndSaysSo) {
         const char* name;
         std::size_t messages;
         int modelByte;
-        int whole; // -1: nothing opens
-        QString says;
+        bool clocked; // a clock byte inside every message
+        int whole;    // -1: nothing opens
+        QString says; // empty: no box
     };
     const Case cases[] = {
-        {"cut inside patch 3", 2 * 23 + 10, -1, 2,
+        {"cut inside patch 3", 2 * 23 + 10, -1, false, 2,
          "2 whole patches arrived.\r\n1 incomplete patch was left out: some of its data-set "
          "messages are missing."},
-        {"a unit of another model", 2 * 23, 0x05, -1,
+        // The clock bytes are none of the messages' bytes, and not counted either.
+        {"a clock byte inside every message", 4 * 23, -1, true, 4, ""},
+        {"a unit of another model", 2 * 23, 0x05, false, -1,
          "Nothing readable arrived: no patch of a GT-3, GT-5 or GT-6 came whole.\r\n46 messages "
          "were left out: they come from a unit that is none of the GT-3, GT-5 and GT-6."},
     };
@@ -280,12 +291,12 @@ TEST_F(JackTest, ADumpCutInsideAPatchOpensOnlyTheWholePatchesAndSaysSo) {
         mdi->Menus().mnuBulkRx->trigger();
         BulkDumpForm* dialog = BulkDumpDialog();
         ASSERT_NE(dialog, nullptr);
-        SendTimed(unit, dump);
+        SendTimed(unit, c.clocked ? Clocked(dump) : dump);
         const QString all = QString::number(BytesOf(dump));
         ASSERT_TRUE(RunUntil([&] { return dialog->StatusText() == all; }, 10000));
         emit dialog->OkButton()->Click();
         ExpectAllPutAway();
-        EXPECT_EQ(boxes, std::vector<QString>{c.says});
+        EXPECT_EQ(boxes, c.says.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.says});
         if (c.whole < 0) {
             EXPECT_EQ(SyxForms.Count(), 0);
             continue;
