@@ -124,9 +124,10 @@ void ApplyWindowPlace(MDI& window, RegistryStore& store) {
 // is told, and the file is kept aside before the favourites are next saved.
 void ReadWebFavourites() {
     if (LoadWebLinks(WebLinksPath)) return;
-    WebLinksKeepPath = KeepPathFor(WebLinksPath);
+    std::string why;
+    WebLinksKeepPath = KeepPathFor(WebLinksPath, why);
     ShowMessage({QString::fromStdString(
-                     UnreadWebLinksText(WebLinksPath, WebFavourites.size(), WebLinksKeepPath)),
+                     UnreadWebLinksText(WebLinksPath, WebFavourites.size(), WebLinksKeepPath, why)),
                  MsgIcon::Exclamation, MsgButtons::Ok, WebHelpTopic});
 }
 

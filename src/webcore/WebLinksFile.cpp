@@ -106,28 +106,41 @@ bool LoadWebLinks(const std::string& path) {
     return !decoded.damaged && !tooLong && !cut;
 }
 
-std::string KeepPathFor(const std::string& path) {
-    std::error_code ec;
+std::string KeepPathFor(const std::string& path, std::string& why) {
+    why.clear();
     std::string keep = path + ".old";
-    for (int n = 2; std::filesystem::exists(keep, ec) || ec; ++n)
+    for (int n = 2;; ++n) {
+        std::error_code ec;
+        if (!std::filesystem::exists(keep, ec) && !ec) return keep;
+        // A name that can't be looked up (too long, a folder that can't be read) fails
+        // the same way for every name after it.
+        if (ec) {
+            why = ec.message();
+            return path + ".old";
+        }
         keep = path + ".old" + std::to_string(n);
-    return keep;
+    }
 }
 
 std::string UnreadWebLinksText(const std::string& path, std::size_t count,
-                               const std::string& keepPath) {
-    return "The web favourites file could not be read whole:\r\n" + path + "\r\n" +
-           std::to_string(count) + (count == 1 ? " favourite was" : " favourites were") +
-           " read from it. The file is left as it is; when the favourites are saved, it is "
-           "first kept as\r\n" +
-           keepPath;
+                               const std::string& keepPath, const std::string& why) {
+    const std::string read = "The web favourites file could not be read whole:\r\n" + path +
+                             "\r\n" + std::to_string(count) +
+                             (count == 1 ? " favourite was" : " favourites were") +
+                             " read from it. The file is left as it is";
+    if (!why.empty())
+        return read + ", and the favourites are not saved over it: it can't be kept aside (" + why +
+               ").";
+    return read + "; when the favourites are saved, it is first kept as\r\n" + keepPath;
 }
 
 bool SaveWebLinks(const std::string& path, std::string& error) {
     if (!WebLinksKeepPath.empty()) {
         std::error_code ec;
         if (std::filesystem::exists(WebLinksKeepPath, ec) || ec) {
-            error = WebLinksKeepPath + " is in the way of keeping the old favourites file.";
+            error = ec ? "The old favourites file could not be kept as " + WebLinksKeepPath + ": " +
+                             ec.message()
+                       : WebLinksKeepPath + " is in the way of keeping the old favourites file.";
             return false;
         }
         if (std::filesystem::exists(path, ec)) {

@@ -55,11 +55,14 @@ extern std::string WebLinksKeepPath;
 // which no more is read); never throws.
 bool LoadWebLinks(const std::string& path);
 // Where a file at path that could not be read whole is kept: beside it, under a name
-// that is not taken yet ("weblinks.dat.old", then "weblinks.dat.old2", ...).
-std::string KeepPathFor(const std::string& path);
-// What start-up tells the user about such a file, of which count favourites were read.
+// that is not taken yet ("weblinks.dat.old", then "weblinks.dat.old2", ...). When no
+// name can be looked up, why says the reason and the first name is given, which a save
+// then refuses with that reason, so the file is never written over.
+std::string KeepPathFor(const std::string& path, std::string& why);
+// What start-up tells the user about such a file, of which count favourites were read;
+// why, when not empty, is the reason it can't be kept aside.
 std::string UnreadWebLinksText(const std::string& path, std::size_t count,
-                               const std::string& keepPath);
+                               const std::string& keepPath, const std::string& why);
 // Writes WebFavourites to path, replacing the old file only once the new one is
 // complete; with WebLinksKeepPath set, the old file is first moved there (and the save
 // refused when that can't be done). False, with error set, when nothing was written.

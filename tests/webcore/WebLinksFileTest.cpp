@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "../patchdata/TwoUsers.h"
@@ -161,8 +164,10 @@ TEST_F(WebLinksFileTest, AFileNotReadWholeIsKeptAsideBeforeTheNextSave) {
     const std::string path = (folder / "weblinks.dat").string();
     std::ofstream(path, std::ios::binary) << "damaged";
     std::ofstream(path + ".old") << "kept by an earlier run";
-    WebLinksKeepPath = KeepPathFor(path);
+    std::string why;
+    WebLinksKeepPath = KeepPathFor(path, why);
     EXPECT_EQ(WebLinksKeepPath, path + ".old2") << "a name not taken yet";
+    EXPECT_EQ(why, "");
     WebFavourites = {{"New", "http://new.example/", 0}};
     std::string error;
     ASSERT_TRUE(SaveWebLinks(path, error)) << error;
@@ -200,3 +205,30 @@ TEST_F(WebLinksFileTest, ASaveKeepsTheFileItsOwnerAndItsLinks) {
 }
 
 } // namespace
+
+TEST_F(WebLinksFileTest, NoKeepingNameForAPathTooLongEndsTheSearchWithTheReason) {
+    // The keeping names of a path 4,092 to 4,095 characters long are all past what the
+    // system takes; each look-up fails the same way. The search runs in a child process
+    // that a search without end can't hold up.
+    for (std::size_t length = 4092; length <= 4095; ++length) {
+        const std::string path = "/" + std::string(length - 1, 'w');
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(5);
+            std::string why;
+            const std::string keep = KeepPathFor(path, why);
+            WebLinksKeepPath = keep;
+            std::string error;
+            const bool refused =
+                !SaveWebLinks(path, error) && error.find("File name too long") != std::string::npos;
+            const bool told = UnreadWebLinksText(path, 0, keep, why).find("(File name too long)") !=
+                              std::string::npos;
+            ::_exit(why == "File name too long" && refused && told ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << length << " characters: the search did not end";
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << length << " characters: no reason, or the save was not refused with it";
+    }
+}
