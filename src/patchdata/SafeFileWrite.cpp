@@ -1,5 +1,6 @@
 #include "patchdata/SafeFileWrite.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "patchdata/FileAttributes.h"
+#include "patchdata/KeptCopies.h"
+#include "patchdata/SaveRecord.h"
 #include "patchdata/WorkFile.h"
 
 namespace rw {
@@ -20,26 +24,8 @@ namespace fs = std::filesystem;
 // Writes the whole new content at fd's position; false with errno set.
 using Fill = std::function<bool(int fd)>;
 
-// As many links as the system itself follows before it gives up on a path.
-constexpr int kMaxLinks = 40;
-
 std::string Describe(const std::string& what, const fs::path& path, int err) {
     return what + " \"" + path.string() + "\": " + std::strerror(err);
-}
-
-// The file a save writes: the end of a chain of symbolic links, also when that file is
-// not there yet, else the path itself. Nothing for links in a ring (errno ELOOP).
-std::optional<fs::path> Target(const std::string& path) {
-    fs::path at = path;
-    for (int hop = 0; hop <= kMaxLinks; ++hop) {
-        std::error_code ec;
-        if (!fs::is_symlink(at, ec)) return at;
-        const fs::path to = fs::read_symlink(at, ec);
-        if (ec) return at;
-        at = to.is_absolute() ? to : at.parent_path() / to;
-    }
-    errno = ELOOP;
-    return std::nullopt;
 }
 
 // A file that is there must be one this process may write (by its own rights, which
@@ -102,48 +88,126 @@ bool TakeOwnerAndGroup(int fd, const struct stat& old) {
                     mine.st_gid == old.st_gid ? gid_t(-1) : old.st_gid) == 0;
 }
 
+// Whether the work file, renamed over the target, would be the same file to everyone:
+// of its owner and group, with its permission bits and every extended attribute (its
+// access control list among them), and the target has no other name.
+bool TakesOverTheFile(int work, const fs::path& target, const struct stat& old) {
+    return old.st_nlink == 1 && TakeOwnerAndGroup(work, old) &&
+           ::fchmod(work, old.st_mode & 07777) == 0 && CopyAttributes(target, work);
+}
+
 // The new content in the work file, renamed over the target once it is on disk.
-bool Replace(const fs::path& target, int work, const fs::path& workPath, const struct stat* old,
-             const Fill& fill, int& err) {
-    const bool ok = (!old || ::fchmod(work, old->st_mode & 07777) == 0) && fill(work) &&
-                    ::fsync(work) == 0 && ::rename(workPath.c_str(), target.c_str()) == 0;
+bool Replace(const fs::path& target, const WorkFile& work, const Fill& fill, int& err) {
+    const bool ok =
+        fill(work.fd) && ::fsync(work.fd) == 0 && ::rename(work.path.c_str(), target.c_str()) == 0;
     err = errno;
     if (!ok) return false;
     // The file is the target now; the tag only told a leftover from the user's files.
-    Untag(work);
+    Untag(work.fd);
     return true;
 }
 
-// The old content kept in the work file, then the new content written over the target
-// itself, so that it stays the same file. A failure puts the old content back.
-bool Overwrite(const fs::path& target, int work, const struct stat& old, const Fill& fill, int& err,
-               bool& oldKept) {
+// The target's old content kept while the new goes over it: in the work file beside
+// it, or where there is none, in the state folder.
+class OldContent {
+  public:
+    OldContent(const fs::path& target, WorkFile* work) : target_(target), work_(work) {}
+
+    // Copies the old content from file and makes sure of it on disk; errno on false.
+    bool Keep(int file, const struct stat& old) {
+        if (work_) {
+            fd_ = work_->fd;
+            path_ = work_->path;
+            // Those who may read the file may read its old content beside it.
+            ::fchmod(fd_, old.st_mode & 0666);
+            CopyAttributes(target_, fd_);
+        } else {
+            fd_ = MakeKeptFile(target_, path_);
+            if (fd_ < 0) return false;
+        }
+        if (!CopyAll(file, fd_) || ::fsync(fd_) != 0) return false;
+        if (work_) {
+            SyncFolder(target_);
+            if (MarkKept(*work_, target_)) return true;
+            errno = EIO;
+            return false;
+        }
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) return false;
+        record_ = AddRecord(
+            {RecordKind::Kept, SaveKey(target_), path_, int64_t(st.st_size), ModifiedNs(st), {}});
+        if (record_.empty()) errno = EIO;
+        return !record_.empty();
+    }
+
+    // Writes the old content back over file; true when it is whole on disk again.
+    bool PutBack(int file) const {
+        return ::lseek(fd_, 0, SEEK_SET) == 0 &&
+               FillFromStart(file, [this](int fd) { return CopyAll(fd_, fd); });
+    }
+
+    // Removes the copy, or keeps it for the user (and an open) to find.
+    void End(bool remove) {
+        if (work_) return EndWorkFile(*work_, remove);
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        if (!remove) return;
+        if (!path_.empty()) ::unlink(path_.c_str());
+        DropRecord(record_);
+    }
+
+    const fs::path& Path() const { return path_; }
+
+  private:
+    fs::path target_;
+    WorkFile* work_;
+    int fd_ = -1;
+    fs::path path_;
+    std::string record_;
+};
+
+std::string KeptIn(const fs::path& path) {
+    return "\nIts old content is kept in \"" + path.string() + "\".";
+}
+
+// The new content written over the target itself, so that it stays the same file, its
+// old content kept first (unless a save cut short before kept it already). A failure
+// puts the old content back; error says why, and where the old content is when it is
+// not back in the file.
+bool Overwrite(const fs::path& target, WorkFile* work, const struct stat& old,
+               const std::vector<KeptCopy>& earlier, const Fill& fill, int folderErr,
+               std::string& error) {
     const int file = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (file < 0) {
-        err = errno;
+        error = Describe("Cannot save", target, errno);
+        if (work) EndWorkFile(*work, true);
         return false;
     }
-    // Those who may read the file may read its old content beside it.
-    ::fchmod(work, old.st_mode & 0666);
-    bool ok = CopyAll(file, work) && ::fsync(work) == 0;
-    if (ok) {
-        SyncFolder(target);
+    bool ok = false;
+    if (!earlier.empty()) {
+        if (work) EndWorkFile(*work, true);
         ok = FillFromStart(file, fill);
-        err = errno;
-        if (!ok) {
-            const bool back = ::lseek(work, 0, SEEK_SET) == 0 &&
-                              FillFromStart(file, [&](int fd) { return CopyAll(work, fd); });
-            oldKept = !back;
-        }
+        if (!ok) error = Describe("Cannot save", target, errno) + KeptIn(earlier.front().path);
     } else {
-        err = errno;
+        OldContent kept(target, work);
+        if (!kept.Keep(file, old)) {
+            error = Describe("Cannot save", target, work ? errno : folderErr);
+            kept.End(true);
+        } else if ((ok = FillFromStart(file, fill))) {
+            kept.End(true);
+        } else {
+            error = Describe("Cannot save", target, errno);
+            const bool back = kept.PutBack(file);
+            if (!back) error += KeptIn(kept.Path());
+            kept.End(back);
+        }
     }
     ::close(file);
     return ok;
 }
 
-bool SaveSafely(const std::string& path, const Fill& fill, std::string& error) {
-    const std::optional<fs::path> found = Target(path);
+bool SaveSafely(const std::string& path, const Fill& fill, int64_t newBytes, std::string& error) {
+    const std::optional<fs::path> found = SaveTarget(path);
     if (!found || !MayReplace(*found)) {
         error = Describe("Cannot save", found ? *found : fs::path(path), errno);
         return false;
@@ -152,25 +216,30 @@ bool SaveSafely(const std::string& path, const Fill& fill, std::string& error) {
     RemoveLeftovers(target);
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    fs::path workPath;
-    const int work = CreateWorkFile(target, workPath);
-    if (work < 0) {
-        error = Describe("Cannot save", target, errno);
-        return false;
+    // Old content a save cut short kept aside: the only whole copy until this one ends.
+    const std::vector<KeptCopy> earlier = KeptCopiesOf(target);
+    const int64_t most =
+        newBytes < 0 ? -1 : std::max<int64_t>(newBytes, exists ? int64_t(old.st_size) : 0);
+    WorkFile work = CreateWorkFile(target, most);
+    bool ok = false;
+    if (work.fd < 0) {
+        // A file the user may write in a folder the user may not is written in place.
+        const int err = errno;
+        if (exists && (err == EACCES || err == EPERM))
+            ok = Overwrite(target, nullptr, old, earlier, fill, err, error);
+        else
+            error = Describe("Cannot save", target, err);
+    } else if (exists && !TakesOverTheFile(work.fd, target, old)) {
+        ok = Overwrite(target, &work, old, earlier, fill, 0, error);
+    } else {
+        int err = 0;
+        ok = Replace(target, work, fill, err);
+        // Renamed, the work file is the target.
+        EndWorkFile(work, !ok);
+        if (!ok) error = Describe("Cannot save", target, err);
     }
-    const bool inPlace = exists && (old.st_nlink > 1 || !TakeOwnerAndGroup(work, old));
-    int err = 0;
-    bool oldKept = false;
-    const bool ok = inPlace ? Overwrite(target, work, old, fill, err, oldKept)
-                            : Replace(target, work, workPath, exists ? &old : nullptr, fill, err);
-    // Renamed, the work file is the target; in place, it held the old content only.
-    if (inPlace ? !oldKept : !ok) ::unlink(workPath.c_str());
-    ::close(work);
-    if (!ok) {
-        error = Describe("Cannot save", target, err);
-        if (oldKept) error += "\nIts old content is kept in \"" + workPath.string() + "\".";
-        return false;
-    }
+    if (!ok) return false;
+    RemoveKeptCopies(earlier);
     SyncFolder(target);
     return true;
 }
@@ -179,7 +248,7 @@ bool SaveSafely(const std::string& path, const Fill& fill, std::string& error) {
 
 bool WriteFileSafely(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
     return SaveSafely(
-        path, [bytes](int fd) { return WriteAll(fd, bytes); }, error);
+        path, [bytes](int fd) { return WriteAll(fd, bytes); }, int64_t(bytes.size()), error);
 }
 
 bool CopyFileSafely(const std::string& from, const std::string& path, std::string& error) {
@@ -188,9 +257,11 @@ bool CopyFileSafely(const std::string& from, const std::string& path, std::strin
         error = Describe("Cannot read", from, errno);
         return false;
     }
+    struct stat st {};
+    const int64_t size = ::fstat(source, &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : -1;
     const bool ok = SaveSafely(
         path, [source](int fd) { return ::lseek(source, 0, SEEK_SET) == 0 && CopyAll(source, fd); },
-        error);
+        size, error);
     ::close(source);
     return ok;
 }

@@ -1,0 +1,90 @@
+#include "patchdata/KeptCopies.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "patchdata/DocumentFile.h"
+#include "patchdata/SaveRecord.h"
+#include "patchdata/WorkFile.h"
+#include "patchdata/WorkTags.h"
+
+namespace rw {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool MayBeWorkName(const std::string& name, const std::string& prefix) {
+    return name.compare(0, prefix.size(), prefix) == 0 && name.size() > prefix.size();
+}
+
+// The tagged copies beside target.
+void Beside(const fs::path& target, std::vector<KeptCopy>& out) {
+    const std::string name = target.filename().string();
+    const fs::path folder = FolderOf(target);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const std::string prefix = "." + name + ".";
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!MayBeWorkName(entry->d_name, prefix)) continue;
+        const fs::path path = folder / entry->d_name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (TagOf(fd, kKeptTag, name) == Tag::Ours && ::fstat(fd, &st) == 0)
+            out.push_back({path, int64_t(st.st_size), {}});
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// The recorded copies: each still as it was when it was kept (else it is another file
+// now, no longer the program's to tell of or remove).
+void Recorded(const fs::path& target, std::vector<KeptCopy>& out) {
+    for (const RecordEntry& e : RecordsFor(SaveKey(target))) {
+        if (e.kind != RecordKind::Kept) continue;
+        struct stat st {};
+        if (::lstat(e.file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == e.size &&
+            ModifiedNs(st) == e.timeNs)
+            out.push_back({e.file, e.size, e.entry});
+        else
+            DropRecord(e.entry);
+    }
+}
+
+} // namespace
+
+std::vector<KeptCopy> KeptCopiesOf(const fs::path& target) {
+    std::vector<KeptCopy> out;
+    if (FolderTakesTags(FolderOf(target))) Beside(target, out);
+    Recorded(target, out);
+    return out;
+}
+
+std::vector<KeptCopy> OldContentKeptFor(const std::string& path) {
+    const auto target = SaveTarget(path);
+    return target ? KeptCopiesOf(*target) : std::vector<KeptCopy>{};
+}
+
+void RemoveKeptCopies(const std::vector<KeptCopy>& copies) {
+    for (const KeptCopy& copy : copies) {
+        ::unlink(copy.path.c_str());
+        DropRecord(copy.record);
+    }
+}
+
+std::string KeptCopyText(const std::string& title, const KeptCopy& copy) {
+    return title +
+           ": a save of this file did not complete, and what the file held before it "
+           "is kept in\r\n" +
+           copy.path.string() + " (" + SizeInWords(uint64_t(copy.size)) +
+           ").\r\nThe file itself may be incomplete. Restore puts the kept content back into " +
+           title +
+           " and opens it; Open Backup opens the kept content in a window of its own; "
+           "Open As It Is opens " +
+           title + " as it stands. The kept content stays until " + title + " is next saved.";
+}
+
+} // namespace rw
