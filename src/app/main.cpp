@@ -8,6 +8,7 @@
 #include "mididialogs/MidiDialogsInstall.h"
 #include "plugins/InstallPlugIns.h"
 #include "shell/MDI.h"
+#include "shell/SaveSetup.h"
 #include "shell/Startup.h"
 #include "web/WebWindow.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Quillmoor");
     QApplication::setApplicationName("Rigwright");
+    // A save past the file size limit says so instead of ending the program.
+    rw::PrepareSaves();
 
     // Patch sets open in librarian windows of the main window.
     rw::InstallSyxForms();

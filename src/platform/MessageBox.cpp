@@ -51,6 +51,8 @@ QMessageBox::StandardButtons BoxButtons(MsgButtons buttons) {
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case MsgButtons::RetryCancel:
         return QMessageBox::Retry | QMessageBox::Cancel;
+    case MsgButtons::RestoreOpenBackupOpenAsItIs:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -126,12 +128,20 @@ QMessageBox* BuildMessageBox(const Message& message, QWidget* parent) {
     box->setTextFormat(Qt::PlainText);
     if (message.helpTopic != 0) box->addButton(QMessageBox::Help);
     if (message.buttons == MsgButtons::Ok) box->setEscapeButton(QMessageBox::Ok);
+    // Their texts say what they do; the Yes, No and OK icons would not.
+    const auto name = [box](QMessageBox::StandardButton button, const char* text) {
+        box->button(button)->setText(text);
+        box->button(button)->setIcon(QIcon());
+    };
     if (message.buttons == MsgButtons::SaveAnywaySaveAsCancel) {
-        // Their texts say what they do; the Yes and No icons would not.
-        box->button(QMessageBox::Yes)->setText("Save Anyway");
-        box->button(QMessageBox::Yes)->setIcon(QIcon());
-        box->button(QMessageBox::No)->setText("Save As...");
-        box->button(QMessageBox::No)->setIcon(QIcon());
+        name(QMessageBox::Yes, "Save Anyway");
+        name(QMessageBox::No, "Save As...");
+        box->setDefaultButton(QMessageBox::Cancel);
+    }
+    if (message.buttons == MsgButtons::RestoreOpenBackupOpenAsItIs) {
+        name(QMessageBox::Yes, "Restore");
+        name(QMessageBox::No, "Open Backup");
+        name(QMessageBox::Ok, "Open As It Is");
         box->setDefaultButton(QMessageBox::Cancel);
     }
     return box;

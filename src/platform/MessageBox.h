@@ -15,8 +15,17 @@ namespace rw {
 
 enum class MsgIcon { None, Information, Question, Exclamation, Critical };
 // SaveAnywaySaveAsCancel: Yes, No and Cancel, shown as "Save Anyway", "Save As..." and
-// "Cancel", Cancel the default.
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, SaveAnywaySaveAsCancel };
+// "Cancel", Cancel the default. RestoreOpenBackupOpenAsItIs: Yes, No, Ok and Cancel,
+// shown as "Restore", "Open Backup", "Open As It Is" and "Cancel", Cancel the default.
+enum class MsgButtons {
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel,
+    RetryCancel,
+    SaveAnywaySaveAsCancel,
+    RestoreOpenBackupOpenAsItIs
+};
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
 
 struct Message {

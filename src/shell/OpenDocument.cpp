@@ -5,6 +5,8 @@
 #include <QTemporaryFile>
 
 #include "patchdata/DocumentFile.h"
+#include "patchdata/KeptCopies.h"
+#include "patchdata/SafeFileWrite.h"
 #include "platform/MessageBox.h"
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
@@ -134,6 +136,64 @@ void OpenArchive(const QString& fileName, bool alreadyInMemory) {
     DocumentWindows().Zip(fileName, tempPath);
 }
 
+// A copy of an archive for its window to read (and remove once closed) as it does a
+// download, so that the copy kept aside stays as it is.
+QString TemporaryCopyOf(const QString& from) {
+    QFile source(from);
+    QTemporaryFile file(QDir::tempPath() + "/GT3XXXXXX");
+    file.setAutoRemove(false);
+    bool ok = source.open(QIODevice::ReadOnly) && file.open();
+    while (ok && !source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 20);
+        ok = !chunk.isEmpty() && file.write(chunk) == chunk.size();
+    }
+    if (!ok || !file.flush()) {
+        if (!file.fileName().isEmpty()) file.remove();
+        throw DocumentError(("Unable to make a temporary copy of the archive: " +
+                             (source.error() != QFile::NoError ? source : file).errorString())
+                                .toStdString());
+    }
+    return file.fileName();
+}
+
+// The old content kept aside, in a window of its own that holds it as a download is
+// held, so that a save asks where and the copy stays as it is.
+void OpenKeptCopy(const QString& copy, int16_t fileType, BufferRelease& release) {
+    if (fileType == DocumentZip) return DocumentWindows().Zip(copy, TemporaryCopyOf(copy));
+    if (!WaitForIdleBuffer()) return;
+    ReadIntoBuffer(copy, fileType, release);
+    if (fileType == DocumentSyx)
+        DocumentWindows().Syx(NextSyxKey(), copy, &FileBuffer, true, false);
+    else
+        DocumentWindows().Text(copy, FileBuffer, true);
+}
+
+// A save of the file that was cut short kept its old content aside, the only whole copy
+// of it: the user is told, and chooses to put it back, to open it, or to open the file
+// as it stands. True when the file itself is to be opened next.
+bool OpenFileAfterKeptCopy(const QString& fileName, int16_t fileType, BufferRelease& release) {
+    const std::vector<KeptCopy> copies = OldContentKeptFor(NativePath(fileName));
+    if (copies.empty()) return true;
+    const std::string path = copies.front().path.string();
+    const QString text = QString::fromLocal8Bit(
+        KeptCopyText(FileTitle(fileName).toLocal8Bit().toStdString(), copies.front()));
+    switch (ShowMessage({text, MsgIcon::Exclamation, MsgButtons::RestoreOpenBackupOpenAsItIs, 0})) {
+    case MsgAnswer::Yes: {
+        std::string error;
+        if (!CopyFileSafely(path, NativePath(fileName), error))
+            throw DocumentError(QString::fromLocal8Bit(error).toStdString());
+        return true;
+    }
+    case MsgAnswer::No:
+        OpenKeptCopy(QFile::decodeName(path.c_str()), fileType, release);
+        return false;
+    case MsgAnswer::Ok:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void OpenByType(const QString& fileName, bool alreadyInMemory, int16_t fileType, bool setCreator) {
     BufferRelease release;
     if (alreadyInMemory) release.Arm();
@@ -146,6 +206,9 @@ void OpenByType(const QString& fileName, bool alreadyInMemory, int16_t fileType,
     if (fileType < DocumentSyx || fileType > DocumentText) return;
     // A file on disk opens in one window only, so that no save of one undoes another's.
     if (!fileName.isEmpty() && !alreadyInMemory && ShowWindowOf(fileName)) return;
+    if (!fileName.isEmpty() && !alreadyInMemory &&
+        !OpenFileAfterKeptCopy(fileName, fileType, release))
+        return;
 
     if (fileType == DocumentZip) return OpenArchive(fileName, alreadyInMemory);
 

@@ -46,6 +46,16 @@ TEST(MessageBox, TitleIconButtonsAndHelp) {
     EXPECT_EQ(changed->button(QMessageBox::No)->text(), "Save As...");
     EXPECT_EQ(static_cast<QAbstractButton*>(changed->defaultButton()),
               changed->button(QMessageBox::Cancel));
+    const std::unique_ptr<QMessageBox> kept(
+        BuildMessageBox({"x.syx: old content kept", MsgIcon::Exclamation,
+                         MsgButtons::RestoreOpenBackupOpenAsItIs, 0},
+                        nullptr));
+    EXPECT_EQ(kept->button(QMessageBox::Yes)->text(), "Restore");
+    EXPECT_EQ(kept->button(QMessageBox::No)->text(), "Open Backup");
+    EXPECT_EQ(kept->button(QMessageBox::Ok)->text(), "Open As It Is");
+    EXPECT_TRUE(kept->button(QMessageBox::Cancel));
+    EXPECT_EQ(static_cast<QAbstractButton*>(kept->defaultButton()),
+              kept->button(QMessageBox::Cancel));
 }
 
 TEST(MessageBox, AHandlerAnswersInPlaceOfTheBox) {

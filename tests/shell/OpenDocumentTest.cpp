@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "platform/MessageBox.h"
@@ -40,8 +41,8 @@ class OpenDocumentTest : public ::testing::Test {
     void SetUp() override {
         ReleaseFileBuffer();
         DocumentWindows() = {
-            [this](const QString& key, const QString& name, const std::vector<uint8_t>* data, bool,
-                   bool setCreator) {
+            [this](const QString& key, const QString& name, const std::vector<uint8_t>* data,
+                   bool inMemory, bool setCreator) {
                 made.push_back({"syx",
                                 key,
                                 name,
@@ -49,7 +50,7 @@ class OpenDocumentTest : public ::testing::Test {
                                 data != nullptr,
                                 data ? *data : std::vector<uint8_t>{},
                                 setCreator,
-                                false,
+                                inMemory,
                                 BufferState});
             },
             [this](const QString& name, const QString& temp) {
@@ -427,4 +428,69 @@ TEST_F(OpenDocumentTest, AnArchiveTakenForASetSaysWhatItIsAndHowToOpenIt) {
     OpenDocument(path, path, false, DocumentText, false);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0].kind, "txt");
+}
+
+TEST_F(OpenDocumentTest, OldContentKeptByASaveCutShortIsToldOfAndOpenedOrPutBackAsTheUserSays) {
+    struct Case {
+        const char* what;
+        MsgAnswer answer; // Yes: Restore, No: Open Backup, Ok: Open As It Is
+        QByteArray fileAfter;
+        bool copyStays;
+        const char* window; // what the window opened shows: "file", "copy" or none
+        bool fromMemory;
+    };
+    const QByteArray torn = "new bytes written over the old one", old = "the whole old set";
+    const Case cases[] = {
+        {"Cancel", MsgAnswer::Cancel, torn, true, nullptr, false},
+        {"Open As It Is", MsgAnswer::Ok, torn, true, "file", false},
+        {"Restore", MsgAnswer::Yes, old, false, "file", false},
+        {"Open Backup", MsgAnswer::No, torn, true, "copy", true},
+    };
+    for (const char* kind : {"syx", "txt"})
+        for (const Case& c : cases) {
+            const std::string what = std::string(kind) + ", " + c.what;
+            const QString name = QString("set.") + kind,
+                          path = File(name.toUtf8().constData(), torn);
+            const QString copy =
+                File((".set." + QString(kind) + ".save").toUtf8().constData(), old);
+            // As the file writer marks old content it keeps for an in-place write.
+            ASSERT_EQ(::setxattr(QFile::encodeName(copy).constData(), "user.rigwright.kept",
+                                 name.toUtf8().constData(), std::size_t(name.size()), 0),
+                      0);
+            made.clear();
+            boxes.clear();
+            answers = {c.answer};
+            OpenDocument(path, path, false, DocumentByName, false);
+            ASSERT_EQ(boxes.size(), 1u) << what;
+            EXPECT_EQ(boxes[0].buttons, MsgButtons::RestoreOpenBackupOpenAsItIs) << what;
+            EXPECT_TRUE(boxes[0].text.contains(copy))
+                << what << ": " << boxes[0].text.toStdString();
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), c.fileAfter) << what;
+            EXPECT_EQ(QFile::exists(copy), c.copyStays) << what;
+            if (!c.window) {
+                EXPECT_TRUE(made.empty()) << what;
+            } else {
+                ASSERT_EQ(made.size(), 1u) << what;
+                const QByteArray shown = std::string(c.window) == "copy" ? old : c.fileAfter;
+                EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(made[0].data.data()),
+                                     qsizetype(made[0].data.size())),
+                          shown)
+                    << what;
+                EXPECT_EQ(made[0].inMemory, c.fromMemory) << what;
+                EXPECT_EQ(made[0].fileName, c.fromMemory ? copy : path) << what;
+            }
+            EXPECT_EQ(BufferState, BufferIdle) << what;
+            QFile::remove(copy);
+        }
+
+    // With nothing kept aside, or a file of that name the writer did not keep, no box.
+    const QString path = File("plain.syx", torn);
+    File(".plain.syx.save", "the user's own");
+    made.clear();
+    boxes.clear();
+    OpenDocument(path, path, false, DocumentByName, false);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(made.size(), 1u);
 }
