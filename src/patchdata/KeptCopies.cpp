@@ -76,15 +76,13 @@ void RemoveKeptCopies(const std::vector<KeptCopy>& copies) {
 }
 
 std::string KeptCopyText(const std::string& title, const KeptCopy& copy) {
-    return title +
-           ": a save of this file did not complete, and what the file held before it "
-           "is kept in\r\n" +
-           copy.path.string() + " (" + SizeInWords(uint64_t(copy.size)) +
-           ").\r\nThe file itself may be incomplete. Restore puts the kept content back into " +
+    return title + ": a save of this file did not complete. What the file held before it, " +
+           SizeInWords(uint64_t(copy.size)) + ", is kept in\r\n" + copy.path.string() +
+           "\r\nThe file itself may be incomplete.\r\nRestore: put the kept content back into " +
            title +
-           " and opens it; Open Backup opens the kept content in a window of its own; "
-           "Open As It Is opens " +
-           title + " as it stands. The kept content stays until " + title + " is next saved.";
+           " and open it.\r\nOpen Backup: open the kept content in a window of its own.\r\n"
+           "Open As It Is: open " +
+           title + " as it stands.\r\nThe kept content stays until " + title + " is next saved.";
 }
 
 } // namespace rw
