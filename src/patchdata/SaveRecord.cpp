@@ -176,9 +176,12 @@ int MakeKeptFile(const fs::path& target, fs::path& made) {
         // A name the folder takes, whatever the length of the target's.
         made = folder / (target.filename().string().substr(0, 200) + "." + RandomDigits());
         const int fd = ::open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) break;
     }
-    errno = EEXIST;
+    const int err = errno;
+    made.clear(); // names no file of this save's
+    errno = err;
     return -1;
 }
 
