@@ -1,6 +1,5 @@
 #include "patchdata/KeptCopies.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,20 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool MayBeWorkName(const std::string& name, const std::string& prefix) {
-    return name.compare(0, prefix.size(), prefix) == 0 && name.size() > prefix.size();
-}
-
-// The tagged copies beside target.
+// The tagged copies beside target, under the names its work files take.
 void Beside(const fs::path& target, std::vector<KeptCopy>& out) {
     const std::string name = target.filename().string();
-    const fs::path folder = FolderOf(target);
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
-    const std::string prefix = "." + name + ".";
-    while (const dirent* entry = ::readdir(dir)) {
-        if (!MayBeWorkName(entry->d_name, prefix)) continue;
-        const fs::path path = folder / entry->d_name;
+    for (const fs::path& path : WorkNames(target)) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -37,7 +26,6 @@ void Beside(const fs::path& target, std::vector<KeptCopy>& out) {
             out.push_back({path, int64_t(st.st_size), {}});
         ::close(fd);
     }
-    ::closedir(dir);
 }
 
 // The recorded copies: each still as it was when it was kept (else it is another file

@@ -36,7 +36,8 @@ bool IsRandomName(const std::string& name, const std::string& prefix) {
     return true;
 }
 
-// The names a work file of target may have: ".name.save" first, then the random ones.
+} // namespace
+
 std::vector<fs::path> WorkNames(const fs::path& target) {
     const std::string name = target.filename().string();
     const fs::path folder = FolderOf(target);
@@ -49,6 +50,8 @@ std::vector<fs::path> WorkNames(const fs::path& target) {
     ::closedir(dir);
     return out;
 }
+
+namespace {
 
 // Opens a plain file with one name at path, without following a link or waiting.
 int OpenPlain(const fs::path& path, struct stat& st) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rw {
 
@@ -17,6 +18,10 @@ namespace rw {
 std::optional<std::filesystem::path> SaveTarget(const std::string& path);
 
 std::filesystem::path FolderOf(const std::filesystem::path& target);
+
+// The names beside target that a work file of it may have: ".name.save", and the
+// ".name.<12 hex digits>" there.
+std::vector<std::filesystem::path> WorkNames(const std::filesystem::path& target);
 
 // Removes what killed saves of target left beside it: ".name.save", and the
 // ".name.<12 hex digits>" files that saves wrote when that name was taken. Only a plain
