@@ -122,7 +122,7 @@ class OldContent {
             ::fchmod(fd_, old.st_mode & 0666);
             CopyAttributes(target_, fd_);
         } else {
-            fd_ = MakeKeptFile(target_, path_);
+            fd_ = MakeKeptFile(target_, int64_t(old.st_size), path_, record_);
             if (fd_ < 0) return false;
         }
         if (!CopyAll(file, fd_) || ::fsync(fd_) != 0) return false;
@@ -134,10 +134,15 @@ class OldContent {
         }
         struct stat st {};
         if (::fstat(fd_, &st) != 0) return false;
-        record_ = AddRecord(
+        const std::string kept = AddRecord(
             {RecordKind::Kept, SaveKey(target_), path_, int64_t(st.st_size), ModifiedNs(st), {}});
-        if (record_.empty()) errno = EIO;
-        return !record_.empty();
+        if (kept.empty()) {
+            errno = EIO;
+            return false;
+        }
+        DropRecord(record_);
+        record_ = kept;
+        return true;
     }
 
     // Writes the old content back over file; true when it is whole on disk again.

@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,7 +167,7 @@ std::vector<RecordEntry> RecordsFor(const std::string& target) {
     return out;
 }
 
-int MakeKeptFile(const fs::path& target, fs::path& made) {
+int MakeKeptFile(const fs::path& target, int64_t mostBytes, fs::path& made, std::string& record) {
     if (StateFolder().empty()) {
         errno = ENOENT;
         return -1;
@@ -175,11 +176,20 @@ int MakeKeptFile(const fs::path& target, fs::path& made) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         // A name the folder takes, whatever the length of the target's.
         made = folder / (target.filename().string().substr(0, 200) + "." + RandomDigits());
+        record = AddRecord({RecordKind::Work, SaveKey(target), made, mostBytes, NowNs(), {}});
+        if (record.empty()) break;
         const int fd = ::open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) return fd;
-        if (errno != EEXIST) break;
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            return fd;
+        }
+        const int err = errno;
+        DropRecord(record);
+        record.clear();
+        errno = err;
+        if (err != EEXIST) break;
     }
-    const int err = errno;
+    const int err = record.empty() && errno == 0 ? EIO : errno;
     made.clear(); // names no file of this save's
     errno = err;
     return -1;

@@ -43,8 +43,12 @@ void DropRecord(const std::string& entry);
 std::vector<RecordEntry> RecordsFor(const std::string& target);
 
 // A new file in the state folder for old content kept aside, named after target, open
-// for reading and writing; -1 with errno set when there is none.
-int MakeKeptFile(const std::filesystem::path& target, std::filesystem::path& made);
+// for reading and writing and locked while this process holds it; until the content is
+// whole, record names its entry as a work file of at most mostBytes (so that a save cut
+// short meanwhile leaves nothing the next one keeps). -1 with errno set when there is
+// none.
+int MakeKeptFile(const std::filesystem::path& target, int64_t mostBytes,
+                 std::filesystem::path& made, std::string& record);
 
 // The time of a file's last change of content, in nanoseconds.
 int64_t ModifiedNs(const struct stat& st);

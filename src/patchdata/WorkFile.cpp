@@ -82,8 +82,9 @@ void RemoveTagged(const fs::path& path, const std::string& targetName) {
     ::close(fd);
 }
 
-// Where the folder takes no tags: a file the record lists as a work file is removed
-// when it is still what that save could have left.
+// A file the record lists as a work file (where the folder takes no tags, or old content
+// not yet whole in the state folder) is removed when it is still what that save could
+// have left.
 void RemoveRecorded(const fs::path& target) {
     const std::vector<RecordEntry> entries = RecordsFor(SaveKey(target));
     for (const RecordEntry& e : entries) {
@@ -149,11 +150,10 @@ fs::path FolderOf(const fs::path& target) {
 
 void RemoveLeftovers(const fs::path& target) {
     const std::string name = target.filename().string();
-    if (FolderTakesTags(FolderOf(target))) {
+    if (FolderTakesTags(FolderOf(target)))
         for (const fs::path& path : WorkNames(target)) RemoveTagged(path, name);
-    } else {
-        RemoveRecorded(target);
-    }
+    // Where the folder takes no tags, and in the state folder.
+    RemoveRecorded(target);
 }
 
 WorkFile CreateWorkFile(const fs::path& target, int64_t mostBytes) {

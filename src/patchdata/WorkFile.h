@@ -28,7 +28,8 @@ std::vector<std::filesystem::path> WorkNames(const std::filesystem::path& target
 // file with one name that no running save holds is removed, and only when it is this
 // program's work file: tagged as one for this target, or empty where the folder takes
 // tags; where it takes none, only a file the record lists, of no more than the bytes
-// that save wrote and of a time since it began. Old content kept is never a leftover.
+// that save wrote and of a time since it began (so too an unfinished copy in the state
+// folder). Old content kept is never a leftover.
 void RemoveLeftovers(const std::filesystem::path& target);
 
 struct WorkFile {

@@ -369,6 +369,8 @@ enum class Ground {
     NoTagsPlayed, // the same, with every attribute call failing as on a FAT stick
     Ramfs,        // a ramfs mount: no user extended attributes at all
     HardLinked,   // with tags, the target having a second name: written in place
+    Unwritable,   // a folder the saver may not write: written in place, the old content
+                  // kept in the state folder
 };
 
 class KilledSaves : public ::testing::TestWithParam<Ground> {
@@ -386,14 +388,21 @@ class KilledSaves : public ::testing::TestWithParam<Ground> {
     }
     void TearDown() override {
         noTags = false;
+        asAUser.reset();
+        ::chmod(folder.c_str(), 0755);
         if (mounted) ::umount2(folder.c_str(), MNT_DETACH);
     }
-    bool Tags() const { return GetParam() == Ground::Tags || GetParam() == Ground::HardLinked; }
+    bool Tags() const { return GetParam() != Ground::NoTagsPlayed && GetParam() != Ground::Ramfs; }
+    // Takes from this process the right to write the folder, as a user lacks it.
+    void LockFolder() {
+        ::chmod(folder.c_str(), 0555);
+        asAUser = std::make_unique<WithoutPermissionOverride>();
+    }
     std::string In(const std::string& name) const { return folder + "/" + name; }
     // The names in the folder that are neither the target, its second name nor the
-    // user's own file.
+    // user's own file, and the old content kept in the state folder.
     std::vector<std::string> WorkFiles() const {
-        std::vector<std::string> out;
+        std::vector<std::string> out = NamesOrNone(state.Path() + "/kept");
         for (const auto& e : std::filesystem::directory_iterator(folder)) {
             const std::string name = e.path().filename().string();
             if (name != "set.syx" && name != "other.syx" && name != ".set.syx.keep")
@@ -406,6 +415,7 @@ class KilledSaves : public ::testing::TestWithParam<Ground> {
     StateFolder state{dir.File("state")};
     std::string folder;
     bool mounted = false;
+    std::unique_ptr<WithoutPermissionOverride> asAUser;
 };
 
 } // namespace
@@ -416,7 +426,8 @@ TEST_P(KilledSaves, LeaveAtMostOneWorkFileAndTheTargetOldOrWholeNew) {
     PutFile(path, old);
     if (GetParam() == Ground::HardLinked) std::filesystem::create_hard_link(path, In("other.syx"));
     PutFile(In(".set.syx.keep"), {1}); // the user's, though it looks like ours
-    if (Tags()) {
+    if (GetParam() == Ground::Unwritable) LockFolder();
+    if (Tags() && GetParam() != Ground::Unwritable) {
         // What an earlier version's killed saves left under names of their own.
         const std::string earlier = In(".set.syx.0123456789ab");
         PutFile(earlier, killed);
@@ -425,9 +436,12 @@ TEST_P(KilledSaves, LeaveAtMostOneWorkFileAndTheTargetOldOrWholeNew) {
 
     for (int round = 0; round < 2; ++round)
         for (Stop stop : kStops) {
-            if (stop == Stop::AtRename && GetParam() == Ground::HardLinked) continue;
-            // Where files take no tags nothing is tagged: the record marks the file.
-            if (stop == Stop::AfterTag && !Tags()) continue;
+            const bool inPlace =
+                GetParam() == Ground::HardLinked || GetParam() == Ground::Unwritable;
+            if (stop == Stop::AtRename && inPlace) continue;
+            // Where nothing is tagged (no tags, or old content in the state folder), the
+            // record marks the file.
+            if (stop == Stop::AfterTag && (!Tags() || GetParam() == Ground::Unwritable)) continue;
             ASSERT_TRUE(SaveKilledAt(stop, path, killed)) << StopName(stop);
             EXPECT_EQ(ReadFile(path), old) << StopName(stop);
             EXPECT_LE(WorkFiles().size(), 1u) << StopName(stop) << ": " << Joined(WorkFiles());
@@ -446,7 +460,7 @@ TEST_P(KilledSaves, LeaveAtMostOneWorkFileAndTheTargetOldOrWholeNew) {
 
 INSTANTIATE_TEST_SUITE_P(SafeFileWrite, KilledSaves,
                          ::testing::Values(Ground::Tags, Ground::NoTagsPlayed, Ground::Ramfs,
-                                           Ground::HardLinked),
+                                           Ground::HardLinked, Ground::Unwritable),
                          [](const auto& info) {
                              switch (info.param) {
                              case Ground::Tags:
@@ -457,6 +471,8 @@ INSTANTIATE_TEST_SUITE_P(SafeFileWrite, KilledSaves,
                                  return "OnRamfs";
                              case Ground::HardLinked:
                                  return "HardLinkedInPlace";
+                             case Ground::Unwritable:
+                                 return "InAFolderTheSaverMayNotWrite";
                              }
                              return "";
                          });
