@@ -104,10 +104,6 @@ void SetSaveStateFolder(const std::string& folder) {
     StateFolder() = folder;
 }
 
-const std::string& SaveStateFolder() {
-    return StateFolder();
-}
-
 std::string SaveKey(const fs::path& target) {
     std::error_code ec;
     const fs::path folder = fs::weakly_canonical(fs::absolute(target, ec).parent_path(), ec);

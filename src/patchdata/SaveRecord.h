@@ -17,7 +17,6 @@ namespace rw {
 // The folder of the program's own state ("" keeps no record). The record and the old
 // content kept there live in folders of their own below it, made when first needed.
 void SetSaveStateFolder(const std::string& folder);
-const std::string& SaveStateFolder();
 
 enum class RecordKind { Work, Kept };
 

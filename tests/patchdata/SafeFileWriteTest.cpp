@@ -85,7 +85,7 @@ int workFd = -1;
 // Set to make this process's file system calls act as one that takes no extended
 // attributes (a FAT stick, ramfs) would.
 bool noTags = false;
-// The file a save writes in place, by its inode: its writes are taken in pieces of at
+// The file a save writes in place, by its inode: its writes are taken in chunks of at
 // most 64 KiB (as a system may), counted, and after failFrom of them refused as a full
 // disk would.
 ino_t targetInode = 0;
@@ -177,7 +177,7 @@ class StateFolder {
     std::string path_;
 };
 
-// A pattern that tells every 64 KiB piece of one content from another's.
+// A pattern that tells every 64 KiB chunk of one content from another's.
 std::vector<uint8_t> Content(std::size_t size, uint8_t seed) {
     std::vector<uint8_t> out(size);
     for (std::size_t i = 0; i < size; ++i) out[i] = uint8_t(seed + i / 251 + i);
@@ -692,7 +692,7 @@ TEST(SafeFileWrite, OldContentNamedByAFailedInPlaceSaveStaysUntilASaveCompletes)
     PutFile(path, old);
     std::filesystem::create_hard_link(path, dir.File("other.syx"));
     targetInode = IdentityOf(path).inode;
-    // The disk fills after the first piece of the new content: the old one can't be
+    // The disk fills after the first chunk of the new content: the old one can't be
     // put back either.
     failFrom = 2;
     std::string error;

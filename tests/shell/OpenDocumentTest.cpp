@@ -485,6 +485,24 @@ TEST_F(OpenDocumentTest, OldContentKeptByASaveCutShortIsToldOfAndOpenedOrPutBack
             QFile::remove(copy);
         }
 
+    // An archive's window reads the kept archive from a copy of its own, which it removes
+    // when it closes, as it does a download.
+    const QString zip = File("set.zip", torn), keptZip = File(".set.zip.save", old);
+    ASSERT_EQ(
+        ::setxattr(QFile::encodeName(keptZip).constData(), "user.rigwright.kept", "set.zip", 7, 0),
+        0);
+    made.clear();
+    answers = {MsgAnswer::No};
+    OpenDocument(zip, zip, false, DocumentByName, false);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].kind, "zip");
+    EXPECT_EQ(made[0].fileName, keptZip);
+    QFile temporary(made[0].tempPath);
+    ASSERT_TRUE(temporary.open(QIODevice::ReadOnly)) << made[0].tempPath.toStdString();
+    EXPECT_EQ(temporary.readAll(), old);
+    temporary.remove();
+    EXPECT_TRUE(QFile::exists(keptZip));
+
     // With nothing kept aside, or a file of that name the writer did not keep, no box.
     const QString path = File("plain.syx", torn);
     File(".plain.syx.save", "the user's own");
