@@ -2,17 +2,28 @@
 
 namespace rw {
 
+namespace {
+
+constexpr QChar NameSeparator(u'\0');
+
+} // namespace
+
 LinkCommand ParseLinkExecute(const QString& executeString) {
     const QString load = "[LOAD]";
     const qsizetype at = executeString.indexOf(load, 0, Qt::CaseInsensitive);
-    if (at >= 0) return {LinkCommand::Load, executeString.mid(at + load.size()).trimmed()};
+    if (at >= 0) {
+        // A name may begin or end with blanks: only the one blank after the marker goes.
+        QString names = executeString.mid(at + load.size());
+        if (names.startsWith(' ')) names.remove(0, 1);
+        return {LinkCommand::Load, names.split(NameSeparator, Qt::SkipEmptyParts)};
+    }
     if (executeString.contains("[ACTIVATE]", Qt::CaseInsensitive))
         return {LinkCommand::Activate, {}};
     return {};
 }
 
-QString HandOverString(const QString& commandLine) {
-    return commandLine.isEmpty() ? QString("[ACTIVATE]") : "[LOAD] " + commandLine;
+QString HandOverString(const QStringList& fileNames) {
+    return fileNames.isEmpty() ? QString("[ACTIVATE]") : "[LOAD] " + fileNames.join(NameSeparator);
 }
 
 } // namespace rw

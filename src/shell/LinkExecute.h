@@ -2,21 +2,24 @@
 // What the running instance makes of the execute string a second start sends.
 
 #include <QString>
+#include <QStringList>
 
 namespace rw {
 
 struct LinkCommand {
     enum Kind { Refused, Load, Activate };
     Kind kind = Refused;
-    QString fileName; // Load: the text after "[LOAD]", blanks trimmed; may be empty
+    QStringList fileNames; // Load: the names behind "[LOAD]", each whole; may be none
 };
 
-// "[LOAD]" anywhere (any case) loads the text behind it; else "[ACTIVATE]" anywhere
-// activates; anything else is refused.
+// "[LOAD]" anywhere (any case) loads the names behind it and the blank that parts them
+// from it, apart by NUL, each taken as it stands; else "[ACTIVATE]" anywhere activates;
+// anything else is refused.
 LinkCommand ParseLinkExecute(const QString& executeString);
 
-// The execute string of a second start: "[LOAD] " and its command line, or
-// "[ACTIVATE]" when the command line is empty.
-QString HandOverString(const QString& commandLine);
+// The execute string of a second start: "[LOAD] " and its file names, apart by NUL (no
+// name holds one), or "[ACTIVATE]" when it names none. One name goes as "[LOAD] " and
+// the name alone; a program that cuts a name at its first NUL opens the first file.
+QString HandOverString(const QStringList& fileNames);
 
 } // namespace rw

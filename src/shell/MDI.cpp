@@ -114,9 +114,9 @@ MDI::~MDI() {
     DocumentWindows().Text = nullptr;
 }
 
-void MDI::Load(const QString& commandLine, std::unique_ptr<InstanceServer> server) {
+void MDI::Load(const QStringList& files, std::unique_ptr<InstanceServer> server) {
     CheckFileMenus(this, 0);
-    if (!commandLine.isEmpty()) OpenDocumentReporting(commandLine);
+    for (const QString& file : files) OpenDocumentReporting(file);
     // The requests of starts since this one began have waited in the queue until now.
     server_ = std::move(server);
     if (!server_) return;
@@ -144,7 +144,7 @@ bool MDI::LinkExecute(const QString& executeString) {
     const LinkCommand command = ParseLinkExecute(executeString);
     switch (command.kind) {
     case LinkCommand::Load:
-        if (!command.fileName.isEmpty()) OpenDocumentReporting(command.fileName);
+        for (const QString& file : command.fileNames) OpenDocumentReporting(file);
         return true;
     case LinkCommand::Activate:
         if (isMinimized()) showNormal();

@@ -38,9 +38,10 @@ class MDI : public QMainWindow, public IMidiHost {
     explicit MDI(RegistryStore& store);
     ~MDI() override;
 
-    // The load: the menus as for no document, the command-line file, opened at once,
-    // then the server for a second start (none: a program on its own) serves.
-    void Load(const QString& commandLine, std::unique_ptr<InstanceServer> server);
+    // The load: the menus as for no document, the files named on the command line,
+    // opened at once in their order, then the server for a second start (none: a program
+    // on its own) serves.
+    void Load(const QStringList& files, std::unique_ptr<InstanceServer> server);
 
     // Start-up's step after the load: the menus take the program's own look, and the
     // plug-in template and its separator are hidden.

@@ -133,8 +133,11 @@ void ReadWebFavourites() {
 
 } // namespace
 
-QString CommandLine(const QStringList& arguments) {
-    return arguments.join(' ');
+QStringList FileArguments(const QStringList& arguments) {
+    QStringList files;
+    for (const QString& argument : arguments)
+        if (!argument.isEmpty()) files.append(argument);
+    return files;
 }
 
 StartupResult Main(const StartupOptions& options, Program& program) {
@@ -143,15 +146,16 @@ StartupResult Main(const StartupOptions& options, Program& program) {
         if (options.status) options.status(text);
         splash.SetStatus(text);
     };
-    const QString commandLine = CommandLine(options.arguments);
+    const QStringList files = FileArguments(options.arguments);
     const QString instanceName =
         options.instanceName.isEmpty() ? InstanceSocketName() : options.instanceName;
 
     // A second start hands over and ends without a window. The running program has a
     // working folder of its own, so a relative name goes as the file it names here.
-    const QString handedOver = commandLine.isEmpty() || QDir::isAbsolutePath(commandLine)
-                                   ? commandLine
-                                   : QDir::current().absoluteFilePath(commandLine);
+    QStringList handedOver;
+    for (const QString& file : files)
+        handedOver.append(QDir::isAbsolutePath(file) ? file
+                                                     : QDir::current().absoluteFilePath(file));
     Instance instance = HandOverOrClaim(HandOverString(handedOver), instanceName);
     if (instance.handedOver) return StartupResult::HandedOver;
 
@@ -189,7 +193,7 @@ StartupResult Main(const StartupOptions& options, Program& program) {
     program.mainWindow = std::make_unique<MDI>(*program.store);
     MDI& mdi = *program.mainWindow;
     mdi.Midi().Settings() = midi;
-    mdi.Load(commandLine, std::move(instance.server));
+    mdi.Load(files, std::move(instance.server));
     mdi.SetupOwnerDrawnMenus();
     ApplyWindowPlace(mdi, *program.store);
 

@@ -39,9 +39,9 @@ struct Program {
     Program& operator=(Program&&) noexcept;
 };
 
-// The command line a start was given: the arguments joined by blanks, so a path with
-// blanks passed as one argument (as a desktop passes it) stays whole.
-QString CommandLine(const QStringList& arguments);
+// The files a start names: each argument is one, whole, as the platform split them (a
+// path with blanks comes as one argument); an empty argument names none.
+QStringList FileArguments(const QStringList& arguments);
 
 StartupResult Main(const StartupOptions& options, Program& program);
 

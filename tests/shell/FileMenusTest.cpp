@@ -141,7 +141,7 @@ TEST_F(FileMenusTest, SendToNamesTheLastModelShown) {
 
 TEST_F(FileMenusTest, TheMainWindowLoadsWithNoDocument) {
     mdi->Midi().Settings().MidiInPortID = NoMidiPort;
-    mdi->Load("", nullptr);
+    mdi->Load({}, nullptr);
     for (QAction* item :
          {menus.mnuFileSave, menus.mnuFileSaveAs, menus.mnuFileClose, menus.mnuWhatsThis,
           menus.mnuConvert->menuAction(), menus.mnuSendToGT, menus.mnuBulkRx})

@@ -255,6 +255,66 @@ TEST_F(InstanceProcessTest, TheCommandLineTravelsWhole) {
     EXPECT_EQ(received, QStringList{"[LOAD] " + Set("b.syx")});
 }
 
+// The platform hands a start its arguments already split, a name with blanks whole as one:
+// each names a file, opened once, whether the start is the first or hands over, and a
+// name is never trimmed (a name ending in a blank is not the one without).
+TEST_F(InstanceProcessTest, EachArgumentOpensItsOwnFileOnceInTheRunningProgram) {
+    for (const char* name : {"c.syx", "c.syx ", "my set.syx"})
+        ASSERT_TRUE(QFile::copy(Set("a.syx"), Set(name)));
+    OpenCounter opens(dir.filePath("sets"));
+    const struct {
+        const char* what;
+        QStringList args;
+        QStringList named; // each opened once; the others of the folder never
+        QString workingFolder;
+    } cases[] = {
+        {"two files", {Set("a.syx"), Set("b.syx")}, {"a.syx", "b.syx"}, {}},
+        // Its last four characters are "syx ": a type the program does not know, so it
+        // opens nothing, least of all the file without the blank.
+        {"a name ending in a blank", {Set("c.syx ")}, {}, {}},
+        {"a file, then a name ending in a blank", {Set("b.syx"), Set("c.syx ")}, {"b.syx"}, {}},
+        {"two relative names, one with blanks",
+         {"my set.syx", "c.syx"},
+         {"my set.syx", "c.syx"},
+         dir.filePath("sets")},
+    };
+    const QStringList all{"a.syx", "b.syx", "c.syx", "c.syx ", "my set.syx"};
+    int run = 0;
+    for (const auto& c : cases) {
+        for (const bool handedOver : {false, true}) {
+            SCOPED_TRACE(QString("%1, %2")
+                             .arg(c.what, handedOver ? "handed over" : "first start")
+                             .toStdString());
+            UserFolders("run" + QString::number(++run));
+            std::map<QString, int> before;
+            for (const QString& name : all) before[name] = opens.Opens(name);
+            QProcess* first = nullptr;
+            if (handedOver) {
+                first = Start({});
+                ASSERT_TRUE(RunUntil([&] { return Answers(100); }, 10000));
+                QProcess* second = Start(c.args, c.workingFolder);
+                EXPECT_TRUE(second->waitForFinished(8000));
+                EXPECT_EQ(second->exitCode(), 0);
+            } else {
+                first = Start(c.args, c.workingFolder);
+            }
+            const auto allOpened = [&] {
+                return std::all_of(c.named.begin(), c.named.end(), [&](const QString& name) {
+                    return opens.Opens(name) > before[name];
+                });
+            };
+            EXPECT_TRUE(RunUntil(allOpened, 8000));
+            RunUntil([] { return false; }, 300); // a second open would come by now
+            for (const QString& name : all)
+                EXPECT_EQ(opens.Opens(name) - before[name], c.named.contains(name) ? 1 : 0)
+                    << '"' << name.toStdString() << '"';
+            EXPECT_EQ(first->state(), QProcess::Running);
+            EXPECT_EQ(Running(), 1);
+            EndAll();
+        }
+    }
+}
+
 // As a file manager opens two files: two starts a few milliseconds apart, each with a file.
 TEST_F(InstanceProcessTest, TwoStartsAtTheSameMomentGiveOneProgramWithBothFilesOpenOnce) {
     OpenCounter opens(dir.filePath("sets"));
