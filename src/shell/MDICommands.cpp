@@ -23,6 +23,7 @@
 #include "shell/Settings.h"
 #include "shell/SyxForms.h"
 #include "shell/WebCommands.h"
+#include "shell/WindowCascade.h"
 #include "shell/WindowTile.h"
 
 namespace rw {
@@ -66,7 +67,7 @@ void MDI::ConnectCommands() {
     connect(m.mnuConvertToGT3, &QAction::triggered, this, [this] { ConvertTo(3); });
     connect(m.mnuConvertToGT5, &QAction::triggered, this, [this] { ConvertTo(5); });
     connect(m.mnuConvertToGT6, &QAction::triggered, this, [this] { ConvertTo(6); });
-    connect(m.mnuWindowCascade, &QAction::triggered, area_, &QMdiArea::cascadeSubWindows);
+    connect(m.mnuWindowCascade, &QAction::triggered, this, [this] { CascadeWindows(*area_); });
     connect(m.mnuWindowTile, &QAction::triggered, this, [this] { TileHorizontally(*area_); });
     connect(m.mnuWhatsThis, &QAction::triggered, this, &MDI::WhatsThis);
     connect(m.mnuHelpContents, &QAction::triggered, this, &MDI::HelpContents);

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -96,19 +97,6 @@ QList<QRect> ScreenAreas() {
     return areas;
 }
 
-// The main window's size that shows a set window of the largest kind (a GT-6 set,
-// 11970 x 4950 twips inside its frame) whole in its workspace.
-QSize ShowsLargestSetWindow(MDI& window) {
-    QMdiSubWindow probe;
-    const QStyle* style = probe.style();
-    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &probe);
-    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &probe);
-    const int areaFrame = 2 * window.Area()->frameWidth();
-    return {TwipsToPixelsX(11970) + 2 * border + areaFrame,
-            TwipsToPixelsY(4950) + title + border + areaFrame +
-                window.menuBar()->sizeHint().height() + window.statusBar()->sizeHint().height()};
-}
-
 void ApplyWindowPlace(MDI& window, RegistryStore& store) {
     const WindowPlace stored = ReadWindowPlace(store);
     QRect place = PlaceInPixels(stored, TwipsPerPixelX(), TwipsPerPixelY());
@@ -132,6 +120,18 @@ void ReadWebFavourites() {
 }
 
 } // namespace
+
+QSize ShowsLargestSetWindow(MDI& window) {
+    QMdiSubWindow probe;
+    const QStyle* style = probe.style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &probe);
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &probe);
+    const int areaFrame = 2 * window.Area()->frameWidth();
+    const int scrollBar = window.Area()->verticalScrollBar()->sizeHint().width();
+    return {TwipsToPixelsX(11970) + 2 * border + areaFrame + scrollBar,
+            TwipsToPixelsY(4950) + title + border + areaFrame +
+                window.menuBar()->sizeHint().height() + window.statusBar()->sizeHint().height()};
+}
 
 QStringList FileArguments(const QStringList& arguments) {
     QStringList files;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,12 @@ struct Program {
 // The files a start names: each argument is one, whole, as the platform split them (a
 // path with blanks comes as one argument); an empty argument names none.
 QStringList FileArguments(const QStringList& arguments);
+
+// The main window's size that shows a set window of the largest kind (a GT-6 set,
+// 11970 x 4950 twips inside its frame) whole in its workspace, beside the vertical
+// scroll bar that shows once a second set is cascaded below it: the first-run size,
+// where the screen holds it.
+QSize ShowsLargestSetWindow(MDI& window);
 
 StartupResult Main(const StartupOptions& options, Program& program);
 

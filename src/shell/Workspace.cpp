@@ -61,7 +61,9 @@ class NewWindowPlacer : public QObject {
             if (other != &frame && other->isVisible() && !other->isMinimized())
                 others.append(other->geometry().translated(-origin));
         const int step = frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame);
-        frame.move(origin + NewWindowPlace(area_.viewport()->size(), frame.size(), others, step));
+        const QScrollBar* bar = area_.verticalScrollBar();
+        frame.move(origin + NewWindowPlace(area_.viewport()->size(), frame.size(), others, step,
+                                           bar->isVisible() ? 0 : bar->sizeHint().width()));
     }
 
     QMdiArea& area_;
@@ -83,7 +85,7 @@ bool CaptionsClearAt(const QRect& place, const QList<QRect>& others, int caption
 } // namespace
 
 QPoint NewWindowPlace(const QSize& workspace, const QSize& window, const QList<QRect>& others,
-                      int step) {
+                      int step, int scrollBar) {
     if (window.width() <= workspace.width() && window.height() <= workspace.height()) {
         // A free place touches the workspace's edges or another window's right or bottom.
         std::set<int> xs{0}, ys{0};
@@ -99,14 +101,16 @@ QPoint NewWindowPlace(const QSize& workspace, const QSize& window, const QList<Q
     // above the next one. Only places whose caption and icon lie in the workspace count;
     // when each of them would cover a caption, the cascade starts again at the top left.
     step = std::max(1, step);
-    const int places =
-        std::max(1, (std::min(workspace.width(), workspace.height()) - step) / step + 1);
-    for (int k = 0; k < places; ++k) {
-        const QPoint place(k * step, k * step);
-        if (CaptionsClearAt(QRect(place, window), others, step)) return place;
-    }
-    const int k = int(others.size() % places);
-    return {k * step, k * step};
+    const int places = std::max(1, (workspace.height() - step) / step + 1);
+    const auto place = [&](int k) {
+        const int down = k * step;
+        const int room =
+            workspace.width() - (down + window.height() > workspace.height() ? scrollBar : 0);
+        return QPoint(std::min(down, std::max(0, room - window.width())), down);
+    };
+    for (int k = 0; k < places; ++k)
+        if (CaptionsClearAt(QRect(place(k), window), others, step)) return place(k);
+    return place(int(others.size() % places));
 }
 
 QPoint WholeInsidePlace(const QSize& workspace, const QRect& window) {

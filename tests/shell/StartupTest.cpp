@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,8 +19,11 @@
 #include "platform/RegistryStore.h"
 #include "shell/DocumentWindows.h"
 #include "shell/MDI.h"
+#include "shell/MainMenus.h"
 #include "shell/PathHelpers.h"
+#include "shell/ScreenTwips.h"
 #include "shell/Settings.h"
+#include "shell/WindowLimits.h"
 #include "webcore/WebLinksFile.h"
 
 using namespace rw;
@@ -127,6 +133,66 @@ TEST_F(StartupTest, ANormalStartShowsTheMainWindowWithTheCommandLineFileOpen) {
         }
     }
     program.mainWindow->close();
+}
+
+// The first-run size shows a GT-6 set window whole. Windows of that width, as they open
+// and after Window > Cascade, keep their caption buttons (the right end of the caption)
+// in the workspace's view and uncovered, also once the vertical scroll bar shows.
+TEST_F(StartupTest, AtTheFirstRunSizeTheCaptionButtonsOfSetWindowsStayInSight) {
+    ProvideModelData();
+    for (const int count : {3, 8}) {
+        SCOPED_TRACE(testing::Message() << count << " sets");
+        Program program;
+        ASSERT_EQ(Main(options, program), StartupResult::Running);
+        MDI& mdi = *program.mainWindow;
+        // As on a screen that holds it (the offscreen one is 800 pixels wide).
+        mdi.resize(ShowsLargestSetWindow(mdi));
+        QMdiArea& area = *mdi.Area();
+        QList<QMdiSubWindow*> frames;
+        for (int n = 0; n < count; ++n) {
+            auto* set = new QWidget;
+            set->setWindowTitle(QString("Set %1").arg(n + 1));
+            QMdiSubWindow* frame = area.addSubWindow(set);
+            // A GT-6 set window: 11970 twips wide, its height between the design height
+            // and the model's largest.
+            HoldWindowLimits(*frame, {{TwipsToPixelsX(11970), TwipsToPixelsY(4950)},
+                                      {TwipsToPixelsX(11970), TwipsToPixelsY(8000)}});
+            frame->show();
+            frames.append(frame);
+            QCoreApplication::processEvents();
+        }
+        const int caption =
+            frames[0]->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frames[0]);
+        const auto check = [&](const char* when) {
+            QCoreApplication::processEvents();
+            const QRect view = area.viewport()->rect();
+            const QList<QMdiSubWindow*> stack = area.subWindowList(QMdiArea::StackingOrder);
+            for (qsizetype i = 0; i < stack.size(); ++i) {
+                const QRect frame = stack[i]->geometry();
+                const QRect buttons(frame.right() + 1 - 3 * caption, frame.top(), 3 * caption,
+                                    caption);
+                const std::string what = when + (" " + stack[i]->widget()->windowTitle() +
+                                                 QString(" at %1,%2").arg(frame.x()).arg(frame.y()))
+                                                    .toStdString();
+                EXPECT_TRUE(view.contains(buttons))
+                    << what << " in a view of " << view.width() << " x " << view.height();
+                for (qsizetype above = i + 1; above < stack.size(); ++above)
+                    EXPECT_FALSE(stack[above]->geometry().intersects(buttons))
+                        << what << ": covered by "
+                        << stack[above]->widget()->windowTitle().toStdString();
+            }
+        };
+        check("opened:");
+        mdi.Menus().mnuWindowCascade->trigger();
+        check("cascaded:");
+        // The cascade ends with the window that was in front; the others keep their order.
+        area.setActiveSubWindow(frames[0]);
+        mdi.Menus().mnuWindowCascade->trigger();
+        check("cascaded again:");
+        EXPECT_EQ(area.activeSubWindow(), frames[0]);
+        for (QMdiSubWindow* frame : frames) frame->close();
+        mdi.close();
+    }
 }
 
 TEST_F(StartupTest, AStoredPlaceIsAppliedAndKeptOnScreen) {

@@ -1,6 +1,6 @@
 // Where the workspace puts a new window: wholly inside where it fits, in the first free
-// place; else cascaded, clear of every other window's caption; never left of or above
-// the origin.
+// place; else cascaded, clear of every other window's caption, its caption buttons in the
+// workspace wherever it is not wider; never left of or above the origin.
 
 #include "shell/Workspace.h"
 
@@ -91,6 +91,7 @@ TEST(NewWindowPlace, WindowsOpenedOneAfterAnotherKeepEveryCaptionInSight) {
     } sizes[] = {
         {"first-run size", {806, 338}, {702, 382}},
         {"first-run size, a window that just fits", {806, 382}, {702, 380}},
+        {"first-run size, a window as wide as the workspace", {806, 338}, {806, 382}},
         {"large size", {1600, 920}, {702, 382}},
     };
     for (const auto& s : sizes) {
@@ -109,6 +110,8 @@ TEST(NewWindowPlace, WindowsOpenedOneAfterAnotherKeepEveryCaptionInSight) {
                 EXPECT_TRUE(QRect(QPoint(0, 0), s.workspace)
                                 .contains(QRect(open[i].topLeft(), QSize(Caption, Caption))))
                     << where.toStdString() << ": its icon lies in the workspace";
+                EXPECT_LE(open[i].right(), s.workspace.width() - 1)
+                    << where.toStdString() << ": its caption buttons lie in the workspace";
                 for (int later = i + 1; later < count; ++later)
                     EXPECT_FALSE(open[later].intersects(caption))
                         << where.toStdString() << ": window " << later + 1 << " covers its caption";
