@@ -150,6 +150,7 @@ void WebForm::BreakConnection() {
     connected_ = false;
     connectTimer_->stop();
     clock_.invalidate();
+    if (MDI* main = MainWindow()) main->Menus().mnuWebDisconnect->setEnabled(false);
 }
 
 void WebForm::UpdateClock() {
@@ -193,6 +194,10 @@ void WebForm::TransferEnded(TransferResult result) {
     else
         PageArrived(result, pendingStep_);
     EndNavigation();
+    // A transfer that reached no server, or lost it on the way, leaves no connection
+    // standing: the clock stops, and the next navigation connects afresh.
+    using O = TransferResult::Outcome;
+    if (result.outcome == O::NoRequest || result.outcome == O::Cut) BreakConnection();
     emit NavigationDone();
 }
 

@@ -44,8 +44,8 @@ class WebForm : public QWidget, public IDocumentWindow {
 
     // Ends the running transfer (Stop, Web > Disconnect, closing the window).
     void StopConnection();
-    // Closes the internet session and stops the connection clock; the lists, the
-    // history and the favourites stay.
+    // Closes the internet session, stops the connection clock and greys Web >
+    // Disconnect; the lists, the history and the favourites stay.
     void BreakConnection();
     // Panel 1 of the status line.
     void ShowStatus(const QString& text);

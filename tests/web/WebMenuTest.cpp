@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -76,6 +77,59 @@ TEST_F(WebMenuTest, OpenPageMakesOneWindowAndDisconnectEndsTheSession) {
     form->parentWidget()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(WebWindow(), nullptr);
+}
+
+// The connection clock runs and Web > Disconnect is there while a connection stands:
+// from a navigation that reached a server, also one that answered "not found", until one
+// reaches none or the user disconnects; the next navigation connects afresh.
+TEST_F(WebMenuTest, TheClockAndDisconnectFollowWhetherAConnectionStands) {
+    const test::LocalServer& http = test::WebServers::Get().Http();
+    if (!http.Running()) GTEST_SKIP() << http.Problem().toStdString();
+    const std::string closed = "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/";
+    const MessageHandler previous = SetMessageHandler([](const Message&) { return MsgAnswer::Ok; });
+    mdi->Menus().mnuWebOpen->trigger();
+    WebForm* form = WebWindow();
+    auto* address = form->findChild<QLineEdit*>("InternetAddress");
+    QAction* disconnect = mdi->Menus().mnuWebDisconnect;
+    // The clock shows whole seconds: running, its text changes within a little more.
+    const auto clockRuns = [&] {
+        const QString before = form->StatusText(2);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 1300) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (form->StatusText(2) != before) return true;
+        }
+        return false;
+    };
+    const struct {
+        const char* what;
+        std::string address; // "" : Web > Disconnect
+        bool stands;
+    } steps[] = {
+        {"a page", http.Url("/dir/page.htm"), true},
+        {"could not connect", closed + "x.htm", false},
+        {"a page again", http.Url("/dir/page.htm"), true},
+        {"a file the server does not have", http.Url("/dir/none.htm"), true},
+        {"a bad address", "http://[bad/", false},
+        {"a page once more", http.Url("/dir/page.htm"), true},
+        {"Web > Disconnect", "", false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.address.empty()) {
+            disconnect->trigger();
+        } else {
+            address->setText(QString::fromStdString(step.address));
+            QSignalSpy done(form, &WebForm::NavigationDone);
+            QTest::keyClick(address, Qt::Key_Return);
+            ASSERT_TRUE(done.wait(15000));
+        }
+        EXPECT_EQ(form->Connected(), step.stands);
+        EXPECT_EQ(disconnect->isEnabled(), step.stands);
+        EXPECT_EQ(clockRuns(), step.stands) << form->StatusText(2).toStdString();
+    }
+    SetMessageHandler(previous);
 }
 
 TEST_F(WebMenuTest, RemovingTheLastFavouriteLeavesAnEmptyFileAtExit) {
