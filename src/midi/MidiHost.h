@@ -21,7 +21,8 @@ class IMidiHost {
   public:
     virtual ~IMidiHost() = default;
 
-    // Status bar panel 1 ("Rx" or "") or 2 ("Tx" or ""), redrawn at once.
+    // Status bar panel 1 (input) or 2 (output), redrawn at once: "Rx" or "Tx" each time
+    // the port has opened, so it is there now; "" when it has closed.
     virtual void StatusPanel(int panel, std::string_view text) = 0;
     // The byte count of a bulk receive, for its dialog when one is open.
     virtual void BulkRxStatus(uint32_t bytes) = 0;

@@ -27,12 +27,14 @@
 #include "shell/FileBuffer.h"
 #include "shell/LinkExecute.h"
 #include "shell/MidiDialogs.h"
+#include "shell/MidiPortSign.h"
 #include "shell/OpenDocument.h"
 #include "shell/OwnerDrawnMenus.h"
 #include "shell/PlugInHooks.h"
 #include "shell/ProgramIcon.h"
 #include "shell/ScreenTwips.h"
 #include "shell/Settings.h"
+#include "shell/StatusPanel.h"
 #include "shell/SyxForms.h"
 #include "shell/TextForm.h"
 #include "shell/WindowList.h"
@@ -97,6 +99,13 @@ MDI::MDI(RegistryStore& store)
     bar->addWidget(panels_[0]);
     bar->addWidget(panels_[1]);
     bar->addWidget(panels_[2], 1);
+    auto* sign = new rw::StatusPanel(bar);
+    sign->setObjectName("MidiPortSign");
+    sign->setFrameShape(QFrame::Panel);
+    sign->setFrameShadow(QFrame::Sunken);
+    sign->setMinimumWidth(120);
+    bar->addWidget(sign, 4);
+    portSign_ = std::make_unique<MidiPortSign>(*sign);
     time_ = MakePanel(bar, 60);
     date_ = MakePanel(bar, 90);
     bar->addPermanentWidget(time_);
@@ -177,6 +186,8 @@ void MDI::UpdateClock() {
 
 void MDI::StatusPanel(int panel, std::string_view text) {
     SetPanelText(panel, Text(text));
+    // "Rx" and "Tx" come as their port opens: that port is there now.
+    if (!text.empty()) portSign_->Opened(panel == PanelTx);
     statusBar()->repaint();
 }
 
@@ -224,24 +235,11 @@ void MDI::MidiPortWontOpen(bool output, std::string_view deviceName) {
 }
 
 void MDI::MidiPortsMissing(std::string_view input, std::string_view output) {
-    const QString where = "The unit may be switched off or unplugged.\r\n";
-    if (!input.empty() && !output.empty()) {
-        TellLater(QString("The MIDI ports chosen in Tools > Connections are not there:\r\n"
-                          "input \"%1\"\r\noutput \"%2\"\r\n%3The next send or receive looks "
-                          "for them again.")
-                      .arg(Text(input), Text(output), where));
-        return;
-    }
-    const bool out = !output.empty();
-    TellLater(QString("The MIDI %1 port chosen in Tools > Connections is not there:\r\n"
-                      "\"%2\"\r\n%3The next %4 looks for it again.")
-                  .arg(out ? "output" : "input", Text(out ? output : input), where,
-                       out ? "send" : "receive"));
+    portSign_->Missing(Text(input), Text(output));
 }
 
 void MDI::NoMidiPorts() {
-    TellLater("No MIDI port was found, so nothing can be sent to the unit or received from it."
-              "\r\nOnce the unit is connected, choose its ports in Tools > Connections.");
+    portSign_->NoPorts();
 }
 
 void MDI::TellLater(const QString& text) {

@@ -22,6 +22,7 @@ namespace rw {
 
 class IDocumentWindow;
 class InstanceServer;
+class MidiPortSign;
 class MidiQtScheduler;
 class ProgramMidiPorts;
 class MidiTransport;
@@ -73,7 +74,9 @@ class MDI : public QMainWindow, public IMidiHost {
     QString PanelText(int panel) const;
     bool IsInstanceServerListening() const;
 
-    // What the MIDI transport reports and asks of the window.
+    // What the MIDI transport reports and asks of the window. The start-up check's
+    // reports become a lasting sign in the status bar, not a box: the commands that need
+    // a port say in a box that it is not there.
     void StatusPanel(int panel, std::string_view text) override;
     void BulkRxStatus(uint32_t bytes) override;
     void CloseBulkDumpDialog() override;
@@ -135,6 +138,7 @@ class MDI : public QMainWindow, public IMidiHost {
     QLabel* time_;
     QLabel* date_;
     QTimer* clock_;
+    std::unique_ptr<MidiPortSign> portSign_;
     std::unique_ptr<InstanceServer> server_;
     std::unique_ptr<MidiQtScheduler> scheduler_;
     // The ports, each call on them made on a thread of their own, so a port that does not

@@ -14,7 +14,7 @@
 #include "controls/WinColour.h"
 #include "shell/HeadingLabel.h"
 #include "shell/ScreenTwips.h"
-#include "web/StatusPanel.h"
+#include "shell/StatusPanel.h"
 #include "web/WebForm.h"
 
 namespace rw {

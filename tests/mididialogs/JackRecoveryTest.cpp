@@ -7,6 +7,7 @@
 #include "controls/SkinButton.h"
 #include "mididialogs/ConnectForm.h"
 #include "patchdata/AddressMap.h"
+#include "shell/StatusPanel.h"
 
 #include <QListWidget>
 #include <QMessageBox>
@@ -154,9 +155,9 @@ TEST_F(JackTest, AfterTheUnitsPortsOrTheServerWentAwayTheNextClickReachesTheUnit
     CloseSets();
 }
 
-// The unit is off when the program starts: its chosen ports stay chosen, start-up says
-// once which are missing, File > Load stays there, and once the unit is on the next
-// click reaches it.
+// The unit is off when the program starts: its chosen ports stay chosen, start-up names
+// both in the status bar's sign without a box, File > Load stays there, and once the unit
+// is on the next click reaches it and the output leaves the sign.
 TEST_F(JackTest, PortsChosenWhileTheUnitWasOffAreFoundByNameOnceItIsOn) {
     MidiSettings& s = mdi->Midi().Settings();
     {
@@ -172,10 +173,12 @@ TEST_F(JackTest, PortsChosenWhileTheUnitWasOffAreFoundByNameOnceItIsOn) {
     RunUntil([] { return false; }, 300);
     EXPECT_EQ(s.MidiInPortName, inName);
     EXPECT_EQ(s.MidiOutPortName, outName);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].contains(QString::fromStdString(inName)) &&
-                boxes[0].contains(QString::fromStdString(outName)))
-        << boxes[0].toStdString();
+    EXPECT_TRUE(boxes.empty());
+    const auto* sign = mdi->findChild<StatusPanel*>("MidiPortSign");
+    ASSERT_NE(sign, nullptr);
+    const QString in = QString::fromStdString(inName), out = QString::fromStdString(outName);
+    EXPECT_TRUE(sign->WholeText().contains(in) && sign->WholeText().contains(out))
+        << sign->WholeText().toStdString();
     EXPECT_TRUE(mdi->Menus().mnuBulkRx->isEnabled());
 
     SyxForm* set = OpenSet(FormatGT6, Cells(4));
@@ -185,6 +188,9 @@ TEST_F(JackTest, PortsChosenWhileTheUnitWasOffAreFoundByNameOnceItIsOn) {
     Click(set, 0, 2);
     ASSERT_TRUE(RunUntil([&] { return Accepted(unit) == 23; }, 5000)) << Accepted(unit);
     EXPECT_TRUE(PlaysCurrent(unit, set));
+    EXPECT_TRUE(sign->WholeText().contains(in) && !sign->WholeText().contains(out))
+        << sign->WholeText().toStdString();
+    EXPECT_TRUE(boxes.empty());
     CloseSets();
 }
 

@@ -22,6 +22,7 @@
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
 #include "shell/Settings.h"
+#include "shell/StatusPanel.h"
 #include "shell/SyxForms.h"
 
 using namespace rw;
@@ -204,24 +205,14 @@ TEST_F(MDITest, WhatTheMidiTransportAsksOfTheWindow) {
     EXPECT_TRUE(FileBuffer.empty());
 }
 
-// What the transport tells of its ports becomes one box each, naming the port, once the
-// transport has finished.
+// What the transport tells of a port that does not open becomes one box each, naming the
+// port, once the transport has finished.
 TEST_F(MDITest, EachMidiPortReportIsOneBoxNamingThePort) {
     IMidiHost& host = *mdi;
     const struct {
         std::function<void()> report;
         QString text;
     } cases[] = {
-        {[&] { host.MidiPortsMissing("Unit In", "Unit Out"); },
-         "The MIDI ports chosen in Tools > Connections are not there:\r\ninput \"Unit In\"\r\n"
-         "output \"Unit Out\"\r\nThe unit may be switched off or unplugged.\r\nThe next send or "
-         "receive looks for them again."},
-        {[&] { host.MidiPortsMissing("", "Unit Out"); },
-         "The MIDI output port chosen in Tools > Connections is not there:\r\n\"Unit Out\"\r\n"
-         "The unit may be switched off or unplugged.\r\nThe next send looks for it again."},
-        {[&] { host.NoMidiPorts(); },
-         "No MIDI port was found, so nothing can be sent to the unit or received from it.\r\n"
-         "Once the unit is connected, choose its ports in Tools > Connections."},
         {[&] { host.MidiPortWontOpen(true, "Unit Out"); },
          "The MIDI output port \"Unit Out\" could not be opened, and nothing can be sent without "
          "an output."},
@@ -235,5 +226,75 @@ TEST_F(MDITest, EachMidiPortReportIsOneBoxNamingThePort) {
         EXPECT_TRUE(boxes.isEmpty());
         QCoreApplication::processEvents();
         EXPECT_EQ(boxes, QStringList{c.text});
+    }
+}
+
+// What start-up finds missing is a lasting sign, never a box: it names the ports, its
+// tooltip gives the whole account, and a port leaves it when it opens ("Rx", "Tx").
+TEST_F(MDITest, MissingPortsAtStartUpAreASignThatGoesAsThePortsOpen) {
+    IMidiHost& host = *mdi;
+    mdi->show();
+    const auto* sign = mdi->findChild<StatusPanel*>("MidiPortSign");
+    ASSERT_NE(sign, nullptr);
+    EXPECT_TRUE(sign->isHidden()) << "nothing missing yet";
+    const QString both = "MIDI ports not there: input \"Unit In\", output \"Unit Out\"";
+    const QString outOnly = "MIDI output port not there: \"Unit Out\"";
+    const struct {
+        const char* what;
+        std::function<void()> steps;
+        QString text; // "" : no sign
+        QString tip;
+    } cases[] = {
+        {"no port at all", [&] { host.NoMidiPorts(); },
+         "No MIDI port: nothing can be sent or received",
+         "No MIDI port was found, so nothing can be sent to the unit or received from it.\n"
+         "Once the unit is connected, choose its ports in Tools > Connections."},
+        {"no port at all, then an output opens",
+         [&] {
+             host.NoMidiPorts();
+             host.StatusPanel(MDI::PanelTx, "Tx");
+         },
+         "", ""},
+        {"both chosen ports missing", [&] { host.MidiPortsMissing("Unit In", "Unit Out"); }, both,
+         "The MIDI ports chosen in Tools > Connections are not there:\ninput \"Unit In\"\n"
+         "output \"Unit Out\"\nThe unit may be switched off or unplugged.\nThe next send or "
+         "receive looks for them again."},
+        {"both missing, the input opens and closes",
+         [&] {
+             host.MidiPortsMissing("Unit In", "Unit Out");
+             host.StatusPanel(MDI::PanelRx, "Rx");
+             host.StatusPanel(MDI::PanelRx, "");
+         },
+         outOnly,
+         "The MIDI output port chosen in Tools > Connections is not there:\n\"Unit Out\"\n"
+         "The unit may be switched off or unplugged.\nThe next send looks for it again."},
+        {"both missing, both open",
+         [&] {
+             host.MidiPortsMissing("Unit In", "Unit Out");
+             host.StatusPanel(MDI::PanelTx, "Tx");
+             host.StatusPanel(MDI::PanelRx, "Rx");
+         },
+         "", ""},
+        {"the input missing, the output opens",
+         [&] {
+             host.MidiPortsMissing("Unit In", "");
+             host.StatusPanel(MDI::PanelTx, "Tx");
+         },
+         "MIDI input port not there: \"Unit In\"",
+         "The MIDI input port chosen in Tools > Connections is not there:\n\"Unit In\"\n"
+         "The unit may be switched off or unplugged.\nThe next receive looks for it again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.steps();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
+        EXPECT_EQ(sign->isHidden(), c.text.isEmpty()); // the status bar shows once start-up ends
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(sign->WholeText(), c.text);
+            EXPECT_EQ(sign->toolTip(), c.tip);
+        }
+        host.StatusPanel(MDI::PanelTx, "Tx"); // clears it for the next case
+        host.StatusPanel(MDI::PanelRx, "Rx");
     }
 }

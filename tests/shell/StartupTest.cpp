@@ -4,17 +4,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "ModelDataFiles.h"
 #include "TestPrint.h"
+#include "midi/MidiTransport.h"
 #include "platform/MessageBox.h"
 #include "platform/RegistryStore.h"
 #include "shell/DocumentWindows.h"
@@ -135,6 +138,74 @@ TEST_F(StartupTest, ANormalStartShowsTheMainWindowWithTheCommandLineFileOpen) {
     program.mainWindow->close();
 }
 
+// A start on a machine without the unit says so without a box: a lasting sign in the
+// status bar names what is missing, with the whole account in its tooltip, and the window
+// answers keys at once; the first command that needs the missing port says it in a box.
+TEST_F(StartupTest, MissingMidiPortsAreASignInTheStatusBarNotABox) {
+    ProvideModelData();
+    const struct {
+        const char* what;
+        QString input, output; // the stored port names; "" : none stored
+        QString sign;          // how the sign begins
+        QStringList tipHas;
+    } cases[] = {
+        {"no MIDI port at all",
+         "",
+         "",
+         "No MIDI port",
+         {"No MIDI port was found", "Tools > Connections"}},
+        {"the unit's ports chosen, the unit off",
+         "Unit In",
+         "Unit Out",
+         "MIDI ports not there: input \"Unit In\", output \"Unit Out\"",
+         {"Tools > Connections are not there", "\"Unit In\"", "\"Unit Out\"", "switched off"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(options.settingsFile);
+        if (!c.input.isEmpty()) {
+            RegistryStore store(options.settingsFile);
+            for (const char* key : {"Input", "Output"}) CreateRegistryKey(store, key);
+            SetRegistryValue(store, "Input", "Port ID", 0);
+            SetRegistryValue(store, "Input", "Port Name", c.input.toStdString(), false);
+            SetRegistryValue(store, "Output", "Port ID", 0);
+            SetRegistryValue(store, "Output", "Port Name", c.output.toStdString(), false);
+        }
+        QStringList opened;
+        DocumentWindows().Syx = [&](const QString&, const QString&, const std::vector<uint8_t>*,
+                                    bool, bool) { opened << "new set"; };
+        boxes.clear();
+        Program program;
+        ASSERT_EQ(Main(options, program), StartupResult::Running);
+        MDI& mdi = *program.mainWindow;
+        if (c.input.isEmpty() && mdi.Midi().Settings().MidiOutPortID != NoMidiPort)
+            GTEST_SKIP() << "this machine has a MIDI port";
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        const auto* sign = mdi.statusBar()->findChild<QLabel*>("MidiPortSign");
+        ASSERT_NE(sign, nullptr);
+        EXPECT_TRUE(sign->isVisible());
+        EXPECT_TRUE(sign->text().startsWith(c.sign.left(20))) << sign->text().toStdString();
+        for (const QString& part : c.tipHas)
+            EXPECT_TRUE(sign->toolTip().contains(part)) << sign->toolTip().toStdString();
+        // A key reaches the window at once: F6 makes a new GT-6 set.
+        QTest::keyClick(&mdi, Qt::Key_F6);
+        EXPECT_EQ(opened, QStringList{"new set"});
+
+        // Load needs the input: it says it is not there, in one box.
+        if (mdi.Menus().mnuBulkRx->isEnabled()) {
+            mdi.Menus().mnuBulkRx->trigger();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_TRUE(boxes[0].text.contains("\"" + c.input + "\""))
+                << boxes[0].text.toStdString();
+        }
+        EXPECT_TRUE(sign->isVisible()) << "no port opened: the sign stays";
+        mdi.close();
+    }
+}
+
 // The first-run size shows a GT-6 set window whole. Windows of that width, as they open
 // and after Window > Cascade, keep their caption buttons (the right end of the caption)
 // in the workspace's view and uncovered, also once the vertical scroll bar shows.
@@ -232,7 +303,7 @@ std::vector<uint8_t> FavouriteRecord(const std::string& name, const std::string&
     return EncodeWebLinks({{name, url, filter}});
 }
 
-QByteArray Bytes(const std::vector<uint8_t>& v) {
+QByteArray QBytes(const std::vector<uint8_t>& v) {
     return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
 }
 
@@ -291,7 +362,7 @@ TEST_F(StartupTest, NoFavouriteIsLostToAFileThatCouldNotBeReadWhole) {
         QDir().mkpath(options.dataFolder);
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Bytes(c.file));
+        f.write(QBytes(c.file));
         f.close();
         boxes.clear();
 
