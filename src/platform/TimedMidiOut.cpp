@@ -245,7 +245,10 @@ void TimedMidiOut::Open() {
             s->port.Open();
             const bool open = s->port.IsOpen();
             std::lock_guard lock(s->mutex);
-            s->open = open;
+            // An open that comes back after the caller gave up on it was told as failed:
+            // the port counts as gone and stays closed to the caller until it connects
+            // afresh, so the next send finds it anew instead of failing on it.
+            s->open = open && !s->lost;
         },
         true);
 }

@@ -41,7 +41,7 @@ class TimedMidiOut : public IMidiOut {
     int Technology() const override;
     bool IsOpen() const override;
     // Opening and closing wait until every message held has gone to the device it was
-    // meant for.
+    // meant for. A port that counts as gone does not open until it has connected afresh.
     void Open() override;
     void Close() override;
     bool Gone() const override;

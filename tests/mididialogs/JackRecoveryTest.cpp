@@ -252,6 +252,35 @@ TEST_F(JackTest, AStoppedServerHoldsUpNeitherTheWindowNorExitAndOnceBackAClickRe
     Server().Signal(SIGKILL);
 }
 
+// The server stops while the output is closed, and a click's open waits on it; once it
+// runs again, the first click reaches the unit.
+TEST_F(JackTest, AfterTheServerStoppedAndWentOnTheFirstClickReachesTheUnit) {
+    JackUnit unit(FormatGT6, "unit");
+    Connect(unit);
+    SyxForm* set = OpenSet(FormatGT6, Cells(4));
+    ASSERT_NE(set, nullptr);
+    Click(set, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return PlaysCurrent(unit, set); }, 5000));
+    const auto closed = [this] { return !mdi->Midi().OutputPort().IsOpen(); };
+    ASSERT_TRUE(RunUntil(closed, 3000));
+    const int before = Accepted(unit);
+
+    Server().Signal(SIGSTOP);
+    Click(set, 0, 1);
+    const bool told = RunUntil([&] { return !boxes.empty(); }, 3000);
+    Server().Signal(SIGCONT);
+    ASSERT_TRUE(told);
+    RunUntil([] { return false; }, 500); // the call that waited on the server returns
+    EXPECT_EQ(Accepted(unit), before);
+
+    Click(set, 0, 2);
+    ASSERT_TRUE(RunUntil([&] { return Accepted(unit) == before + 23; }, 5000))
+        << Accepted(unit) - before;
+    EXPECT_TRUE(PlaysCurrent(unit, set));
+    EXPECT_EQ(boxes.size(), 1u);
+    CloseSets();
+}
+
 TEST_F(JackTest, StepsFasterThanPatchesLeaveTheUnitOnTheLastAfterAtMostTheOneUnderWay) {
     JackUnit unit(FormatGT6, "unit");
     Connect(unit);

@@ -186,6 +186,9 @@ TEST(TimedMidiOut, AfterAStuckCallThePortCountsAsGoneUntilItHasConnectedAfresh) 
     port.released = true;
     while (out.Stuck()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(out.Gone());
+    // The open came back after the caller was told it failed: the port is not open to
+    // it, so the next send finds the port afresh rather than failing on it.
+    EXPECT_FALSE(out.IsOpen());
     out.Reconnect();
     EXPECT_FALSE(out.Gone());
     out.Open();
