@@ -47,11 +47,16 @@ class IMidiOut : public IMidiPort {
     // The port has refused every message for some seconds: its MIDI system takes none
     // (it runs no more). It counts as gone too, until it has connected afresh.
     virtual bool Stalled() const { return false; }
-    // The same, due at dueUs (the scheduler's clock): a port that can hold a message
-    // sends it then, one that cannot sends it now.
-    virtual bool SendSysExAt(std::span<const uint8_t> message, int64_t /*dueUs*/) {
+    // The same, due at dueUs (the scheduler's clock) and paced: no sooner than paceUs after
+    // the last message sent with a pace (0: none). A port that can hold a message sends it
+    // then, one that cannot sends it now.
+    virtual bool SendSysExAt(std::span<const uint8_t> message, int64_t /*dueUs*/,
+                             int64_t /*paceUs*/) {
         return SendSysEx(message);
     }
+    // Drops, without waiting, what the port has taken and not sent yet: what a port that
+    // stalled held must not go once its MIDI system runs again.
+    virtual void DropUnsent() {}
 };
 
 class IMidiIn : public IMidiPort {

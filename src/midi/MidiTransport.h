@@ -130,7 +130,8 @@ class MidiTransport {
     void PedalControlChange(uint8_t controller, uint8_t value);
     void DeliverPedalValue();
     void LongCtlPress();
-    bool Transmit(const Bytes& message, int64_t dueUs);
+    // paceUs: the least time since the last paced message (0 for a live value).
+    bool Transmit(const Bytes& message, int64_t dueUs, int64_t paceUs);
     void ForgetLive();
     void ArmPump(int64_t dueUs);
 

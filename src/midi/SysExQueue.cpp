@@ -53,10 +53,13 @@ void MidiTransport::SendNextQueuedSysEx() {
         return;
     }
     endOutTimer_->Stop();
-    // Deadlines, not re-arming after each send, keep the mean interval at TxRate; after
-    // a stall the next message goes as soon as the wire allows, without catching up.
-    const int64_t due = std::max(pumpDueUs_ + settings_.TxRate * int64_t{1000}, sendAt);
-    if (!Transmit(queue_.front().message, sendAt)) {
+    // Deadlines, not re-arming after each send, keep the interval at TxRate however early
+    // the ticks come. A tick that comes late is not made up for: TxRate is the least time
+    // between two messages of the queue, which the port keeps too (a port held up sends
+    // what it held at that pace once it takes again).
+    const int64_t pace = settings_.TxRate * int64_t{1000};
+    const int64_t due = sendAt + pace;
+    if (!Transmit(queue_.front().message, sendAt, pace)) {
         // A port that went away ends what waits; any other failure keeps the message
         // for the next tick, so that it still goes exactly once.
         if (out_.Gone())
@@ -89,9 +92,9 @@ void MidiTransport::ArmPump(int64_t dueUs) {
     sysExTimer_->Start();
 }
 
-bool MidiTransport::Transmit(const Bytes& message, int64_t dueUs) {
+bool MidiTransport::Transmit(const Bytes& message, int64_t dueUs, int64_t paceUs) {
     if (message.empty()) return true;
-    if (!out_.SendSysExAt(message, dueUs)) return false;
+    if (!out_.SendSysExAt(message, dueUs, paceUs)) return false;
     // Counted from when the message is due, or from when the port has taken it if that
     // is later: a send that was held up inside the port call must not let the next one
     // start before this one has left.
@@ -135,7 +138,7 @@ void MidiTransport::FlushLive() {
     if (v & 0x8000) data.push_back(static_cast<uint8_t>((v >> 7) & 0x7F));
     data.push_back(static_cast<uint8_t>(v & 0x7F));
     if (Transmit(BuildDataSetMessage(settings_.DeviceID, liveMode_, liveAddr_, data),
-                 scheduler_.NowUs())) {
+                 scheduler_.NowUs(), 0)) {
         livePending_ = false;
     } else if (out_.Gone()) {
         OutputLost();

@@ -44,11 +44,14 @@ struct TimedMidiOut::Sender {
     struct Held {
         MidiMessage bytes;
         int64_t dueUs = 0;
+        int64_t paceUs = 0; // the least time since the last paced message went
         uint64_t ordinal = 0;
         std::shared_ptr<PortCall> call; // a call to run once the messages before it have gone
     };
 
     void Run();
+    // When the front message may go: due, the wire free, and its pace kept.
+    int64_t StartOfFront() const;
     void RunCall(std::unique_lock<std::mutex>& lock, const std::shared_ptr<PortCall>& call);
     void SendFront(std::unique_lock<std::mutex>& lock);
     // Drops the messages held ahead of the first call held (all: every message).
@@ -67,6 +70,7 @@ struct TimedMidiOut::Sender {
     bool lost = false;    // a call did not finish in time since the port last connected
     bool stalled = false; // the port refused every message for StallMs
     int64_t wireFreeUs = 0;
+    int64_t pacedAtUs = 0;      // when the last message with a pace went
     int64_t refusedSinceUs = 0; // 0: the last send went
 };
 
@@ -91,7 +95,7 @@ void TimedMidiOut::Sender::Run() {
             RunCall(lock, call);
             continue;
         }
-        const int64_t at = std::max(held.front().dueUs, wireFreeUs);
+        const int64_t at = StartOfFront();
         if (SteadyUs() < at - AwakeUs) {
             wake.wait_until(lock, AtUs(at - AwakeUs));
             continue;
@@ -99,6 +103,12 @@ void TimedMidiOut::Sender::Run() {
         SendFront(lock);
         stuck = false;
     }
+}
+
+int64_t TimedMidiOut::Sender::StartOfFront() const {
+    const Held& front = held.front();
+    const int64_t paced = front.paceUs > 0 ? pacedAtUs + front.paceUs : 0;
+    return std::max({front.dueUs, wireFreeUs, paced});
 }
 
 void TimedMidiOut::Sender::RunCall(std::unique_lock<std::mutex>& lock,
@@ -114,11 +124,11 @@ void TimedMidiOut::Sender::RunCall(std::unique_lock<std::mutex>& lock,
 
 void TimedMidiOut::Sender::SendFront(std::unique_lock<std::mutex>& lock) {
     const Held front = held.front();
-    const int64_t at = std::max(front.dueUs, wireFreeUs);
+    const int64_t at = StartOfFront();
     lock.unlock();
-    while (SteadyUs() < at) {
-    }
-    const bool sent = port.SendSysEx(front.bytes);
+    int64_t startUs = SteadyUs();
+    while (startUs < at) startUs = SteadyUs();
+    const bool sent = port.SendSysExAt(front.bytes, front.dueUs, front.paceUs);
     const bool gone = !sent && port.Gone();
     const int64_t now = SteadyUs();
     lock.lock();
@@ -128,6 +138,7 @@ void TimedMidiOut::Sender::SendFront(std::unique_lock<std::mutex>& lock) {
     if (sent) {
         // Counted from when the port has taken it, whatever the port call took.
         wireFreeUs = now + WireTimeUs(front.bytes.size());
+        if (front.paceUs > 0) pacedAtUs = startUs;
         refusedSinceUs = 0;
         if (stillFront) held.pop_front();
         return;
@@ -135,22 +146,26 @@ void TimedMidiOut::Sender::SendFront(std::unique_lock<std::mutex>& lock) {
     const bool closing =
         std::any_of(held.begin(), held.end(), [](const Held& h) { return bool(h.call); });
     if (gone || quit || closing) {
-        refusedSinceUs = 0;
         DropMessages(gone);
         return;
     }
+    if (!stillFront) return; // what was refused is no longer held
     if (refusedSinceUs == 0) refusedSinceUs = now;
     if (now - refusedSinceUs >= int64_t{StallMs} * 1000) {
-        // Nothing takes the messages: the MIDI system has stopped.
+        // Nothing takes the messages: the MIDI system has stopped. Neither what is held
+        // nor what the port has taken goes once it runs again.
         stalled = true;
-        refusedSinceUs = 0;
         DropMessages(true);
+        lock.unlock();
+        port.DropUnsent();
+        lock.lock();
         return;
     }
     wireFreeUs = now + RetryUs;
 }
 
 void TimedMidiOut::Sender::DropMessages(bool all) {
+    refusedSinceUs = 0; // the message refused was the front one, dropped here
     std::deque<Held> kept;
     bool passedCall = false;
     for (Held& h : held) {
@@ -185,7 +200,7 @@ bool TimedMidiOut::Submit(std::function<void()> run, bool behindHeld) const {
     std::unique_lock lock(s.mutex);
     if (s.stuck) return false;
     if (behindHeld)
-        s.held.push_back({{}, 0, s.nextOrdinal++, call});
+        s.held.push_back({{}, 0, 0, s.nextOrdinal++, call});
     else
         s.calls.push_back(call);
     s.wake.notify_one();
@@ -305,15 +320,18 @@ void TimedMidiOut::Reconnect() {
 }
 
 bool TimedMidiOut::SendSysEx(std::span<const uint8_t> message) {
-    return SendSysExAt(message, 0);
+    return SendSysExAt(message, 0, 0);
 }
 
-bool TimedMidiOut::SendSysExAt(std::span<const uint8_t> message, int64_t dueUs) {
+bool TimedMidiOut::SendSysExAt(std::span<const uint8_t> message, int64_t dueUs, int64_t paceUs) {
     Sender& s = *sender_;
     {
         std::lock_guard lock(s.mutex);
-        if (!s.open || s.stuck || s.lost || s.stalled) return false;
-        s.held.push_back({MidiMessage(message.begin(), message.end()), dueUs, s.nextOrdinal++, {}});
+        // A port that refuses what it holds is held up: the caller keeps the rest, so that
+        // once the port takes again it has no pile to send at once.
+        if (!s.open || s.stuck || s.lost || s.stalled || s.refusedSinceUs != 0) return false;
+        s.held.push_back(
+            {MidiMessage(message.begin(), message.end()), dueUs, paceUs, s.nextOrdinal++, {}});
     }
     s.wake.notify_one();
     return true;

@@ -6,11 +6,13 @@
 // counts as gone and every call on it returns at once.
 //
 // The messages are held until they are due and sent in the order they came, each at its
-// due time and never before the wire is free of the one before, so that a user-interface
-// thread that is busy when a message falls due does not make it late. A send the port
-// refuses is tried again until it goes, unless the port has gone (what is held is then
-// dropped, as the transport drops its queue) or is being closed; one refused for StallMs
-// drops what is held, and the port counts as stalled until it has connected afresh.
+// due time, never before the wire is free of the one before and never sooner after the
+// last paced one than its pace, so that a user-interface thread that is busy when a
+// message falls due does not make it late. A send the port refuses is tried again until
+// it goes, unless the port has gone (what is held is then dropped, as the transport drops
+// its queue) or is being closed; meanwhile the port takes no more. One refused for
+// StallMs drops what is held and what the port has taken, and the port counts as stalled
+// until it has connected afresh.
 
 #include <cstdint>
 #include <functional>
@@ -48,9 +50,9 @@ class TimedMidiOut : public IMidiOut {
     bool Stalled() const override;
     void Reconnect() override;
     // Now: behind the messages held, as soon as the wire is free. False, holding nothing,
-    // when the port is closed or counts as gone.
+    // when the port is closed, counts as gone or refuses what it holds.
     bool SendSysEx(std::span<const uint8_t> message) override;
-    bool SendSysExAt(std::span<const uint8_t> message, int64_t dueUs) override;
+    bool SendSysExAt(std::span<const uint8_t> message, int64_t dueUs, int64_t paceUs) override;
 
     // Runs call on the thread ahead of the messages held (for the other port): false
     // when it did not finish within CallWaitMs, or did not run since the thread is stuck.

@@ -289,6 +289,23 @@ void ExpectPaced(const std::vector<MidiMessage>& sent, const std::vector<int64_t
     }
 }
 
+// A tick that comes late (the window was busy) is not made up for: the next message still
+// waits a whole interval, whether the tick was late by less than one or by more.
+TEST_F(TransportTest, APumpTickThatComesLateMakesNoLaterMessageGoSooner) {
+    midi.Settings().TxRate = 15;
+    for (const int64_t lateUs : {7000, 40000}) {
+        SCOPED_TRACE(lateUs);
+        out.sent.clear();
+        sentAtUs.clear();
+        for (int i = 0; i < 6; ++i) midi.QueueDT1(0x0B000000 + i, kZeros4, 0, 3, 6);
+        clock.AdvanceByMs(29); // the second tick is due in a millisecond
+        clock.BusyForUs(1000 + lateUs);
+        clock.AdvanceByMs(500);
+        ASSERT_EQ(out.sent.size(), 6u);
+        ExpectPaced(Sent(), sentAtUs, 15);
+    }
+}
+
 TEST_F(TransportTest, PumpNeverOutrunsTheWire) {
     cPatch gt5;
     for (int i = 0; i < PatchDataSize; ++i) gt5.Data(i, static_cast<uint8_t>(i & 0x7F));
@@ -321,7 +338,7 @@ TEST_F(TransportTest, PumpNeverOutrunsTheWire) {
 TEST_F(TransportTest, APumpTickAheadOfItsDeadlineHandsEachMessageOverWithIt) {
     struct HoldingOut : LoopbackMidiOut {
         std::vector<int64_t> dueUs;
-        bool SendSysExAt(std::span<const uint8_t> message, int64_t due) override {
+        bool SendSysExAt(std::span<const uint8_t> message, int64_t due, int64_t) override {
             dueUs.push_back(due);
             return SendSysEx(message);
         }

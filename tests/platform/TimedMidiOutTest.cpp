@@ -43,8 +43,8 @@ TEST(TimedMidiOut, SendsInOrderAtTheDueTimeNeverBeforeTheWireIsFreeAndDrainsOnCl
     ASSERT_TRUE(out.IsOpen());
     const int64_t due = SteadyUs() + 20000;
     // Two due together, then one at once: each waits for the wire of the one before.
-    out.SendSysExAt(Message(1, 100), due);
-    out.SendSysExAt(Message(2, 20), due);
+    out.SendSysExAt(Message(1, 100), due, 0);
+    out.SendSysExAt(Message(2, 20), due, 0);
     out.SendSysEx(Message(3, 13));
     out.Close(); // returns once all three have gone, then closes
     EXPECT_FALSE(out.IsOpen());
@@ -61,10 +61,10 @@ TEST(TimedMidiOut, WhatIsHeldGoesOutBeforeItEndsOrOpensAnotherDevice) {
     {
         TimedMidiOut out(r.port);
         out.Open();
-        out.SendSysExAt(Message(1, 13), SteadyUs() + 10000);
+        out.SendSysExAt(Message(1, 13), SteadyUs() + 10000, 0);
         out.SetDeviceIndex(1);
         out.Open(); // the held message still goes to the first device
-        out.SendSysExAt(Message(2, 13), SteadyUs() + 10000);
+        out.SendSysExAt(Message(2, 13), SteadyUs() + 10000, 0);
     }
     ASSERT_EQ(r.port.sent.size(), 2u);
     EXPECT_EQ(r.port.sent[0].device, 0);
@@ -76,6 +76,8 @@ struct Flaky : LoopbackMidiOut {
     std::atomic<int> refusals{0};
     std::atomic<bool> gone{false};
     std::atomic<int> taken{0};
+    std::atomic<int> drops{0};
+    void DropUnsent() override { ++drops; }
     bool SendSysEx(std::span<const uint8_t> message) override {
         if (gone || refusals-- > 0) return false;
         ++taken;
@@ -100,7 +102,7 @@ TEST(TimedMidiOut, ARefusedSendIsTriedAgainUntilItGoesAndAGonePortDropsWhatIsHel
 
     out.Open();
     port.gone = true;
-    for (uint8_t i = 0; i < 3; ++i) out.SendSysExAt(Message(i, 13), SteadyUs() + 5000);
+    for (uint8_t i = 0; i < 3; ++i) out.SendSysExAt(Message(i, 13), SteadyUs() + 5000, 0);
     out.Close(); // returns: nothing is waited for on a port that has gone
     EXPECT_EQ(port.sent.size(), 1u);
     EXPECT_FALSE(out.SendSysEx(Message(9, 13))) << "a closed port holds nothing";
@@ -198,6 +200,34 @@ TEST(TimedMidiOut, AfterAStuckCallThePortCountsAsGoneUntilItHasConnectedAfresh) 
     EXPECT_EQ(port.sent.size(), 1u);
 }
 
+// A port held up (it refuses what it holds) takes no more from the caller, which keeps the
+// rest; once it takes again, what it held goes at its pace, not all at once.
+TEST(TimedMidiOut, APortHeldUpTakesNoMoreAndWhatItHeldGoesAtItsPaceAfterwards) {
+    Flaky port;
+    port.devices = {{"Unit Out"}};
+    std::vector<int64_t> atUs; // written on the sender thread, read once it has drained
+    port.onSend = [&](const MidiMessage&) { atUs.push_back(SteadyUs()); };
+    TimedMidiOut out(port);
+    out.Open();
+    port.refusals = 1 << 30;
+    constexpr int64_t Pace = 15000; // the short messages' wire time is 4160 us
+    const int64_t due = SteadyUs() + 20000;
+    for (uint8_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(out.SendSysExAt(Message(i, 13), due + i * Pace, Pace));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(out.SendSysExAt(Message(3, 13), SteadyUs(), Pace));
+    port.refusals = 0;
+    const int64_t start = SteadyUs();
+    while (port.taken < 3 && SteadyUs() - start < 2000000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(out.SendSysExAt(Message(3, 13), SteadyUs(), Pace));
+    out.Close();
+    ASSERT_GE(atUs.size(), 3u);
+    // Timed inside the port's call, a few microseconds after each send began.
+    for (std::size_t i = 1; i < 3; ++i) EXPECT_GE(atUs[i] - atUs[i - 1], Pace - 100) << i;
+    EXPECT_EQ(port.sent.size(), 4u);
+}
+
 // A port that takes nothing for StallMs (its system runs no more) ends what is held and
 // counts as stalled, and so gone, until it has connected afresh.
 TEST(TimedMidiOut, APortThatRefusesEverySendStalls) {
@@ -206,11 +236,13 @@ TEST(TimedMidiOut, APortThatRefusesEverySendStalls) {
     TimedMidiOut out(port);
     out.Open();
     port.refusals = 1 << 30;
-    for (uint8_t i = 0; i < 3; ++i) EXPECT_TRUE(out.SendSysEx(Message(i, 13)));
+    for (uint8_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(out.SendSysExAt(Message(i, 13), SteadyUs() + 20000, 0));
     const int64_t start = SteadyUs();
     while (!out.Stalled() && SteadyUs() - start < 4 * 1000 * int64_t{TimedMidiOut::StallMs})
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(out.Stalled());
+    EXPECT_EQ(port.drops, 1) << "what the port had taken is dropped too";
     EXPECT_GE(SteadyUs() - start, 1000 * int64_t{TimedMidiOut::StallMs});
     EXPECT_TRUE(out.Gone());
     EXPECT_FALSE(out.SendSysEx(Message(9, 13)));

@@ -91,7 +91,7 @@ bool JackServer::StartAs(const std::string& name) {
     // Synchronous mode: a loaded machine makes cycles late, and late cycles must not drop
     // MIDI events between the clients.
     pid_ = Spawn({"jackd", "--no-realtime", "-S", "-t", "5000", "-n", name, "-d", "dummy", "-r",
-                  "48000", "-p", "256"});
+                  std::to_string(SampleRate), "-p", std::to_string(CycleFrames)});
     if (pid_ < 0) return false;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < until) {

@@ -11,6 +11,7 @@
 // taken over. The server ends with the thread that started it, however that ends, so a
 // killed run leaves no server behind, and its slot goes to the next run of that name.
 
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 
@@ -20,6 +21,10 @@ class JackServer {
   public:
     // Whether jackd can be found on the PATH.
     static bool Installed();
+    // The servers' cycle: frames a cycle at the sample rate, and so how long a cycle is.
+    static constexpr int SampleRate = 48000;
+    static constexpr int CycleFrames = 256;
+    static constexpr int64_t CycleUs = int64_t{CycleFrames} * 1000000 / SampleRate;
     // The names servers are started under, in the order they are tried.
     static constexpr int PoolSize = 6;
     static std::string PoolName(int i);

@@ -1,6 +1,9 @@
 #pragma once
-// A simulated unit on JACK: its input and output are ports of a JACK client of its own,
-// so the program reaches it through real RtMidi ports.
+// A simulated unit on JACK: its input and output are ports of JACK clients of its own,
+// so the program reaches it through its real ports. The input is a plain JACK client,
+// which sees where in its cycle each message was placed.
+
+#include <jack/types.h>
 
 #include <memory>
 #include <mutex>
@@ -8,7 +11,6 @@
 
 #include "SimulatedUnit.h"
 
-class RtMidiIn;
 class RtMidiOut;
 
 namespace rw {
@@ -31,20 +33,32 @@ class JackUnit {
     // speedup times faster.
     void SendDump(int64_t gapUs, std::size_t burstBytes, int speedup = 1);
     void Send(const MidiMessage& message);
-    // When each message arrived, steady-clock microseconds.
+    // When each message arrived, steady-clock microseconds: when the unit's cycle ran, plus
+    // the message's place in the cycle. The program's output runs just before the unit in
+    // each cycle, so this follows when the output placed the message, to well within a
+    // millisecond, however late a loaded machine runs the cycles.
     std::vector<int64_t> Arrivals() {
         std::lock_guard lock(mutex_);
         return arrivals_;
     }
+    // Each message that arrived, in the order of Arrivals.
+    std::vector<MidiMessage> Received() {
+        std::lock_guard lock(mutex_);
+        return received_;
+    }
 
   private:
-    static void Arrived(double, std::vector<unsigned char>* message, void* self);
+    static int Process(jack_nframes_t frames, void* self);
+    void Arrived(int64_t atUs, MidiMessage message);
 
     std::string client_;
     std::mutex mutex_;
     SimulatedUnit unit_;
     std::vector<int64_t> arrivals_;
-    std::unique_ptr<RtMidiIn> in_;
+    std::vector<MidiMessage> received_;
+    jack_client_t* in_ = nullptr;
+    jack_port_t* inPort_ = nullptr;
+    jack_nframes_t rate_ = 0;
     std::unique_ptr<RtMidiOut> out_;
 };
 

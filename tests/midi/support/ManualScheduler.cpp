@@ -54,7 +54,7 @@ void ManualScheduler::AdvanceToUs(int64_t targetUs) {
                 next = t;
         }
         if (!next) break;
-        nowUs_ = next->dueUs_;
+        nowUs_ = std::max(nowUs_, next->dueUs_);
         // A window timer goes on ticking until its handler stops it, an interval after
         // each deadline.
         next->Arm(next->deadlineUs_, nowUs_);

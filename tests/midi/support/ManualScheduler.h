@@ -1,6 +1,7 @@
 #pragma once
 // A clock that moves only when a test says so. Due timers fire in due-time order, ties
-// in the order they were started, with the clock set to each one's due time. The pump's
+// in the order they were started, with the clock set to each one's due time (or left
+// where it is, when the window was busy past it). The pump's
 // timer (ahead) fires on its deadline too, unless a test sets how far ahead it ticks.
 
 #include <cstdint>
@@ -22,6 +23,9 @@ class ManualScheduler : public IScheduler {
     void AdvanceByMs(int64_t ms) { AdvanceToMs(NowMs() + ms); }
     // From now on the ahead timers tick this long before each deadline, as a real one may.
     void TickAheadUs(int64_t us) { aheadUs_ = us; }
+    // The window is busy for this long: the clock moves on and no timer ticks; those that
+    // fell due meanwhile tick late, once the clock is next advanced.
+    void BusyForUs(int64_t us) { nowUs_ += us; }
 
   private:
     class Timer;

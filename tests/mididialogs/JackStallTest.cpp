@@ -1,0 +1,113 @@
+// The whole program over JACK when the server is held up during a bulk send: held up for
+// less than a stall, the send goes on where it was, at its pace; held up for longer, it
+// ends "Stopped", and what it dropped never reaches the unit, however long after the
+// server goes on. Each message the unit gets comes no sooner after the one before than
+// the pacing allows.
+
+#include "JackProgram.h"
+#include "controls/SkinButton.h"
+#include "midi/WireTime.h"
+#include "patchdata/AddressMap.h"
+
+#include <signal.h>
+
+#include <sstream>
+
+namespace rw {
+namespace {
+
+std::vector<std::pair<int, int>> Cells(int count) {
+    std::vector<std::pair<int, int>> cells;
+    for (int slot = 0; slot < count; ++slot) cells.emplace_back(slot / 4, slot % 4);
+    return cells;
+}
+
+uint32_t AddressOf(const MidiMessage& m) {
+    return uint32_t{m[6]} << 24 | uint32_t{m[7]} << 16 | uint32_t{m[8]} << 8 | m[9];
+}
+
+// How much sooner than its pacing a message may seem to arrive: the unit's cycle runs a
+// little after the output's, by more or less from one cycle to the next.
+constexpr int64_t ArrivalSlackUs = 1000;
+
+// The unit's arrivals from index from on that came sooner after the one before than the
+// transmit interval or the wire time of the one before, whichever is longer.
+std::string TooSoon(JackUnit& unit, std::size_t from, int txRateMs) {
+    const std::vector<int64_t> at = unit.Arrivals();
+    const std::vector<MidiMessage> got = unit.Received();
+    std::ostringstream said;
+    int count = 0;
+    for (std::size_t i = from + 1; i < at.size(); ++i) {
+        const int64_t pace = std::max<int64_t>(txRateMs * 1000, WireTimeUs(got[i - 1].size()));
+        if (at[i] - at[i - 1] >= pace - ArrivalSlackUs || ++count > 5) continue;
+        said << "message " << i << " " << at[i] - at[i - 1] << " us after the one before, "
+             << "paced " << pace << " us; ";
+    }
+    if (count > 5) said << count << " in all";
+    return said.str();
+}
+
+TEST_F(JackTest, AServerHeldUpForLessThanAStallHoldsUpABulkSendWithoutABurstOrALoss) {
+    JackUnit unit(FormatGT6, "unit");
+    Connect(unit);
+    BulkSendForm* dialog = OpenAndSend(FormatGT6, Cells(6));
+    ASSERT_NE(dialog, nullptr);
+    SyxForm* set = OnlySet();
+    RunUntil([] { return false; }, 1000); // the set's own current patch goes first
+    const std::size_t from = unit.Received().size();
+    emit dialog->StartButton()->Click();
+    ASSERT_TRUE(RunUntil([&] { return unit.Received().size() - from > 20; }, 5000));
+    Server().Signal(SIGSTOP);
+    RunUntil([] { return false; }, 1200);
+    Server().Signal(SIGCONT);
+    ASSERT_TRUE(RunUntil([&] { return dialog->StateText() == "Done"; }, 10000))
+        << dialog->StateText().toStdString();
+    RunUntil([&] { return unit.Received().size() - from >= 6 * 23; }, 3000);
+    EXPECT_EQ(unit.Received().size() - from, 6u * 23u);
+    EXPECT_EQ(TooSoon(unit, from, 15), "");
+    unit.With([&](SimulatedUnit& u) {
+        EXPECT_EQ(u.Rejected(), 0);
+        for (int i = 1; i <= 6; ++i) {
+            const PatchPtr p = set->OnePatch(i);
+            EXPECT_EQ(u.PatchAt(PatchBase(FormatGT6, p->Bank(), p->Num())), p->Patch()) << i;
+        }
+        return 0;
+    });
+    EXPECT_TRUE(boxes.empty());
+    dialog->close();
+    CloseSets();
+}
+
+TEST_F(JackTest, AStalledBulkSendSendsNothingMoreAndTheNextStartsAtItsFirstMessageAtItsPace) {
+    JackUnit unit(FormatGT6, "unit");
+    Connect(unit);
+    BulkSendForm* dialog = OpenAndSend(FormatGT6, Cells(20));
+    ASSERT_NE(dialog, nullptr);
+    SyxForm* set = OnlySet();
+    RunUntil([] { return false; }, 1000);
+    const std::size_t from = unit.Received().size();
+    emit dialog->StartButton()->Click();
+    ASSERT_TRUE(RunUntil([&] { return unit.Received().size() - from > 30; }, 5000));
+    Server().Signal(SIGSTOP);
+    ASSERT_TRUE(RunUntil([&] { return dialog->StateText() == "Stopped"; }, 10000))
+        << dialog->StateText().toStdString();
+    const std::size_t atStop = unit.Received().size();
+    Server().Signal(SIGCONT);
+    RunUntil([] { return false; }, 1500); // anything still held would arrive now
+    EXPECT_EQ(unit.Received().size(), atStop) << "what was dropped went later";
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(TooSoon(unit, from, 15), "");
+
+    const std::size_t again = unit.Received().size();
+    emit dialog->StartButton()->Click();
+    ASSERT_TRUE(RunUntil([&] { return unit.Received().size() - again >= 46; }, 5000))
+        << unit.Received().size() - again;
+    const PatchPtr first = set->OnePatch(1);
+    EXPECT_EQ(AddressOf(unit.Received()[again]), PatchBase(FormatGT6, first->Bank(), first->Num()));
+    EXPECT_EQ(TooSoon(unit, again, 15), "");
+    dialog->close();
+    CloseSets();
+}
+
+} // namespace
+} // namespace rw
