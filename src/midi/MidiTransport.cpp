@@ -108,7 +108,7 @@ void MidiTransport::RenewMidiPorts() {
         FindDevice(in_, s.MidiInPortID, s.MidiInPortName);
 }
 
-bool MidiTransport::OpenInputPort() {
+bool MidiTransport::ReachInputPort() {
     if (settings_.MidiInPortID == NoMidiPort) return false;
     // The other port's loss is taken first: connecting afresh may end its connection.
     WatchPorts();
@@ -127,6 +127,11 @@ bool MidiTransport::OpenInputPort() {
         return false;
     }
     inTroubleSaid_ = false;
+    return true;
+}
+
+bool MidiTransport::OpenInputPort() {
+    if (!ReachInputPort()) return false;
     portWatchTimer_->Start();
     host_.StatusPanel(1, "Rx");
     return true;
@@ -141,7 +146,9 @@ bool MidiTransport::OpenMidiIn() {
 
 void MidiTransport::MoveMidiIn() {
     if (!in_.IsOpen()) {
-        if (settings_.MidiInPortID != NoMidiPort) in_.SetDeviceIndex(settings_.MidiInPortID);
+        // Tried now, so that a port that is not there or will not open is said at once,
+        // not at the next receive; nothing needs it open yet.
+        if (settings_.MidiInPortID != NoMidiPort && ReachInputPort()) in_.Close();
         return;
     }
     // An input open only for a receive on another device closes with that receive.
@@ -163,7 +170,8 @@ void MidiTransport::CloseMidiIn() {
 
 void MidiTransport::MoveMidiOut() {
     if (!out_.IsOpen()) {
-        if (settings_.MidiOutPortID != NoMidiPort) out_.SetDeviceIndex(settings_.MidiOutPortID);
+        // Tried now, as the input is; it closes again as after a send.
+        if (settings_.MidiOutPortID != NoMidiPort && OpenOutputPort(true)) endOutTimer_->Start();
         return;
     }
     CloseMidiOut();

@@ -46,8 +46,9 @@ class MidiTransport {
     bool OpenMidiOut();
     void CloseMidiOut();
     // After the port settings changed: an open port moves to its new device at once (a
-    // receive on another input device ends with what it has), a closed one is only
-    // selected.
+    // receive on another input device ends with what it has); a closed one is opened and
+    // closed again (the output after its idle time), so that a port that is not there or
+    // will not open is told now, as at a command.
     void MoveMidiIn();
     void MoveMidiOut();
     // Before the device lists are shown: an open port whose device or MIDI system went
@@ -116,6 +117,8 @@ class MidiTransport {
     void DropWaitingEditPatches();
     enum class Trouble { Missing, Stalled, WontOpen };
 
+    // Finds and opens the chosen input, telling a failure as at a command.
+    bool ReachInputPort();
     bool OpenInputPort();
     // asked: a command wants the port, so a failure is told even when it was before.
     bool OpenOutputPort(bool asked);

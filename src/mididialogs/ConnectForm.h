@@ -1,8 +1,9 @@
 #pragma once
 // The connections dialog: the MIDI input and output ports, the unit's device ID, the
 // controller numbers of its CTL and EXP pedals, whether a bulk dump ends by itself and
-// the transmit speed. OK applies every setting at once, open ports included, and stores
-// them; Cancel changes nothing.
+// the transmit speed. OK applies every setting at once and stores them: open ports move,
+// closed ones are tried, and a port that is not there or will not open is said then.
+// Cancel changes nothing.
 
 #include <QDialog>
 

@@ -10,6 +10,8 @@
 #include "controls/SkinButton.h"
 #include "mididialogs/BulkDumpForm.h"
 
+#include <functional>
+
 #include <QFile>
 #include <QListWidget>
 
@@ -170,6 +172,59 @@ TEST_F(DialogTest, ConnectionsOKSaysWhichOpenPortCouldNotBeMoved) {
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(host.panel1, "");
     EXPECT_EQ(host.panel2, "");
+}
+
+// OK tries the chosen ports, closed ones too, and says at once which one will not open:
+// the unit gone between the lists and OK, or a port its MIDI system will not open. The
+// ports close again: nothing needs them open yet.
+TEST_F(DialogTest, ConnectionsOKSaysAtOnceWhichChosenPortWillNotOpen) {
+    struct Case {
+        const char* what;
+        std::function<void(DialogTest&)> spoil;
+        std::vector<std::string> lost, wontOpen;
+    };
+    const std::vector<Case> cases{
+        {"the unit gone after the lists were shown",
+         [](DialogTest& t) {
+             t.in.devices = {{"Other In"}};
+             t.out.devices = {{"Soft Synth", 0}, {"Other Out"}};
+         },
+         {"in Unit In", "out Unit Out"},
+         {}},
+        {"an output that will not open",
+         [](DialogTest& t) { t.out.refuseOpen = true; },
+         {},
+         {"out Unit Out"}},
+        {"an input that will not open",
+         [](DialogTest& t) { t.in.refuseOpen = true; },
+         {},
+         {"in Unit In"}},
+        {"both there", [](DialogTest&) {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        in.devices = {{"Unit In"}, {"Other In"}};
+        out.devices = {{"Soft Synth", 0}, {"Unit Out"}, {"Other Out"}};
+        in.refuseOpen = out.refuseOpen = false;
+        host.lost.clear();
+        host.wontOpen.clear();
+        const int opens = in.opens + out.opens;
+        ConnectForm dialog(midi, *store);
+        c.spoil(*this);
+        ASSERT_TRUE(dialog.Apply());
+        EXPECT_EQ(host.lost, c.lost);
+        EXPECT_EQ(host.wontOpen, c.wontOpen);
+        if (c.lost.empty() && c.wontOpen.empty()) {
+            EXPECT_EQ(in.opens + out.opens, opens + 2);
+        }
+        EXPECT_FALSE(in.IsOpen());
+        clock.AdvanceByMs(1000); // the output closes as after a send
+        EXPECT_FALSE(out.IsOpen());
+        EXPECT_EQ(host.panel1, "");
+        EXPECT_EQ(host.panel2, "");
+        EXPECT_EQ(midi.Settings().MidiInPortName, "Unit In");
+        EXPECT_EQ(midi.Settings().MidiOutPortName, "Unit Out");
+    }
 }
 
 // The unit is off: its chosen ports are not in the lists. No other device is shown as

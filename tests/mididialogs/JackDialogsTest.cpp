@@ -10,6 +10,9 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QMessageBox>
+
+#include <jack/jack.h>
 
 #include <algorithm>
 #include <chrono>
@@ -217,6 +220,63 @@ TEST_F(JackTest, TheConnectionsDialogListsTheUnitsPortsAndNotTheProgramsOwn) {
     EXPECT_EQ(dialog.List2()->currentRow(), 0);
     Shoot(&dialog, "connections");
     emit dialog.CancelButton()->Click();
+}
+
+// A JACK client that takes every port left in its server's table.
+class PortTableFiller {
+  public:
+    PortTableFiller() : client_(jack_client_open("filler", JackNoStartServer, nullptr)) {
+        for (int i = 0; client_ && i < 64; ++i) {
+            const std::string name = "p" + std::to_string(i);
+            if (!jack_port_register(client_, name.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput,
+                                    0))
+                break;
+            ++taken_;
+        }
+    }
+    ~PortTableFiller() {
+        if (client_) jack_client_close(client_);
+    }
+    int Taken() const { return taken_; }
+
+  private:
+    jack_client_t* client_;
+    int taken_ = 0;
+};
+
+// OK names at once, one box each, a chosen port that will not open: the output when the
+// server's table of ports is full, and both ports of a unit gone between the lists and OK.
+TEST_F(JackTest, ConnectionsOKNamesAtOnceEachChosenPortThatWillNotOpen) {
+    StopServer();
+    StartServer(8); // the dummy driver's four ports, the unit's two, and two more
+    auto unit = std::make_unique<JackUnit>(FormatGT6, "unit");
+    Connect(*unit);
+    mdi->Midi().Settings().MidiInPortID = NoMidiPort; // only the output is chosen
+    {
+        const PortTableFiller filler;
+        ASSERT_GT(filler.Taken(), 0);
+        ConnectForm dialog(mdi->Midi(), *store_, mdi.get());
+        emit dialog.OkButton()->Click();
+        RunUntil([] { return false; }, 300);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].contains("could not be opened") &&
+                    boxes[0].contains(QString::fromStdString(unit->InputName())))
+            << boxes[0].toStdString();
+        std::unique_ptr<QMessageBox> box(
+            BuildMessageBox({boxes[0], MsgIcon::Exclamation, MsgButtons::Ok, 0}, mdi.get()));
+        box->show();
+        Shoot(box.get(), "connections-ok-port-wont-open");
+    }
+    Connect(*unit);
+    ConnectForm dialog(mdi->Midi(), *store_, mdi.get());
+    const QString in = QString::fromStdString(unit->OutputName());
+    const QString out = QString::fromStdString(unit->InputName());
+    unit.reset();
+    emit dialog.OkButton()->Click();
+    RunUntil([] { return false; }, 300);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_TRUE(boxes[1].contains("input") && boxes[1].contains(in)) << boxes[1].toStdString();
+    EXPECT_TRUE(boxes[2].contains("output") && boxes[2].contains(out)) << boxes[2].toStdString();
 }
 
 // The unit's dump messages, only the first count of them (all with count -1), with the

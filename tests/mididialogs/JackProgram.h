@@ -135,8 +135,8 @@ class JackTest : public ::testing::Test {
     // cannot close once it is.
     void StopServer() { server_.reset(); }
     JackServer& Server() { return *server_; }
-    void StartServer() {
-        server_ = std::make_unique<JackServer>();
+    void StartServer(int portMax = 0) {
+        server_ = std::make_unique<JackServer>(portMax);
         ASSERT_TRUE(server_->Running()) << "jackd did not come up again";
     }
     void CloseSets() {

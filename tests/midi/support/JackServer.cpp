@@ -71,7 +71,7 @@ std::string JackServer::PoolName(int i) {
     return "rigwright-jack-" + std::to_string(i);
 }
 
-JackServer::JackServer() {
+JackServer::JackServer(int portMax) {
     jack_set_error_function(&Quiet);
     jack_set_info_function(&Quiet);
     for (int i = 0; i < PoolSize && !running_; ++i) {
@@ -80,18 +80,21 @@ JackServer::JackServer() {
         lock_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (lock_ < 0) continue;
         // Another run of ours holds the name, or a server we did not start answers to it.
-        if (flock(lock_, LOCK_EX | LOCK_NB) != 0 || Answers(name) || !StartAs(name)) {
+        if (flock(lock_, LOCK_EX | LOCK_NB) != 0 || Answers(name) || !StartAs(name, portMax)) {
             close(lock_);
             lock_ = -1;
         }
     }
 }
 
-bool JackServer::StartAs(const std::string& name) {
+bool JackServer::StartAs(const std::string& name, int portMax) {
     // Synchronous mode: a loaded machine makes cycles late, and late cycles must not drop
     // MIDI events between the clients.
-    pid_ = Spawn({"jackd", "--no-realtime", "-S", "-t", "5000", "-n", name, "-d", "dummy", "-r",
-                  std::to_string(SampleRate), "-p", std::to_string(CycleFrames)});
+    std::vector<std::string> args{"jackd", "--no-realtime", "-S", "-t", "5000", "-n", name};
+    if (portMax > 0) args.insert(args.end(), {"--port-max", std::to_string(portMax)});
+    args.insert(args.end(), {"-d", "dummy", "-r", std::to_string(SampleRate), "-p",
+                             std::to_string(CycleFrames)});
+    pid_ = Spawn(args);
     if (pid_ < 0) return false;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < until) {

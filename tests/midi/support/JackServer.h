@@ -30,8 +30,9 @@ class JackServer {
     static std::string PoolName(int i);
 
     // Starts jackd under the first free name of the pool and waits until a client can
-    // connect to it. Made and destroyed on one thread, which outlives the server's use.
-    JackServer();
+    // connect to it; with portMax, its table holds that many ports at most (its own
+    // included). Made and destroyed on one thread, which outlives the server's use.
+    explicit JackServer(int portMax = 0);
     // Stops the server and waits for it to end; call it while this process's clients
     // can still answer the server (it closes them), that is, not from a crash.
     ~JackServer();
@@ -45,7 +46,7 @@ class JackServer {
     void Signal(int signal) const;
 
   private:
-    bool StartAs(const std::string& name);
+    bool StartAs(const std::string& name, int portMax);
 
     std::string name_;
     int lock_ = -1; // held while the server runs under name_
