@@ -92,6 +92,7 @@ struct Host : IMidiHost {
     Target target;
     std::vector<uint8_t>* taken = nullptr;
     void StatusPanel(int, std::string_view) override {}
+    void MidiPortOpened(bool) override {}
     void BulkRxStatus(uint32_t) override {}
     void CloseBulkDumpDialog() override {}
     void BulkRxOverflow(std::size_t) override {}

@@ -21,9 +21,11 @@ class IMidiHost {
   public:
     virtual ~IMidiHost() = default;
 
-    // Status bar panel 1 (input) or 2 (output), redrawn at once: "Rx" or "Tx" each time
-    // the port has opened, so it is there now; "" when it has closed.
+    // Status bar panel 1 ("Rx" or "") or 2 ("Tx" or ""), redrawn at once.
     virtual void StatusPanel(int panel, std::string_view text) = 0;
+    // The port has opened, also when it was only tried (Connections OK): its device is
+    // there now.
+    virtual void MidiPortOpened(bool output) = 0;
     // The byte count of a bulk receive, for its dialog when one is open.
     virtual void BulkRxStatus(uint32_t bytes) = 0;
     // A bulk dump ended by itself: the bulk receive dialog closes if it is open.

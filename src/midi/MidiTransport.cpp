@@ -127,6 +127,7 @@ bool MidiTransport::ReachInputPort() {
         return false;
     }
     inTroubleSaid_ = false;
+    host_.MidiPortOpened(false);
     return true;
 }
 
@@ -198,6 +199,7 @@ bool MidiTransport::OpenOutputPort(bool asked) {
         return false;
     }
     outTroubleSaid_ = false;
+    host_.MidiPortOpened(true);
     portWatchTimer_->Start();
     host_.StatusPanel(2, "Tx");
     return true;

@@ -186,9 +186,11 @@ void MDI::UpdateClock() {
 
 void MDI::StatusPanel(int panel, std::string_view text) {
     SetPanelText(panel, Text(text));
-    // "Rx" and "Tx" come as their port opens: that port is there now.
-    if (!text.empty()) portSign_->Opened(panel == PanelTx);
     statusBar()->repaint();
+}
+
+void MDI::MidiPortOpened(bool output) {
+    portSign_->Opened(output);
 }
 
 void MDI::BulkRxStatus(uint32_t bytes) {

@@ -78,6 +78,7 @@ class MDI : public QMainWindow, public IMidiHost {
     // reports become a lasting sign in the status bar, not a box: the commands that need
     // a port say in a box that it is not there.
     void StatusPanel(int panel, std::string_view text) override;
+    void MidiPortOpened(bool output) override;
     void BulkRxStatus(uint32_t bytes) override;
     void CloseBulkDumpDialog() override;
     void BulkRxOverflow(std::size_t limit) override;

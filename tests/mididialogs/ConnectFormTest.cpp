@@ -182,6 +182,7 @@ TEST_F(DialogTest, ConnectionsOKSaysAtOnceWhichChosenPortWillNotOpen) {
         const char* what;
         std::function<void(DialogTest&)> spoil;
         std::vector<std::string> lost, wontOpen;
+        std::vector<std::string> opened; // what the host was told is there now
     };
     const std::vector<Case> cases{
         {"the unit gone after the lists were shown",
@@ -190,16 +191,19 @@ TEST_F(DialogTest, ConnectionsOKSaysAtOnceWhichChosenPortWillNotOpen) {
              t.out.devices = {{"Soft Synth", 0}, {"Other Out"}};
          },
          {"in Unit In", "out Unit Out"},
+         {},
          {}},
         {"an output that will not open",
          [](DialogTest& t) { t.out.refuseOpen = true; },
          {},
-         {"out Unit Out"}},
+         {"out Unit Out"},
+         {"in"}},
         {"an input that will not open",
          [](DialogTest& t) { t.in.refuseOpen = true; },
          {},
-         {"in Unit In"}},
-        {"both there", [](DialogTest&) {}, {}, {}},
+         {"in Unit In"},
+         {"out"}},
+        {"both there", [](DialogTest&) {}, {}, {}, {"in", "out"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -208,12 +212,14 @@ TEST_F(DialogTest, ConnectionsOKSaysAtOnceWhichChosenPortWillNotOpen) {
         in.refuseOpen = out.refuseOpen = false;
         host.lost.clear();
         host.wontOpen.clear();
+        host.opened.clear();
         const int opens = in.opens + out.opens;
         ConnectForm dialog(midi, *store);
         c.spoil(*this);
         ASSERT_TRUE(dialog.Apply());
         EXPECT_EQ(host.lost, c.lost);
         EXPECT_EQ(host.wontOpen, c.wontOpen);
+        EXPECT_EQ(host.opened, c.opened);
         if (c.lost.empty() && c.wontOpen.empty()) {
             EXPECT_EQ(in.opens + out.opens, opens + 2);
         }

@@ -191,6 +191,14 @@ TEST_F(JackTest, PortsChosenWhileTheUnitWasOffAreFoundByNameOnceItIsOn) {
     EXPECT_TRUE(sign->WholeText().contains(in) && !sign->WholeText().contains(out))
         << sign->WholeText().toStdString();
     EXPECT_TRUE(boxes.empty());
+    // Connections OK tries the input, which opens now: nothing is missing any more.
+    {
+        ConnectForm connections(mdi->Midi(), *store_, mdi.get());
+        emit connections.OkButton()->Click();
+    }
+    RunUntil([] { return false; }, 300);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(sign->isHidden()) << sign->WholeText().toStdString();
     CloseSets();
 }
 

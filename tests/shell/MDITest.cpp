@@ -230,7 +230,7 @@ TEST_F(MDITest, EachMidiPortReportIsOneBoxNamingThePort) {
 }
 
 // What start-up finds missing is a lasting sign, never a box: it names the ports, its
-// tooltip gives the whole account, and a port leaves it when it opens ("Rx", "Tx").
+// tooltip gives the whole account, and a port leaves it when it opens.
 TEST_F(MDITest, MissingPortsAtStartUpAreASignThatGoesAsThePortsOpen) {
     IMidiHost& host = *mdi;
     mdi->show();
@@ -252,18 +252,17 @@ TEST_F(MDITest, MissingPortsAtStartUpAreASignThatGoesAsThePortsOpen) {
         {"no port at all, then an output opens",
          [&] {
              host.NoMidiPorts();
-             host.StatusPanel(MDI::PanelTx, "Tx");
+             host.MidiPortOpened(true);
          },
          "", ""},
         {"both chosen ports missing", [&] { host.MidiPortsMissing("Unit In", "Unit Out"); }, both,
          "The MIDI ports chosen in Tools > Connections are not there:\ninput \"Unit In\"\n"
          "output \"Unit Out\"\nThe unit may be switched off or unplugged.\nThe next send or "
          "receive looks for them again."},
-        {"both missing, the input opens and closes",
+        {"both missing, the input opens",
          [&] {
              host.MidiPortsMissing("Unit In", "Unit Out");
-             host.StatusPanel(MDI::PanelRx, "Rx");
-             host.StatusPanel(MDI::PanelRx, "");
+             host.MidiPortOpened(false);
          },
          outOnly,
          "The MIDI output port chosen in Tools > Connections is not there:\n\"Unit Out\"\n"
@@ -271,14 +270,14 @@ TEST_F(MDITest, MissingPortsAtStartUpAreASignThatGoesAsThePortsOpen) {
         {"both missing, both open",
          [&] {
              host.MidiPortsMissing("Unit In", "Unit Out");
-             host.StatusPanel(MDI::PanelTx, "Tx");
-             host.StatusPanel(MDI::PanelRx, "Rx");
+             host.MidiPortOpened(true);
+             host.MidiPortOpened(false);
          },
          "", ""},
         {"the input missing, the output opens",
          [&] {
              host.MidiPortsMissing("Unit In", "");
-             host.StatusPanel(MDI::PanelTx, "Tx");
+             host.MidiPortOpened(true);
          },
          "MIDI input port not there: \"Unit In\"",
          "The MIDI input port chosen in Tools > Connections is not there:\n\"Unit In\"\n"

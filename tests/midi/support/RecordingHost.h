@@ -30,6 +30,7 @@ class RecordingHost : public IMidiHost {
     // Each start-up report of chosen ports that are missing: "in Unit In, out Unit Out",
     // or "none" for no MIDI port at all.
     std::vector<std::string> missing;
+    std::vector<std::string> opened; // "in" or "out", each time a port has opened
     std::function<void()> onLost;
     std::function<void()> onQueueEmpty;
     IPedalTarget* target = nullptr;
@@ -40,6 +41,7 @@ class RecordingHost : public IMidiHost {
     void StatusPanel(int panel, std::string_view text) override {
         (panel == 1 ? panel1 : panel2) = std::string(text);
     }
+    void MidiPortOpened(bool output) override { opened.push_back(output ? "out" : "in"); }
     void BulkRxStatus(uint32_t bytes) override { bulkStatus.push_back(bytes); }
     void CloseBulkDumpDialog() override { ++dialogCloses; }
     void BulkRxOverflow(std::size_t) override { ++overflows; }
