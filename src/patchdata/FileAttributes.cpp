@@ -7,15 +7,13 @@
 
 #include <sys/xattr.h>
 
+#include "patchdata/WorkTags.h"
+
 namespace rw {
 namespace {
 
 // The marks of the program's own work files, which the file saved never carries on.
 constexpr const char* kOwnPrefix = "user.rigwright.";
-
-bool NotTakenHere(int err) {
-    return err == ENOTSUP || err == EOPNOTSUPP;
-}
 
 // The value of one attribute, read again while it grows between the calls.
 bool ValueOf(const std::filesystem::path& from, const char* name, std::vector<char>& value) {
@@ -39,7 +37,7 @@ bool CopyAttributes(const std::filesystem::path& from, int to) {
     std::vector<char> names;
     for (int attempt = 0;; ++attempt) {
         const ssize_t size = ::llistxattr(from.c_str(), nullptr, 0);
-        if (size < 0) return NotTakenHere(errno);
+        if (size < 0) return TagsNotTaken(errno);
         if (size == 0) return true;
         names.resize(std::size_t(size));
         const ssize_t got = ::llistxattr(from.c_str(), names.data(), names.size());

@@ -15,9 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The tagged copies beside target, under the names its work files take.
-void Beside(const fs::path& target, std::vector<KeptCopy>& out) {
+void Beside(const fs::path& target, const BesideTarget& beside, std::vector<KeptCopy>& out) {
     const std::string name = target.filename().string();
-    for (const fs::path& path : WorkNames(target)) {
+    for (const fs::path& path : beside.workNames) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -44,16 +44,16 @@ void Recorded(const fs::path& target, std::vector<KeptCopy>& out) {
 
 } // namespace
 
-std::vector<KeptCopy> KeptCopiesOf(const fs::path& target) {
+std::vector<KeptCopy> KeptCopiesOf(const fs::path& target, const BesideTarget& beside) {
     std::vector<KeptCopy> out;
-    if (FolderTakesTags(FolderOf(target))) Beside(target, out);
+    if (beside.tags) Beside(target, beside, out);
     Recorded(target, out);
     return out;
 }
 
 std::vector<KeptCopy> OldContentKeptFor(const std::string& path) {
     const auto target = SaveTarget(path);
-    return target ? KeptCopiesOf(*target) : std::vector<KeptCopy>{};
+    return target ? KeptCopiesOf(*target, LookBeside(*target)) : std::vector<KeptCopy>{};
 }
 
 void RemoveKeptCopies(const std::vector<KeptCopy>& copies) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "patchdata/WorkFile.h"
+
 namespace rw {
 
 struct KeptCopy {
@@ -18,8 +20,9 @@ struct KeptCopy {
     std::string record; // its entry in the record, when it is recorded
 };
 
-// The old content kept for target (the file itself, links already followed).
-std::vector<KeptCopy> KeptCopiesOf(const std::filesystem::path& target);
+// The old content kept for target (the file itself, links already followed), with what
+// lies beside it.
+std::vector<KeptCopy> KeptCopiesOf(const std::filesystem::path& target, const BesideTarget& beside);
 
 // The same for the file a save of path writes (through its links), for an open.
 std::vector<KeptCopy> OldContentKeptFor(const std::string& path);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "patchdata/FileAttributes.h"
+#include "patchdata/FileCalls.h"
 #include "patchdata/KeptCopies.h"
 #include "patchdata/SaveRecord.h"
 #include "patchdata/WorkFile.h"
@@ -35,20 +36,6 @@ bool MayReplace(const fs::path& target) {
     return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
 }
 
-bool WriteAll(int fd, std::span<const uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // Copies what is left of from to to, both at their positions.
 bool CopyAll(int from, int to) {
     uint8_t chunk[64 * 1024];
@@ -67,15 +54,6 @@ bool FillFromStart(int fd, const Fill& fill) {
     if (::lseek(fd, 0, SEEK_SET) != 0 || !fill(fd)) return false;
     const off_t end = ::lseek(fd, 0, SEEK_CUR);
     return end >= 0 && ::ftruncate(fd, end) == 0 && ::fsync(fd) == 0;
-}
-
-// The rename is only durable once the folder itself is flushed; a folder that can't
-// be opened or flushed leaves the save done all the same.
-void SyncFolder(const fs::path& target) {
-    const int fd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 // Gives the work file the target's owner and group, where this process may; false
@@ -127,7 +105,7 @@ class OldContent {
         }
         if (!CopyAll(file, fd_) || ::fsync(fd_) != 0) return false;
         if (work_) {
-            SyncFolder(target_);
+            SyncFolder(FolderOf(target_));
             if (MarkKept(*work_, target_)) return true;
             errno = EIO;
             return false;
@@ -218,14 +196,15 @@ bool SaveSafely(const std::string& path, const Fill& fill, int64_t newBytes, std
         return false;
     }
     const fs::path& target = *found;
-    RemoveLeftovers(target);
+    const BesideTarget beside = LookBeside(target);
+    RemoveLeftovers(target, beside);
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     // Old content a save cut short kept aside: the only whole copy until this one ends.
-    const std::vector<KeptCopy> earlier = KeptCopiesOf(target);
+    const std::vector<KeptCopy> earlier = KeptCopiesOf(target, beside);
     const int64_t most =
         newBytes < 0 ? -1 : std::max<int64_t>(newBytes, exists ? int64_t(old.st_size) : 0);
-    WorkFile work = CreateWorkFile(target, most);
+    WorkFile work = CreateWorkFile(target, beside.tags, most);
     bool ok = false;
     if (work.fd < 0) {
         // A file the user may write in a folder the user may not is written in place.
@@ -245,7 +224,8 @@ bool SaveSafely(const std::string& path, const Fill& fill, int64_t newBytes, std
     }
     if (!ok) return false;
     RemoveKeptCopies(earlier);
-    SyncFolder(target);
+    // The rename is only durable once the folder itself is flushed.
+    SyncFolder(FolderOf(target));
     return true;
 }
 

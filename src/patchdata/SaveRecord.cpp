@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "patchdata/FileCalls.h"
+
 namespace rw {
 namespace {
 
@@ -46,17 +48,6 @@ std::string RandomDigits() {
     std::snprintf(out, sizeof out, "%012llx",
                   static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
     return out;
-}
-
-bool WriteAllTo(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += std::size_t(n);
-    }
-    return true;
 }
 
 std::string ReadAllFrom(const fs::path& path) {
@@ -120,20 +111,16 @@ std::string AddRecord(const RecordEntry& entry) {
     // Old content kept aside is told of at every open until a save replaces it, so its
     // entry must outlast a power cut; a work file's need not. An entry cut short reads
     // as none, and goes.
+    const std::string bytes = Encoded(entry);
     const bool ok =
-        WriteAllTo(fd, Encoded(entry)) && (entry.kind != RecordKind::Kept || ::fsync(fd) == 0);
+        WriteAll(fd, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) &&
+        (entry.kind != RecordKind::Kept || ::fsync(fd) == 0);
     ::close(fd);
     if (!ok) {
         ::unlink(path.c_str());
         return {};
     }
-    if (entry.kind == RecordKind::Kept) {
-        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-    }
+    if (entry.kind == RecordKind::Kept) SyncFolder(folder);
     return path.string();
 }
 

@@ -38,17 +38,17 @@ bool IsRandomName(const std::string& name, const std::string& prefix) {
 
 } // namespace
 
-std::vector<fs::path> WorkNames(const fs::path& target) {
+BesideTarget LookBeside(const fs::path& target) {
     const std::string name = target.filename().string();
     const fs::path folder = FolderOf(target);
-    std::vector<fs::path> out{folder / ("." + name + ".save")};
+    BesideTarget beside{FolderTakesTags(folder), {folder / ("." + name + ".save")}};
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return out;
+    if (!dir) return beside;
     const std::string prefix = "." + name + ".";
     while (const dirent* entry = ::readdir(dir))
-        if (IsRandomName(entry->d_name, prefix)) out.push_back(folder / entry->d_name);
+        if (IsRandomName(entry->d_name, prefix)) beside.workNames.push_back(folder / entry->d_name);
     ::closedir(dir);
-    return out;
+    return beside;
 }
 
 namespace {
@@ -148,16 +148,15 @@ fs::path FolderOf(const fs::path& target) {
     return target.has_parent_path() ? target.parent_path() : fs::path(".");
 }
 
-void RemoveLeftovers(const fs::path& target) {
+void RemoveLeftovers(const fs::path& target, const BesideTarget& beside) {
     const std::string name = target.filename().string();
-    if (FolderTakesTags(FolderOf(target)))
-        for (const fs::path& path : WorkNames(target)) RemoveTagged(path, name);
+    if (beside.tags)
+        for (const fs::path& path : beside.workNames) RemoveTagged(path, name);
     // Where the folder takes no tags, and in the state folder.
     RemoveRecorded(target);
 }
 
-WorkFile CreateWorkFile(const fs::path& target, int64_t mostBytes) {
-    const bool tags = FolderTakesTags(FolderOf(target));
+WorkFile CreateWorkFile(const fs::path& target, bool tags, int64_t mostBytes) {
     const std::string name = target.filename().string();
     WorkFile work = MakeAt(FolderOf(target) / ("." + name + ".save"), target, tags, mostBytes);
     if (work.fd >= 0 || errno != EEXIST) return work;

@@ -19,9 +19,14 @@ std::optional<std::filesystem::path> SaveTarget(const std::string& path);
 
 std::filesystem::path FolderOf(const std::filesystem::path& target);
 
-// The names beside target that a work file of it may have: ".name.save", and the
-// ".name.<12 hex digits>" there.
-std::vector<std::filesystem::path> WorkNames(const std::filesystem::path& target);
+// What lies beside a target, looked at once a save: whether its folder takes tags, and
+// the names there that a work file of it may have (".name.save", and the
+// ".name.<12 hex digits>" there).
+struct BesideTarget {
+    bool tags = true;
+    std::vector<std::filesystem::path> workNames;
+};
+BesideTarget LookBeside(const std::filesystem::path& target);
 
 // Removes what killed saves of target left beside it: ".name.save", and the
 // ".name.<12 hex digits>" files that saves wrote when that name was taken. Only a plain
@@ -30,7 +35,7 @@ std::vector<std::filesystem::path> WorkNames(const std::filesystem::path& target
 // tags; where it takes none, only a file the record lists, of no more than the bytes
 // that save wrote and of a time since it began (so too an unfinished copy in the state
 // folder). Old content kept is never a leftover.
-void RemoveLeftovers(const std::filesystem::path& target);
+void RemoveLeftovers(const std::filesystem::path& target, const BesideTarget& beside);
 
 struct WorkFile {
     int fd = -1;
@@ -41,11 +46,12 @@ struct WorkFile {
 };
 
 // Opens a new work file beside target for reading and writing, locked while this
-// process holds it and then tagged (or first recorded, as a file of at most mostBytes,
-// -1 for not known). When a file that is not a leftover (or a running save) holds
+// process holds it and then tagged where the folder takes tags (else first recorded, as a
+// file of at most mostBytes, -1 for not known). When a file that is not a leftover (or a running
+// save) holds
 // ".name.save", the work file gets a name of its own with 12 random hex digits. fd -1,
 // with errno set, when no file can be made.
-WorkFile CreateWorkFile(const std::filesystem::path& target, int64_t mostBytes);
+WorkFile CreateWorkFile(const std::filesystem::path& target, bool tags, int64_t mostBytes);
 
 // The work file holds target's old content, whole and on disk: from now on it is kept
 // until a save of target completes. False when it would still be taken for a leftover.

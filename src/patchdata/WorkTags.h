@@ -12,6 +12,9 @@ inline constexpr const char* kKeptTag = "user.rigwright.kept";
 
 enum class Tag { Ours, None, NotTakenHere };
 
+// Whether an attribute call failed because the file system takes no attributes at all.
+bool TagsNotTaken(int err);
+
 // Whether the file open at fd carries the tag for the target named targetName.
 Tag TagOf(int fd, const char* tag, const std::string& targetName);
 
