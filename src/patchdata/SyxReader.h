@@ -40,9 +40,10 @@ struct SyxReadReport {
 // bank-then-number order (as this leaves it): a record for a slot already present
 // goes after it. A patch lacking any of its data-set messages, or any byte of one, is
 // not a patch and adds no record. Copies of one slot are read each on its own, in a
-// row as apart: a message for a block the copy being read already has begins the next
-// copy. Real-time bytes (F8h to FFh) between a data-set message's bytes belong to no
-// message and are passed over. Only the SysData indexes and SysInfo values that
+// row as apart: of the slot's messages in a row, a stretch that carries each of its
+// blocks once, whole, is a patch, and those between such stretches are copies left out,
+// so a damaged copy costs only itself. Real-time bytes (F8h to FFh) between a data-set message's
+// bytes belong to no message and are passed over. Only the SysData indexes and SysInfo values that
 // messages carry change.
 SyxReadReport ParseSysExBuffer(std::span<const uint8_t> buffer, std::vector<PatchPtr>& patches,
                                SysDataImage& sysData, SysInfo& sysInfo);

@@ -203,8 +203,7 @@ void JackMidiOut::SendDue(jack_port_t* port, jack_nframes_t frames, int64_t star
            jack_ringbuffer_read_space(buffer_) >= sizeof header + header.length) {
         // At its place in the cycle, as the sender placed it in time: the wire free of the
         // one before, and no sooner than its pace after the last paced one.
-        const int64_t paced = header.paceUs > 0 ? pacedUs_ + header.paceUs : 0;
-        const int64_t at = std::max({startUs, wireFreeUs_, paced});
+        const int64_t at = PacedStartUs(startUs, wireFreeUs_, pacedUs_, header.paceUs);
         if (at >= startUs + periodUs) break; // a later cycle's
         const auto offset = static_cast<jack_nframes_t>((at - startUs) * rate_ / 1000000);
         jack_midi_data_t* event = jack_midi_event_reserve(events, offset, header.length);

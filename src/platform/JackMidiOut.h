@@ -6,9 +6,9 @@
 // free of the one before and its pace is kept, so that what waited for a cycle held up
 // goes at its pace, not at once. A send is refused while the buffer has no room, and
 // while a message waits in it for a cycle that has not run for a couple of cycles (the
-// server is held up): the caller then holds what is to follow. The devices are the server's MIDI
-// input ports, by their full names; the client is made when first asked for one, and again after
-// Reconnect. Its calls come from one thread at a time.
+// server is held up): the caller then holds what is to follow. The devices are the
+// server's MIDI input ports, by their full names; the client is made when first asked for
+// one, and again after Reconnect. Its calls come from one thread at a time.
 
 #include <jack/ringbuffer.h>
 #include <jack/types.h>

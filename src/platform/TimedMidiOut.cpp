@@ -107,8 +107,7 @@ void TimedMidiOut::Sender::Run() {
 
 int64_t TimedMidiOut::Sender::StartOfFront() const {
     const Held& front = held.front();
-    const int64_t paced = front.paceUs > 0 ? pacedAtUs + front.paceUs : 0;
-    return std::max({front.dueUs, wireFreeUs, paced});
+    return PacedStartUs(front.dueUs, wireFreeUs, pacedAtUs, front.paceUs);
 }
 
 void TimedMidiOut::Sender::RunCall(std::unique_lock<std::mutex>& lock,
