@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -99,7 +100,54 @@ void BM_SaveToDisk(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
 }
 
+// A 32 MB set at rest (about 50,000 GT-6 patches, set after set), read by the reader and
+// by a bare scan of the same bytes for message ends with their checksums: the floor any
+// reader of these messages stands on, measured in the same run on the same machine.
+const Bytes& Set32MB() {
+    static const Bytes file = MakeFile(12500, SetAfterSet);
+    return file;
+}
+
+void BM_Parse32MB(benchmark::State& state) {
+    const Bytes& file = Set32MB();
+    for (auto _ : state) {
+        std::vector<PatchPtr> patches;
+        SysDataImage sys = EmptySysData();
+        SysInfo info;
+        ParseSysExBuffer(file, patches, sys, info);
+        benchmark::DoNotOptimize(patches.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+    state.counters["file_MB"] = static_cast<double>(file.size()) / (1024 * 1024);
+}
+
+// Each F0h to its F7h, and whether the sum of its address, data and checksum bytes is a
+// multiple of 128.
+void BM_BareScan32MB(benchmark::State& state) {
+    const Bytes& file = Set32MB();
+    std::size_t good = 0;
+    for (auto _ : state) {
+        good = 0;
+        const uint8_t* p = file.data();
+        const uint8_t* end = p + file.size();
+        while ((p = static_cast<const uint8_t*>(std::memchr(p, 0xF0, std::size_t(end - p))))) {
+            const auto* e = static_cast<const uint8_t*>(std::memchr(p, 0xF7, std::size_t(end - p)));
+            if (!e) break;
+            unsigned sum = 0;
+            for (const uint8_t* q = p + 6; q < e; ++q) sum += *q;
+            good += e - p >= 11 && sum % 128 == 0;
+            p = e + 1;
+        }
+        benchmark::DoNotOptimize(good);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+    state.counters["messages_ok"] = static_cast<double>(good);
+}
+
 } // namespace
+
+BENCHMARK(BM_Parse32MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareScan32MB)->Unit(benchmark::kMillisecond);
 
 // Arguments: user banks' worth of patches, then the order.
 BENCHMARK(BM_Parse)

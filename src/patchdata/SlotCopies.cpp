@@ -2,75 +2,79 @@
 
 namespace rw {
 
-SlotCopies::SlotCopies(std::size_t blocks, KeepCopy keep)
-    : blocks_(blocks), keep_(std::move(keep)) {
-    latest_.reserve(2 * blocks_);
+SlotCopies::SlotCopies(KeepCopy keep) : keep_(std::move(keep)) {}
+
+void SlotCopies::Begin(std::size_t blocks) {
+    blocks_ = blocks;
+    pending_.clear();
+    inOrder_ = 0;
+    leftBlocks_ = 0;
+    leaving_ = false;
+    leftOut_ = 0;
+    found_ = false;
 }
 
-void SlotCopies::Add(const SlotMessage& m) {
-    latest_.push_back(m);
-    Settle(false);
+void SlotCopies::Add(SlotMessage m) {
+    pending_.push_back(m);
+    if (m.whole && m.block == int(inOrder_))
+        ++inOrder_;
+    else
+        inOrder_ = m.whole && m.block == 0 ? 1 : 0;
+    if (inOrder_ < blocks_) return;
+    inOrder_ = 0;
+    SettleBetween(pending_.size() - blocks_);
+    KeepInOrder();
 }
 
 bool SlotCopies::End() {
-    Settle(true);
-    const bool finished = latest_.empty() && !leaving_;
-    LeaveOutFront(latest_.size());
+    SettleBetween(pending_.size());
+    const bool finished = !leaving_;
     EndLeftOut();
+    inOrder_ = 0;
     return finished;
 }
 
-void SlotCopies::Settle(bool atEnd) {
-    // A stretch in order may begin at any of the first blocks_ messages: the front is
-    // settled once all of those stretches have come, or at the end.
-    while (latest_.size() >= (atEnd ? blocks_ : 2 * blocks_ - 1)) {
-        std::size_t from = 0;
-        while (from + blocks_ <= latest_.size() && from < blocks_ && !InOrder(from)) ++from;
-        if (from + blocks_ <= latest_.size() && from < blocks_) {
-            Take(from);
-        } else if (IsWhole(0)) {
-            Take(0);
-        } else {
-            LeaveOutFront(1);
-        }
+void SlotCopies::SettleBetween(std::size_t count) {
+    if (count == 0) return;
+    if (IsOtherOrderCopy(count)) {
+        EndLeftOut();
+        keep_(std::span(pending_).first(count));
+        pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(count));
+        found_ = true;
+        return;
     }
+    LeaveOut(count);
 }
 
-bool SlotCopies::IsWhole(std::size_t from) const {
+bool SlotCopies::IsOtherOrderCopy(std::size_t count) const {
+    if (count != blocks_) return false;
     uint32_t seen = 0;
-    for (std::size_t k = from; k < from + blocks_; ++k) {
-        const SlotMessage& m = latest_[k];
+    bool rotated = true; // blocks k to the last, then 0 to k - 1
+    for (std::size_t k = 0; k < count; ++k) {
+        const SlotMessage& m = pending_[k];
         if (!m.whole || m.block < 0) return false;
         seen |= uint32_t{1} << m.block;
+        rotated = rotated && std::size_t(m.block) == (std::size_t(pending_[0].block) + k) % blocks_;
     }
-    return seen == (uint32_t{1} << blocks_) - 1;
+    return seen == (uint32_t{1} << blocks_) - 1 && !rotated;
 }
 
-bool SlotCopies::InOrder(std::size_t from) const {
-    for (std::size_t k = 0; k < blocks_; ++k) {
-        const SlotMessage& m = latest_[from + k];
-        if (!m.whole || m.block != int(k)) return false;
-    }
-    return true;
-}
-
-// The stretch of blocks_ messages at from is a patch; those before it are left out.
-void SlotCopies::Take(std::size_t from) {
-    LeaveOutFront(from);
+// What is pending is one copy in block order.
+void SlotCopies::KeepInOrder() {
     EndLeftOut();
-    keep_(std::span(latest_).first(blocks_));
-    latest_.erase(latest_.begin(), latest_.begin() + std::ptrdiff_t(blocks_));
+    keep_(pending_);
+    pending_.clear();
     found_ = true;
 }
 
-void SlotCopies::LeaveOutFront(std::size_t count) {
+void SlotCopies::LeaveOut(std::size_t count) {
     for (std::size_t k = 0; k < count; ++k) {
-        const int block = latest_[k].block;
+        const int block = pending_[k].block;
         if (block >= 0 && (leftBlocks_ >> block & 1) != 0) EndLeftOut();
         leaving_ = true;
         if (block >= 0) leftBlocks_ |= uint32_t{1} << block;
     }
-    latest_.erase(latest_.begin(), latest_.begin() + std::ptrdiff_t(count));
+    pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(count));
 }
 
 void SlotCopies::EndLeftOut() {

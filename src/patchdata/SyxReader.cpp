@@ -6,8 +6,11 @@
 #include "patchdata/SlotCopies.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <optional>
 
 namespace rw {
@@ -29,11 +32,20 @@ constexpr bool IsRealTime(uint8_t b) {
 }
 
 // Where a message stops: at the index of a status byte other than a real-time one
-// (F8h to FFh), or at the buffer's size when none follows.
+// (F8h to FFh), or at the buffer's size when none follows; and the sum of its own bytes
+// after its F0h, real-time ones left out, from which its checksum is told.
 struct MessageEnd {
     std::size_t at;
     bool realTime; // a real-time byte lies between the message's own bytes
+    unsigned sum;
 };
+
+// The sum of the eight bytes of a word.
+constexpr unsigned SumOfBytes(uint64_t word) {
+    constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFu;
+    const uint64_t pairs = (word & kEvenBytes) + (word >> 8 & kEvenBytes);
+    return unsigned((pairs * 0x0001000100010001u) >> 48);
+}
 
 // Inside a message every byte is below 80h. A status byte other than a real-time one,
 // which may come between any two bytes and belongs to no message, ends it: F7h as its
@@ -42,10 +54,21 @@ struct MessageEnd {
 MessageEnd FindStatusByte(std::span<const uint8_t> buffer, std::size_t start) {
     constexpr uint64_t kTopBits = 0x8080808080808080u;
     std::size_t k = start + 1;
-    // Eight bytes at a time while none of them has its top bit set.
-    for (uint64_t word; k + sizeof word <= buffer.size(); k += sizeof word) {
-        std::memcpy(&word, buffer.data() + k, sizeof word);
-        if (word & kTopBits) break;
+    unsigned sum = 0;
+    // Eight bytes at a time up to the first with its top bit set.
+    if constexpr (std::endian::native == std::endian::little) {
+        for (uint64_t word; k + sizeof word <= buffer.size(); k += sizeof word) {
+            std::memcpy(&word, buffer.data() + k, sizeof word);
+            const uint64_t top = word & kTopBits;
+            if (top == 0) {
+                sum += SumOfBytes(word);
+                continue;
+            }
+            const int below = std::countr_zero(top) / 8; // bytes before it
+            if (below > 0) sum += SumOfBytes(word & (~uint64_t{0} >> (64 - 8 * below)));
+            k += std::size_t(below);
+            break;
+        }
     }
     bool realTime = false;
     for (; k < buffer.size(); ++k) {
@@ -53,9 +76,11 @@ MessageEnd FindStatusByte(std::span<const uint8_t> buffer, std::size_t start) {
         if (IsRealTime(b))
             realTime = true;
         else if (b >= 0x80)
-            return {k, realTime};
+            return {k, realTime, sum};
+        else
+            sum += b;
     }
-    return {buffer.size(), realTime};
+    return {buffer.size(), realTime, sum};
 }
 
 // The message's own bytes: the span itself, or its bytes less the real-time ones, kept
@@ -99,10 +124,38 @@ int BlockOf(int16_t model, uint8_t a3) {
     return a3 < MessageBlocks(model).size() ? int(a3) : -1;
 }
 
+// The fewest bytes a whole patch of any of the models takes in a stream.
+std::size_t SmallestPatchInStream() {
+    std::size_t fewest = SIZE_MAX;
+    for (const int16_t model : {FormatGT3, FormatGT5, FormatGT6}) {
+        std::size_t bytes = 0;
+        for (const PatchBlock& b : MessageBlocks(model)) bytes += std::size_t(b.length) + kShortest;
+        fewest = std::min(fewest, bytes - 1); // the GT-5's name alone is a byte short
+    }
+    return fewest;
+}
+
+int32_t SlotKey(const cPatch& p) {
+    return int32_t(p.Bank()) << 16 | uint16_t(p.Num());
+}
+
+// Where a message lies in what is read, real-time bytes and all.
+struct Place {
+    std::size_t at, size;
+    bool realTime; // real-time bytes lie between its own
+    SlotMessage Message(int block, bool whole) const {
+        return {at, uint32_t(size), int16_t(block), realTime, whole};
+    }
+};
+
 class Reader {
   public:
     Reader(std::span<const uint8_t> buffer, SysDataImage& sysData, SysInfo& sysInfo)
-        : buffer_(buffer), sysData_(sysData), sysInfo_(sysInfo) {}
+        : buffer_(buffer), sysData_(sysData), sysInfo_(sysInfo) {
+        // Room for as many patches as the buffer could hold, so that none moves while
+        // the buffer is read; pages never written take no memory.
+        kept_->reserve(buffer.size() / SmallestPatchInStream() + 1);
+    }
 
     void Run() {
         std::size_t i = 0;
@@ -117,33 +170,46 @@ class Reader {
             }
             const MessageEnd e = FindStatusByte(buffer_, i);
             if (e.at < buffer_.size() && buffer_[e.at] == kEnd) {
-                Candidate(buffer_.subspan(i, e.at - i + 1), e.realTime, false);
+                Candidate(buffer_.subspan(i, e.at - i + 1), e.realTime, false, e.sum);
                 i = e.at + 1;
             } else {
-                Candidate(buffer_.subspan(i, e.at - i), e.realTime, e.at == buffer_.size());
+                Candidate(buffer_.subspan(i, e.at - i), e.realTime, e.at == buffer_.size(), e.sum);
                 i = e.at;
             }
         }
         EndCopies();
     }
 
-    // The patches read whole, in the order they were read.
+    // The patches read whole, in slot order; those of one slot in the order they were
+    // read. They share one block of memory, which lives while any of them does.
     std::vector<PatchPtr> TakeWhole() {
-        report_.wholePatches = static_cast<int>(whole_.size());
-        return std::move(whole_);
+        std::vector<cPatch>& kept = *kept_;
+        report_.wholePatches = static_cast<int>(kept.size());
+        std::vector<std::pair<int32_t, uint32_t>> order(kept.size());
+        for (std::size_t k = 0; k < kept.size(); ++k) order[k] = {SlotKey(kept[k]), uint32_t(k)};
+        const auto bySlot = [](const auto& a, const auto& b) { return a.first < b.first; };
+        if (!std::is_sorted(order.begin(), order.end(), bySlot))
+            std::stable_sort(order.begin(), order.end(), bySlot);
+        std::vector<PatchPtr> whole;
+        whole.reserve(kept.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            if (k > 0 && order[k - 1].first == order[k].first) ++report_.replacedCopies;
+            whole.emplace_back(kept_, &kept[order[k].second]);
+        }
+        return whole;
     }
 
     SyxReadReport& Report() { return report_; }
 
   private:
-    // The copies of the slot whose messages are being read.
-    struct Copies {
-        Copies(int16_t m, BankNum s, SlotCopies::KeepCopy keep)
-            : model(m), slot(s), split(MessageBlocks(m).size(), std::move(keep)) {}
+    // The slot whose copies are being read.
+    struct Slot {
         int16_t model;
         BankNum slot;
-        SlotCopies split;
-        bool stray = false; // a message for a block the table doesn't have came
+        std::span<const PatchBlock> blocks; // the model's message blocks
+        bool stray = false;                 // a message for a block the table doesn't have came
+        // The address bytes of its last data-set message, a1 0 while none came.
+        uint8_t a1 = 0, a2 = 0;
     };
 
     // A file-information record: its text and length bytes are raw, real-time values
@@ -156,7 +222,8 @@ class Reader {
 
     // raw runs from its F0h to its F7h, or, cut short, to the byte before what ended
     // it; atEnd when the buffer ended it.
-    void Candidate(std::span<const uint8_t> raw, bool realTime, bool atEnd) {
+    // sum: of the message's own bytes after its F0h.
+    void Candidate(std::span<const uint8_t> raw, bool realTime, bool atEnd, unsigned sum) {
         ++report_.messages;
         const std::span<const uint8_t> m = OwnBytes(raw, realTime, scratch_);
         const bool ended = m.size() > 1 && m.back() == kEnd;
@@ -169,11 +236,9 @@ class Reader {
             ++report_.otherModels;
             return;
         }
-        SlotMessage where;
-        where.at = std::size_t(raw.data() - buffer_.data());
-        where.size = raw.size();
-        where.realTime = realTime;
-        DataSet(model, m, where);
+        const Place where{std::size_t(raw.data() - buffer_.data()), raw.size(), realTime};
+        // The checksum holds over the address, the data and the checksum byte itself.
+        DataSet(model, m, where, sum - (m[1] + m[2] + m[3] + m[4] + m[5]));
     }
 
     // A message that ended before it could be read (cut, or too short to hold its
@@ -192,8 +257,14 @@ class Reader {
         if (m.size() > 7) {
             const BankNum slot = GetPatchBankNum(model, m[6], m[7]);
             SlotMessage cut;
-            cut.block = m.size() > 8 ? BlockOf(model, m[8]) : -1;
-            if (slot.Bank >= 0) CopiesOf(model, slot).split.Add(cut);
+            cut.block = int16_t(m.size() > 8 ? BlockOf(model, m[8]) : -1);
+            if (slot.Bank >= 0) CopiesOf(model, slot).Add(cut);
+            return;
+        }
+        // Cut before its slot can be told: among the messages of a slot it is a damaged
+        // one of them, so that the copies it stands between are never read as one.
+        if (reading_ && (m.size() <= 4 || model == reading_->model)) {
+            split_.Add(SlotMessage{});
             return;
         }
         // The buffer ends here: the slot read last ends with it.
@@ -208,17 +279,15 @@ class Reader {
         }
     }
 
-    // m holds the message's own bytes; where holds where it lies in the buffer.
-    void DataSet(int16_t model, std::span<const uint8_t> m, SlotMessage where) {
+    // m holds the message's own bytes; where holds where it lies in the buffer; sum is
+    // that of its address, data and checksum bytes.
+    void DataSet(int16_t model, std::span<const uint8_t> m, const Place& where, unsigned sum) {
         const uint8_t a1 = m[6], a2 = m[7], a3 = m[8], a4 = m[9];
-        unsigned sum = 0;
-        for (std::size_t k = 6; k + 1 < m.size(); ++k) sum += m[k];
         // GT-5 files are read whatever their checksum.
         if (sum % 128 != 0 && model != FormatGT5) {
             ++report_.badChecksums;
             const BankNum slot = GetPatchBankNum(model, a1, a2);
-            where.block = BlockOf(model, a3);
-            if (slot.Bank >= 0) CopiesOf(model, slot).split.Add(where);
+            if (slot.Bank >= 0) CopiesOf(model, slot).Add(where.Message(BlockOf(model, a3), false));
             return;
         }
         if (a4 != 0) return;
@@ -243,82 +312,84 @@ class Reader {
         std::copy_n(data.begin(), n, sysData_.begin() + r.first);
     }
 
-    void PatchMessage(int16_t model, std::span<const uint8_t> m, SlotMessage where) {
-        const BankNum slot = GetPatchBankNum(model, m[6], m[7]);
-        if (slot.Bank < 0) return;
-        const auto blocks = MessageBlocks(model);
-        where.block = BlockOf(model, m[8]);
+    void PatchMessage(int16_t model, std::span<const uint8_t> m, const Place& where) {
+        // The slot's next message, most of the time: its address is that of the last.
+        if (!reading_ || reading_->model != model || reading_->a1 != m[6] || reading_->a2 != m[7]) {
+            const BankNum slot = GetPatchBankNum(model, m[6], m[7]);
+            if (slot.Bank < 0) return;
+            CopiesOf(model, slot);
+            reading_->a1 = m[6];
+            reading_->a2 = m[7];
+        }
+        const auto blocks = reading_->blocks;
+        const int block = m[8] < blocks.size() ? int(m[8]) : -1;
         // A message for a block the table doesn't have stores nothing; alone, it still
         // began a patch.
-        if (where.block < 0) {
-            CopiesOf(model, slot).stray = true;
+        if (block < 0) {
+            reading_->stray = true;
             return;
         }
         // A block is taken at its own length only: a message that lost or gained a
         // byte would shift every byte after it. The GT-5's last block also comes with
         // its 11 name bytes alone, as the unit sends it.
-        const PatchBlock b = blocks[std::size_t(where.block)];
+        const PatchBlock b = blocks[std::size_t(block)];
         const std::size_t length = m.size() - kShortest;
-        const bool nameAlone = model == FormatGT5 &&
-                               std::size_t(where.block) + 1 == blocks.size() &&
+        const bool nameAlone = model == FormatGT5 && std::size_t(block) + 1 == blocks.size() &&
                                length + 1 == static_cast<std::size_t>(b.length);
-        where.whole = length == static_cast<std::size_t>(b.length) || nameAlone;
-        CopiesOf(model, slot).split.Add(where);
+        const bool whole = length == static_cast<std::size_t>(b.length) || nameAlone;
+        split_.Add(where.Message(block, whole));
     }
 
     // The copies being read, those of the slot the message is for.
-    Copies& CopiesOf(int16_t model, BankNum slot) {
+    SlotCopies& CopiesOf(int16_t model, BankNum slot) {
         // The model is part of the key: a patch of another model for the same slot is
         // another patch, never a mix of two layouts.
-        if (!copies_ || copies_->model != model || copies_->slot.Bank != slot.Bank ||
-            copies_->slot.Num != slot.Num) {
+        if (!reading_ || reading_->model != model || reading_->slot.Bank != slot.Bank ||
+            reading_->slot.Num != slot.Num) {
             EndCopies();
-            copies_.emplace(model, slot, [this, model, slot](std::span<const SlotMessage> blocks) {
-                Keep(model, slot, blocks);
-            });
+            reading_ = Slot{model, slot, MessageBlocks(model)};
+            split_.Begin(reading_->blocks.size());
         }
-        return *copies_;
+        return split_;
     }
 
-    void Keep(int16_t model, BankNum slot, std::span<const SlotMessage> messages) {
-        auto p = std::make_shared<cPatch>();
-        p->Bank(slot.Bank);
-        p->Num(slot.Num);
-        p->PatchFormat(model);
-        p->OriginalPatchFormat(model);
-        const auto blocks = MessageBlocks(model);
+    void Keep(std::span<const SlotMessage> messages) {
+        const int16_t model = reading_->model;
+        cPatch& p = kept_->emplace_back();
+        p.Bank(reading_->slot.Bank);
+        p.Num(reading_->slot.Num);
+        p.PatchFormat(model);
+        p.OriginalPatchFormat(model);
+        const auto blocks = reading_->blocks;
         for (const SlotMessage& m : messages) {
-            const auto own = OwnBytes(buffer_.subspan(m.at, m.size), m.realTime, keptBytes_);
-            p->DataRun(blocks[std::size_t(m.block)].start, own.subspan(10, own.size() - kShortest));
+            const auto raw = buffer_.subspan(m.at, m.size);
+            const auto own = m.realTime ? OwnBytes(raw, true, keptBytes_) : raw;
+            p.DataRun(blocks[std::size_t(m.block)].start, own.subspan(10, own.size() - kShortest));
         }
-        whole_.push_back(std::move(p));
     }
 
     // The slot's messages have stopped coming. True when its last copy was a patch kept
     // (or no slot was being read).
     bool EndCopies() {
-        if (!copies_) return true;
-        const bool finished = copies_->split.End() && (copies_->split.Found() || !copies_->stray);
-        report_.incompletePatches += copies_->split.LeftOut();
-        if (copies_->stray && !copies_->split.Found()) ++report_.incompletePatches;
-        copies_.reset();
+        if (!reading_) return true;
+        const bool finished = split_.End() && (split_.Found() || !reading_->stray);
+        report_.incompletePatches += split_.LeftOut();
+        if (reading_->stray && !split_.Found()) ++report_.incompletePatches;
+        reading_.reset();
         return finished;
     }
 
     std::span<const uint8_t> buffer_;
     SysDataImage& sysData_;
     SysInfo& sysInfo_;
-    std::optional<Copies> copies_;
-    std::vector<PatchPtr> whole_;
+    std::optional<Slot> reading_;
+    SlotCopies split_{[this](std::span<const SlotMessage> messages) { Keep(messages); }};
+    std::shared_ptr<std::vector<cPatch>> kept_ = std::make_shared<std::vector<cPatch>>();
     // A message's own bytes, less its real-time ones: of the message being read, and of
     // one being stored in a patch kept.
     std::vector<uint8_t> scratch_, keptBytes_;
     SyxReadReport report_;
 };
-
-bool SameSlot(const PatchPtr& a, const PatchPtr& b) {
-    return a->Bank() == b->Bank() && a->Num() == b->Num();
-}
 
 // Adds the new records, in slot order, in bank-then-number order; a record whose slot
 // is already present goes after it, so equal slots keep the order in which they arrived.
@@ -350,13 +421,8 @@ SyxReadReport ParseSysExBuffer(std::span<const uint8_t> buffer, std::vector<Patc
     Reader reader(buffer, sysData, sysInfo);
     reader.Run();
     std::vector<PatchPtr> whole = reader.TakeWhole();
-    if (!std::is_sorted(whole.begin(), whole.end(), SlotLess))
-        std::stable_sort(whole.begin(), whole.end(), SlotLess);
-    SyxReadReport& report = reader.Report();
-    for (std::size_t k = 1; k < whole.size(); ++k)
-        if (SameSlot(whole[k - 1], whole[k])) ++report.replacedCopies;
     InsertInSlotOrder(patches, whole);
-    return report;
+    return reader.Report();
 }
 
 } // namespace rw

@@ -40,11 +40,13 @@ struct SyxReadReport {
 // bank-then-number order (as this leaves it): a record for a slot already present
 // goes after it. A patch lacking any of its data-set messages, or any byte of one, is
 // not a patch and adds no record. Copies of one slot are read each on its own, in a
-// row as apart: of the slot's messages in a row, a stretch that carries each of its
-// blocks once, whole, is a patch, and those between such stretches are copies left out,
-// so a damaged copy costs only itself. Real-time bytes (F8h to FFh) between a data-set message's
-// bytes belong to no message and are passed over. Only the SysData indexes and SysInfo values that
-// messages carry change.
+// row as apart, and a patch kept is always one copy byte for byte: of the slot's
+// messages in a row, every stretch of its blocks whole in block order is a patch, and
+// what lies between two such stretches is one only when it is one whole copy in
+// another order (SlotCopies.h); the rest are copies left out, so a damaged copy costs
+// only itself. Real-time bytes (F8h to FFh) between a data-set message's bytes belong
+// to no message and are passed over. Only the SysData indexes and SysInfo values that
+// messages carry change. The patches of one reading share one block of memory.
 SyxReadReport ParseSysExBuffer(std::span<const uint8_t> buffer, std::vector<PatchPtr>& patches,
                                SysDataImage& sysData, SysInfo& sysInfo);
 
