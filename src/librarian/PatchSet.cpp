@@ -4,6 +4,8 @@
 
 #include "conversion/ConversionErrors.h"
 #include "conversion/Conversions.h"
+#include "librarian/OriginalCopy.h"
+#include "librarian/SaveMessages.h"
 #include "patchdata/LayoutRules.h"
 #include "patchdata/ModelData.h"
 #include "patchdata/Models.h"
@@ -18,14 +20,17 @@ std::string ModelName(int model) {
     return "GT-" + std::to_string(model);
 }
 
-// Passes every prompt on and keeps the file type the save dialog closed with.
+// Passes every prompt on and keeps the file type the save dialog closed with; a name
+// chosen goes to chosen first, and the save goes on only where it says so.
 class ChosenFilter : public SavePrompts {
   public:
-    explicit ChosenFilter(SavePrompts& inner) : inner_(inner) {}
+    ChosenFilter(SavePrompts& inner, std::function<bool(const ChosenFile&)> chosen)
+        : inner_(inner), chosen_(std::move(chosen)) {}
     std::optional<ChosenFile> AskSaveFileName(const std::string& proposed,
                                               const std::vector<std::string>& filters) override {
         auto choice = inner_.AskSaveFileName(proposed, filters);
-        if (choice) filter = choice->filterIndex;
+        if (!choice || !chosen_(*choice)) return std::nullopt;
+        filter = choice->filterIndex;
         return choice;
     }
     bool AskYesNo(const std::string& text, int helpTopic) override {
@@ -41,6 +46,7 @@ class ChosenFilter : public SavePrompts {
 
   private:
     SavePrompts& inner_;
+    std::function<bool(const ChosenFile&)> chosen_;
 };
 
 // A name from outside is offered in the save dialog by its title only.
@@ -64,6 +70,7 @@ SyxReadReport PatchSet::Load(const std::string& fileName, const std::vector<uint
     diskStamp_ = options.alreadyInMemory ? FileStamp{} : options.stamp;
     SyxReadReport report;
     if (bytes && !bytes->empty()) report = ParseSysExBuffer(*bytes, patches_, sysData_, sysInfo_);
+    if (!options.alreadyInMemory && report.LeftSomethingOut()) notReadWhole_ = fileName;
     if (!patches_.empty()) {
         saveStatus_ = options.alreadyInMemory;
         patchFormat_ = patches_.front()->PatchFormat();
@@ -196,7 +203,11 @@ bool PatchSet::SaveFile(bool saveAs, const SaveEnvironment& env) {
     if (!left.empty()) {
         std::string text = "These patches have no place of their own in a " +
                            ModelName(patchFormat_) + " file and can't be saved:\n";
-        for (int k : left) text += PatchLine(*patches_[std::size_t(k - 1)]) + "\n";
+        // A box that fits the screen: the first few, and how many more.
+        constexpr std::size_t shown = 10;
+        for (std::size_t k = 0; k < std::min(left.size(), shown); ++k)
+            text += PatchLine(*patches_[std::size_t(left[k] - 1)]) + "\n";
+        if (left.size() > shown) text += "and " + std::to_string(left.size() - shown) + " more\n";
         text += "Save the other patches and leave these out?";
         if (!env.prompts.AskYesNo(text, NoHelpTopic)) return false;
     }
@@ -208,18 +219,39 @@ bool PatchSet::SaveFile(bool saveAs, const SaveEnvironment& env) {
         if (k == currentPatch_) current = int(kept.size());
     }
 
-    ChosenFilter prompts(env.prompts);
+    // The first save over a file that was not read whole keeps its original first.
+    std::optional<std::string> original;
+    const auto keepOriginal = [&](const std::string& path) {
+        if (notReadWhole_.empty() || !SameFile(path, notReadWhole_)) return true;
+        std::string error;
+        original = KeepOriginal(notReadWhole_, error);
+        if (!original) env.prompts.Tell(error, PromptIcon::Exclamation, HelpSaveFailed);
+        return original.has_value();
+    };
+    ChosenFilter prompts(env.prompts, [&](const ChosenFile& choice) {
+        return choice.filterIndex != 1 || keepOriginal(choice.path);
+    });
     const SaveEnvironment through{prompts, env.deviceId, env.now, env.userName, env.writePatchText};
     std::string name = nameFromOutside_ ? TitleOf(fileName_) : fileName_;
-    if (!SaveSyxFile(name, kept, sysData_, sysInfo_, current, saveAs, isUntitled_, patchFormat_,
-                     current == 0, through))
-        return false;
+    if (!saveAs && !name.empty() && !keepOriginal(name)) return false;
+    int written = 0;
+    const bool saved = SaveSyxFile(name, kept, sysData_, sysInfo_, current, saveAs, isUntitled_,
+                                   patchFormat_, current == 0, through, &written);
+    if (original) {
+        env.prompts.Tell(OriginalKeptText(TitleOf(notReadWhole_), TitleOf(*original)),
+                         PromptIcon::Information, NoHelpTopic);
+        notReadWhole_.clear();
+    }
     // A text listing of one patch leaves the set itself unsaved.
-    if (prompts.filter != 1) return false;
+    if (!saved || prompts.filter != 1) return false;
     fileName_ = name;
     diskStamp_ = ReadFileStamp(name);
     nameFromOutside_ = false;
     isUntitled_ = false; // the creation is stamped once, by the first save
+    savedCount_ = written;
+    // A file that holds less than the window (only the current patch, or patches left
+    // out) leaves the set changed: closing the window still asks.
+    if (written < Count()) return true;
     saveStatus_ = false;
     for (auto& row : slotModified_) row.fill(false);
     return true;
@@ -227,25 +259,69 @@ bool PatchSet::SaveFile(bool saveAs, const SaveEnvironment& env) {
 
 std::optional<ConversionReport> PatchSet::ConvertTo(int16_t fmt) {
     if (patches_.empty() || fmt == patchFormat_ || !IsKnownModel(fmt)) return std::nullopt;
+    const PatchPtr current = OnePatch(currentPatch_);
+    std::vector<std::string> numbers;
+    for (const PatchPtr& p : patches_) numbers.push_back(p->Number());
     patchFormat_ = fmt;
     layout_ = LayoutFor(fmt);
     ConversionReport report;
     for (int k = 1; k <= Count(); ++k) {
         cPatch& p = *patches_[std::size_t(k - 1)];
         if (const Converter convert = ConverterFor(p.PatchFormat(), fmt)) convert(p);
-        const int row = BankRow(p.Bank());
-        if (InSlotMap(row, p.Num())) slotModified_[std::size_t(row)][std::size_t(p.Num())] = true;
         if (p.ErrorFlags() != 0) report.problems.push_back(k);
     }
     BuildSlotMap();
+    Place(numbers, report);
+    for (int k = 1; k <= Count(); ++k) {
+        const cPatch& p = *patches_[std::size_t(k - 1)];
+        slotModified_[std::size_t(BankRow(p.Bank()))][std::size_t(p.Num())] = true;
+    }
     saveStatus_ = true;
     isConverted_ = true;
-    if (const cPatch* p = Current()) {
-        selRow_ = BankRow(p->Bank());
-        selCol_ = p->Num();
-    }
-    report.unplaced = Unplaceable();
+    ClearSelection();
+    const auto still = std::find(patches_.begin(), patches_.end(), current);
+    if (current && still != patches_.end()) PatchNumber(int32_t(still - patches_.begin()) + 1);
     return report;
+}
+
+// Patches without a cell of their own (numbers holds the number each had) go to the
+// free user cells in slot order, taken in set order; those left over leave the set.
+void PatchSet::Place(const std::vector<std::string>& numbers, ConversionReport& report) {
+    const std::vector<int> homeless = Unplaceable();
+    std::vector<std::pair<int, int>> free;
+    for (int row = 0; row < layout_.tempRow; ++row)
+        for (int col = 0; col <= layout_.lastCol; ++col)
+            if (SlotIndex(row, col) == 0) free.emplace_back(row, col);
+    std::vector<PatchPtr> kept;
+    std::size_t next = 0;
+    for (int k = 1; k <= Count(); ++k) {
+        const PatchPtr& p = patches_[std::size_t(k - 1)];
+        const bool moves = std::find(homeless.begin(), homeless.end(), k) != homeless.end();
+        if (!moves) {
+            kept.push_back(p);
+            continue;
+        }
+        const std::string& from = numbers[std::size_t(k - 1)];
+        if (next == free.size()) {
+            report.overflow.push_back(p);
+            report.overflowNames.push_back({from, p->Name(), ""});
+            continue;
+        }
+        const auto [row, col] = free[next++];
+        p->Bank(int16_t(row));
+        p->Num(int16_t(col));
+        report.moved.push_back({from, p->Name(), p->Number()});
+        kept.push_back(p);
+    }
+    // The problem patches' indexes follow those that stay.
+    std::vector<int> problems;
+    for (int k : report.problems) {
+        const auto at = std::find(kept.begin(), kept.end(), patches_[std::size_t(k - 1)]);
+        if (at != kept.end()) problems.push_back(int(at - kept.begin()) + 1);
+    }
+    report.problems = std::move(problems);
+    patches_ = std::move(kept);
+    BuildSlotMap();
 }
 
 std::vector<uint8_t> PatchSet::ReportText(const ConversionReport& report) const {
@@ -259,14 +335,21 @@ std::vector<uint8_t> PatchSet::ReportText(const ConversionReport& report) const 
         AppendReportLine(text, ConversionErrorText(p.ErrorFlags()));
         AppendReportLine(text, rule);
     }
-    if (!report.unplaced.empty()) {
+    if (!report.moved.empty()) {
         AppendReportLine(text, "These patches have no place of their own in a " +
-                                   ModelName(patchFormat_) + " set:");
-        AppendReportLine(text, "they stay in the set but are not shown, and a save leaves them "
-                               "out.");
+                                   ModelName(patchFormat_) + " set and were moved to free places:");
         AppendReportLine(text, "");
-        for (int k : report.unplaced)
-            AppendReportLine(text, PatchLine(*patches_[std::size_t(k - 1)]));
+        for (const auto& m : report.moved)
+            AppendReportLine(text, "Patch " + m.from + ": " + m.name + " is now " + m.to);
+        AppendReportLine(text, rule);
+    }
+    if (!report.overflow.empty()) {
+        AppendReportLine(text,
+                         "No free place was left in this " + ModelName(patchFormat_) +
+                             " set for these patches: they are in a new window of their own:");
+        AppendReportLine(text, "");
+        for (const auto& m : report.overflowNames)
+            AppendReportLine(text, "Patch " + m.from + ": " + m.name);
         AppendReportLine(text, rule);
     }
     text.pop_back(); // the byte the report lines keep beyond the text

@@ -27,11 +27,20 @@ namespace rw {
 // A file-information value: a date at 0 and 2, a text at 1, 3 and 4.
 using SysInfoValue = std::variant<InfoDate, std::string>;
 
-// What a whole-set conversion leaves to report, as 1-based indexes into the set.
+// What a whole-set conversion leaves to report.
 struct ConversionReport {
-    std::vector<int> problems; // patches whose ErrorFlags are not 0
-    std::vector<int> unplaced; // patches the grid and a saved file have no slot for
-    bool Clean() const { return problems.empty() && unplaced.empty(); }
+    std::vector<int> problems; // 1-based indexes of patches whose ErrorFlags are not 0
+    // A patch whose own slot has no cell in the new model's grid (or is another's),
+    // moved to a free cell: its number and name as it was, and its new number.
+    struct Moved {
+        std::string from, name, to;
+    };
+    std::vector<Moved> moved;
+    // The patches no free cell was left for, taken out of the set (in set order) for
+    // the window to put in a set of their own; their numbers and names as they were.
+    std::vector<PatchPtr> overflow;
+    std::vector<Moved> overflowNames;
+    bool Clean() const { return problems.empty() && moved.empty() && overflow.empty(); }
 };
 
 class PatchSet {
@@ -81,11 +90,18 @@ class PatchSet {
     // ask for the name. Patches a file can't hold are named and the user is asked
     // before they are left out. A save over the set's own file that another program
     // changed or removed since this set read or last saved it asks first: write it
-    // anyway, choose another name, or save nothing.
+    // anyway, choose another name, or save nothing. A file written with fewer patches
+    // than the set holds (only the current one, or some left out) leaves the set
+    // changed. The first save over a file that was read with something left out keeps
+    // the original beside it first and says where.
     bool SaveFile(bool saveAs, const SaveEnvironment& env);
+    // How many patches the file of the last save holds.
+    int SavedCount() const { return savedCount_; }
 
     // Converts every patch to model fmt; nothing for an empty set, the set's own model
-    // or an unknown one.
+    // or an unknown one. Every patch keeps a cell: one whose slot the new grid lacks (or
+    // that another patch holds) goes to the first free cell, in set order; one no free
+    // cell is left for leaves the set, for a set of its own.
     std::optional<ConversionReport> ConvertTo(int16_t fmt);
     // The report as a text document (Windows-1252, CR LF); empty for a clean report.
     std::vector<uint8_t> ReportText(const ConversionReport& report) const;
@@ -151,6 +167,7 @@ class PatchSet {
     int16_t OriginalFormat() const { return originalFormat_; }
 
   private:
+    void Place(const std::vector<std::string>& numbers, ConversionReport& report);
     bool InSlotMap(int row, int col) const;
     bool HasSlot(const cPatch& p) const;
     void MarkCurrentCell();
@@ -164,6 +181,8 @@ class PatchSet {
     std::string fileName_;
     bool nameFromOutside_ = false; // fileName_ is a name to show, not a path chosen here
     FileStamp diskStamp_;          // fileName_ as this set read or last saved it
+    std::string notReadWhole_;     // the file read with something left out, until copied
+    int savedCount_ = 0;
     bool isUntitled_ = false;
     bool wasDeactivated_ = false;
     bool selectionChanged_ = false;

@@ -11,12 +11,15 @@
 #include "librarian/DetailsPanel.h"
 #include "librarian/InfoDateText.h"
 #include "librarian/PatchInfoForm.h"
+#include "librarian/SaveMessages.h"
 #include "librarian/SideButton.h"
 #include "librarian/SystemDataViewers.h"
 #include "librarian/ValueSign.h"
 #include "midi/MidiTransport.h"
 #include "patchdata/AddressMap.h"
+#include "patchdata/Models.h"
 #include "patchdata/PatchText.h"
+#include "patchdata/SyxWriter.h"
 #include "platform/MessageBox.h"
 #include "shell/DialogSavePrompts.h"
 #include "shell/DocumentWindows.h"
@@ -185,6 +188,9 @@ bool SyxForm::SaveFile(bool saveAs) {
         CloseCancelled = true;
         return false;
     }
+    if (MDI* mdi = MainWindow())
+        mdi->SetPanelText(3, QString::fromStdString(SavedText(FileTitle(FileName()).toStdString(),
+                                                              set_.SavedCount(), set_.Count())));
     UpdateCaption();
     ShowSaveFlag();
     update();
@@ -229,7 +235,31 @@ void SyxForm::ConvertTo(int16_t fmt) {
     CheckMenus();
     // The patch now reads in the new model's layout, and so does its sign.
     ValueSign = ValueSignOf(set_.Current());
+    OpenOverflow(report->overflow);
     ShowReport(*report);
+}
+
+void SyxForm::OpenOverflow(const std::vector<PatchPtr>& patches) {
+    if (patches.empty() || !DocumentWindows().Syx) return;
+    const int16_t fmt = set_.PatchFormat();
+    const int per = PatchesPerBank(fmt);
+    const std::size_t capacity = std::size_t(UserBanks(fmt) * per);
+    SysDataImage sysData = EmptySysData();
+    for (int i = 1; i <= SysDataLast; ++i) sysData[std::size_t(i)] = set_.SysData(i);
+    for (std::size_t from = 0; from < patches.size(); from += capacity) {
+        const std::vector<PatchPtr> part(
+            patches.begin() + std::ptrdiff_t(from),
+            patches.begin() + std::ptrdiff_t(std::min(patches.size(), from + capacity)));
+        for (std::size_t k = 0; k < part.size(); ++k) {
+            part[k]->Bank(int16_t(int(k) / per));
+            part[k]->Num(int16_t(int(k) % per));
+        }
+        rw::SysInfo info;
+        const std::vector<uint8_t> bytes =
+            BuildSyxImage(part, sysData, info, true, InfoDateNow(), Settings.UserName, fmt,
+                          midi_ ? midi_->Settings().DeviceID : uint8_t(0x10));
+        DocumentWindows().Syx(NextSyxKey(), QString(), &bytes, true, true);
+    }
 }
 
 void SyxForm::ShowReport(const ConversionReport& report) {

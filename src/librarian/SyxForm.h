@@ -124,6 +124,8 @@ class SyxForm : public QWidget, public IDocumentWindow {
     void ShowSaveFlag();
     void ButtonAction(int index);
     void ShowReport(const ConversionReport& report);
+    // Patches a conversion found no free cell for, in new sets of the window's model.
+    void OpenOverflow(const std::vector<PatchPtr>& patches);
     void CheckMenus();
     QMdiSubWindow* Frame() const;
     void SetupDragAndDrop();

@@ -45,7 +45,7 @@ bool SaveText(const std::string& path, const std::vector<PatchPtr>& patches,
 
 bool SaveSyx(const std::string& path, const std::vector<PatchPtr>& patches,
              const SysDataImage& sysData, SysInfo& sysInfo, int currentIndex, bool untitled,
-             int16_t unit, bool saveAllWithoutAsking, const SaveEnvironment& env) {
+             int16_t unit, bool saveAllWithoutAsking, const SaveEnvironment& env, int* written) {
     const bool all =
         patches.size() > 1 &&
         (saveAllWithoutAsking || env.prompts.AskYesNo(kSeveralPatches, HelpSeveralPatches));
@@ -62,6 +62,7 @@ bool SaveSyx(const std::string& path, const std::vector<PatchPtr>& patches,
                                       unit, env.deviceId);
     if (!Write(path, image, env.prompts)) return false;
     sysInfo = stamped;
+    if (written) *written = int(chosen.size());
     return true;
 }
 
@@ -69,8 +70,8 @@ bool SaveSyx(const std::string& path, const std::vector<PatchPtr>& patches,
 
 bool SaveSyxFile(std::string& FileName, const std::vector<PatchPtr>& Patches,
                  const SysDataImage& SysData, SysInfo& SysInfo, int CurrentIndex, bool SaveAs,
-                 bool Untitled, int16_t Unit, bool SaveAllWithoutAsking,
-                 const SaveEnvironment& env) {
+                 bool Untitled, int16_t Unit, bool SaveAllWithoutAsking, const SaveEnvironment& env,
+                 int* Written) {
     if (!IsKnownModel(Unit)) return false;
     if (Patches.empty()) {
         env.prompts.Tell(kNoPatchData, PromptIcon::Exclamation, HelpNoPatchData);
@@ -89,7 +90,7 @@ bool SaveSyxFile(std::string& FileName, const std::vector<PatchPtr>& Patches,
     try {
         if (text) return SaveText(path, Patches, SysData, SysInfo, CurrentIndex, Unit, env);
         if (!SaveSyx(path, Patches, SysData, SysInfo, CurrentIndex, Untitled, Unit,
-                     SaveAllWithoutAsking, env))
+                     SaveAllWithoutAsking, env, Written))
             return false;
     } catch (const std::exception& e) {
         env.prompts.Tell(e.what(), PromptIcon::Exclamation, HelpSaveFailed);

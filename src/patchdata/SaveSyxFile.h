@@ -36,10 +36,11 @@ struct SaveEnvironment {
 // cancelled the dialog or the save failed (the user has then been told). FileName
 // receives the chosen path and SysInfo the save's stamps only when a .syx file was
 // written; a failed save leaves the previous file, FileName and SysInfo as they were.
-// CurrentIndex is the 1-based position of the selected patch, 0 for none.
+// CurrentIndex is the 1-based position of the selected patch, 0 for none. Written, when
+// given, receives how many patches the .syx file written holds.
 bool SaveSyxFile(std::string& FileName, const std::vector<PatchPtr>& Patches,
                  const SysDataImage& SysData, SysInfo& SysInfo, int CurrentIndex, bool SaveAs,
-                 bool Untitled, int16_t Unit, bool SaveAllWithoutAsking,
-                 const SaveEnvironment& env);
+                 bool Untitled, int16_t Unit, bool SaveAllWithoutAsking, const SaveEnvironment& env,
+                 int* Written = nullptr);
 
 } // namespace rw

@@ -9,6 +9,7 @@
 #include "librarian/PatchSet.h"
 #include "patchdata/FileStamp.h"
 #include "patchdata/ModelData.h"
+#include "patchdata/Models.h"
 #include "patchdata/PresetNames.h"
 #include "patchdata/SyxReader.h"
 
@@ -260,7 +261,14 @@ TEST(PatchSetConvert, TheReportNamesPatchesWithProblemsAndPatchesWithoutASlot) {
     const auto report = set.ConvertTo(5);
     ASSERT_TRUE(report);
     EXPECT_EQ(report->problems, std::vector<int>{1});
-    EXPECT_EQ(report->unplaced, (std::vector<int>{2, 3}));
+    ASSERT_EQ(report->moved.size(), 2u);
+    EXPECT_EQ(report->moved[0].from, "21-1");
+    EXPECT_EQ(report->moved[0].to, "1-1-1");
+    EXPECT_EQ(report->moved[1].from, "24-1");
+    EXPECT_EQ(report->moved[1].to, "1-1-2");
+    EXPECT_TRUE(report->overflow.empty());
+    EXPECT_EQ(set.SlotIndex(0, 0), 2);
+    EXPECT_EQ(set.SlotIndex(0, 1), 3);
     EXPECT_EQ(set.SlotIndex(20, 0), 4) << "the temporary row shows the temporary patch";
     const Bytes text = set.ReportText(*report);
     const std::string s(text.begin(), text.end());
@@ -269,9 +277,48 @@ TEST(PatchSetConvert, TheReportNamesPatchesWithProblemsAndPatchesWithoutASlot) {
                       0),
               0u)
         << s;
-    EXPECT_NE(s.find("Patch 5-4-1: "), std::string::npos) << s;
-    EXPECT_NE(s.find("Patch 5-1-1: "), std::string::npos) << s;
+    EXPECT_NE(s.find("Patch 21-1: " + set.OnePatch(2)->Name() + " is now 1-1-1\r\n"),
+              std::string::npos)
+        << s;
+    EXPECT_NE(s.find("Patch 24-1: " + set.OnePatch(3)->Name() + " is now 1-1-2\r\n"),
+              std::string::npos)
+        << s;
     EXPECT_NE(text.back(), 0);
+}
+
+// Every user slot of the model filled, each patch with its own bytes.
+Bytes FullSet(int model) {
+    Bytes out;
+    for (int bank = 0; bank < UserBanks(model); ++bank)
+        for (int num = 0; num < PatchesPerBank(model); ++num) {
+            const Bytes one =
+                test::PatchStream(*test::SamplePatch(model, bank, num, bank * 5 + num), model);
+            out.insert(out.end(), one.begin(), one.end());
+        }
+    return out;
+}
+
+TEST(PatchSetConvert, EveryPatchKeepsACellOrLeavesForASetOfItsOwn) {
+    struct Case {
+        int from, to;
+        std::size_t moved, overflow;
+        std::string firstFrom, firstTo; // the first patch moved, and where
+    };
+    for (const Case& c : {Case{5, 3, 20, 0, "1-1-5", "21-1"}, Case{6, 5, 20, 40, "21-1", "1-1-5"},
+                          Case{3, 6, 0, 0, "", ""}}) {
+        const std::string what = "GT-" + std::to_string(c.from) + " to GT-" + std::to_string(c.to);
+        PatchSet set = Loaded("/full.syx", FullSet(c.from), false);
+        const int before = set.Count();
+        const auto report = set.ConvertTo(int16_t(c.to));
+        ASSERT_TRUE(report) << what;
+        EXPECT_EQ(report->moved.size(), c.moved) << what;
+        EXPECT_EQ(report->overflow.size(), c.overflow) << what;
+        EXPECT_EQ(set.Count() + int(report->overflow.size()), before) << what;
+        EXPECT_TRUE(set.Unplaceable().empty()) << what << ": every patch left has its cell";
+        if (c.moved == 0) continue;
+        EXPECT_EQ(report->moved[0].from, c.firstFrom) << what;
+        EXPECT_EQ(report->moved[0].to, c.firstTo) << what;
+    }
 }
 
 class PatchSetSave : public ::testing::Test {
@@ -312,26 +359,48 @@ TEST_F(PatchSetSave, AConvertedSetIsSavedUnderAChosenNameAndReadsBack) {
     EXPECT_EQ(prompts.proposed.size(), 2u);
 }
 
-TEST_F(PatchSetSave, PatchesWithoutASlotAreNamedAndLeftOutOnlyWhenTheUserAgrees) {
-    PatchSet set =
-        Loaded(folder.File("in.syx"),
-               Join({ZeroPatch(5, 1, 4), ZeroPatch(5, 2, 0), ZeroPatch(5, 6, 1)}), false);
-    ASSERT_TRUE(set.ConvertTo(3)); // number 5 has no column on the GT-3
+TEST_F(PatchSetSave, EarlierCopiesOfASlotAreNamedAndLeftOutOnlyWhenTheUserAgrees) {
+    // Bank 2 read twice, another patch between: the grid shows the later copy only.
+    PatchSet set = Loaded(folder.File("in.syx"),
+                          Join({SetOf(5, {{1, 0}}, 1), SetOf(5, {{2, 0}}, 5), SetOf(5, {{1, 0}}, 9),
+                                SetOf(5, {{6, 1}})}),
+                          false);
+    ASSERT_EQ(set.Count(), 4);
+    set.SaveStatus(true);
     prompts.fileAnswer = ChosenFile{folder.File("out.syx"), 1};
     prompts.yesAnswer = false;
-    EXPECT_FALSE(set.SaveFile(false, Env()));
+    EXPECT_FALSE(set.SaveFile(true, Env()));
     ASSERT_EQ(prompts.questions.size(), 1u);
-    EXPECT_NE(prompts.questions[0].text.find("Patch 2-5: "), std::string::npos)
+    EXPECT_NE(prompts.questions[0].text.find("Patch 1-2-1: "), std::string::npos)
         << prompts.questions[0].text;
     EXPECT_TRUE(prompts.proposed.empty()) << "no dialog after No";
     EXPECT_TRUE(set.SaveStatus());
 
     prompts.yesAnswer = true;
-    ASSERT_TRUE(set.SaveFile(false, Env()));
+    ASSERT_TRUE(set.SaveFile(true, Env()));
     PatchSet back = Reload(folder.File("out.syx"));
-    ASSERT_EQ(back.Count(), 2);
-    EXPECT_EQ(back.OnePatch(1)->Bank(), 2);
-    EXPECT_EQ(back.OnePatch(2)->Bank(), 6);
+    ASSERT_EQ(back.Count(), 3);
+    EXPECT_EQ(back.OnePatch(1)->Bank(), 1);
+    EXPECT_EQ(back.OnePatch(1)->Patch(), set.OnePatch(2)->Patch()) << "the copy the grid shows";
+    EXPECT_TRUE(set.SaveStatus()) << "the file holds less than the window";
+}
+
+TEST_F(PatchSetSave, TheQuestionListsTenPatchesAndCountsTheRest) {
+    Bytes twice;
+    for (int bank = 0; bank < 14; ++bank) twice = Join({twice, SetOf(6, {{bank, 0}}, bank)});
+    for (int bank = 0; bank < 14; ++bank) twice = Join({twice, SetOf(6, {{bank, 0}}, bank + 40)});
+    PatchSet set = Loaded(folder.File("in.syx"), twice, false);
+    ASSERT_EQ(set.Unplaceable().size(), 14u);
+    prompts.yesAnswer = false;
+    EXPECT_FALSE(set.SaveFile(false, Env()));
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    const std::string& text = prompts.questions[0].text;
+    std::size_t listed = 0;
+    for (std::size_t at = text.find("\nPatch "); at != std::string::npos;
+         at = text.find("\nPatch ", at + 1))
+        ++listed;
+    EXPECT_EQ(listed, 10u) << text;
+    EXPECT_NE(text.find("and 4 more\n"), std::string::npos) << text;
 }
 
 TEST_F(PatchSetSave, TheCreationIsStampedByTheFirstSaveOnly) {
@@ -441,6 +510,107 @@ TEST_F(PatchSetSave, AFileChangedOnDiskSinceItWasReadOrSavedIsWrittenOverOnlyWhe
         EXPECT_TRUE(set.SaveFile(false, Env())) << c.what;
         EXPECT_TRUE(prompts.changedQuestions.empty()) << c.what;
     }
+}
+
+// A GT-6 set of all 140 user slots.
+Bytes FullGT6Set() {
+    Bytes out;
+    for (int bank = 0; bank < 35; ++bank)
+        for (int num = 0; num < 4; ++num) {
+            const Bytes one = test::PatchStream(*test::SamplePatch(6, bank, num, bank + num), 6);
+            out.insert(out.end(), one.begin(), one.end());
+        }
+    return out;
+}
+
+TEST_F(PatchSetSave, AFileThatHoldsLessThanTheWindowLeavesTheSetChanged) {
+    struct Case {
+        const char* what;
+        bool yes; // the answer to "File contains several patches..."
+        int inFile;
+        bool changed;
+    };
+    for (const Case& c : {Case{"Yes: all patches", true, 140, false},
+                          Case{"No: the current patch only", false, 1, true}}) {
+        const std::string path = folder.File("full.syx");
+        test::PutFile(path, FullGT6Set());
+        PatchSet set = Reload(path);
+        ASSERT_EQ(set.Count(), 140);
+        set.PatchNumber(7);
+        set.Data(20, -1, 0x55);
+        prompts = {};
+        prompts.yesAnswer = c.yes;
+        ASSERT_TRUE(set.SaveFile(false, Env())) << c.what;
+        ASSERT_EQ(prompts.questions.size(), 1u) << c.what;
+        EXPECT_EQ(Reload(path).Count(), c.inFile) << c.what;
+        EXPECT_EQ(set.SavedCount(), c.inFile) << c.what;
+        EXPECT_EQ(set.SaveStatus(), c.changed) << c.what << ": the close question";
+        EXPECT_EQ(set.SlotModified(set.SelRow(), set.SelCol()), c.changed) << c.what;
+        EXPECT_EQ(set.Count(), 140) << c.what;
+    }
+}
+
+// A set of 8 patches, the third with a wrong checksum in its fifth message.
+Bytes SetWithADamagedPatch() {
+    Bytes out;
+    for (int num = 0; num < 4; ++num)
+        for (int bank = 0; bank < 2; ++bank) {
+            Bytes one = test::PatchStream(*test::SamplePatch(6, bank, num, bank * 4 + num), 6);
+            if (bank == 0 && num == 2) {
+                const auto messages = test::SplitMessages(one);
+                std::size_t at = 0;
+                for (std::size_t k = 0; k < 5; ++k) at += messages[k].size();
+                one[at - 2] ^= 0x01;
+            }
+            out.insert(out.end(), one.begin(), one.end());
+        }
+    return out;
+}
+
+TEST_F(PatchSetSave, ASetNotReadWholeKeepsItsOriginalAtTheFirstSaveOverIt) {
+    const std::string path = folder.File("gig.syx");
+    const std::string copy = folder.File("gig (original).syx");
+    const Bytes original = SetWithADamagedPatch();
+    test::PutFile(path, original);
+    PatchSet set = Reload(path);
+    ASSERT_EQ(set.Count(), 7);
+    set.SaveStatus(true);
+
+    // Save As to another file leaves the original where it is: nothing to keep yet.
+    prompts.fileAnswer = ChosenFile{folder.File("other.syx"), 1};
+    ASSERT_TRUE(set.SaveFile(true, Env()));
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_TRUE(prompts.boxes.empty());
+
+    // Saving over it again, through the dialog, keeps it first and says where.
+    prompts.fileAnswer = ChosenFile{path, 1};
+    ASSERT_TRUE(set.SaveFile(true, Env()));
+    EXPECT_EQ(ReadFile(copy), original);
+    EXPECT_EQ(Reload(path).Count(), 7);
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_NE(prompts.boxes[0].text.find("\"gig (original).syx\""), std::string::npos)
+        << prompts.boxes[0].text;
+
+    // Only the first save over it: the next ones write the file alone.
+    set.SaveStatus(true);
+    ASSERT_TRUE(set.SaveFile(false, Env()));
+    EXPECT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_EQ(ReadFile(copy), original);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("gig (original 2).syx")));
+}
+
+TEST_F(PatchSetSave, TheFirstCtrlSOverASetNotReadWholeKeepsItsOriginalBesideIt) {
+    const std::string path = folder.File("gig.syx");
+    const Bytes original = SetWithADamagedPatch();
+    test::PutFile(path, original);
+    test::PutFile(folder.File("gig (original).syx"), Bytes{1, 2, 3}); // a name taken
+    PatchSet set = Reload(path);
+    set.SaveStatus(true);
+    ASSERT_TRUE(set.SaveFile(false, Env()));
+    EXPECT_EQ(ReadFile(folder.File("gig (original 2).syx")), original);
+    EXPECT_EQ(ReadFile(folder.File("gig (original).syx")), (Bytes{1, 2, 3}));
+    ASSERT_EQ(prompts.boxes.size(), 1u);
+    EXPECT_NE(prompts.boxes[0].text.find("gig (original 2).syx"), std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,20 @@
+#include "librarian/SaveMessages.h"
+
+namespace rw {
+
+std::string SavedText(const std::string& title, int written, int inWindow) {
+    std::string text =
+        title + " now holds " + std::to_string(written) + (written == 1 ? " patch" : " patches");
+    if (written >= inWindow) return text + ".";
+    return text + " of the " + std::to_string(inWindow) +
+           " in this window, which is still unsaved.";
+}
+
+std::string OriginalKeptText(const std::string& title, const std::string& copyTitle) {
+    return title +
+           " was not read whole when it was opened: some of its patches or messages "
+           "were left out.\nIts original is kept beside it, unchanged, as \"" +
+           copyTitle + "\".";
+}
+
+} // namespace rw

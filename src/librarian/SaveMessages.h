@@ -1,0 +1,16 @@
+#pragma once
+// What the librarian tells the user after a save of a set: how many patches the file
+// now holds, and where the original of a file not read whole was kept.
+
+#include <string>
+
+namespace rw {
+
+// The status line after a save: "live.syx now holds 140 patches.", or, when the file
+// holds fewer than the window, that the window stays unsaved.
+std::string SavedText(const std::string& title, int written, int inWindow);
+
+// The box after the first save over a file not read whole: where its original is.
+std::string OriginalKeptText(const std::string& title, const std::string& copyTitle);
+
+} // namespace rw
