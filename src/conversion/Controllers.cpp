@@ -1,4 +1,5 @@
 #include "conversion/Controllers.h"
+#include "conversion/AssignPlaces.h"
 
 #include "conversion/GT5Switches.h"
 
@@ -10,7 +11,7 @@ Controllers GT5Controllers(const WorkingCopy& source) {
     c.ctl = {SwitchOn(source, GT5CtlSwitch), source[206]};
     for (int k = 1; k <= 8; ++k) {
         c.assigns[static_cast<std::size_t>(k - 1)] = {SwitchOn(source, GT5AssignSwitch(k)),
-                                                      source[214 + 16 * (k - 1)]};
+                                                      source[GT5AssignBase(k)]};
     }
     return c;
 }
@@ -20,8 +21,8 @@ Controllers GT3Controllers(const WorkingCopy& source) {
     c.exp = {source[231] != 0, source.Word(232)};
     c.ctl = {source[238] != 0, source.Word(239)};
     for (int k = 1; k <= 8; ++k) {
-        const int g = 246 + 16 * (k - 1);
-        c.assigns[static_cast<std::size_t>(k - 1)] = {source[g] != 0, source.Word(g + 1)};
+        const int a = GT3AssignBase(k);
+        c.assigns[static_cast<std::size_t>(k - 1)] = {source[a] != 0, source.Word(a + 1)};
     }
     return c;
 }
@@ -31,8 +32,8 @@ Controllers GT6Controllers(const WorkingCopy& source) {
     c.exp = {source[280] != 0, source.Word(282)};
     c.ctl = {source[289] != 0, source.Word(291)};
     for (int k = 1; k <= 8; ++k) {
-        const int g = 298 + 12 * (k - 1);
-        c.assigns[static_cast<std::size_t>(k - 1)] = {source[g] != 0, source.Word(g + 2)};
+        const int a = GT6AssignBase(k);
+        c.assigns[static_cast<std::size_t>(k - 1)] = {source[a] != 0, source.Word(a + 2)};
     }
     return c;
 }

@@ -1,5 +1,6 @@
 #include "conversion/ExpRelocation.h"
 
+#include "conversion/AssignPlaces.h"
 #include "conversion/ConversionErrors.h"
 #include "conversion/WorkingCopy.h"
 

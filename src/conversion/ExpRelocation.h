@@ -31,11 +31,6 @@ struct FootVolumeAssign {
     uint8_t maximumLow;
 };
 
-// GT-6 assign k (1 to 8) starts at this position.
-constexpr int GT6AssignBase(int k) {
-    return 298 + 12 * (k - 1);
-}
-
 // Runs after the assigns are written: whether the EXP function is on or not, it ends
 // in the EXP pedal function (foot volume), in the foot-volume assign's place, or in
 // the first GT-6 assign that is off; with none off it is dropped with bit 800h.

@@ -2,6 +2,8 @@
 // (the GT-5 plays the AC as a MOD type), OD/DS type 11 becomes the external loop and
 // the PRE block feeds the speaker simulator. Tempo-note rates fall back to fixed values.
 
+#include "conversion/AssignPlaces.h"
+#include "conversion/AssignsToGT5.h"
 #include "conversion/ChainWalk.h"
 #include "conversion/Controllers.h"
 #include "conversion/ConversionErrors.h"
@@ -9,7 +11,6 @@
 #include "conversion/GT3ToGT5Maps.h"
 #include "conversion/GT5Harmony.h"
 #include "conversion/GT5Switches.h"
-#include "conversion/TargetRanges.h"
 #include "conversion/WorkingCopy.h"
 
 namespace rw {
@@ -178,42 +179,21 @@ void ConvertChain(cPatch& p, const WorkingCopy& s, bool ac) {
     if (ac) SwapBlocks(p, GT5Chain, static_cast<int>(B::FbSg), static_cast<int>(B::Mod));
 }
 
-// Target and range of a pedal function or assign into the GT-5's one-byte target and
-// two-byte range; false, writing nothing, when the GT-5 lacks the target.
-bool WriteTarget(cPatch& p, const WorkingCopy& s, const GT3SwitchContext& context, int source,
-                 int target) {
-    const int gt3 = s.Word(source);
-    const int mapped = MapGT3AssignTargetToGT5(gt3, context);
-    if (mapped == NoTarget) {
-        SetFlag(p, ConversionBit::AssignTarget);
-        return false;
-    }
-    p.Data(target, static_cast<uint8_t>(mapped));
-    for (int n = 0; n < 2; ++n) {
-        auto value = static_cast<int16_t>(s.Word(source + 2 + 2 * n));
-        FixGT5AssignRangeFromGT3(gt3, value);
-        Write14(p, target + 2 + 2 * n, value);
-    }
-    return true;
-}
-
 void ConvertPedalsAndAssigns(cPatch& p, const WorkingCopy& s) {
     const GT3SwitchContext context{s[1], s[27], s[37], s[78]};
-    if (WriteTarget(p, s, context, 232, 200)) SetSwitch(p, GT5ExpSwitch, s[231] != 0);
-    if (WriteTarget(p, s, context, 239, 206)) {
+    const TargetsToGT5 targets{[&](int target) { return MapGT3AssignTargetToGT5(target, context); },
+                               FixGT5AssignRangeFromGT3};
+    if (WriteGT5Target(p, s, targets, 232, 200)) SetSwitch(p, GT5ExpSwitch, s[231] != 0);
+    if (WriteGT5Target(p, s, targets, 239, 206)) {
         SetSwitch(p, GT5CtlSwitch, s[238] != 0);
         p.Data(213, s[245]);
     }
-    for (int k = 1; k <= 8; ++k) {
-        const int a = 246 + 16 * (k - 1);
-        const int g = 214 + 16 * (k - 1);
-        if (!WriteTarget(p, s, context, a + 1, g)) continue;
-        SetSwitch(p, GT5AssignSwitch(k), s[a] != 0);
-        p.Data(g + 6, MapGT3AssignSourceToGT5(s[a + 7]));
-        for (int n = 0; n < 3; ++n) p.Data(g + 7 + n, s[a + 8 + n]);
-        p.Data(g + 10, MapGT3PedalTriggerToGT5(s[a + 11]));
-        for (int n = 0; n < 4; ++n) p.Data(g + 11 + n, s[a + 12 + n]);
-    }
+    // The GT-3's pedal trigger and the four bytes after it have their place in a GT-5 assign.
+    WriteGT5Assigns(p, s, targets, {GT3AssignBase, 1, 7, MapGT3AssignSourceToGT5},
+                    [&](int in, int out) {
+                        p.Data(out + 10, MapGT3PedalTriggerToGT5(s[in + 11]));
+                        for (int n = 0; n < 4; ++n) p.Data(out + 11 + n, s[in + 12 + n]);
+                    });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // moves into FX2 when the MOD leaves it free; the EXP function moves into an assign
 // unless it drives the foot volume.
 
+#include "conversion/AssignPlaces.h"
 #include "conversion/ChainWalk.h"
 #include "conversion/Controllers.h"
 #include "conversion/ConversionErrors.h"
@@ -178,18 +179,18 @@ bool WriteTarget(cPatch& p, const WorkingCopy& s, int from, int position) {
 
 void WriteAssigns(cPatch& p, const WorkingCopy& s) {
     for (int k = 1; k <= 8; ++k) {
-        const int g = 246 + 16 * (k - 1);
-        const int a = GT6AssignBase(k);
-        p.Data(a, s[g]);
-        p.Data(a + 1, 0);
-        if (!WriteTarget(p, s, g + 1, a + 2)) p.Data(a, 0);
-        const uint8_t source = MapGT3AssignSourceToGT6(s[g + 7]);
+        const int in = GT3AssignBase(k);
+        const int out = GT6AssignBase(k);
+        p.Data(out, s[in]);
+        p.Data(out + 1, 0);
+        if (!WriteTarget(p, s, in + 1, out + 2)) p.Data(out, 0);
+        const uint8_t source = MapGT3AssignSourceToGT6(s[in + 7]);
         if (source == 255) {
-            SetFlag(p, s[g + 7] == 5 ? ConversionBit::IPdl : ConversionBit::WPdl);
-            p.Data(a, 0);
+            SetFlag(p, s[in + 7] == 5 ? ConversionBit::IPdl : ConversionBit::WPdl);
+            p.Data(out, 0);
         }
-        p.Data(a + 8, source == 255 ? 0 : source);
-        for (int n = 0; n < 3; ++n) p.Data(a + 9 + n, s[g + 8 + n]);
+        p.Data(out + 8, source == 255 ? 0 : source);
+        for (int n = 0; n < 3; ++n) p.Data(out + 9 + n, s[in + 8 + n]);
     }
 }
 
@@ -198,9 +199,9 @@ void MoveExpFunction(cPatch& p, const WorkingCopy& s) {
         s[231], MapGT3AssignTargetToGT6(s.Word(232)), {s[234], s[235], s[236], s[237]}};
     std::optional<FootVolumeAssign> footVolume;
     for (int k = 1; k <= 8 && !footVolume; ++k) {
-        const int g = 246 + 16 * (k - 1);
-        if (s.Word(g + 1) == 203 && s[g + 7] == 0) {
-            footVolume = FootVolumeAssign{k, s[g], s[g + 4], s[g + 6]};
+        const int in = GT3AssignBase(k);
+        if (s.Word(in + 1) == 203 && s[in + 7] == 0) {
+            footVolume = FootVolumeAssign{k, s[in], s[in + 4], s[in + 6]};
         }
     }
     MoveExpFunctionToGT6(p, exp, footVolume);

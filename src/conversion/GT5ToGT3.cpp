@@ -1,6 +1,7 @@
 // GT-5 to GT-3: the GT-5's FB/SG and TR (and an AC from its MOD block) fold into the
 // GT-3's one SFX block, its external loop into OD/DS and its speaker simulator into PRE.
 
+#include "conversion/AssignPlaces.h"
 #include "conversion/ChainWalk.h"
 #include "conversion/Controllers.h"
 #include "conversion/ConversionErrors.h"
@@ -186,20 +187,20 @@ void WritePedalsAndAssigns(cPatch& p, const WorkingCopy& s) {
     if (!WriteTarget(p, s, s[206], 239, 241, 208, 210)) p.Data(238, 0);
     p.Data(245, s[213]);
     for (int k = 1; k <= 8; ++k) {
-        const int a = 214 + 16 * (k - 1);
-        const int g = 246 + 16 * (k - 1);
-        if (!WriteTarget(p, s, s[a], g + 1, g + 3, a + 2, a + 4)) p.Data(g, 0);
-        const uint8_t source = MapGT5AssignSourceToGT3(s[a + 6]);
+        const int in = GT5AssignBase(k);
+        const int out = GT3AssignBase(k);
+        if (!WriteTarget(p, s, s[in], out + 1, out + 3, in + 2, in + 4)) p.Data(out, 0);
+        const uint8_t source = MapGT5AssignSourceToGT3(s[in + 6]);
         if (source == 255) {
             SetFlag(p, ConversionBit::AssignSource);
-            p.Data(g, 0);
+            p.Data(out, 0);
         }
-        p.Data(g + 7, source == 255 ? 0 : source);
-        for (int n = 0; n < 3; ++n) p.Data(g + 8 + n, s[a + 7 + n]);
-        const uint8_t trigger = MapGT5PedalTriggerToGT3(s[a + 10]);
+        p.Data(out + 7, source == 255 ? 0 : source);
+        for (int n = 0; n < 3; ++n) p.Data(out + 8 + n, s[in + 7 + n]);
+        const uint8_t trigger = MapGT5PedalTriggerToGT3(s[in + 10]);
         if (trigger == 255) SetFlag(p, ConversionBit::IPdlTrigger);
-        p.Data(g + 11, trigger == 255 ? 0 : trigger);
-        for (int n = 0; n < 4; ++n) p.Data(g + 12 + n, s[a + 11 + n]);
+        p.Data(out + 11, trigger == 255 ? 0 : trigger);
+        for (int n = 0; n < 4; ++n) p.Data(out + 12 + n, s[in + 11 + n]);
     }
 }
 
@@ -214,7 +215,7 @@ void ConvertGT5ToGT3(cPatch& patch) {
     patch.Data(231, BoolToByte(SwitchOn(s, GT5ExpSwitch)));
     patch.Data(238, BoolToByte(SwitchOn(s, GT5CtlSwitch)));
     for (int k = 1; k <= 8; ++k) {
-        patch.Data(246 + 16 * (k - 1), BoolToByte(SwitchOn(s, GT5AssignSwitch(k))));
+        patch.Data(GT3AssignBase(k), BoolToByte(SwitchOn(s, GT5AssignSwitch(k))));
     }
 
     const bool pre = SwitchOn(s, B::Pre);

@@ -2,6 +2,7 @@
 // GT-6's FX1, its MOD and a TR set to pan for FX2; the EXP function, which the GT-6
 // EXP pedal cannot hold unless it drives the foot volume, moves into an assign.
 
+#include "conversion/AssignPlaces.h"
 #include "conversion/ChainWalk.h"
 #include "conversion/Controllers.h"
 #include "conversion/ConversionErrors.h"
@@ -272,16 +273,16 @@ bool WriteTarget(cPatch& p, const WorkingCopy& s, int gt5Target, int position, i
 
 void WriteAssigns(cPatch& p, const WorkingCopy& s) {
     for (int k = 1; k <= 8; ++k) {
-        const int g = 214 + 16 * (k - 1);
-        const int a = GT6AssignBase(k);
-        if (!WriteTarget(p, s, s[g], a + 2, g + 2, g + 4)) p.Data(a, 0);
-        const uint8_t source = MapGT5AssignSourceToGT6(s[g + 6]);
+        const int in = GT5AssignBase(k);
+        const int out = GT6AssignBase(k);
+        if (!WriteTarget(p, s, s[in], out + 2, in + 2, in + 4)) p.Data(out, 0);
+        const uint8_t source = MapGT5AssignSourceToGT6(s[in + 6]);
         if (source == 255) {
             SetFlag(p, ConversionBit::AssignSource);
-            p.Data(a, 0);
+            p.Data(out, 0);
         }
-        p.Data(a + 8, source == 255 ? 0 : source);
-        for (int n = 0; n < 3; ++n) p.Data(a + 9 + n, s[g + 7 + n]);
+        p.Data(out + 8, source == 255 ? 0 : source);
+        for (int n = 0; n < 3; ++n) p.Data(out + 9 + n, s[in + 7 + n]);
     }
 }
 
@@ -291,10 +292,10 @@ void MoveExpFunction(cPatch& p, const WorkingCopy& s) {
                           {s[202], s[203], s[204], s[205]}};
     std::optional<FootVolumeAssign> footVolume;
     for (int k = 1; k <= 8 && !footVolume; ++k) {
-        const int g = 214 + 16 * (k - 1);
-        if (s[g] == 121 && s[g + 6] == 0) {
-            footVolume = FootVolumeAssign{k, BoolToByte(SwitchOn(s, GT5AssignSwitch(k))), s[g + 3],
-                                          s[g + 5]};
+        const int in = GT5AssignBase(k);
+        if (s[in] == 121 && s[in + 6] == 0) {
+            footVolume = FootVolumeAssign{k, BoolToByte(SwitchOn(s, GT5AssignSwitch(k))), s[in + 3],
+                                          s[in + 5]};
         }
     }
     MoveExpFunctionToGT6(p, exp, footVolume);

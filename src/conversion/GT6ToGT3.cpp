@@ -1,6 +1,7 @@
 // GT-6 to GT-3: FX1 feeds the SFX block, or the CS/LM block for its CS and LM types;
 // FX2 feeds the MOD block, or, as a pan, the SFX block's tremolo in pan mode.
 
+#include "conversion/AssignPlaces.h"
 #include "conversion/ChainWalk.h"
 #include "conversion/Controllers.h"
 #include "conversion/ConversionErrors.h"
@@ -219,18 +220,18 @@ void ConvertCtlAndAssigns(cPatch& p, const WorkingCopy& s) {
     } else {
         p.Data(238, 0);
     }
-    for (int k = 0; k < 8; ++k) {
-        const int g = 298 + 12 * k;
-        const int a = 246 + 16 * k;
-        if (WriteTarget(p, s, g + 2, a + 1)) p.Data(a, s[g]);
-        const uint8_t source = MapGT6AssignSourceToGT3(s[g + 8]);
+    for (int k = 1; k <= 8; ++k) {
+        const int in = GT6AssignBase(k);
+        const int out = GT3AssignBase(k);
+        if (WriteTarget(p, s, in + 2, out + 1)) p.Data(out, s[in]);
+        const uint8_t source = MapGT6AssignSourceToGT3(s[in + 8]);
         if (source == NoType) {
-            p.Data(a, 0);
+            p.Data(out, 0);
             SetFlag(p, ConversionBit::AssignSource);
         } else {
-            p.Data(a + 7, source);
+            p.Data(out + 7, source);
         }
-        for (int n = 0; n < 3; ++n) p.Data(a + 8 + n, s[g + 9 + n]);
+        for (int n = 0; n < 3; ++n) p.Data(out + 8 + n, s[in + 9 + n]);
     }
 }
 

@@ -2,6 +2,8 @@
 // GT-5 plays the AC as a MOD type); FX2 feeds the MOD block, or as a pan the TR block
 // in pan mode. Where two GT-6 effects meet in one GT-5 block one of them stays.
 
+#include "conversion/AssignPlaces.h"
+#include "conversion/AssignsToGT5.h"
 #include "conversion/ChainWalk.h"
 #include "conversion/Controllers.h"
 #include "conversion/ConversionErrors.h"
@@ -11,7 +13,6 @@
 #include "conversion/GT5Switches.h"
 #include "conversion/GT6ToGT3Maps.h"
 #include "conversion/GT6ToGT5Maps.h"
-#include "conversion/TargetRanges.h"
 #include "conversion/WorkingCopy.h"
 
 namespace rw {
@@ -249,39 +250,15 @@ void ConvertExpPedal(cPatch& p, const WorkingCopy& s) {
     if (s[280] != 0) SetFlag(p, ConversionBit::ExpPdlSw);
 }
 
-// Target and range of the CTL function or an assign into the GT-5's one-byte target
-// and two-byte range; false, writing nothing, when the GT-5 lacks the target.
-bool WriteTarget(cPatch& p, const WorkingCopy& s, const GT6SwitchContext& context, int source,
-                 int target) {
-    const int gt6 = s.Word(source);
-    const int mapped = MapGT6AssignTargetToGT5(gt6, context);
-    if (mapped == NoTarget) {
-        SetFlag(p, ConversionBit::AssignTarget);
-        return false;
-    }
-    p.Data(target, static_cast<uint8_t>(mapped));
-    for (int n = 0; n < 2; ++n) {
-        auto value = static_cast<int16_t>(s.Word(source + 2 + 2 * n));
-        FixGT5AssignRangeFromGT6(gt6, value);
-        Write14(p, target + 2 + 2 * n, value);
-    }
-    return true;
-}
-
 void ConvertCtlAndAssigns(cPatch& p, const WorkingCopy& s) {
     const GT6SwitchContext context{s[2], s[44], s[95]};
-    if (WriteTarget(p, s, context, 291, 206)) {
+    const TargetsToGT5 targets{[&](int target) { return MapGT6AssignTargetToGT5(target, context); },
+                               FixGT5AssignRangeFromGT6};
+    if (WriteGT5Target(p, s, targets, 291, 206)) {
         SetSwitch(p, GT5CtlSwitch, s[289] != 0);
         p.Data(213, s[297]);
     }
-    for (int k = 1; k <= 8; ++k) {
-        const int g = 298 + 12 * (k - 1);
-        const int a = 214 + 16 * (k - 1);
-        if (!WriteTarget(p, s, context, g + 2, a)) continue;
-        SetSwitch(p, GT5AssignSwitch(k), s[g] != 0);
-        p.Data(a + 6, MapGT6AssignSourceToGT5(s[g + 8]));
-        for (int n = 0; n < 3; ++n) p.Data(a + 7 + n, s[g + 9 + n]);
-    }
+    WriteGT5Assigns(p, s, targets, {GT6AssignBase, 2, 8, MapGT6AssignSourceToGT5});
 }
 
 } // namespace
