@@ -19,11 +19,15 @@ namespace {
 
 constexpr const char* kFolder = "backups";
 
-// The file's identity; its birth time, where the file system keeps one, tells a file
-// from a later one given the same inode.
-std::string NameFor(int file) {
+// The identity of the file at path in dir (or open at dir, for an empty path); its
+// birth time, where the file system keeps one, tells a file from a later one given the
+// same inode. Empty for what is not a plain file.
+std::string NameFor(int dir, const char* path) {
     struct statx st {};
-    if (::statx(file, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &st) != 0) return {};
+    const int flags = path[0] ? AT_SYMLINK_NOFOLLOW : AT_EMPTY_PATH;
+    if (::statx(dir, path, flags, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0 ||
+        !S_ISREG(st.stx_mode))
+        return {};
     const uint64_t born = (st.stx_mask & STATX_BTIME)
                               ? uint64_t(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec
                               : 0;
@@ -41,9 +45,8 @@ Descriptor OpenBackup(const StateSubfolder& folder, const std::string& name, str
 std::optional<Backup> BackupOf(const std::string& path) {
     const auto target = FollowLinks(path);
     if (!target) return std::nullopt;
-    const Descriptor file(::open(target->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!file.Open()) return std::nullopt;
-    const std::string name = NameFor(file.Get());
+    // Looked at, not opened: an open is for the file's reader to make.
+    const std::string name = NameFor(AT_FDCWD, target->c_str());
     const StateSubfolder folder = OpenStateFolder(kFolder);
     struct stat st {};
     if (!OpenBackup(folder, name, st).Open()) return std::nullopt;
@@ -63,7 +66,7 @@ bool RestoreBackup(const Backup& backup, const std::string& path, std::string& e
 }
 
 BackupFor::BackupFor(int file)
-    : file_(file), name_(NameFor(file)), folder_(OpenStateFolder(kFolder)) {}
+    : file_(file), name_(NameFor(file, "")), folder_(OpenStateFolder(kFolder)) {}
 
 bool BackupFor::Keep() {
     struct stat st {};

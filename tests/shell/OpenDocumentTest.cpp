@@ -27,6 +27,7 @@
 #include "../filewriter/StoppingCalls.h"
 #include "../filewriter/WriterFixtures.h"
 #include "../patchdata/TwoUsers.h"
+#include "../patchdata/WithoutPermissionOverride.h"
 
 using namespace rw;
 
@@ -529,6 +530,30 @@ TEST_F(OpenDocumentTest, OldContentKeptByASaveCutShortIsToldOfAndOpenedOrPutBack
     EXPECT_EQ(temporary.readAll(), old);
     temporary.remove();
     EXPECT_TRUE(QFile::exists(keptZip));
+
+    // Restore onto a file the user may no longer write fails, and says the backup stays.
+    {
+        const QString locked = File("locked.syx", old);
+        TearSave(locked);
+        const std::string native = QFile::encodeName(locked).toStdString();
+        const std::optional<Backup> backup = BackupOf(native);
+        ASSERT_TRUE(backup);
+        ::chmod(native.c_str(), 0444);
+        test::WithoutPermissionOverride asAUser;
+        if (!test::CanWrite(native.c_str())) {
+            answers = {MsgAnswer::Yes};
+            try {
+                OpenDocument(locked, locked, false, DocumentByName, false);
+                ADD_FAILURE() << "the restore did not fail";
+            } catch (const DocumentError& e) {
+                EXPECT_NE(std::string(e.what()).find("The backup is still kept in \"" +
+                                                     backup->path.string() + "\""),
+                          std::string::npos)
+                    << e.what();
+            }
+            EXPECT_TRUE(BackupOf(native));
+        }
+    }
 
     // With no backup, or a file beside it named as earlier versions named theirs, no box.
     const QString path = File("plain.syx", old);
