@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "patchdata/SafeFileWrite.h"
+#include "filewriter/SafeFileWrite.h"
 #include "platform/MessageBox.h"
 #include "shell/FileDialogs.h"
 

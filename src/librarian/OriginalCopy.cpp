@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "filewriter/SafeFileWrite.h"
 #include "patchdata/DocumentFile.h"
-#include "patchdata/SafeFileWrite.h"
 
 namespace rw {
 

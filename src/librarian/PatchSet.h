@@ -16,7 +16,7 @@
 #include "librarian/DragDrop.h"
 #include "librarian/GridGeometry.h"
 #include "patchdata/FileInfo.h"
-#include "patchdata/FileStamp.h"
+#include "filewriter/FileStamp.h"
 #include "patchdata/SaveSyxFile.h"
 #include "patchdata/SysData.h"
 #include "patchdata/SyxReader.h"

@@ -1,6 +1,9 @@
 #include "patchdata/DocumentFile.h"
 #include "patchdata/DigitGroups.h"
 
+#include "filewriter/Descriptor.h"
+#include "filewriter/FollowLinks.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
@@ -58,20 +61,6 @@ ssize_t ReadSome(int fd, uint8_t* p, std::size_t n) {
     }
 }
 
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 std::string BytesAlone(uint64_t bytes) {
     return GroupedDigits(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
@@ -124,8 +113,11 @@ DocumentFile ReadDocumentFile(const std::string& path, DocumentKind kind) {
     // The name is looked at before it is opened, so that opening it has no effect on
     // what is not a file; the file opened is looked at again, as the name may have
     // been given to something else meanwhile. Opening does not wait for a writer.
-    if (DocumentFile named = CheckDocumentFile(path, kind); !named.ok) return named;
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // Links are followed as a save follows them.
+    const auto target = FollowLinks(path);
+    if (!target) return SystemError(errno);
+    if (DocumentFile named = CheckDocumentFile(target->string(), kind); !named.ok) return named;
+    const Descriptor fd(::open(target->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.Get() < 0) return SystemError(errno);
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0) return SystemError(errno);

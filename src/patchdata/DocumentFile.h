@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "patchdata/FileStamp.h"
+#include "filewriter/FileStamp.h"
 
 namespace rw {
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "patchdata/FileStamp.h"
+#include "filewriter/FileStamp.h"
 #include <string>
 #include <vector>
 

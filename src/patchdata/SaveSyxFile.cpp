@@ -1,7 +1,7 @@
 #include "patchdata/SaveSyxFile.h"
 
 #include "patchdata/Models.h"
-#include "patchdata/SafeFileWrite.h"
+#include "filewriter/SafeFileWrite.h"
 #include "patchdata/SyxWriter.h"
 
 #include <exception>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "patchdata/FileStamp.h"
+#include "filewriter/FileStamp.h"
 
 namespace rw {
 

@@ -4,9 +4,8 @@
 #include <QFile>
 #include <QTemporaryFile>
 
+#include "filewriter/Backups.h"
 #include "patchdata/DocumentFile.h"
-#include "patchdata/KeptCopies.h"
-#include "patchdata/SafeFileWrite.h"
 #include "platform/MessageBox.h"
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
@@ -168,20 +167,34 @@ void OpenKeptCopy(const QString& copy, int16_t fileType, BufferRelease& release)
         DocumentWindows().Text(copy, FileBuffer, true);
 }
 
+// What an open tells of the backup that a save of the file cut short left, with title
+// the file's name.
+std::string BackupText(const std::string& title, const Backup& backup) {
+    return title + ": a save of this file did not complete. What the file held before it, " +
+           SizeInWords(uint64_t(backup.size)) + ", is kept in\r\n" + backup.path.string() +
+           "\r\nThe file itself may be incomplete.\r\nRestore: put the kept content back into " +
+           title +
+           " and open it.\r\nOpen Backup: open the kept content in a window of its own.\r\n"
+           "Open As It Is: open " +
+           title + " as it stands.\r\nThe kept content stays until " + title + " is next saved.";
+}
+
 // A save of the file that was cut short kept its old content aside, the only whole copy
 // of it: the user is told, and chooses to put it back, to open it, or to open the file
 // as it stands. True when the file itself is to be opened next.
 bool OpenFileAfterKeptCopy(const QString& fileName, int16_t fileType, BufferRelease& release) {
-    const std::vector<KeptCopy> copies = OldContentKeptFor(NativePath(fileName));
-    if (copies.empty()) return true;
-    const std::string path = copies.front().path.string();
+    const std::optional<Backup> backup = BackupOf(NativePath(fileName));
+    if (!backup) return true;
+    const std::string path = backup->path.string();
     const QString text = QString::fromLocal8Bit(
-        KeptCopyText(FileTitle(fileName).toLocal8Bit().toStdString(), copies.front()));
+        BackupText(FileTitle(fileName).toLocal8Bit().toStdString(), *backup));
     switch (ShowMessage({text, MsgIcon::Exclamation, MsgButtons::RestoreOpenBackupOpenAsItIs, 0})) {
     case MsgAnswer::Yes: {
         std::string error;
-        if (!CopyFileSafely(path, NativePath(fileName), error))
-            throw DocumentError(QString::fromLocal8Bit(error).toStdString());
+        if (!RestoreBackup(*backup, NativePath(fileName), error))
+            throw DocumentError(
+                QString::fromLocal8Bit(error + "\nThe backup is still kept in \"" + path + "\".")
+                    .toStdString());
         return true;
     }
     case MsgAnswer::No:

@@ -4,7 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "patchdata/FileStamp.h"
+#include "filewriter/FileStamp.h"
 #include "shell/DocumentWindow.h"
 #include "shell/MDI.h"
 

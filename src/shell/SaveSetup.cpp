@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "patchdata/SaveRecord.h"
+#include "filewriter/StateFolder.h"
 
 namespace rw {
 

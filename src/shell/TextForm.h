@@ -8,7 +8,7 @@
 
 #include <QWidget>
 
-#include "patchdata/FileStamp.h"
+#include "filewriter/FileStamp.h"
 #include "shell/DocumentWindow.h"
 
 class QLabel;

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "patchdata/Cp1252.h"
-#include "patchdata/SafeFileWrite.h"
+#include "filewriter/SafeFileWrite.h"
 
 namespace rw {
 

@@ -616,7 +616,7 @@ TEST_F(ZipFormTest, ASaveGoesThroughTheFileWriterWithItsRefusalsAndMessages) {
     ZipForm* form = Download(archive);
     ASSERT_NE(form, nullptr);
     const QString target = Write("kept.zip", Bytes("an older file"));
-    Write(".kept.zip.save", {}); // what a killed save left
+    Write(".kept.zip.save", {}); // named as earlier versions' work files: not the writer's
     AnswerSaveDialog("kept.zip");
 
     QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -648,7 +648,7 @@ TEST_F(ZipFormTest, ASaveGoesThroughTheFileWriterWithItsRefusalsAndMessages) {
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     files.removeAll("Rigwright.conf");
-    EXPECT_EQ(files, QStringList{"kept.zip"}) << "no work file is left";
+    EXPECT_EQ(files, (QStringList{".kept.zip.save", "kept.zip"})) << "no work file is left";
 }
 
 TEST_F(ZipFormTest, ASaveKeepsTheFileItsOwnerAndItsLinks) {

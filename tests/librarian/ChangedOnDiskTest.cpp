@@ -2,7 +2,7 @@
 // program wrote since is written over only when the user says so.
 #include "WindowFixture.h"
 
-#include "patchdata/FileStamp.h"
+#include "filewriter/FileStamp.h"
 
 namespace rw {
 

@@ -7,7 +7,7 @@
 #include "../patchdata/TempFolder.h"
 #include "Fixtures.h"
 #include "librarian/PatchSet.h"
-#include "patchdata/FileStamp.h"
+#include "filewriter/FileStamp.h"
 #include "patchdata/ModelData.h"
 #include "patchdata/Models.h"
 #include "patchdata/PresetNames.h"

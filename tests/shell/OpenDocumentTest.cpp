@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -15,10 +17,17 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "filewriter/Backups.h"
+#include "filewriter/SafeFileWrite.h"
 #include "platform/MessageBox.h"
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
 #include "shell/SyxForms.h"
+
+#include "../filewriter/StoppingCalls.h"
+#include "../filewriter/WriterFixtures.h"
+#include "../patchdata/TwoUsers.h"
+#include "../patchdata/WithoutPermissionOverride.h"
 
 using namespace rw;
 
@@ -430,33 +439,51 @@ TEST_F(OpenDocumentTest, AnArchiveTakenForASetSaysWhatItIsAndHowToOpenIt) {
     EXPECT_EQ(made[0].kind, "txt");
 }
 
+namespace {
+
+// Saves over path in place (it has a second name) as a disk that fills part-way ends the
+// save: the file is left torn and its old content in a backup. The torn content.
+QByteArray TearSave(const QString& path) {
+    const std::string native = QFile::encodeName(path).toStdString();
+    std::filesystem::create_hard_link(native, native + ".second");
+    test::StoppingCalls calls;
+    calls.targetInode = test::IdentityOf(native).inode;
+    calls.failFrom = 2;
+    std::string error;
+    WriteFileSafely(native, test::Content(200'000, 5), error);
+    std::filesystem::remove(native + ".second");
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+} // namespace
+
 TEST_F(OpenDocumentTest, OldContentKeptByASaveCutShortIsToldOfAndOpenedOrPutBackAsTheUserSays) {
     struct Case {
         const char* what;
         MsgAnswer answer; // Yes: Restore, No: Open Backup, Ok: Open As It Is
-        QByteArray fileAfter;
-        bool copyStays;
+        bool restored;
         const char* window; // what the window opened shows: "file", "copy" or none
         bool fromMemory;
     };
-    const QByteArray torn = "new bytes written over the old one", old = "the whole old set";
+    test::StateFolder state(QFile::encodeName(dir.filePath("state")).toStdString());
+    const QByteArray old(100'000, 'o');
     const Case cases[] = {
-        {"Cancel", MsgAnswer::Cancel, torn, true, nullptr, false},
-        {"Open As It Is", MsgAnswer::Ok, torn, true, "file", false},
-        {"Restore", MsgAnswer::Yes, old, false, "file", false},
-        {"Open Backup", MsgAnswer::No, torn, true, "copy", true},
+        {"Cancel", MsgAnswer::Cancel, false, nullptr, false},
+        {"Open As It Is", MsgAnswer::Ok, false, "file", false},
+        {"Restore", MsgAnswer::Yes, true, "file", false},
+        {"Open Backup", MsgAnswer::No, false, "copy", true},
     };
     for (const char* kind : {"syx", "txt"})
         for (const Case& c : cases) {
             const std::string what = std::string(kind) + ", " + c.what;
             const QString name = QString("set.") + kind,
-                          path = File(name.toUtf8().constData(), torn);
-            const QString copy =
-                File((".set." + QString(kind) + ".save").toUtf8().constData(), old);
-            // As the file writer marks old content it keeps for an in-place write.
-            ASSERT_EQ(::setxattr(QFile::encodeName(copy).constData(), "user.rigwright.kept",
-                                 name.toUtf8().constData(), std::size_t(name.size()), 0),
-                      0);
+                          path = File(name.toUtf8().constData(), old);
+            const QByteArray torn = TearSave(path);
+            const std::optional<Backup> backup = BackupOf(QFile::encodeName(path).toStdString());
+            ASSERT_TRUE(backup) << what;
+            const QString copy = QFile::decodeName(backup->path.c_str());
             made.clear();
             boxes.clear();
             answers = {c.answer};
@@ -467,13 +494,14 @@ TEST_F(OpenDocumentTest, OldContentKeptByASaveCutShortIsToldOfAndOpenedOrPutBack
                 << what << ": " << boxes[0].text.toStdString();
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            EXPECT_EQ(file.readAll(), c.fileAfter) << what;
-            EXPECT_EQ(QFile::exists(copy), c.copyStays) << what;
+            const QByteArray after = c.restored ? old : torn;
+            EXPECT_EQ(file.readAll(), after) << what;
+            EXPECT_EQ(QFile::exists(copy), !c.restored) << what;
             if (!c.window) {
                 EXPECT_TRUE(made.empty()) << what;
             } else {
                 ASSERT_EQ(made.size(), 1u) << what;
-                const QByteArray shown = std::string(c.window) == "copy" ? old : c.fileAfter;
+                const QByteArray shown = std::string(c.window) == "copy" ? old : after;
                 EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(made[0].data.data()),
                                      qsizetype(made[0].data.size())),
                           shown)
@@ -485,12 +513,12 @@ TEST_F(OpenDocumentTest, OldContentKeptByASaveCutShortIsToldOfAndOpenedOrPutBack
             QFile::remove(copy);
         }
 
-    // An archive's window reads the kept archive from a copy of its own, which it removes
-    // when it closes, as it does a download.
-    const QString zip = File("set.zip", torn), keptZip = File(".set.zip.save", old);
-    ASSERT_EQ(
-        ::setxattr(QFile::encodeName(keptZip).constData(), "user.rigwright.kept", "set.zip", 7, 0),
-        0);
+    // An archive's window reads the backup from a copy of its own, which it removes when
+    // it closes, as it does a download.
+    const QString zip = File("set.zip", old);
+    TearSave(zip);
+    const QString keptZip =
+        QFile::decodeName(BackupOf(QFile::encodeName(zip).toStdString())->path.c_str());
     made.clear();
     answers = {MsgAnswer::No};
     OpenDocument(zip, zip, false, DocumentByName, false);
@@ -503,8 +531,32 @@ TEST_F(OpenDocumentTest, OldContentKeptByASaveCutShortIsToldOfAndOpenedOrPutBack
     temporary.remove();
     EXPECT_TRUE(QFile::exists(keptZip));
 
-    // With nothing kept aside, or a file of that name the writer did not keep, no box.
-    const QString path = File("plain.syx", torn);
+    // Restore onto a file the user may no longer write fails, and says the backup stays.
+    {
+        const QString locked = File("locked.syx", old);
+        TearSave(locked);
+        const std::string native = QFile::encodeName(locked).toStdString();
+        const std::optional<Backup> backup = BackupOf(native);
+        ASSERT_TRUE(backup);
+        ::chmod(native.c_str(), 0444);
+        test::WithoutPermissionOverride asAUser;
+        if (!test::CanWrite(native.c_str())) {
+            answers = {MsgAnswer::Yes};
+            try {
+                OpenDocument(locked, locked, false, DocumentByName, false);
+                ADD_FAILURE() << "the restore did not fail";
+            } catch (const DocumentError& e) {
+                EXPECT_NE(std::string(e.what()).find("The backup is still kept in \"" +
+                                                     backup->path.string() + "\""),
+                          std::string::npos)
+                    << e.what();
+            }
+            EXPECT_TRUE(BackupOf(native));
+        }
+    }
+
+    // With no backup, or a file beside it named as earlier versions named theirs, no box.
+    const QString path = File("plain.syx", old);
     File(".plain.syx.save", "the user's own");
     made.clear();
     boxes.clear();

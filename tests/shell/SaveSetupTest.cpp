@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "patchdata/SafeFileWrite.h"
+#include "filewriter/SafeFileWrite.h"
 
 using namespace rw;
 

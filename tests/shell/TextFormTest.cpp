@@ -16,7 +16,7 @@
 
 #include "DialogDriver.h"
 #include "TestPrint.h"
-#include "patchdata/FileStamp.h"
+#include "filewriter/FileStamp.h"
 #include "platform/HelpWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/RegistryStore.h"

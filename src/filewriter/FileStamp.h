@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace rw {
 
 struct FileStamp {
@@ -15,6 +17,9 @@ struct FileStamp {
     int64_t modifiedNs = 0; // the last change of its content, in nanoseconds
     bool operator==(const FileStamp&) const = default;
 };
+
+// The time of a file's last change of content, in nanoseconds.
+int64_t ModifiedNs(const struct stat& st);
 
 // The stamp of the file at path, following links; exists is false when there is none.
 FileStamp ReadFileStamp(const std::string& path);
@@ -29,8 +34,8 @@ std::string ChangedOnDiskQuestion(const std::string& title, bool gone);
 enum class ChangedFileAnswer { SaveAnyway, SaveAs, Cancel };
 
 // Before a save over path, which stood as known when it was read or last saved: true
-// when the save may go on. When the file is gone or of another size or time since
-// (another program wrote or removed it), ask is put the question and decides; its
+// when the save may go on. When the file is gone, another file, or of another size or time since
+// (another program wrote, replaced or removed it), ask is put the question and decides; its
 // SaveAs sets saveAs. Without a known stamp there is nothing to compare.
 bool MayWriteOver(const std::string& path, const FileStamp& known, bool& saveAs,
                   const std::function<ChangedFileAnswer(const std::string& question)>& ask);

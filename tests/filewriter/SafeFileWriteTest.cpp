@@ -1,265 +1,25 @@
-#include "patchdata/SafeFileWrite.h"
-#include "patchdata/KeptCopies.h"
-#include "patchdata/SaveRecord.h"
+#include "filewriter/SafeFileWrite.h"
+#include "filewriter/Backups.h"
 
-#include "FileSizeLimit.h"
-#include "TempFolder.h"
-#include "TwoUsers.h"
-#include "WithoutPermissionOverride.h"
+#include "StoppingCalls.h"
+#include "WriterFixtures.h"
+
+#include "../patchdata/FileSizeLimit.h"
+#include "../patchdata/TwoUsers.h"
+#include "../patchdata/WithoutPermissionOverride.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <map>
 #include <memory>
+
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <sys/xattr.h>
 
 using namespace rw;
 using namespace rw::test;
-
-namespace {
-
-// Where a save run in a child process is ended, as a power cut or SIGKILL would end it:
-// after each step of making its work file, and on the in-place road at each step of
-// writing over the target.
-enum class Stop {
-    None,
-    AfterOpen,
-    AfterLock,
-    AfterTag,
-    AfterWrite,
-    AfterSync,
-    AtRename,
-    BackupWritten, // the old content kept, the target not yet written
-    AfterFirstWrite,
-    AfterMiddleWrite,
-    AtTruncate,
-    AfterTruncate,
-};
-constexpr Stop kStops[] = {Stop::AfterOpen,  Stop::AfterLock, Stop::AfterTag,
-                           Stop::AfterWrite, Stop::AfterSync, Stop::AtRename};
-
-const char* StopName(Stop stop) {
-    switch (stop) {
-    case Stop::AfterOpen:
-        return "after the open";
-    case Stop::AfterLock:
-        return "after the lock";
-    case Stop::AfterTag:
-        return "after the tag";
-    case Stop::AfterWrite:
-        return "after the write";
-    case Stop::AfterSync:
-        return "after the sync";
-    case Stop::AtRename:
-        return "at the rename";
-    case Stop::BackupWritten:
-        return "with the old content kept";
-    case Stop::AfterFirstWrite:
-        return "after the first write over the file";
-    case Stop::AfterMiddleWrite:
-        return "after a middle write over the file";
-    case Stop::AtTruncate:
-        return "at the truncate";
-    case Stop::AfterTruncate:
-        return "after the truncate";
-    case Stop::None:
-        break;
-    }
-    return "nowhere";
-}
-
-Stop stopAt = Stop::None;
-// The file a save is making: the first one it locks for writing.
-int workFd = -1;
-// Set to make this process's file system calls act as one that takes no extended
-// attributes (a FAT stick, ramfs) would.
-bool noTags = false;
-// The file a save writes in place, by its inode: its writes are taken in chunks of at
-// most 64 KiB (as a system may), counted, and after failFrom of them refused as a full
-// disk would.
-ino_t targetInode = 0;
-int targetWrites = 0;
-int failFrom = 0;
-
-void StopIf(Stop stop) {
-    if (stopAt == stop) ::raise(SIGKILL);
-}
-
-bool IsTarget(int fd) {
-    struct stat st {};
-    return targetInode != 0 && ::syscall(SYS_fstat, fd, &st) == 0 && st.st_ino == targetInode;
-}
-
-bool OpenForWriting(int fd) {
-    return (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
-}
-
-// Runs one save in a child process ended at stop; true when the child did die there.
-bool SaveKilledAt(Stop stop, const std::string& path, const std::vector<uint8_t>& bytes) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        stopAt = stop;
-        workFd = -1;
-        targetWrites = 0;
-        std::string error;
-        WriteFileSafely(path, bytes, error);
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
-
-bool SaveKilledAtRename(const std::string& path, const std::vector<uint8_t>& bytes) {
-    return SaveKilledAt(Stop::AtRename, path, bytes);
-}
-
-unsigned Mode(const std::string& path) {
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    return st.st_mode & 07777;
-}
-
-std::vector<std::string> Sorted(std::vector<std::string> names) {
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    return names;
-}
-
-std::string Joined(const std::vector<std::string>& names) {
-    std::string out;
-    for (const std::string& name : names) out += name + " ";
-    return out;
-}
-
-std::vector<std::string> NamesOrNone(const std::filesystem::path& folder) {
-    std::error_code ec;
-    return std::filesystem::is_directory(folder, ec) ? NamesIn(folder) : std::vector<std::string>{};
-}
-
-// The program's state folder, where saves keep their record and old content that has
-// no room beside its file, while this lives.
-class StateFolder {
-  public:
-    explicit StateFolder(std::string path) : path_(std::move(path)) {
-        ::mkdir(path_.c_str(), 0700);
-        SetSaveStateFolder(path_);
-    }
-    ~StateFolder() { SetSaveStateFolder(""); }
-    StateFolder(const StateFolder&) = delete;
-    StateFolder& operator=(const StateFolder&) = delete;
-    // Whatever saves left there: old content kept, and entries of the record.
-    std::vector<std::string> Left() const {
-        std::vector<std::string> out = NamesOrNone(path_ + "/kept");
-        for (const std::string& e : NamesOrNone(path_ + "/records")) out.push_back("record " + e);
-        return out;
-    }
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
-// A pattern that tells every 64 KiB chunk of one content from another's.
-std::vector<uint8_t> Content(std::size_t size, uint8_t seed) {
-    std::vector<uint8_t> out(size);
-    for (std::size_t i = 0; i < size; ++i) out[i] = uint8_t(seed + i / 251 + i);
-    return out;
-}
-
-} // namespace
-
-// The calls of this test program that a save makes its work file with go through here,
-// so that a save can be stopped at each step, and so that a file system without
-// extended attributes can be played.
-extern "C" int flock(int fd, int operation) noexcept {
-    const bool work = workFd < 0 && OpenForWriting(fd) && (operation & LOCK_EX);
-    if (work) {
-        workFd = fd;
-        StopIf(Stop::AfterOpen);
-    }
-    const int result = int(::syscall(SYS_flock, fd, operation));
-    if (work) StopIf(Stop::AfterLock);
-    return result;
-}
-
-extern "C" int fsetxattr(int fd, const char* name, const void* value, size_t size,
-                         int flags) noexcept {
-    int result = -1;
-    if (noTags)
-        errno = ENOTSUP;
-    else
-        result = int(::syscall(SYS_fsetxattr, fd, name, value, size, flags));
-    if (fd == workFd) StopIf(Stop::AfterTag);
-    return result;
-}
-
-extern "C" ssize_t fgetxattr(int fd, const char* name, void* value, size_t size) noexcept {
-    if (noTags) {
-        errno = ENOTSUP;
-        return -1;
-    }
-    return ::syscall(SYS_fgetxattr, fd, name, value, size);
-}
-
-extern "C" int fremovexattr(int fd, const char* name) noexcept {
-    if (noTags) {
-        errno = ENOTSUP;
-        return -1;
-    }
-    return int(::syscall(SYS_fremovexattr, fd, name));
-}
-
-extern "C" int fsync(int fd) {
-    if (fd == workFd) StopIf(Stop::AfterWrite);
-    const int result = int(::syscall(SYS_fsync, fd));
-    if (fd == workFd) StopIf(Stop::AfterSync);
-    return result;
-}
-
-extern "C" int rename(const char* from, const char* to) noexcept {
-    StopIf(Stop::AtRename);
-    return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
-}
-
-extern "C" ssize_t write(int fd, const void* bytes, size_t size) {
-    if (!IsTarget(fd)) return ::syscall(SYS_write, fd, bytes, size);
-    const int n = ++targetWrites;
-    if (n == 1) StopIf(Stop::BackupWritten);
-    if (failFrom > 0 && n >= failFrom) {
-        errno = ENOSPC;
-        return -1;
-    }
-    const ssize_t result = ::syscall(SYS_write, fd, bytes, std::min<size_t>(size, 64 * 1024));
-    if (n == 1) StopIf(Stop::AfterFirstWrite);
-    if (n == 3) StopIf(Stop::AfterMiddleWrite);
-    return result;
-}
-
-extern "C" int ftruncate(int fd, off_t length) noexcept {
-    const bool target = IsTarget(fd);
-    if (target) StopIf(Stop::AtTruncate);
-    const int result = int(::syscall(SYS_ftruncate, fd, length));
-    if (target) StopIf(Stop::AfterTruncate);
-    return result;
-}
 
 TEST(SafeFileWrite, CreatesAndReplacesKeepingPermissions) {
     TempFolder dir;
@@ -308,11 +68,25 @@ TEST(SafeFileWrite, FailsWhereNoFileCanBeMade) {
     EXPECT_FALSE(WriteFileSafely(dir.File("missing/set.syx"), std::vector<uint8_t>{1}, error));
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
 
-    // A folder in the way of the target stays as it was.
+    // A folder or a pipe in the way of the target stays as it was.
     std::filesystem::create_directory(dir.File("folder.syx"));
-    EXPECT_FALSE(WriteFileSafely(dir.File("folder.syx"), std::vector<uint8_t>{1}, error));
+    ::mkfifo(dir.File("pipe.syx").c_str(), 0600);
+    for (const char* name : {"folder.syx", "pipe.syx"})
+        EXPECT_FALSE(WriteFileSafely(dir.File(name), std::vector<uint8_t>{1}, error)) << name;
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder.syx")));
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"folder.syx"}));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.File("pipe.syx")));
+    EXPECT_EQ(Sorted(dir.Names()), (std::vector<std::string>{"folder.syx", "pipe.syx"}));
+}
+
+TEST(SafeFileWrite, SavesTheLongestNamesAFolderTakes) {
+    TempFolder dir;
+    for (std::size_t length : {250, 255}) {
+        const std::string path = dir.File(std::string(length, 'a'));
+        std::string error;
+        EXPECT_TRUE(WriteFileSafely(path, std::vector<uint8_t>{1}, error)) << length << error;
+        EXPECT_TRUE(WriteFileSafely(path, std::vector<uint8_t>{2}, error)) << length << error;
+        EXPECT_EQ(ReadFile(path), (std::vector<uint8_t>{2})) << length;
+    }
 }
 
 TEST(SafeFileWrite, AReadOnlyFileIsRefusedAndKept) {
@@ -331,46 +105,33 @@ TEST(SafeFileWrite, AReadOnlyFileIsRefusedAndKept) {
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"set.syx"}));
 }
 
-TEST(SafeFileWrite, SavesKilledAtTheRenameLeaveOneFileThatTheNextSaveTakesOver) {
+TEST(SafeFileWrite, FilesNamedLikeWorkFilesThatTheWriterDidNotMakeAreKept) {
     TempFolder dir;
+    StateFolder state(dir.File("state"));
     const std::string path = dir.File("set.syx");
-    const std::vector<uint8_t> old(100, 7);
-    PutFile(path, old);
-    PutFile(dir.File(".set.syx.keep"), {1}); // the user's, though it looks like ours
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(SaveKilledAtRename(path, std::vector<uint8_t>(5000, 1)));
-    EXPECT_EQ(ReadFile(path), old);
+    // Names earlier versions of the writer used, and one like the names it uses now.
+    const std::vector<std::string> theirs{".set.syx.save", ".set.syx.0123456789ab"};
+    for (const std::string& name : theirs) PutFile(dir.File(name), {});
+    PutFile(dir.File(".set.syx.keep"), {9, 9});
+    std::string error;
+    for (int save = 0; save < 2; ++save)
+        ASSERT_TRUE(WriteFileSafely(path, std::vector<uint8_t>{4}, error)) << error;
+    EXPECT_EQ(ReadFile(path), (std::vector<uint8_t>{4}));
+    EXPECT_EQ(ReadFile(dir.File(".set.syx.keep")), (std::vector<uint8_t>{9, 9}));
     EXPECT_EQ(Sorted(dir.Names()),
-              (std::vector<std::string>{".set.syx.keep", ".set.syx.save", "set.syx"}));
-
-    std::string error;
-    ASSERT_TRUE(WriteFileSafely(path, std::vector<uint8_t>{4}, error)) << error;
-    EXPECT_EQ(ReadFile(path), (std::vector<uint8_t>{4}));
-    EXPECT_EQ(Sorted(dir.Names()), (std::vector<std::string>{".set.syx.keep", "set.syx"}));
-    EXPECT_EQ(ReadFile(dir.File(".set.syx.keep")), (std::vector<uint8_t>{1}));
-}
-
-TEST(SafeFileWrite, AFileOfTheWorkFilesNameThatTheProgramDidNotWriteIsKept) {
-    TempFolder dir;
-    const std::string path = dir.File("set.syx");
-    PutFile(dir.File(".set.syx.save"), {9, 9});
-    std::string error;
-    ASSERT_TRUE(WriteFileSafely(path, std::vector<uint8_t>{4}, error)) << error;
-    EXPECT_EQ(ReadFile(path), (std::vector<uint8_t>{4}));
-    EXPECT_EQ(ReadFile(dir.File(".set.syx.save")), (std::vector<uint8_t>{9, 9}));
-    EXPECT_EQ(Sorted(dir.Names()), (std::vector<std::string>{".set.syx.save", "set.syx"}));
+              (std::vector<std::string>{".set.syx.0123456789ab", ".set.syx.keep", ".set.syx.save",
+                                        "set.syx", "state"}));
 }
 
 namespace {
 
-// Where the kills happen: a file system as the program meets it.
+// Where the kills happen: a file system as the writer meets it.
 enum class Ground {
-    Tags,         // the test folder's own, with user extended attributes
-    NoTagsPlayed, // the same, with every attribute call failing as on a FAT stick
-    Ramfs,        // a ramfs mount: no user extended attributes at all
-    HardLinked,   // with tags, the target having a second name: written in place
-    Unwritable,   // a folder the saver may not write: written in place, the old content
-                  // kept in the state folder
+    Unnamed,     // the test folder's own: unnamed work files, extended attributes
+    NamedPlayed, // the same, played without unnamed files or attributes (a FAT stick)
+    Ramfs,       // a ramfs mount: no user extended attributes
+    HardLinked,  // the target having a second name: written in place
+    Unwritable,  // a folder the saver may not write: written in place
 };
 
 class KilledSaves : public ::testing::TestWithParam<Ground> {
@@ -381,18 +142,19 @@ class KilledSaves : public ::testing::TestWithParam<Ground> {
         if (GetParam() == Ground::Ramfs) {
             if (::mount("none", folder.c_str(), "ramfs", 0, nullptr) != 0)
                 GTEST_SKIP() << "ramfs can't be mounted here (" << std::strerror(errno)
-                             << "); the NoTagsPlayed case plays a file system without tags";
+                             << "); the NamedPlayed case plays a file system without them";
             mounted = true;
         }
-        noTags = GetParam() == Ground::NoTagsPlayed;
+        calls.noUnnamedFiles = calls.noAttributes = GetParam() == Ground::NamedPlayed;
     }
     void TearDown() override {
-        noTags = false;
         asAUser.reset();
         ::chmod(folder.c_str(), 0755);
         if (mounted) ::umount2(folder.c_str(), MNT_DETACH);
     }
-    bool Tags() const { return GetParam() != Ground::NoTagsPlayed && GetParam() != Ground::Ramfs; }
+    bool InPlace() const {
+        return GetParam() == Ground::HardLinked || GetParam() == Ground::Unwritable;
+    }
     // Takes from this process the right to write the folder, as a user lacks it.
     void LockFolder() {
         ::chmod(folder.c_str(), 0555);
@@ -400,17 +162,16 @@ class KilledSaves : public ::testing::TestWithParam<Ground> {
     }
     std::string In(const std::string& name) const { return folder + "/" + name; }
     // The names in the folder that are neither the target, its second name nor the
-    // user's own file, and the old content kept in the state folder.
+    // user's own files.
     std::vector<std::string> WorkFiles() const {
-        std::vector<std::string> out = NamesOrNone(state.Path() + "/kept");
-        for (const auto& e : std::filesystem::directory_iterator(folder)) {
-            const std::string name = e.path().filename().string();
-            if (name != "set.syx" && name != "other.syx" && name != ".set.syx.keep")
+        std::vector<std::string> out;
+        for (const std::string& name : NamesIn(folder))
+            if (name != "set.syx" && name != "other.syx" && !name.starts_with(".set.syx.keep"))
                 out.push_back(name);
-        }
         return out;
     }
 
+    StoppingCalls calls;
     TempFolder dir;
     StateFolder state{dir.File("state")};
     std::string folder;
@@ -425,26 +186,23 @@ TEST_P(KilledSaves, LeaveAtMostOneWorkFileAndTheTargetOldOrWholeNew) {
     const std::vector<uint8_t> old(100, 7), killed(5000, 1), saved{4, 4};
     PutFile(path, old);
     if (GetParam() == Ground::HardLinked) std::filesystem::create_hard_link(path, In("other.syx"));
-    PutFile(In(".set.syx.keep"), {1}); // the user's, though it looks like ours
+    // The user's own, though they look like the writer's; one empty.
+    PutFile(In(".set.syx.keep"), {1});
+    PutFile(In(".set.syx.keep.save"), {});
     if (GetParam() == Ground::Unwritable) LockFolder();
-    if (Tags() && GetParam() != Ground::Unwritable) {
-        // What an earlier version's killed saves left under names of their own.
-        const std::string earlier = In(".set.syx.0123456789ab");
-        PutFile(earlier, killed);
-        ::setxattr(earlier.c_str(), "user.rigwright.save", "set.syx", 7, 0);
-    }
 
     for (int round = 0; round < 2; ++round)
-        for (Stop stop : kStops) {
-            const bool inPlace =
-                GetParam() == Ground::HardLinked || GetParam() == Ground::Unwritable;
-            if (stop == Stop::AtRename && inPlace) continue;
-            // Where nothing is tagged (no tags, or old content in the state folder), the
-            // record marks the file.
-            if (stop == Stop::AfterTag && (!Tags() || GetParam() == Ground::Unwritable)) continue;
-            ASSERT_TRUE(SaveKilledAt(stop, path, killed)) << StopName(stop);
+        for (Stop stop : kMakingStops) {
+            // A named work file gets no link; an in-place save's backup is unnamed.
+            if ((stop == Stop::AtLink && GetParam() == Ground::NamedPlayed) ||
+                (stop == Stop::AtRename && InPlace()))
+                continue;
+            ASSERT_TRUE(calls.SaveKilledAt(stop, path, killed)) << StopName(stop);
             EXPECT_EQ(ReadFile(path), old) << StopName(stop);
             EXPECT_LE(WorkFiles().size(), 1u) << StopName(stop) << ": " << Joined(WorkFiles());
+            if (InPlace()) {
+                EXPECT_EQ(WorkFiles(), std::vector<std::string>{}) << Joined(WorkFiles());
+            }
         }
 
     std::string error;
@@ -452,6 +210,7 @@ TEST_P(KilledSaves, LeaveAtMostOneWorkFileAndTheTargetOldOrWholeNew) {
     EXPECT_EQ(ReadFile(path), saved);
     EXPECT_EQ(WorkFiles(), std::vector<std::string>{}) << Joined(WorkFiles());
     EXPECT_EQ(ReadFile(In(".set.syx.keep")), (std::vector<uint8_t>{1}));
+    EXPECT_TRUE(std::filesystem::exists(In(".set.syx.keep.save")));
     if (GetParam() == Ground::HardLinked) {
         EXPECT_EQ(ReadFile(In("other.syx")), saved);
     }
@@ -459,14 +218,14 @@ TEST_P(KilledSaves, LeaveAtMostOneWorkFileAndTheTargetOldOrWholeNew) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SafeFileWrite, KilledSaves,
-                         ::testing::Values(Ground::Tags, Ground::NoTagsPlayed, Ground::Ramfs,
+                         ::testing::Values(Ground::Unnamed, Ground::NamedPlayed, Ground::Ramfs,
                                            Ground::HardLinked, Ground::Unwritable),
                          [](const auto& info) {
                              switch (info.param) {
-                             case Ground::Tags:
-                                 return "WithTags";
-                             case Ground::NoTagsPlayed:
-                                 return "WithoutTagsPlayed";
+                             case Ground::Unnamed:
+                                 return "WithUnnamedFiles";
+                             case Ground::NamedPlayed:
+                                 return "WithoutUnnamedFilesOrAttributesPlayed";
                              case Ground::Ramfs:
                                  return "OnRamfs";
                              case Ground::HardLinked:
@@ -565,6 +324,7 @@ TEST(SafeFileWrite, LinksAreKeptAndWrittenThrough) {
 
 TEST(SafeFileWrite, AnInPlaceSaveThatFailsPutsTheOldBytesBack) {
     TempFolder dir;
+    StateFolder state(dir.File("state"));
     const std::string path = dir.File("set.syx"), other = dir.File("other.syx");
     const std::vector<uint8_t> old(100, 7);
     PutFile(path, old);
@@ -577,27 +337,28 @@ TEST(SafeFileWrite, AnInPlaceSaveThatFailsPutsTheOldBytesBack) {
     EXPECT_NE(error.find("large"), std::string::npos) << error;
     EXPECT_EQ(ReadFile(path), old);
     EXPECT_EQ(IdentityOf(path).links, 2u);
-    EXPECT_EQ(Sorted(dir.Names()), (std::vector<std::string>{"other.syx", "set.syx"}));
+    EXPECT_EQ(Sorted(dir.Names()), (std::vector<std::string>{"other.syx", "set.syx", "state"}));
+    EXPECT_EQ(state.Left(), std::vector<std::string>{}) << Joined(state.Left());
 }
 
 namespace {
 
-// Where the in-place road keeps the old content while the new goes over the file.
-enum class Road {
-    Beside,            // a second hard link: the old content beside the file, tagged
-    BesideWithoutTags, // the same where files take no tags: the record marks it
-    InTheStateFolder,  // a folder the saver may not write: the old content in the state folder
+// Why a save goes over the file itself.
+enum class InPlaceBecause {
+    HardLinked,          // a second hard link
+    HardLinkedNoUnnamed, // the same where files can't be unnamed: the backup gets a name first
+    Unwritable,          // a folder the saver may not write
 };
 
-class InPlaceKills : public ::testing::TestWithParam<Road> {
+class InPlaceKills : public ::testing::TestWithParam<InPlaceBecause> {
   protected:
     void SetUp() override {
         folder = dir.File("ground");
         std::filesystem::create_directory(folder);
         path = folder + "/set.syx";
         PutFile(path, old);
-        targetInode = IdentityOf(path).inode;
-        if (GetParam() == Road::InTheStateFolder) {
+        calls.targetInode = IdentityOf(path).inode;
+        if (GetParam() == InPlaceBecause::Unwritable) {
             ::chmod(path.c_str(), 0666);
             ::chmod(folder.c_str(), 0555);
             asAUser = std::make_unique<WithoutPermissionOverride>();
@@ -611,21 +372,22 @@ class InPlaceKills : public ::testing::TestWithParam<Road> {
         } else {
             std::filesystem::create_hard_link(path, folder + "/other.syx");
         }
-        noTags = GetParam() == Road::BesideWithoutTags;
+        calls.noUnnamedFiles = GetParam() == InPlaceBecause::HardLinkedNoUnnamed;
     }
     void TearDown() override {
-        noTags = false;
-        targetInode = 0;
         asAUser.reset();
         ::chmod(folder.c_str(), 0755);
     }
-    // Whether the old content is whole in a copy that an open of the file tells of.
+    // Whether the old content is whole in the file, or in a backup that an open of the
+    // file (through each of its names) tells of.
     ::testing::AssertionResult OldContentToldOf() const {
-        const std::vector<KeptCopy> copies = OldContentKeptFor(path);
-        if (copies.size() != 1)
-            return ::testing::AssertionFailure() << copies.size() << " copies told of";
-        if (ReadFile(copies[0].path) != old)
-            return ::testing::AssertionFailure() << copies[0].path << " does not hold it whole";
+        for (const std::string& name : {path, folder + "/other.syx"}) {
+            if (!std::filesystem::exists(name)) continue;
+            const std::optional<Backup> backup = BackupOf(name);
+            if (!backup) return ::testing::AssertionFailure() << "no backup told of at " << name;
+            if (ReadFile(backup->path) != old)
+                return ::testing::AssertionFailure() << backup->path << " does not hold it whole";
+        }
         return ::testing::AssertionSuccess();
     }
     // The names in the file's folder other than the file's own two.
@@ -636,6 +398,7 @@ class InPlaceKills : public ::testing::TestWithParam<Road> {
         return out;
     }
 
+    StoppingCalls calls;
     const std::vector<uint8_t> old = Content(400'000, 1);
     TempFolder dir;
     StateFolder state{dir.File("state")};
@@ -649,144 +412,149 @@ TEST_P(InPlaceKills, LeaveTheOldContentWholeWhereAnOpenTellsOfItUntilASaveComple
     // Five writes of 64 KiB at most, over a file longer than the new content.
     const std::vector<uint8_t> first = Content(300'000, 2), second = Content(300'000, 3),
                                saved = Content(200'000, 4);
-    for (Stop stop : {Stop::BackupWritten, Stop::AfterFirstWrite, Stop::AfterMiddleWrite,
-                      Stop::AtTruncate, Stop::AfterTruncate}) {
+    for (Stop stop : kInPlaceStops) {
         SCOPED_TRACE(StopName(stop));
         PutFile(path, old);
-        ASSERT_TRUE(SaveKilledAt(stop, path, first));
+        ASSERT_TRUE(calls.SaveKilledAt(stop, path, first));
         EXPECT_TRUE(OldContentToldOf()) << "after the kill";
         // The next save is of the file as it was opened, and is killed part-way too.
-        ASSERT_TRUE(SaveKilledAt(Stop::AfterMiddleWrite, path, second));
+        ASSERT_TRUE(calls.SaveKilledAt(Stop::AfterMiddleWrite, path, second));
         EXPECT_TRUE(OldContentToldOf()) << "after a second save killed part-way";
 
         std::string error;
         ASSERT_TRUE(WriteFileSafely(path, saved, error)) << error;
         EXPECT_EQ(ReadFile(path), saved);
-        EXPECT_EQ(OldContentKeptFor(path).size(), 0u);
+        EXPECT_FALSE(BackupOf(path));
         EXPECT_EQ(Others(), std::vector<std::string>{}) << Joined(Others());
         EXPECT_EQ(state.Left(), std::vector<std::string>{}) << Joined(state.Left());
-        EXPECT_EQ(IdentityOf(path).inode, targetInode) << "the same file";
+        EXPECT_EQ(IdentityOf(path).inode, calls.targetInode) << "the same file";
     }
+    // Killed while the backup is made, the file is untouched and nothing is left beside
+    // it. (Each kind of folder makes its backup through some of these steps only.)
+    for (Stop stop : kMakingStops) {
+        SCOPED_TRACE(StopName(stop));
+        PutFile(path, old);
+        const bool killed = calls.SaveKilledAt(stop, path, first);
+        EXPECT_EQ(ReadFile(path), killed ? old : first);
+        EXPECT_EQ(Others(), std::vector<std::string>{}) << Joined(Others());
+    }
+    std::string error;
+    ASSERT_TRUE(WriteFileSafely(path, saved, error)) << error;
+    EXPECT_EQ(state.Left(), std::vector<std::string>{}) << Joined(state.Left());
 }
 
 INSTANTIATE_TEST_SUITE_P(SafeFileWrite, InPlaceKills,
-                         ::testing::Values(Road::Beside, Road::BesideWithoutTags,
-                                           Road::InTheStateFolder),
+                         ::testing::Values(InPlaceBecause::HardLinked,
+                                           InPlaceBecause::HardLinkedNoUnnamed,
+                                           InPlaceBecause::Unwritable),
                          [](const auto& info) {
                              switch (info.param) {
-                             case Road::Beside:
-                                 return "Beside";
-                             case Road::BesideWithoutTags:
-                                 return "BesideWithoutTags";
-                             case Road::InTheStateFolder:
-                                 return "InTheStateFolder";
+                             case InPlaceBecause::HardLinked:
+                                 return "HardLinked";
+                             case InPlaceBecause::HardLinkedNoUnnamed:
+                                 return "HardLinkedWithoutUnnamedFiles";
+                             case InPlaceBecause::Unwritable:
+                                 return "InAFolderTheSaverMayNotWrite";
                              }
                              return "";
                          });
 
-TEST(SafeFileWrite, OldContentNamedByAFailedInPlaceSaveStaysUntilASaveCompletes) {
+TEST(SafeFileWrite, ABackupNamedByAFailedInPlaceSaveStaysUntilASaveCompletes) {
+    StoppingCalls calls;
     TempFolder dir;
     StateFolder state(dir.File("state"));
     const std::string path = dir.File("set.syx");
     const std::vector<uint8_t> old = Content(200'000, 1), torn = Content(300'000, 2);
     PutFile(path, old);
     std::filesystem::create_hard_link(path, dir.File("other.syx"));
-    targetInode = IdentityOf(path).inode;
+    calls.targetInode = IdentityOf(path).inode;
     // The disk fills after the first chunk of the new content: the old one can't be
     // put back either.
-    failFrom = 2;
+    calls.failFrom = 2;
     std::string error;
     for (int save = 0; save < 2; ++save) {
-        targetWrites = 0;
+        calls.targetWrites = 0;
         EXPECT_FALSE(WriteFileSafely(path, torn, error)) << "save " << save;
-        const std::vector<KeptCopy> copies = OldContentKeptFor(path);
-        ASSERT_EQ(copies.size(), 1u) << "save " << save;
-        EXPECT_EQ(ReadFile(copies[0].path), old) << "save " << save;
+        const std::optional<Backup> backup = BackupOf(path);
+        ASSERT_TRUE(backup) << "save " << save;
+        EXPECT_EQ(ReadFile(backup->path), old) << "save " << save;
         EXPECT_NE(error.find("No space left on device\nIts old content is kept in \"" +
-                             copies[0].path.string() + "\""),
+                             backup->path.string() + "\""),
                   std::string::npos)
             << error;
     }
-    failFrom = 0;
+    calls.failFrom = 0;
     ASSERT_TRUE(WriteFileSafely(path, std::vector<uint8_t>{4}, error)) << error;
-    targetInode = 0;
     EXPECT_EQ(ReadFile(path), (std::vector<uint8_t>{4}));
     EXPECT_EQ(Sorted(dir.Names()), (std::vector<std::string>{"other.syx", "set.syx", "state"}));
     EXPECT_EQ(state.Left(), std::vector<std::string>{});
 }
 
-TEST(SafeFileWrite, WithoutTagsTheUsersFilesNamedLikeWorkFilesAreKept) {
+TEST(SafeFileWrite, ARestoreReadsTheBackupItFoundAndNothingPutInItsPlace) {
+    TempFolder dir;
+    StateFolder state(dir.File("state"));
+    const std::string path = dir.File("set.syx"), secret = dir.File("secret");
+    const std::vector<uint8_t> old = Content(200'000, 1);
+    PutFile(secret, {'s', 'e', 'c', 'r', 'e', 't'});
+    for (bool swapped : {true, false}) {
+        SCOPED_TRACE(swapped ? "a link put in the backup's place" : "the backup found");
+        PutFile(path, old);
+        std::filesystem::create_hard_link(path, dir.File("other.syx"));
+        {
+            StoppingCalls calls;
+            calls.targetInode = IdentityOf(path).inode;
+            calls.failFrom = 2;
+            std::string error;
+            ASSERT_FALSE(WriteFileSafely(path, Content(300'000, 2), error));
+        }
+        std::filesystem::remove(dir.File("other.syx"));
+        const std::vector<uint8_t> torn = ReadFile(path);
+        const std::optional<Backup> backup = BackupOf(path);
+        ASSERT_TRUE(backup);
+        if (swapped) {
+            std::filesystem::remove(backup->path);
+            std::filesystem::create_symlink(secret, backup->path);
+        }
+        std::string error;
+        EXPECT_EQ(RestoreBackup(*backup, path, error), !swapped) << error;
+        EXPECT_EQ(ReadFile(path), swapped ? torn : old);
+        EXPECT_FALSE(!swapped && BackupOf(path));
+        std::filesystem::remove(backup->path);
+    }
+}
+
+TEST(SafeFileWrite, WithoutAttributesTheUsersFilesNamedLikeWorkFilesAreKept) {
     struct Case {
         const char* what;
         bool ramfs;
     };
-    for (const Case c : {Case{"files that take no tags", false}, Case{"ramfs", true}}) {
+    for (const Case c : {Case{"files that take no attributes", false}, Case{"ramfs", true}}) {
+        SCOPED_TRACE(c.what);
+        StoppingCalls calls;
         TempFolder dir;
         StateFolder state(dir.File("state"));
         const std::string folder = dir.File("ground");
         std::filesystem::create_directory(folder);
-        if (c.ramfs && ::mount("none", folder.c_str(), "ramfs", 0, nullptr) != 0) {
-            std::printf("ramfs can't be mounted here (%s)\n", std::strerror(errno));
-            continue;
-        }
-        noTags = !c.ramfs;
+        if (c.ramfs && ::mount("none", folder.c_str(), "ramfs", 0, nullptr) != 0)
+            GTEST_SKIP() << "ramfs can't be mounted here (" << std::strerror(errno)
+                         << "); the case played without attributes ran";
+        calls.noAttributes = calls.noUnnamedFiles = !c.ramfs;
         const std::string path = folder + "/x";
         PutFile(path, {1});
-        PutFile(folder + "/.x.save", {'m', 'y', ' ', 'n', 'o', 't', 'e', 's'});
-        PutFile(folder + "/.x.0123456789ab", {'m', 'i', 'n', 'e'});
-        PutFile(folder + "/.x.save.empty", {});
+        // Empty files under the names earlier versions gave their work files, and one
+        // named as this one names them: the user's, as nothing lists them.
+        for (const char* name : {"/.x.save", "/.x.0123456789ab"}) PutFile(folder + name, {});
         std::string error;
-        EXPECT_TRUE(WriteFileSafely(path, std::vector<uint8_t>{2}, error)) << c.what << error;
-        EXPECT_EQ(ReadFile(path), (std::vector<uint8_t>{2})) << c.what;
-        EXPECT_EQ(ReadFile(folder + "/.x.save"),
-                  (std::vector<uint8_t>{'m', 'y', ' ', 'n', 'o', 't', 'e', 's'}))
-            << c.what;
-        EXPECT_EQ(ReadFile(folder + "/.x.0123456789ab"), (std::vector<uint8_t>{'m', 'i', 'n', 'e'}))
-            << c.what;
-        EXPECT_EQ(Sorted(NamesIn(folder)),
-                  (std::vector<std::string>{".x.0123456789ab", ".x.save", ".x.save.empty", "x"}))
-            << c.what;
-        noTags = false;
+        EXPECT_TRUE(WriteFileSafely(path, std::vector<uint8_t>{2}, error)) << error;
+        EXPECT_EQ(ReadFile(path), (std::vector<uint8_t>{2}));
+        EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{".x.0123456789ab", ".x.save", "x"}));
         if (c.ramfs) ::umount2(folder.c_str(), MNT_DETACH);
     }
 }
 
 namespace {
-
-// Every extended attribute of the file at path, by name: what getfattr -d -m - shows,
-// the access control list among them.
-std::map<std::string, std::string> Attributes(const std::string& path) {
-    std::map<std::string, std::string> out;
-    char names[4096];
-    const ssize_t size = ::llistxattr(path.c_str(), names, sizeof names);
-    for (ssize_t at = 0; at < size; at += ssize_t(std::strlen(names + at)) + 1) {
-        char value[4096];
-        const ssize_t n = ::lgetxattr(path.c_str(), names + at, value, sizeof value);
-        out[names + at] = n < 0 ? "(unreadable)" : std::string(value, std::size_t(n));
-    }
-    return out;
-}
-
-// An access control list as the system keeps it: a version, then tag, rights and id.
-std::string AccessList(std::initializer_list<std::array<uint32_t, 3>> entries) {
-    std::string out;
-    const auto put = [&](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(char(v >> (8 * i)));
-    };
-    put(2, 4);
-    for (const auto& e : entries) {
-        put(e[0], 2);
-        put(e[1], 2);
-        put(e[2], 4);
-    }
-    return out;
-}
-
-constexpr uint32_t kUserObj = 1, kUser = 2, kGroupObj = 4, kMask = 0x10, kOther = 0x20;
-constexpr uint32_t kNoId = 0xFFFFFFFF;
 constexpr uid_t OtherUid = 4002;
-
-} // namespace
+}
 
 TEST(SafeFileWrite, TheAccessListAndAttributesOfAFileStayWithItsOwnerAndItsGroupsSaves) {
     if (!CanSwitchUsers()) GTEST_SKIP() << "only root can play three users";

@@ -1,4 +1,4 @@
-#include "patchdata/FileStamp.h"
+#include "filewriter/FileStamp.h"
 
 #include <filesystem>
 
@@ -8,8 +8,7 @@ namespace rw {
 namespace {
 
 FileStamp StampOf(const struct stat& st) {
-    return {true, uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size),
-            int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    return {true, uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), ModifiedNs(st)};
 }
 
 std::filesystem::path Absolute(const std::string& path) {
@@ -20,10 +19,16 @@ std::filesystem::path Absolute(const std::string& path) {
 
 bool ChangedSince(const FileStamp& known, const FileStamp& now) {
     if (!known.exists) return false;
-    return !now.exists || now.size != known.size || now.modifiedNs != known.modifiedNs;
+    // Another file renamed over this one (a copy that kept its time) is another inode.
+    return !now.exists || now.device != known.device || now.inode != known.inode ||
+           now.size != known.size || now.modifiedNs != known.modifiedNs;
 }
 
 } // namespace
+
+int64_t ModifiedNs(const struct stat& st) {
+    return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
 
 FileStamp ReadFileStamp(const std::string& path) {
     struct stat st {};

@@ -1,0 +1,67 @@
+#include "filewriter/SystemCalls.h"
+
+#include <string>
+
+#include <fcntl.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace rw {
+namespace {
+
+SystemCalls kernel;
+SystemCalls* current = &kernel;
+
+} // namespace
+
+int SystemCalls::OpenAt(int dir, const char* path, int flags, mode_t mode) {
+    return ::openat(dir, path, flags, mode);
+}
+
+ssize_t SystemCalls::Write(int fd, const void* bytes, std::size_t size) {
+    return ::write(fd, bytes, size);
+}
+
+int SystemCalls::Sync(int fd) {
+    return ::fsync(fd);
+}
+
+int SystemCalls::Truncate(int fd, off_t length) {
+    return ::ftruncate(fd, length);
+}
+
+int SystemCalls::LinkUnnamed(int fd, int dir, const char* path) {
+    // Through /proc, which needs no privilege (AT_EMPTY_PATH does).
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), dir, path, AT_SYMLINK_FOLLOW);
+}
+
+int SystemCalls::Rename(int fromDir, const char* from, int toDir, const char* to) {
+    return ::renameat(fromDir, from, toDir, to);
+}
+
+ssize_t SystemCalls::ListAttributes(int fd, char* names, std::size_t size) {
+    return ::flistxattr(fd, names, size);
+}
+
+ssize_t SystemCalls::GetAttribute(int fd, const char* name, void* value, std::size_t size) {
+    return ::fgetxattr(fd, name, value, size);
+}
+
+int SystemCalls::SetAttribute(int fd, const char* name, const void* value, std::size_t size) {
+    return ::fsetxattr(fd, name, value, size, 0);
+}
+
+int SystemCalls::RemoveAttribute(int fd, const char* name) {
+    return ::fremovexattr(fd, name);
+}
+
+SystemCalls& Sys() {
+    return *current;
+}
+
+void UseSystemCalls(SystemCalls* calls) {
+    current = calls ? calls : &kernel;
+}
+
+} // namespace rw

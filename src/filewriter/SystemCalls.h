@@ -1,0 +1,33 @@
+#pragma once
+// The system calls the file writer changes files with, behind one interface, so that a
+// test can end a save at any of them or play a file system that lacks a feature. The
+// default passes each call straight to the kernel.
+
+#include <cstddef>
+
+#include <sys/types.h>
+
+namespace rw {
+
+class SystemCalls {
+  public:
+    virtual ~SystemCalls() = default;
+    virtual int OpenAt(int dir, const char* path, int flags, mode_t mode);
+    virtual ssize_t Write(int fd, const void* bytes, std::size_t size);
+    virtual int Sync(int fd);
+    virtual int Truncate(int fd, off_t length);
+    // Gives the unnamed file open at fd the name at dir/path.
+    virtual int LinkUnnamed(int fd, int dir, const char* path);
+    virtual int Rename(int fromDir, const char* from, int toDir, const char* to);
+    virtual ssize_t ListAttributes(int fd, char* names, std::size_t size);
+    virtual ssize_t GetAttribute(int fd, const char* name, void* value, std::size_t size);
+    virtual int SetAttribute(int fd, const char* name, const void* value, std::size_t size);
+    virtual int RemoveAttribute(int fd, const char* name);
+};
+
+// The calls the writer makes now.
+SystemCalls& Sys();
+// Makes the writer use calls (nullptr: the kernel's) until the next call of this.
+void UseSystemCalls(SystemCalls* calls);
+
+} // namespace rw

@@ -1,0 +1,189 @@
+#pragma once
+// The writer's system calls as a test plays them: a save run in a child process is ended
+// at a chosen step, as a power cut or SIGKILL would end it; a disk that fills, and file
+// systems without extended attributes or unnamed files, are played.
+
+#include "filewriter/SafeFileWrite.h"
+#include "filewriter/SystemCalls.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace rw::test {
+
+// The steps a save can be ended at: making a file of its own (the work file, or the
+// backup of an in-place save), and writing over the target in place.
+enum class Stop {
+    None,
+    AfterCreate,
+    AfterWrite, // before the file made is flushed
+    AfterSync,
+    AtLink,        // before an unnamed file gets its name
+    AtRename,      // before a file made is renamed to its last name
+    BackupWritten, // the old content backed up, the target not yet written
+    AfterFirstWrite,
+    AfterMiddleWrite,
+    AtTruncate,
+    AfterTruncate,
+};
+
+inline const char* StopName(Stop stop) {
+    switch (stop) {
+    case Stop::AfterCreate:
+        return "after the file is made";
+    case Stop::AfterWrite:
+        return "after the write";
+    case Stop::AfterSync:
+        return "after the flush";
+    case Stop::AtLink:
+        return "at the link";
+    case Stop::AtRename:
+        return "at the rename";
+    case Stop::BackupWritten:
+        return "with the old content backed up";
+    case Stop::AfterFirstWrite:
+        return "after the first write over the file";
+    case Stop::AfterMiddleWrite:
+        return "after a middle write over the file";
+    case Stop::AtTruncate:
+        return "at the truncate";
+    case Stop::AfterTruncate:
+        return "after the truncate";
+    case Stop::None:
+        break;
+    }
+    return "nowhere";
+}
+
+constexpr Stop kMakingStops[] = {Stop::AfterCreate, Stop::AfterWrite, Stop::AfterSync, Stop::AtLink,
+                                 Stop::AtRename};
+constexpr Stop kInPlaceStops[] = {Stop::BackupWritten, Stop::AfterFirstWrite,
+                                  Stop::AfterMiddleWrite, Stop::AtTruncate, Stop::AfterTruncate};
+
+class StoppingCalls : public SystemCalls {
+  public:
+    StoppingCalls() { UseSystemCalls(this); }
+    ~StoppingCalls() override { UseSystemCalls(nullptr); }
+    StoppingCalls(const StoppingCalls&) = delete;
+    StoppingCalls& operator=(const StoppingCalls&) = delete;
+
+    Stop stopAt = Stop::None;
+    // The file written in place, by its inode: its writes are taken in chunks of at most
+    // 64 KiB (as a system may), counted, and from failFrom on refused as by a full disk.
+    ino_t targetInode = 0;
+    int targetWrites = 0;
+    int failFrom = 0;
+    bool noAttributes = false;   // as on a FAT stick or ramfs
+    bool noUnnamedFiles = false; // as on a file system without O_TMPFILE
+
+    int OpenAt(int dir, const char* path, int flags, mode_t mode) override {
+        const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+        if (unnamed && noUnnamedFiles) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        const int fd = SystemCalls::OpenAt(dir, path, flags, mode);
+        const std::string name = path;
+        const bool made =
+            unnamed || ((flags & O_CREAT) && (name.starts_with(".") || name.ends_with(".part")));
+        if (fd >= 0 && made) {
+            made_.push_back(fd);
+            StopIf(Stop::AfterCreate);
+        }
+        return fd;
+    }
+    ssize_t Write(int fd, const void* bytes, std::size_t size) override {
+        if (!IsTarget(fd)) return SystemCalls::Write(fd, bytes, size);
+        const int n = ++targetWrites;
+        if (n == 1) StopIf(Stop::BackupWritten);
+        if (failFrom > 0 && n >= failFrom) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const ssize_t result = SystemCalls::Write(fd, bytes, std::min<std::size_t>(size, 65536));
+        if (n == 1) StopIf(Stop::AfterFirstWrite);
+        if (n == 3) StopIf(Stop::AfterMiddleWrite);
+        return result;
+    }
+    int Sync(int fd) override {
+        const bool made = Made(fd);
+        if (made) StopIf(Stop::AfterWrite);
+        const int result = SystemCalls::Sync(fd);
+        if (made) StopIf(Stop::AfterSync);
+        return result;
+    }
+    int Truncate(int fd, off_t length) override {
+        const bool target = IsTarget(fd);
+        if (target) StopIf(Stop::AtTruncate);
+        const int result = SystemCalls::Truncate(fd, length);
+        if (target) StopIf(Stop::AfterTruncate);
+        return result;
+    }
+    int LinkUnnamed(int fd, int dir, const char* path) override {
+        StopIf(Stop::AtLink);
+        return SystemCalls::LinkUnnamed(fd, dir, path);
+    }
+    int Rename(int fromDir, const char* from, int toDir, const char* to) override {
+        StopIf(Stop::AtRename);
+        return SystemCalls::Rename(fromDir, from, toDir, to);
+    }
+    ssize_t ListAttributes(int fd, char* names, std::size_t size) override {
+        return noAttributes ? Refused() : SystemCalls::ListAttributes(fd, names, size);
+    }
+    ssize_t GetAttribute(int fd, const char* name, void* value, std::size_t size) override {
+        return noAttributes ? Refused() : SystemCalls::GetAttribute(fd, name, value, size);
+    }
+    int SetAttribute(int fd, const char* name, const void* value, std::size_t size) override {
+        return noAttributes ? int(Refused()) : SystemCalls::SetAttribute(fd, name, value, size);
+    }
+    int RemoveAttribute(int fd, const char* name) override {
+        return noAttributes ? int(Refused()) : SystemCalls::RemoveAttribute(fd, name);
+    }
+
+    // Runs one save in a child process ended at stop (as the user set up by become, when
+    // given); true when the child did die there.
+    template <class Become = void (*)()>
+    bool SaveKilledAt(
+        Stop stop, const std::string& path, const std::vector<uint8_t>& bytes,
+        Become become = [] {}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            become();
+            stopAt = stop;
+            targetWrites = 0;
+            std::string error;
+            WriteFileSafely(path, bytes, error);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
+  private:
+    void StopIf(Stop stop) const {
+        if (stopAt == stop) ::raise(SIGKILL);
+    }
+    bool IsTarget(int fd) const {
+        struct stat st {};
+        return targetInode != 0 && ::fstat(fd, &st) == 0 && st.st_ino == targetInode;
+    }
+    bool Made(int fd) const { return std::find(made_.begin(), made_.end(), fd) != made_.end(); }
+    static ssize_t Refused() {
+        errno = ENOTSUP;
+        return -1;
+    }
+
+    std::vector<int> made_;
+};
+
+} // namespace rw::test
