@@ -5,15 +5,19 @@
 #include <fstream>
 #include <system_error>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "patchdata/Cp1252.h"
 #include "patchdata/SafeFileWrite.h"
+#include "webcore/WebAddress.h"
 
 namespace rw {
 
 std::vector<cWebFav> WebFavourites;
 bool WebLinksChanged = false;
 std::string WebLinksPath;
-std::string WebLinksKeepPath;
+std::string WebLinksBackupPath;
 
 namespace {
 
@@ -28,6 +32,68 @@ void PutText(std::vector<uint8_t>& out, const std::string& text) {
     out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
+// Characters that a decoded address would hide or that move the text around it: they
+// stay encoded, so the address box shows them.
+bool StaysEncoded(char32_t c) {
+    return c < 0x80 || IsHiddenCharacter(c) || c == 0xFFFD;
+}
+
+std::string EncodeAddress(std::string_view url) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : url) {
+        const auto b = uint8_t(c);
+        if (b < 0x80) {
+            out += c;
+            continue;
+        }
+        out += '%';
+        out += Hex[b >> 4];
+        out += Hex[b & 0xF];
+    }
+    return out;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The byte of the "%XX" at pos, or -1.
+int EncodedByte(std::string_view text, std::size_t pos) {
+    if (pos + 3 > text.size() || text[pos] != '%') return -1;
+    const int high = HexValue(text[pos + 1]), low = HexValue(text[pos + 2]);
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+// Each run of "%XX" that spells one whole UTF-8 character outside ASCII becomes that
+// character; everything else stays as written.
+std::string DecodeAddress(std::string_view url) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < url.size()) {
+        const int lead = EncodedByte(url, pos);
+        const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+        std::string bytes;
+        for (int i = 0; i < length; ++i) {
+            const int b = EncodedByte(url, pos + 3 * std::size_t(i));
+            if (b < 0 || (i > 0 && (b & 0xC0) != 0x80)) break;
+            bytes += char(b);
+        }
+        const std::u32string decoded = Utf8ToCodePoints(bytes);
+        if (length > 0 && bytes.size() == std::size_t(length) && decoded.size() == 1 &&
+            !StaysEncoded(decoded[0])) {
+            out += bytes;
+            pos += 3 * std::size_t(length);
+        } else {
+            out += url[pos++];
+        }
+    }
+    return out;
+}
+
 class Reader {
   public:
     explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
@@ -39,6 +105,12 @@ class Reader {
         for (int i = 0; i < 4; ++i) u |= uint32_t(bytes_[pos_ + std::size_t(i)]) << (8 * i);
         value = int32_t(u);
         pos_ += 4;
+        return true;
+    }
+
+    bool Address(std::string& text) {
+        if (!Text(text)) return false;
+        text = DecodeAddress(text);
         return true;
     }
 
@@ -57,11 +129,34 @@ class Reader {
 
 } // namespace
 
+std::string UnstorableNameCharacters(std::string_view name) {
+    std::u32string unstorable;
+    for (const char32_t c : Utf8ToCodePoints(name))
+        if (UnicodeToCp1252(c) < 0 && unstorable.find(c) == std::u32string::npos) unstorable += c;
+    std::string out;
+    for (const char32_t c : unstorable) AppendUtf8(out, c);
+    return out;
+}
+
+std::string WhyWebLinksCantBeSaved(const std::string& path) {
+    const auto reason = [] { return std::error_code(errno, std::generic_category()).message(); };
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return std::error_code(EISDIR, std::generic_category()).message();
+        if (!S_ISREG(st.st_mode)) return "Not a regular file";
+        return ::access(path.c_str(), W_OK) == 0 ? std::string() : reason();
+    }
+    if (errno != ENOENT) return reason();
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0 ? std::string()
+                                                                             : reason();
+}
+
 std::vector<uint8_t> EncodeWebLinks(const std::vector<cWebFav>& favourites) {
     std::vector<uint8_t> out;
     for (const cWebFav& fav : favourites) {
         PutText(out, fav.Name);
-        PutText(out, fav.URL);
+        PutText(out, EncodeAddress(fav.URL));
         PutInt(out, fav.Filter);
     }
     return out;
@@ -78,7 +173,8 @@ DecodedWebLinks DecodeWebLinks(std::span<const uint8_t> bytes) {
     Reader reader(bytes);
     while (!reader.AtEnd()) {
         cWebFav fav;
-        const bool whole = reader.Text(fav.Name) && reader.Text(fav.URL) && reader.Int(fav.Filter);
+        const bool whole =
+            reader.Text(fav.Name) && reader.Address(fav.URL) && reader.Int(fav.Filter);
         // The add dialog refuses an empty name: a favourite with neither a name nor an
         // address is what a run of zero bytes reads as.
         const bool blank = fav.Name.empty() && fav.URL.empty();
@@ -106,24 +202,24 @@ bool LoadWebLinks(const std::string& path) {
     return !decoded.damaged && !tooLong && !cut;
 }
 
-std::string KeepPathFor(const std::string& path, std::string& why) {
+std::string BackupPathFor(const std::string& path, std::string& why) {
     why.clear();
-    std::string keep = path + ".old";
+    std::string backup = path + ".old";
     for (int n = 2;; ++n) {
         std::error_code ec;
-        if (!std::filesystem::exists(keep, ec) && !ec) return keep;
+        if (!std::filesystem::exists(backup, ec) && !ec) return backup;
         // A name that can't be looked up (too long, a folder that can't be read) fails
         // the same way for every name after it.
         if (ec) {
             why = ec.message();
             return path + ".old";
         }
-        keep = path + ".old" + std::to_string(n);
+        backup = path + ".old" + std::to_string(n);
     }
 }
 
 std::string UnreadWebLinksText(const std::string& path, std::size_t count,
-                               const std::string& keepPath, const std::string& why) {
+                               const std::string& backupPath, const std::string& why) {
     const std::string read = "The web favourites file could not be read whole:\r\n" + path +
                              "\r\n" + std::to_string(count) +
                              (count == 1 ? " favourite was" : " favourites were") +
@@ -131,27 +227,27 @@ std::string UnreadWebLinksText(const std::string& path, std::size_t count,
     if (!why.empty())
         return read + ", and the favourites are not saved over it: it can't be kept aside (" + why +
                ").";
-    return read + "; when the favourites are saved, it is first kept as\r\n" + keepPath;
+    return read + "; when the favourites are saved, it is first kept as\r\n" + backupPath;
 }
 
 bool SaveWebLinks(const std::string& path, std::string& error) {
-    if (!WebLinksKeepPath.empty()) {
+    if (!WebLinksBackupPath.empty()) {
         std::error_code ec;
-        if (std::filesystem::exists(WebLinksKeepPath, ec) || ec) {
-            error = ec ? "The old favourites file could not be kept as " + WebLinksKeepPath + ": " +
-                             ec.message()
-                       : WebLinksKeepPath + " is in the way of keeping the old favourites file.";
+        if (std::filesystem::exists(WebLinksBackupPath, ec) || ec) {
+            error = ec ? "The old favourites file could not be kept as " + WebLinksBackupPath +
+                             ": " + ec.message()
+                       : WebLinksBackupPath + " is in the way of keeping the old favourites file.";
             return false;
         }
         if (std::filesystem::exists(path, ec)) {
-            std::filesystem::rename(path, WebLinksKeepPath, ec);
+            std::filesystem::rename(path, WebLinksBackupPath, ec);
             if (ec) {
-                error = "The old favourites file could not be kept as " + WebLinksKeepPath + ": " +
-                        ec.message();
+                error = "The old favourites file could not be kept as " + WebLinksBackupPath +
+                        ": " + ec.message();
                 return false;
             }
         }
-        WebLinksKeepPath.clear();
+        WebLinksBackupPath.clear();
     }
     return WriteFileSafely(path, EncodeWebLinks(WebFavourites), error);
 }
