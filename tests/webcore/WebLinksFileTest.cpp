@@ -301,8 +301,9 @@ TEST_F(WebLinksFileTest, NoBackupNameForAPathTooLongEndsTheSearchWithTheReason) 
             std::string error;
             const bool refused =
                 !SaveWebLinks(path, error) && error.find("File name too long") != std::string::npos;
-            const bool told = UnreadWebLinksText(path, 0, backup, why).find("(File name too long)") !=
-                              std::string::npos;
+            const bool told =
+                UnreadWebLinksText(path, 0, backup, why).find("(File name too long)") !=
+                std::string::npos;
             ::_exit(why == "File name too long" && refused && told ? 0 : 1);
         }
         int status = 0;
