@@ -1,5 +1,5 @@
 // The page scan over pages up to the 4 MiB a page may take: a plain page of many
-// anchors, and a hostile one where every anchor is the largest the scan reads.
+// anchors, and a hostile one of 32 KiB anchors full of unclosed quotes and tags.
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -17,9 +17,7 @@ std::string PlainPage(std::size_t bytes) {
 }
 
 std::string HostilePage(std::size_t bytes) {
-    // Unclosed quotes and tags, each anchor just under the cap.
-    const std::string anchor =
-        "<a href=\"x" + std::string(rw::MaxAnchorBytes - 40, '<') + "</a><abbr>";
+    const std::string anchor = "<a href=\"x" + std::string((32 << 10) - 40, '<') + "</a><abbr>";
     std::string page;
     while (page.size() < bytes) page += anchor;
     return page;

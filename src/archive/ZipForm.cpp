@@ -152,6 +152,16 @@ bool ZipForm::Unsaved() const {
 }
 
 bool ZipForm::SaveFile(bool) {
+    // A save under the old list would show entries the saved file does not hold.
+    std::string why;
+    if (!unzip_.StillAsListed(why)) {
+        ShowMessage({"File save error\r\n" + FileTitle(fileToLoad_) +
+                         " has changed on disk since it was listed (" +
+                         QString::fromStdString(why) +
+                         "): it was not saved.\r\nClose this window and open the archive again.",
+                     MsgIcon::Exclamation, MsgButtons::Ok, 2011});
+        return false;
+    }
     QString old = temporary_ ? actualFileName_ : fileToLoad_;
     // A name that came with a download is a title only; a file's path starts the
     // dialog in its folder.

@@ -1,6 +1,5 @@
 #include "shell/OpenDocument.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
 
@@ -12,6 +11,7 @@
 #include "shell/OpenWindows.h"
 #include "shell/PathHelpers.h"
 #include "shell/SyxForms.h"
+#include "shell/TemporaryArchives.h"
 
 namespace rw {
 
@@ -92,7 +92,7 @@ void ReadIntoBuffer(const QString& fileName, int16_t type, BufferRelease& releas
 }
 
 QString WriteTemporaryArchive() {
-    QTemporaryFile file(QDir::tempPath() + "/GT3XXXXXX");
+    QTemporaryFile file(TemporaryArchiveTemplate());
     file.setAutoRemove(false);
     const auto size = qint64(FileBuffer.size());
     if (!file.open() ||
@@ -139,7 +139,7 @@ void OpenArchive(const QString& fileName, bool alreadyInMemory) {
 // download, so that the copy kept aside stays as it is.
 QString TemporaryCopyOf(const QString& from) {
     QFile source(from);
-    QTemporaryFile file(QDir::tempPath() + "/GT3XXXXXX");
+    QTemporaryFile file(TemporaryArchiveTemplate());
     file.setAutoRemove(false);
     bool ok = source.open(QIODevice::ReadOnly) && file.open();
     while (ok && !source.atEnd()) {

@@ -27,6 +27,7 @@
 #include "shell/ScreenTwips.h"
 #include "shell/Settings.h"
 #include "shell/SplashForm.h"
+#include "shell/TemporaryArchives.h"
 #include "shell/WindowPlace.h"
 #include "webcore/WebLinksFile.h"
 
@@ -113,9 +114,21 @@ void ApplyWindowPlace(MDI& window, RegistryStore& store) {
 void ReadWebFavourites() {
     if (LoadWebLinks(WebLinksPath)) return;
     std::string why;
-    WebLinksKeepPath = KeepPathFor(WebLinksPath, why);
-    ShowMessage({QString::fromStdString(
-                     UnreadWebLinksText(WebLinksPath, WebFavourites.size(), WebLinksKeepPath, why)),
+    WebLinksBackupPath = BackupPathFor(WebLinksPath, why);
+    ShowMessage({QString::fromStdString(UnreadWebLinksText(WebLinksPath, WebFavourites.size(),
+                                                           WebLinksBackupPath, why)),
+                 MsgIcon::Exclamation, MsgButtons::Ok, WebHelpTopic});
+}
+
+// Said at start, so that the user can free the file before favourites are added in
+// vain: a save at the end would fail the same way.
+void TellIfWebFavouritesCantBeSaved() {
+    const std::string why = WhyWebLinksCantBeSaved(WebLinksPath);
+    if (why.empty()) return;
+    ShowMessage({"The web favourites file\r\n" + QString::fromStdString(WebLinksPath) +
+                     "\r\ncan't be written (" + QString::fromStdString(why) +
+                     "): favourites added or removed will last for this session only, unless "
+                     "the file can be written when the program ends.",
                  MsgIcon::Exclamation, MsgButtons::Ok, WebHelpTopic});
 }
 
@@ -171,10 +184,11 @@ StartupResult Main(const StartupOptions& options, Program& program) {
     QDir().mkpath(FullPath("Plugins", DataFolder(options)));
 
     step("Initialising data...");
+    RemoveLeftoverTemporaryArchives();
     BufferState = BufferIdle;
     WebFavourites.clear();
     WebLinksChanged = false;
-    WebLinksKeepPath.clear();
+    WebLinksBackupPath.clear();
     const LoadResult loaded = LoadSysFiles(ProgramFolder().toStdString());
     if (!loaded) {
         ShowMessage({QString::fromStdString(LoadFailureMessage(loaded.reason)), MsgIcon::Critical,
@@ -207,6 +221,7 @@ StartupResult Main(const StartupOptions& options, Program& program) {
     step("Loading web shortcuts...");
     WebLinksPath = FullPath("weblinks.dat", DataFolder(options)).toStdString();
     if (FileExists(QString::fromStdString(WebLinksPath), "", FileAttrNormal)) ReadWebFavourites();
+    TellIfWebFavouritesCantBeSaved();
 
     if (options.makeEditor) options.makeEditor(mdi, step);
 

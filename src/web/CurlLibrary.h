@@ -1,7 +1,7 @@
 #pragma once
 // libcurl, loaded when the first internet session is made rather than with the program:
 // it and the libraries it brings (TLS, Kerberos, LDAP and more) would otherwise be
-// loaded and set up at every start, for windows that most runs never open.
+// loaded and set up at every launch, for windows that most runs never open.
 
 #include <curl/curl.h>
 

@@ -58,6 +58,7 @@ struct InternetSession::Running {
     long lastStatus = 0;
     std::string location; // the last redirect's target, as the server wrote it
     bool replied = false;
+    bool excess = false; // the reply ran past the length it announced
     bool tooLarge = false;
     bool refusedStatus = false;
     Clock::time_point lastProgress{};
@@ -144,7 +145,7 @@ curl_socket_t OnOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
 }
 
 int OnCloseSocket(void* user, curl_socket_t socket) {
-    // Also called when the session closes a connection it kept, with no transfer.
+    // Also called when the session closes an idle connection, with no transfer.
     auto* r = *static_cast<Running**>(user);
     if (r) r->observer.Step(StepClosing);
     const int result = ::close(socket);
@@ -159,9 +160,26 @@ int OnRequestReady(void* user, char*, char*, int, int) {
     return CURL_PREREQFUNC_OK;
 }
 
+// The library tells of a reply longer than announced, when it read past the end in one
+// go, only in its running commentary; it then closes that connection itself.
+int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+    constexpr std::string_view excess = "Excess found";
+    auto* r = *static_cast<Running**>(user);
+    if (r && type == CURLINFO_TEXT && std::string_view(data, size).starts_with(excess))
+        r->excess = true;
+    return 0;
+}
+
+// Bytes on a connection between replies: the rest of a reply that ran past its length.
+bool HasUnaskedBytes(int socket) {
+    char byte;
+    return socket >= 0 && ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
+
 TransferResult::Outcome OutcomeOf(CURLcode code, const Running& r) {
     using O = TransferResult::Outcome;
     if (r.abort.load()) return O::Aborted;
+    if (code == CURLE_OK && r.excess) return O::BadReply;
     if (r.tooLarge || code == CURLE_FILESIZE_EXCEEDED) return O::TooLarge;
     if (r.refusedStatus) return r.lastStatus == 404 ? O::NotFound : O::ServerError;
     switch (code) {
@@ -210,7 +228,13 @@ std::string ReasonOf(TransferResult::Outcome outcome, CURLcode code, const Runni
     case O::TooLarge:
         return r.kind == TransferKind::Page ? "The page is too large" : "The file is too large";
     case O::Cut:
+        if (code == CURLE_OPERATION_TIMEDOUT) return "Too slow: " + error;
         return "Connection lost: " + error;
+    case O::BadReply:
+        return "The server sent more than " +
+               (r.Announced() > 0 ? "the " + std::to_string(r.Announced()) + " bytes"
+                                  : std::string("the reply")) +
+               " it announced: the reply was not taken";
     case O::NoRequest:
         break;
     }
@@ -246,24 +270,41 @@ std::string ReasonOf(TransferResult::Outcome outcome, CURLcode code, const Runni
 
 } // namespace
 
-InternetSession::InternetSession() : curl_(Curl() ? Curl()->easy_init() : nullptr) {
-    if (!curl_) return;
-    Curl()->easy_setopt(curl_, CURLOPT_USERAGENT, "Quillmoor Rigwright");
-    Curl()->easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
-    Curl()->easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    Curl()->easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 1L);
-    Curl()->easy_setopt(curl_, CURLOPT_MAXREDIRS, MaxRedirects);
-    Curl()->easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
-    Curl()->easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
-    Curl()->easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    Curl()->easy_setopt(curl_, CURLOPT_OPENSOCKETFUNCTION, OnOpenSocket);
-    Curl()->easy_setopt(curl_, CURLOPT_OPENSOCKETDATA, &running_);
-    Curl()->easy_setopt(curl_, CURLOPT_CLOSESOCKETFUNCTION, OnCloseSocket);
-    Curl()->easy_setopt(curl_, CURLOPT_CLOSESOCKETDATA, &running_);
-    Curl()->easy_setopt(curl_, CURLOPT_HEADERFUNCTION, OnHeader);
-    Curl()->easy_setopt(curl_, CURLOPT_WRITEFUNCTION, OnData);
-    Curl()->easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    Curl()->easy_setopt(curl_, CURLOPT_PREREQFUNCTION, OnRequestReady);
+InternetSession::InternetSession() : curl_(NewHandle()) {}
+
+CURL* InternetSession::NewHandle() {
+    CURL* curl = Curl() ? Curl()->easy_init() : nullptr;
+    if (!curl) return nullptr;
+    Curl()->easy_setopt(curl, CURLOPT_USERAGENT, "Quillmoor Rigwright");
+    Curl()->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps");
+    Curl()->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl()->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl()->easy_setopt(curl, CURLOPT_MAXREDIRS, MaxRedirects);
+    Curl()->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    Curl()->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    Curl()->easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl()->easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, OnOpenSocket);
+    Curl()->easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &running_);
+    Curl()->easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, OnCloseSocket);
+    Curl()->easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &running_);
+    Curl()->easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    Curl()->easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+    Curl()->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    Curl()->easy_setopt(curl, CURLOPT_PREREQFUNCTION, OnRequestReady);
+    Curl()->easy_setopt(curl, CURLOPT_DEBUGFUNCTION, OnDebug);
+    Curl()->easy_setopt(curl, CURLOPT_DEBUGDATA, &running_);
+    Curl()->easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    return curl;
+}
+
+void InternetSession::DropConnections() {
+    Curl()->easy_cleanup(curl_);
+    curl_ = NewHandle();
+    idleSocket_ = -1;
+}
+
+void InternetSession::DropConnectionWithUnaskedBytes() {
+    if (HasUnaskedBytes(idleSocket_)) DropConnections();
 }
 
 InternetSession::~InternetSession() {
@@ -274,6 +315,7 @@ TransferResult InternetSession::Fetch(const std::string& address, TransferKind k
                                       const TransferLimits& limits, TransferObserver& observer,
                                       const std::atomic<bool>& abort) {
     TransferResult result;
+    DropConnectionWithUnaskedBytes();
     if (!curl_) return result;
     const std::size_t cap = kind == TransferKind::Page ? limits.pageBytes : limits.fileBytes;
     Running r(curl_, kind, cap, observer, abort);
@@ -284,6 +326,8 @@ TransferResult InternetSession::Fetch(const std::string& address, TransferKind k
     Curl()->easy_setopt(curl_, CURLOPT_ERRORBUFFER, error);
     Curl()->easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
     Curl()->easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, limits.stalledSeconds);
+    Curl()->easy_setopt(curl_, CURLOPT_TIMEOUT,
+                        kind == TransferKind::Page ? limits.pageSeconds : 0L);
     Curl()->easy_setopt(curl_, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(cap));
     for (CURLoption option :
          {CURLOPT_HEADERDATA, CURLOPT_WRITEDATA, CURLOPT_XFERINFODATA, CURLOPT_PREREQDATA})
@@ -292,6 +336,12 @@ TransferResult InternetSession::Fetch(const std::string& address, TransferKind k
     observer.Step(StepResolving);
     const CURLcode code = Curl()->easy_perform(curl_);
     Curl()->easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &result.status);
+    // The connection left open for the next transfer. Bytes that already wait on it
+    // after a whole HTTP reply are the rest of a reply longer than it announced.
+    curl_socket_t open = CURL_SOCKET_BAD;
+    Curl()->easy_getinfo(curl_, CURLINFO_ACTIVESOCKET, &open);
+    idleSocket_ = open == CURL_SOCKET_BAD ? -1 : int(open);
+    if (code == CURLE_OK && r.lastStatus != 0 && HasUnaskedBytes(idleSocket_)) r.excess = true;
     result.outcome = OutcomeOf(code, r);
     using O = TransferResult::Outcome;
     if (result.outcome == O::Done) {
@@ -307,6 +357,10 @@ TransferResult InternetSession::Fetch(const std::string& address, TransferKind k
         result.bytes = std::move(r.bytes);
     Curl()->easy_setopt(curl_, CURLOPT_ERRORBUFFER, nullptr);
     running_ = nullptr;
+    if (result.outcome == O::BadReply)
+        DropConnections();
+    else
+        DropConnectionWithUnaskedBytes();
     return result;
 }
 

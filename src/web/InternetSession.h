@@ -21,6 +21,7 @@ struct TransferLimits {
     std::size_t fileBytes = 32u << 20; // and a file past this
     long connectSeconds = 30;
     long stalledSeconds = 60; // no byte for this long ends the transfer
+    long pageSeconds = 120;   // a page not whole after this long ends with what came
 };
 
 struct TransferResult {
@@ -31,7 +32,8 @@ struct TransferResult {
         ServerError, // a file answered with another status of 400 and above
         TooLarge,    // past the cap for its kind
         Aborted,     // Stop
-        Cut,         // the connection failed during the reply
+        Cut,         // the connection failed during the reply, or a page took too long
+        BadReply,    // the server sent more than it announced
     };
     Outcome outcome = Outcome::NoRequest;
     long status = 0; // the HTTP status, 0 for FTP
@@ -70,8 +72,16 @@ class InternetSession {
     struct Running;
 
   private:
+    // A handle with the session's options, and no connection.
+    CURL* NewHandle();
+    // Closes every connection the session holds open, so that none is used again.
+    void DropConnections();
+    // Drops the idle connection when bytes wait on it that no request asked for.
+    void DropConnectionWithUnaskedBytes();
+
     CURL* curl_ = nullptr;
     Running* running_ = nullptr;
+    int idleSocket_ = -1; // the connection left open after the last transfer
 };
 
 } // namespace rw

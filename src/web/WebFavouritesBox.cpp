@@ -6,6 +6,7 @@
 
 #include "controls/CheckRadio.h"
 #include "controls/SkinButton.h"
+#include "platform/MessageBox.h"
 #include "web/WebForm.h"
 #include "webcore/WebAddress.h"
 #include "webcore/WebLinksFile.h"
@@ -40,6 +41,19 @@ void WebForm::FavOkClicked() {
         ShowStatus("Open a page before adding it to the favourites");
         return;
     }
+    // The file holds names in Windows-1252 alone: a name it can't hold is said, and
+    // the dialog stays for the user to change it, rather than another name stored.
+    const std::string unstorable = UnstorableNameCharacters(name.toStdString());
+    if (!unstorable.empty()) {
+        ShowMessage({"The name can't be stored as typed: the favourites file holds names in "
+                     "Windows-1252 (Western European) characters only, and these are not "
+                     "among them:\r\n" +
+                         QString::fromStdString(unstorable) +
+                         "\r\nChange the name and press OK again.",
+                     MsgIcon::Exclamation, MsgButtons::Ok, 0});
+        favText_->setFocus();
+        return;
+    }
     cWebFav favourite;
     favourite.Filter = (filterImage_->Value() ? FilterImage : 0) |
                        (filterOther_->Value() ? FilterOther : 0) |
@@ -47,7 +61,7 @@ void WebForm::FavOkClicked() {
     favourite.Name = name.toStdString();
     favourite.URL = CompleteAddress(address);
     favFrame_->hide();
-    // One past the caps would have the next start read the whole file as damaged.
+    // One past the caps would have the next launch read the whole file as damaged.
     if (!WebLinksHoldOneMore(WebFavourites, favourite)) {
         ShowStatus("The favourites list is full: remove one before adding another");
         return;
@@ -55,6 +69,19 @@ void WebForm::FavOkClicked() {
     WebFavourites.push_back(std::move(favourite));
     FillFavourites(true);
     WebLinksChanged = true;
+    TellIfNotKept();
+}
+
+// Said while the user can still act (free the file, copy the address), rather than at
+// the program's end.
+void WebForm::TellIfNotKept() {
+    if (WebLinksPath.empty()) return;
+    const std::string why = WhyWebLinksCantBeSaved(WebLinksPath);
+    if (why.empty()) return;
+    ShowMessage({"The favourites can't be saved when the program ends: the file\r\n" +
+                     QString::fromStdString(WebLinksPath) + "\r\ncan't be written (" +
+                     QString::fromStdString(why) + ").\r\nThe change lasts for this session only.",
+                 MsgIcon::Exclamation, MsgButtons::Ok, 0});
 }
 
 void WebForm::RemoveClicked() {
@@ -63,6 +90,7 @@ void WebForm::RemoveClicked() {
     WebFavourites.erase(WebFavourites.begin() + index);
     FillFavourites(false);
     WebLinksChanged = true;
+    TellIfNotKept();
 }
 
 } // namespace rw

@@ -30,10 +30,6 @@ namespace {
 
 constexpr int FormWidth = 7950, FormHeight = 4860;
 
-QString FromUtf8(const std::string& text) {
-    return QString::fromStdString(DisplayText(text));
-}
-
 // The status-line text a transfer's end leaves: why it failed, else "Ready".
 QString EndText(const TransferResult& r) {
     return r.reason.empty() ? QString("Ready") : QString::fromStdString(r.reason);
@@ -221,6 +217,12 @@ void WebForm::FileArrived(TransferResult& result) {
 
 void WebForm::PageArrived(TransferResult& result, int historyStep) {
     using O = TransferResult::Outcome;
+    // Stopped, the window goes on showing the page it shows, under its own address.
+    if (result.outcome == O::Aborted && history_.Index() > 0) {
+        currentUrl_ = history_.Entries()[history_.Index()];
+        internetAddress_->setText(QString::fromStdString(currentUrl_));
+        return;
+    }
     if ((result.outcome != O::Done && result.outcome != O::Cut) || result.bytes.empty()) return;
     pageText_.assign(result.bytes.begin(), result.bytes.end());
     linkUrls_.clear();
@@ -243,15 +245,17 @@ void WebForm::ParsePage() {
     fileList_->clear();
     const ScannedPage scanned = ScanPage(pageText_, currentUrl_, filters_);
     pageTitle_ = scanned.title;
-    webTitle_->setText(FromUtf8(pageTitle_));
+    webTitle_->setText(QString::fromStdString(ShownName(pageTitle_)));
     for (const ScannedLink& link : scanned.links) {
-        linkList_->addItem(FromUtf8(link.name));
+        linkList_->addItem(QString::fromStdString(ShownName(link.name)));
         linkUrls_.push_back(link.url);
     }
     for (const ScannedLink& file : scanned.files) {
-        fileList_->addItem(FromUtf8(file.name));
+        fileList_->addItem(QString::fromStdString(ShownName(file.name)));
         fileUrls_.push_back(file.url);
     }
+    if (const std::string leftOut = LeftOutText(scanned); !leftOut.empty())
+        ShowStatus(QString::fromStdString(leftOut));
 }
 
 void WebForm::UpdateNavButtons() {

@@ -96,6 +96,8 @@ class WebForm : public QWidget, public IDocumentWindow {
     void AddClicked();
     void FavOkClicked();
     void RemoveClicked();
+    // Tells the user when the favourites file can't take the change at the end.
+    void TellIfNotKept();
 
     // State of the window.
     std::string currentUrl_;

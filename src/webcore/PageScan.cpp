@@ -1,5 +1,6 @@
 #include "webcore/PageScan.h"
 
+#include "patchdata/DigitGroups.h"
 #include "webcore/TextSearch.h"
 #include "webcore/Uri.h"
 #include "webcore/WebAddress.h"
@@ -149,11 +150,25 @@ LinkKind ParseLink(std::string_view anchorText, std::string_view pageUrl,
     return LinkKind::Page;
 }
 
+std::string LeftOutText(const ScannedPage& scanned) {
+    const auto count = [](std::size_t n, const char* kind) {
+        return GroupedDigits(n) + " " + kind + (n == 1 ? " link" : " links");
+    };
+    std::string leftOut;
+    if (scanned.linksLeftOut > 0) leftOut = count(scanned.linksLeftOut, "page");
+    if (scanned.filesLeftOut > 0)
+        leftOut += (leftOut.empty() ? "" : " and ") + count(scanned.filesLeftOut, "file");
+    if (leftOut.empty()) return {};
+    const bool one = scanned.linksLeftOut + scanned.filesLeftOut == 1;
+    return "The lists show the first " + GroupedDigits(MaxListEntries) +
+           " links of each kind: " + leftOut + (one ? " was" : " were") + " left out";
+}
+
 ScannedPage ScanPage(std::string_view page, std::string_view pageUrl, const LinkFilters& filters) {
     ScannedPage scanned;
     scanned.title = Title(page);
     std::size_t from = 0;
-    while (scanned.links.size() + scanned.files.size() < 2 * MaxListEntries) {
+    for (;;) {
         std::size_t open = FindNoCase(page, "<a", from);
         // Only the anchor tag itself: "<a" followed by a blank, not abbr, area and the like.
         while (open != npos && (open + 2 >= page.size() || !IsBlank(page[open + 2])))
@@ -163,14 +178,19 @@ ScannedPage ScanPage(std::string_view page, std::string_view pageUrl, const Link
         if (close == npos) break;
         from = close;
         const std::string_view anchor = page.substr(open + 3, close - open - 3);
-        if (anchor.size() > MaxAnchorBytes) continue;
         ScannedLink link;
         switch (ParseLink(anchor, pageUrl, filters, link)) {
         case LinkKind::File:
-            if (scanned.files.size() < MaxListEntries) scanned.files.push_back(std::move(link));
+            if (scanned.files.size() < MaxListEntries)
+                scanned.files.push_back(std::move(link));
+            else
+                ++scanned.filesLeftOut;
             break;
         case LinkKind::Page:
-            if (scanned.links.size() < MaxListEntries) scanned.links.push_back(std::move(link));
+            if (scanned.links.size() < MaxListEntries)
+                scanned.links.push_back(std::move(link));
+            else
+                ++scanned.linksLeftOut;
             break;
         default:
             break;

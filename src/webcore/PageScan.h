@@ -26,8 +26,9 @@ struct LinkFilters {
     static LinkFilters FromBits(int32_t bits);
 };
 
-// Limits that keep a hostile page from costing more than a page is worth.
-inline constexpr std::size_t MaxAnchorBytes = 32 * 1024;
+// Limits that keep a hostile page from costing more than a page is worth: the entries
+// of each list, and the bytes of a name. An anchor is read whatever its size (each byte
+// of the page belongs to one anchor at most), so a link is judged by its address.
 inline constexpr std::size_t MaxListEntries = 5000;
 inline constexpr std::size_t MaxNameBytes = 256;
 
@@ -41,6 +42,9 @@ struct ScannedPage {
     std::string title;
     std::vector<ScannedLink> links;
     std::vector<ScannedLink> files;
+    // The links of each kind past MaxListEntries, which the lists leave out.
+    std::size_t linksLeftOut = 0;
+    std::size_t filesLeftOut = 0;
 };
 
 enum class LinkKind {
@@ -57,6 +61,11 @@ std::string CleanText(std::string_view text);
 // pageUrl (an absolute address).
 LinkKind ParseLink(std::string_view anchorText, std::string_view pageUrl,
                    const LinkFilters& filters, ScannedLink& link);
+
+// What the status line says of a scan whose lists were cut ("The lists show the first
+// 5,000 links of each kind: 5,000 page links and 12 file links were left out"); empty
+// when nothing was left out.
+std::string LeftOutText(const ScannedPage& scanned);
 
 ScannedPage ScanPage(std::string_view page, std::string_view pageUrl, const LinkFilters& filters);
 

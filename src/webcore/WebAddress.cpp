@@ -54,9 +54,7 @@ bool IsValidUtf8(std::string_view s) {
 
 // Characters that could make a shown name look like another one or like a path.
 bool IsUnsafeInName(char32_t c) {
-    return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == '/' || c == '\\' ||
-           c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069);
+    return IsHiddenCharacter(c) || c == '/' || c == '\\';
 }
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
@@ -126,6 +124,27 @@ std::string DownloadName(std::string_view address) {
     const std::string_view trimmed = TrimBlanks(name);
     if (trimmed.empty() || trimmed == "." || trimmed == "..") return "download";
     return std::string(trimmed);
+}
+
+bool IsHiddenCharacter(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x061C || c == 0x200B || c == 0x200E ||
+           c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
+           c == 0xFEFF;
+}
+
+std::string ShownName(std::string_view bytes) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string shown;
+    for (const char32_t c : Utf8ToCodePoints(DisplayText(bytes))) {
+        if (!IsHiddenCharacter(c)) {
+            AppendUtf8(shown, c);
+            continue;
+        }
+        shown += "[U+";
+        for (int shift = 12; shift >= 0; shift -= 4) shown += Hex[(c >> shift) & 0xF];
+        shown += ']';
+    }
+    return shown;
 }
 
 std::string DisplayText(std::string_view bytes) {

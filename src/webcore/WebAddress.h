@@ -1,6 +1,6 @@
 #pragma once
 // What the web window does with an address before and after a transfer: completes a
-// typed one, tells a file from a page, makes it fit for the wire, and names a download.
+// typed one, tells a file from a page, makes it fit for a request, and names a download.
 
 #include <string>
 #include <string_view>
@@ -32,6 +32,14 @@ std::string DownloadName(std::string_view address);
 // The text after the last "/" with every "%20" made a blank: how a list names a link
 // that has no text of its own.
 std::string NameFromAddress(std::string_view address);
+
+// Controls and the characters that can't be seen or that reorder the text around
+// them (direction marks, embeddings, overrides and isolates, zero-width blanks).
+bool IsHiddenCharacter(char32_t c);
+
+// A name from a page as a list shows it: DisplayText with each hidden character shown
+// as its code ("[U+202E]"), so "exe.zyx" can't pass for "xyz.exe".
+std::string ShownName(std::string_view bytes);
 
 // Bytes from a page or a file as UTF-8 for display: kept when they are valid UTF-8,
 // otherwise read as Windows-1252.

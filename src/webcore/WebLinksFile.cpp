@@ -5,15 +5,19 @@
 #include <fstream>
 #include <system_error>
 
-#include "patchdata/Cp1252.h"
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "filewriter/SafeFileWrite.h"
+#include "patchdata/Cp1252.h"
+#include "webcore/StoredAddress.h"
 
 namespace rw {
 
 std::vector<cWebFav> WebFavourites;
 bool WebLinksChanged = false;
 std::string WebLinksPath;
-std::string WebLinksKeepPath;
+std::string WebLinksBackupPath;
 
 namespace {
 
@@ -42,6 +46,12 @@ class Reader {
         return true;
     }
 
+    bool Address(std::string& text) {
+        if (!Text(text)) return false;
+        text = AddressFromFile(text);
+        return true;
+    }
+
     bool Text(std::string& text) {
         int32_t length = 0;
         if (!Int(length) || length < 0 || std::size_t(length) > bytes_.size() - pos_) return false;
@@ -57,11 +67,34 @@ class Reader {
 
 } // namespace
 
+std::string UnstorableNameCharacters(std::string_view name) {
+    std::u32string unstorable;
+    for (const char32_t c : Utf8ToCodePoints(name))
+        if (UnicodeToCp1252(c) < 0 && unstorable.find(c) == std::u32string::npos) unstorable += c;
+    std::string out;
+    for (const char32_t c : unstorable) AppendUtf8(out, c);
+    return out;
+}
+
+std::string WhyWebLinksCantBeSaved(const std::string& path) {
+    const auto reason = [] { return std::error_code(errno, std::generic_category()).message(); };
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return std::error_code(EISDIR, std::generic_category()).message();
+        if (!S_ISREG(st.st_mode)) return "Not a regular file";
+        return ::access(path.c_str(), W_OK) == 0 ? std::string() : reason();
+    }
+    if (errno != ENOENT) return reason();
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0 ? std::string()
+                                                                             : reason();
+}
+
 std::vector<uint8_t> EncodeWebLinks(const std::vector<cWebFav>& favourites) {
     std::vector<uint8_t> out;
     for (const cWebFav& fav : favourites) {
         PutText(out, fav.Name);
-        PutText(out, fav.URL);
+        PutText(out, AddressForFile(fav.URL));
         PutInt(out, fav.Filter);
     }
     return out;
@@ -78,7 +111,8 @@ DecodedWebLinks DecodeWebLinks(std::span<const uint8_t> bytes) {
     Reader reader(bytes);
     while (!reader.AtEnd()) {
         cWebFav fav;
-        const bool whole = reader.Text(fav.Name) && reader.Text(fav.URL) && reader.Int(fav.Filter);
+        const bool whole =
+            reader.Text(fav.Name) && reader.Address(fav.URL) && reader.Int(fav.Filter);
         // The add dialog refuses an empty name: a favourite with neither a name nor an
         // address is what a run of zero bytes reads as.
         const bool blank = fav.Name.empty() && fav.URL.empty();
@@ -106,24 +140,24 @@ bool LoadWebLinks(const std::string& path) {
     return !decoded.damaged && !tooLong && !cut;
 }
 
-std::string KeepPathFor(const std::string& path, std::string& why) {
+std::string BackupPathFor(const std::string& path, std::string& why) {
     why.clear();
-    std::string keep = path + ".old";
+    std::string backup = path + ".old";
     for (int n = 2;; ++n) {
         std::error_code ec;
-        if (!std::filesystem::exists(keep, ec) && !ec) return keep;
+        if (!std::filesystem::exists(backup, ec) && !ec) return backup;
         // A name that can't be looked up (too long, a folder that can't be read) fails
         // the same way for every name after it.
         if (ec) {
             why = ec.message();
             return path + ".old";
         }
-        keep = path + ".old" + std::to_string(n);
+        backup = path + ".old" + std::to_string(n);
     }
 }
 
 std::string UnreadWebLinksText(const std::string& path, std::size_t count,
-                               const std::string& keepPath, const std::string& why) {
+                               const std::string& backupPath, const std::string& why) {
     const std::string read = "The web favourites file could not be read whole:\r\n" + path +
                              "\r\n" + std::to_string(count) +
                              (count == 1 ? " favourite was" : " favourites were") +
@@ -131,27 +165,27 @@ std::string UnreadWebLinksText(const std::string& path, std::size_t count,
     if (!why.empty())
         return read + ", and the favourites are not saved over it: it can't be kept aside (" + why +
                ").";
-    return read + "; when the favourites are saved, it is first kept as\r\n" + keepPath;
+    return read + "; when the favourites are saved, it is first kept as\r\n" + backupPath;
 }
 
 bool SaveWebLinks(const std::string& path, std::string& error) {
-    if (!WebLinksKeepPath.empty()) {
+    if (!WebLinksBackupPath.empty()) {
         std::error_code ec;
-        if (std::filesystem::exists(WebLinksKeepPath, ec) || ec) {
-            error = ec ? "The old favourites file could not be kept as " + WebLinksKeepPath + ": " +
-                             ec.message()
-                       : WebLinksKeepPath + " is in the way of keeping the old favourites file.";
+        if (std::filesystem::exists(WebLinksBackupPath, ec) || ec) {
+            error = ec ? "The old favourites file could not be kept as " + WebLinksBackupPath +
+                             ": " + ec.message()
+                       : WebLinksBackupPath + " is in the way of keeping the old favourites file.";
             return false;
         }
         if (std::filesystem::exists(path, ec)) {
-            std::filesystem::rename(path, WebLinksKeepPath, ec);
+            std::filesystem::rename(path, WebLinksBackupPath, ec);
             if (ec) {
-                error = "The old favourites file could not be kept as " + WebLinksKeepPath + ": " +
-                        ec.message();
+                error = "The old favourites file could not be kept as " + WebLinksBackupPath +
+                        ": " + ec.message();
                 return false;
             }
         }
-        WebLinksKeepPath.clear();
+        WebLinksBackupPath.clear();
     }
     return WriteFileSafely(path, EncodeWebLinks(WebFavourites), error);
 }

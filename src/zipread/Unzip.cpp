@@ -1,6 +1,11 @@
 #include "zipread/Unzip.h"
 
 #include <memory>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "patchdata/DigitGroups.h"
 #include "zipread/ZipLibrary.h"
@@ -27,15 +32,41 @@ std::string ErrorText(int code) {
     return text;
 }
 
-Archive Open(const std::string& path, std::string& error) {
+ArchiveStamp StampOf(const struct stat& st) {
+    return {uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size),
+            int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// The archive and the stamp of the very file it was read from.
+Archive Open(const std::string& path, std::string& error, ArchiveStamp* stamp = nullptr) {
     if (!Zip()) {
         error = "The archive library can't be loaded.";
         return nullptr;
     }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        error = "Can't open file: " + std::error_code(errno, std::generic_category()).message();
+        if (fd >= 0) ::close(fd);
+        return nullptr;
+    }
     int code = 0;
-    Archive archive(Zip()->open(path.c_str(), ZIP_RDONLY, &code));
-    if (!archive) error = ErrorText(code);
+    Archive archive(Zip()->fdopen(fd, 0, &code));
+    if (!archive) {
+        ::close(fd);
+        error = ErrorText(code);
+        return nullptr;
+    }
+    if (stamp) *stamp = StampOf(st);
     return archive;
+}
+
+// The entry's record as the archive at its place holds it now, compared by what tells
+// a change: its path, size and CRC.
+bool StillHolds(zip_t* archive, const ZipEntry& entry) {
+    zip_stat_t st;
+    return Zip()->stat_index(archive, entry.Index, 0, &st) == 0 && st.name &&
+           entry.Path == st.name && st.size == entry.Size && st.crc == entry.CRC;
 }
 
 std::string MethodName(uint16_t method) {
@@ -109,10 +140,36 @@ Extraction ReadEntry(zip_file_t* file, const ZipEntry& entry) {
 void cUnzip::SetZipFile(const std::string& path) {
     zipFile_ = path;
     entries_.clear();
+    listedStamp_ = {};
+}
+
+void cUnzip::Moved(const std::string& path) {
+    zipFile_ = path;
+    struct stat st {};
+    listedStamp_ = ::stat(path.c_str(), &st) == 0 ? StampOf(st) : ArchiveStamp{};
+}
+
+bool cUnzip::StillAsListed(std::string& why) const {
+    ArchiveStamp now;
+    Archive archive = Open(zipFile_, why, &now);
+    if (!archive) return false;
+    if (now != listedStamp_) {
+        why = now.Device != listedStamp_.Device || now.Inode != listedStamp_.Inode
+                  ? "another file is in its place"
+                  : "it was written since";
+        return false;
+    }
+    for (const ZipEntry& entry : entries_)
+        if (!StillHolds(archive.get(), entry)) {
+            why = entry.Path + " is not the entry listed";
+            return false;
+        }
+    return true;
 }
 
 bool cUnzip::Directory(std::string& error) {
-    Archive archive = Open(zipFile_, error);
+    ArchiveStamp stamp;
+    Archive archive = Open(zipFile_, error, &stamp);
     if (!archive) return false;
     const zip_int64_t count = Zip()->get_num_entries(archive.get(), 0);
     std::vector<ZipEntry> listed;
@@ -140,6 +197,7 @@ bool cUnzip::Directory(std::string& error) {
         listed.push_back(std::move(entry));
     }
     entries_.insert(entries_.end(), listed.begin(), listed.end());
+    listedStamp_ = stamp;
     return true;
 }
 
@@ -158,9 +216,7 @@ Extraction cUnzip::UnzipToMemory(int32_t index) const {
     if (!archive) return Failed(UnzipResult::Unavailable, error);
     // The file may have been replaced since it was listed: the place must still hold
     // the entry that the user chose.
-    zip_stat_t st;
-    if (Zip()->stat_index(archive.get(), entry.Index, 0, &st) != 0 || !st.name ||
-        entry.Path != st.name || st.size != entry.Size)
+    if (!StillHolds(archive.get(), entry))
         return Failed(UnzipResult::Changed, "The archive has changed since it was listed.");
 
     EntryFile file;

@@ -57,6 +57,13 @@ constexpr uint64_t DefaultEntrySizeCap = 32u * 1024 * 1024;
 using PasswordRequest =
     std::function<bool(const std::string& prompt, const std::string& fName, std::string& password)>;
 
+// What tells one file from another and a file from its rewritten self.
+struct ArchiveStamp {
+    uint64_t Device = 0, Inode = 0, Size = 0;
+    int64_t ModifiedNs = 0;
+    bool operator==(const ArchiveStamp&) const = default;
+};
+
 class cUnzip {
   public:
     // The prompt the password question shows before the entry's path.
@@ -65,8 +72,9 @@ class cUnzip {
     const std::string& ZipFile() const { return zipFile_; }
     // A new archive: the entry list is emptied.
     void SetZipFile(const std::string& path);
-    // The same archive, now at path (after a save): the list stays.
-    void Moved(const std::string& path) { zipFile_ = path; }
+    // The same archive, now at path (after a save): the list stays, and holds for the
+    // file now at path.
+    void Moved(const std::string& path);
 
     int32_t FileCount() const { return int32_t(entries_.size()); }
     // Entries are numbered from 1.
@@ -81,6 +89,11 @@ class cUnzip {
     // holds nothing of it.
     bool Directory(std::string& error);
 
+    // Whether the file is still the archive listed: the same identity, size and time,
+    // and the same entries with the same CRCs. False, with why, when it is not or can't
+    // be read.
+    bool StillAsListed(std::string& why) const;
+
     // Extracts entry index (from 1).
     Extraction UnzipToMemory(int32_t index) const;
 
@@ -91,6 +104,7 @@ class cUnzip {
   private:
     std::string zipFile_;
     std::vector<ZipEntry> entries_;
+    ArchiveStamp listedStamp_;
     uint64_t sizeCap_ = DefaultEntrySizeCap;
     PasswordRequest passwordRequest_;
 };

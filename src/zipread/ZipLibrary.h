@@ -7,7 +7,7 @@
 namespace rw {
 
 struct ZipLibrary {
-    decltype(&zip_open) open;
+    decltype(&zip_fdopen) fdopen;
     decltype(&zip_discard) discard;
     decltype(&zip_get_num_entries) get_num_entries;
     decltype(&zip_stat_index) stat_index;

@@ -1,4 +1,4 @@
-// The whole road of a downloaded archive: the web window fetches it from a local server,
+// The whole path of a downloaded archive: the web window fetches it from a local server,
 // the archive window lists it from its own temporary file, and an entry opens as a set.
 
 #include <QFile>

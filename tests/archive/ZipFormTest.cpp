@@ -256,7 +256,11 @@ TEST_F(ZipFormTest, ADownloadLivesInItsOwnPrivateTemporaryFile) {
         EXPECT_TRUE(form->Unsaved());
         const QFileInfo temp(form->ActualFileName());
         EXPECT_TRUE(temp.fileName().startsWith("GT3")) << temp.filePath().toStdString();
-        EXPECT_EQ(temp.absolutePath(), QDir(QDir::tempPath()).absolutePath());
+        // In this program's folder of the temporary folder, which a later start
+        // clears once the program is gone.
+        EXPECT_TRUE(
+            temp.absolutePath().startsWith(QDir(QDir::tempPath()).absolutePath() + "/rigwright-"))
+            << temp.absolutePath().toStdString();
         using std::filesystem::perms;
         EXPECT_EQ(std::filesystem::status(temp.filePath().toStdString()).permissions(),
                   perms::owner_read | perms::owner_write);
@@ -417,6 +421,46 @@ TEST_F(ZipFormTest, AnArchiveChangedOrGoneSinceItWasListedIsSaidToBe) {
         << boxes[0].text.toStdString();
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(BufferState, BufferIdle);
+}
+
+// An archive replaced on disk while its window lists it is not saved under the old
+// list: Save and Save As refuse with the reason, copy nothing and keep the window as
+// it was.
+TEST_F(ZipFormTest, SaveRefusesAnArchiveChangedSinceItWasListed) {
+    const std::vector<uint8_t> listed =
+        MakeZip({{"a.syx", "one", 0, "", true}, {"b.syx", SetBytes, 0, "", true}});
+    const std::vector<uint8_t> sameSize =
+        MakeZip({{"a.syx", "ONE", 0, "", true}, {"b.syx", SetBytes, 0, "", true}});
+    const std::vector<uint8_t> otherSize = MakeZip({{"c.syx", SetBytes}});
+    ASSERT_EQ(listed.size(), sameSize.size());
+    struct Case {
+        const char* what;
+        bool download;
+        const std::vector<uint8_t>* replacement;
+        bool saveAs;
+    };
+    for (const Case& c : {Case{"on disk, the same size, Save", false, &sameSize, false},
+                          Case{"on disk, another size, Save As", false, &otherSize, true},
+                          Case{"a download, the same size, Save As", true, &sameSize, true},
+                          Case{"a download, another size, Save", true, &otherSize, false}}) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        ZipForm* form = c.download ? Download(listed) : FromDisk(listed, "list.zip");
+        ASSERT_NE(form, nullptr);
+        const QString listedFile = c.download ? form->ActualFileName() : dir.filePath("list.zip");
+        const QString caption = form->windowTitle();
+        WriteBytes(listedFile.toStdString(), *c.replacement);
+        AnswerSaveDialog("copy.zip");
+        mdi->Area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
+        (c.saveAs ? mdi->Menus().mnuFileSaveAs : mdi->Menus().mnuFileSave)->trigger();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].text.contains("has changed on disk since it was listed"))
+            << boxes[0].text.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("copy.zip"))) << "nothing copied";
+        EXPECT_EQ(form->windowTitle(), caption);
+        EXPECT_EQ(form->Unsaved(), c.download);
+        EXPECT_TRUE(QFile::exists(listedFile));
+    }
 }
 
 TEST_F(ZipFormTest, ArchivesAndEntriesThatCannotBeRead) {

@@ -398,3 +398,25 @@ TEST_F(StartupTest, NoFavouriteIsLostToAFileThatCouldNotBeReadWhole) {
             EXPECT_FALSE(QFile::exists(kept));
     }
 }
+
+// A favourites file that a save at the end could not write is said at start, with the
+// reason, while the user can still act; one that can be written is not.
+TEST_F(StartupTest, AFavouritesFileThatCantBeWrittenIsToldAtStart) {
+    ProvideModelData();
+    const QString path = options.dataFolder + "/weblinks.dat";
+    QDir().mkpath(path);
+    {
+        Program program;
+        ASSERT_EQ(Main(options, program), StartupResult::Running);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].text.contains(path)) << boxes[0].text.toStdString();
+        EXPECT_TRUE(boxes[0].text.contains("(Is a directory)")) << boxes[0].text.toStdString();
+        program.mainWindow->close();
+    }
+    QDir(path).removeRecursively();
+    boxes.clear();
+    Program program;
+    ASSERT_EQ(Main(options, program), StartupResult::Running);
+    EXPECT_TRUE(boxes.empty());
+    program.mainWindow->close();
+}

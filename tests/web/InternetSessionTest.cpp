@@ -3,6 +3,10 @@
 #include <chrono>
 #include <thread>
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "WebFixture.h"
@@ -163,6 +167,45 @@ TEST_F(InternetSessionTest, AbortEndsASlowTransferAtOnce) {
     EXPECT_TRUE(r.bytes.empty());
     // Ended long before the 100 000 bytes the server trickles over 50 s.
     EXPECT_LT(recorder.received, 100000u);
+}
+
+// A reply that runs past the length it announced is refused with that reason, and the
+// connection it came on is not used again: the next page arrives whole. The rest of a
+// reply that comes only after it ended is found before the next transfer would take it
+// for its own reply.
+TEST_F(InternetSessionTest, AReplyLongerThanAnnouncedIsRefusedAndItsConnectionDropped) {
+    const TransferResult bad = Fetch(Http("/excess.htm"), TransferKind::Page);
+    EXPECT_EQ(bad.outcome, Outcome::BadReply);
+    EXPECT_EQ(bad.reason,
+              "The server sent more than the 19 bytes it announced: the reply was not taken");
+    EXPECT_TRUE(bad.bytes.empty());
+    const auto expectPageWhole = [this] {
+        for (int i = 0; i < 2; ++i) {
+            const TransferResult next = Fetch(Http("/dir/page.htm"), TransferKind::Page);
+            EXPECT_EQ(next.outcome, Outcome::Done) << next.reason;
+            EXPECT_EQ(std::string(next.bytes.begin(), next.bytes.end()), ServedPage);
+        }
+    };
+    expectPageWhole();
+
+    QTemporaryDir marks;
+    const QString sent = marks.filePath("sent");
+    const TransferResult later =
+        Fetch(Http("/excess-later.htm?mark=" + sent.toStdString()), TransferKind::Page);
+    EXPECT_EQ(later.outcome, Outcome::Done) << "its rest had not come when it ended";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(sent); }, 5000));
+    expectPageWhole();
+}
+
+// A page that trickles in ends at the page's time limit, with what came of it.
+TEST_F(InternetSessionTest, APageThatTricklesEndsAtItsTimeLimit) {
+    limits.pageSeconds = 2;
+    const auto start = std::chrono::steady_clock::now();
+    const TransferResult r = Fetch(Http("/trickle.htm"), TransferKind::Page);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(r.outcome, Outcome::Cut);
+    EXPECT_TRUE(r.reason.starts_with("Too slow: ")) << r.reason;
+    EXPECT_FALSE(r.bytes.empty()) << "what came is kept for the scan";
 }
 
 TEST_F(InternetSessionTest, FtpDownloads) {

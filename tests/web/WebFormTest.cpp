@@ -251,6 +251,41 @@ TEST_F(WebFormTest, StopDuringASlowDownloadEndsAtReadyWithNothingOpened) {
     EXPECT_TRUE(Child<QLabel>("ProgLabel")->isHidden());
 }
 
+// A page that trickles in ends at its time limit; a page stopped leaves the window
+// showing the page it showed, under that page's own address.
+TEST_F(WebFormTest, ATricklingPageEndsAndStopKeepsThePageShown) {
+    Go(Http("/dir/page.htm"));
+    TransferLimits limits;
+    limits.pageSeconds = 1;
+    form->SetTransferLimits(limits);
+    Go(Http("/trickle.htm"));
+    EXPECT_TRUE(form->StatusText(1).startsWith("Too slow: ")) << form->StatusText(1).toStdString();
+
+    Go(Http("/dir/page.htm"));
+    form->SetTransferLimits({});
+    QSignalSpy done(form, &WebForm::NavigationDone);
+    Type(Http("/trickle.htm"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Child<QLabel>("ProgLabel")->isHidden(); }, 10000));
+    emit Child<SkinButton>("Abort")->Click();
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(Address()->text().toStdString(), Http("/dir/page.htm"));
+    EXPECT_EQ(form->CurrentURL(), Http("/dir/page.htm"));
+    EXPECT_EQ(Child<QLabel>("webTitle")->text(), "GT sets");
+    EXPECT_EQ(Items(FileList()).size(), 3);
+}
+
+// The lists of a page of 20,000 links say they were cut and by how much; a link whose
+// text is a 40 KB picture is listed, and a name's direction override is shown.
+TEST_F(WebFormTest, APageOfManyLinksSaysItsListsWereCut) {
+    Go(Http("/many.htm"));
+    EXPECT_EQ(LinkList()->count(), int(MaxListEntries));
+    EXPECT_EQ(FileList()->count(), int(MaxListEntries));
+    EXPECT_EQ(FileList()->item(0)->text(), "big.syx");
+    EXPECT_EQ(FileList()->item(1)->text(), "[U+202E]exe.syx");
+    EXPECT_EQ(form->StatusText(1), "The lists show the first 5,000 links of each kind: 5,000 "
+                                   "page links and 5,002 file links were left out");
+}
+
 TEST_F(WebFormTest, ClosingTheWindowDuringADownloadFreesTheBuffer) {
     Type(Http("/slow.syx"));
     ASSERT_TRUE(form->Transferring());
@@ -385,6 +420,37 @@ TEST_F(WebFormTest, AFavouriteIsThePageInTheAddressBoxUnderTheNameTyped) {
     ASSERT_EQ(WebFavourites.size(), 2u);
     EXPECT_EQ(WebFavourites[1], (cWebFav{"Page two", Http("/dir/page.htm"), 7}));
     EXPECT_EQ(Child<QComboBox>("Favourites")->currentText(), "Page two");
+}
+
+// Add says at once what the file can't keep: a name outside its code page (the name
+// is not stored as another), and a file that can't be written at the end.
+TEST_F(WebFormTest, AddSaysWhatTheFavouritesFileCantKeep) {
+    QTemporaryDir dir;
+    const std::string savedPath = WebLinksPath;
+    WebLinksPath = dir.filePath("weblinks.dat").toStdString();
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("weblinks.dat")));
+    Go(Http("/dir/page.htm"));
+    auto* favText = Child<QLineEdit>("FavText");
+    emit Child<SkinButton>("AddButton")->Click();
+    favText->setText(
+        QString::fromUtf8("\xD0\x93\xD0\xB8\xD1\x82\xD0\xB0\xD1\x80\xD0\xB0 \xE6\x97\xA5"));
+    emit Child<SkinButton>("FavOK")->Click();
+    EXPECT_TRUE(WebFavourites.empty()) << "no other name is stored";
+    EXPECT_TRUE(Child<QWidget>("FavFrame")->isVisible());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("The name can't be stored as typed"))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(
+        QString::fromUtf8("\xD0\x93\xD0\xB8\xD1\x82\xD0\xB0\xD1\x80\xE6\x97\xA5")));
+
+    favText->setText("GT sets");
+    emit Child<SkinButton>("FavOK")->Click();
+    ASSERT_EQ(WebFavourites.size(), 1u);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].contains("can't be written (Is a directory)"))
+        << messages[1].toStdString();
+    EXPECT_TRUE(messages[1].contains(QString::fromStdString(WebLinksPath)));
+    WebLinksPath = savedPath;
 }
 
 // A favourite past the caps would make the whole file read back as damage at the next

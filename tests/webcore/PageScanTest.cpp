@@ -1,5 +1,6 @@
 #include "webcore/PageScan.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -148,24 +149,70 @@ TEST(PageScan, TitleNeedsTheHeadAndAPlainTitleTag) {
 }
 
 TEST(PageScan, MalformedPagesEndTheScanOrSkipTheAnchor) {
-    const std::string huge = "<a href=big.syx>" + std::string(MaxAnchorBytes, 'x') + "</a>";
+    const std::string huge = "<a href=big.syx>" + std::string(40 * 1024, 'x') + "</a>";
     struct Case {
         std::string page;
         std::size_t files;
     };
     for (const Case& c : {Case{"<a href=a.syx>A", 0}, Case{"<a", 0}, Case{"<a </a>", 0},
                           Case{"<a href=\"a.syx>A</a><a href=b.syx>B</a>", 1},
-                          Case{huge + "<a href=ok.syx>ok</a>", 1},
+                          Case{huge + "<a href=ok.syx>ok</a>", 2},
                           Case{std::string("<a href=n\0l.syx>N</a>", 21), 1}}) {
         const ScannedPage scanned = ScanPage(c.page, Page, {});
         EXPECT_EQ(scanned.files.size(), c.files) << c.page.substr(0, 60);
     }
 }
 
-TEST(PageScan, ListsAreCapped) {
-    std::string page;
-    for (std::size_t i = 0; i < MaxListEntries + 10; ++i) page += "<a href=x.syx>x</a>";
-    EXPECT_EQ(ScanPage(page, Page, {}).files.size(), MaxListEntries);
+// Each list holds MaxListEntries at most, in page order, and the scan says how many of
+// each kind it left out.
+TEST(PageScan, ListsAreCappedAndSayHowManyWereLeftOut) {
+    struct Case {
+        std::size_t pages, files;
+    };
+    for (const Case& c : {Case{10000, 10000}, Case{MaxListEntries, MaxListEntries + 1},
+                          Case{3, MaxListEntries * 3}}) {
+        std::string page;
+        for (std::size_t i = 0; i < std::max(c.pages, c.files); ++i) {
+            if (i < c.pages) page += "<a href=p" + std::to_string(i) + ".htm>P</a>";
+            if (i < c.files) page += "<a href=f" + std::to_string(i) + ".syx>F</a>";
+        }
+        const ScannedPage scanned = ScanPage(page, Page, {});
+        const std::size_t shownPages = std::min(c.pages, MaxListEntries);
+        const std::size_t shownFiles = std::min(c.files, MaxListEntries);
+        ASSERT_EQ(scanned.links.size(), shownPages) << c.pages;
+        ASSERT_EQ(scanned.files.size(), shownFiles) << c.files;
+        EXPECT_EQ(scanned.linksLeftOut, c.pages - shownPages);
+        EXPECT_EQ(scanned.filesLeftOut, c.files - shownFiles);
+        EXPECT_EQ(scanned.files.back().url,
+                  "http://host.example/dir/f" + std::to_string(shownFiles - 1) + ".syx");
+    }
+    EXPECT_EQ(ScanPage("<a href=a.syx>a</a>", Page, {}).filesLeftOut, 0u);
+
+    ScannedPage cut;
+    EXPECT_EQ(LeftOutText(cut), "");
+    cut.linksLeftOut = 5000;
+    cut.filesLeftOut = 1;
+    EXPECT_EQ(LeftOutText(cut), "The lists show the first 5,000 links of each kind: 5,000 page "
+                                "links and 1 file link were left out");
+    cut.linksLeftOut = 0;
+    EXPECT_EQ(LeftOutText(cut),
+              "The lists show the first 5,000 links of each kind: 1 file link was left out");
+}
+
+// A link is judged by its address: one whose text is a 40 KB inline picture is listed,
+// named by its text's words or, with none, by its address.
+TEST(PageScan, ALinkWithALargeInlinePictureIsListed) {
+    const std::string picture =
+        "<img src=\"data:image/png;base64," + std::string(40 * 1024, 'Q') + "\">";
+    const ScannedPage scanned =
+        ScanPage("<a href=\"sets/big.syx\">" + picture + "</a><a href=next.htm>" + picture +
+                     " Next</a><a href=after.zip>After</a>",
+                 Page, {});
+    ASSERT_EQ(scanned.files.size(), 2u);
+    EXPECT_EQ(scanned.files[0], (ScannedLink{"big.syx", "http://host.example/dir/sets/big.syx"}));
+    EXPECT_EQ(scanned.files[1].name, "After");
+    ASSERT_EQ(scanned.links.size(), 1u);
+    EXPECT_EQ(scanned.links[0], (ScannedLink{"Next", "http://host.example/dir/next.htm"}));
 }
 
 TEST(PageScan, CleanText) {

@@ -110,6 +110,26 @@ TEST(WebAddress, DownloadNamesAreDisplayOnly) {
     EXPECT_LE(DownloadName("http://h/" + std::string(600, 'n') + ".syx").size(), 255u);
 }
 
+// A list shows what a name holds: characters that reorder or hide text are shown by
+// their code, so a name can't pass for another.
+TEST(WebAddress, ShownNamesShowHiddenCharacters) {
+    struct Case {
+        const char* bytes;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{"\xE2\x80\xAEtxt.exe", "[U+202E]txt.exe"},
+          Case{"a\xE2\x81\xA6"
+               "b\xE2\x81\xA9"
+               "c",
+               "a[U+2066]b[U+2069]c"},
+          Case{"x\xE2\x80\x8Fy\xE2\x80\x8B\xEF\xBB\xBFz", "x[U+200F]y[U+200B][U+FEFF]z"},
+          Case{"tab\there\x81", "tab[U+0009]here[U+0081]"},
+          Case{"\xD0\x93\xD0\xB8\xD1\x82 \xE6\x97\xA5 \xF0\x9F\x8E\xB8",
+               "\xD0\x93\xD0\xB8\xD1\x82 \xE6\x97\xA5 \xF0\x9F\x8E\xB8"}})
+        EXPECT_EQ(ShownName(c.bytes), c.shown) << c.bytes;
+}
+
 TEST(WebAddress, DisplayTextKeepsUtf8AndReadsOtherBytesAsWindows1252) {
     EXPECT_EQ(DisplayText("caf\xC3\xA9"), "caf\xC3\xA9");
     EXPECT_EQ(DisplayText("caf\xE9"), "caf\xC3\xA9");

@@ -1,6 +1,8 @@
 #include "webcore/WebLinksFile.h"
 #include "webcore/PageScan.h"
+#include "webcore/WebAddress.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -135,7 +137,7 @@ TEST_F(WebLinksFileTest, TheCountAndTheSizeReadAreCapped) {
 }
 
 // An add that would take the list past either cap would be read back as damage at the
-// next start, so it is refused while the list still reads back whole.
+// next launch, so it is refused while the list still reads back whole.
 TEST_F(WebLinksFileTest, OneMoreFavouriteFitsOnlyWhileTheListStillReadsBackWhole) {
     const cWebFav small{"n", "u", 0};
     const std::string longName(MaxWebLinksFileBytes / 2, 'n');
@@ -160,29 +162,107 @@ TEST_F(WebLinksFileTest, OneMoreFavouriteFitsOnlyWhileTheListStillReadsBackWhole
     }
 }
 
-TEST_F(WebLinksFileTest, AFileNotReadWholeIsKeptAsideBeforeTheNextSave) {
+TEST_F(WebLinksFileTest, AFileNotReadWholeIsBackedUpBeforeTheNextSave) {
     const std::string path = (folder / "weblinks.dat").string();
     std::ofstream(path, std::ios::binary) << "damaged";
-    std::ofstream(path + ".old") << "kept by an earlier run";
+    std::ofstream(path + ".old") << "a backup of an earlier run";
     std::string why;
-    WebLinksKeepPath = KeepPathFor(path, why);
-    EXPECT_EQ(WebLinksKeepPath, path + ".old2") << "a name not taken yet";
+    WebLinksBackupPath = BackupPathFor(path, why);
+    EXPECT_EQ(WebLinksBackupPath, path + ".old2") << "a name not taken yet";
     EXPECT_EQ(why, "");
     WebFavourites = {{"New", "http://new.example/", 0}};
     std::string error;
     ASSERT_TRUE(SaveWebLinks(path, error)) << error;
-    std::ifstream kept(path + ".old2");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "damaged");
+    std::ifstream backup(path + ".old2");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), {}), "damaged");
     WebFavourites.clear();
     EXPECT_TRUE(LoadWebLinks(path));
     EXPECT_EQ(WebFavourites.size(), 1u);
-    EXPECT_TRUE(WebLinksKeepPath.empty()) << "kept once";
+    EXPECT_TRUE(WebLinksBackupPath.empty()) << "backed up once";
 
-    // A keeping place taken meanwhile refuses the save: the old file stays as it was.
-    WebLinksKeepPath = path + ".old";
+    // A backup name taken meanwhile refuses the save: the old file stays as it was.
+    WebLinksBackupPath = path + ".old";
     EXPECT_FALSE(SaveWebLinks(path, error));
     EXPECT_NE(error.find(path + ".old"), std::string::npos) << error;
-    WebLinksKeepPath.clear();
+    WebLinksBackupPath.clear();
+}
+
+// Addresses leave the file as they came into it whatever their characters: the file's
+// code page holds none outside Windows-1252, so they travel percent-encoded as UTF-8. A
+// name that the code page can't hold is named, never stored as another.
+TEST_F(WebLinksFileTest, AddressesInAnyScriptComeBackAndUnstorableNamesAreNamed) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string url;
+        std::string unstorable; // the name's characters outside Windows-1252
+    };
+    const std::vector<Case> cases{
+        {"Cyrillic", "\xD0\x93\xD0\xB8\xD1\x82\xD0\xB0\xD1\x80\xD0\xB0",
+         "http://127.0.0.1:20080/\xD0\xB5/.htm", "\xD0\x93\xD0\xB8\xD1\x82\xD0\xB0\xD1\x80"},
+        {"CJK", "Caf\xC3\xA9 \xE6\x97\xA5",
+         "http://example.jp/\xE6\x97\xA5\xE6\x9C\xAC/?q=\xE8\xAA\x9E", "\xE6\x97\xA5"},
+        {"emoji", "Sets \xF0\x9F\x8E\xB8",
+         "https://a.example/\xF0\x9F\x8E\xB8.htm#\xF0\x9F\x8E\xB8", "\xF0\x9F\x8E\xB8"},
+        {"Windows-1252 only", "Caf\xC3\xA9 \xE2\x82\xAC", "http://caf\xC3\xA9.example/\xE2\x82\xAC",
+         ""},
+        {"an address written encoded", "Plain", "http://a.example/%D0%B5%2F%41.htm", ""},
+    };
+    const std::string path = (folder / "weblinks.dat").string();
+    for (const Case& c : cases) {
+        EXPECT_EQ(UnstorableNameCharacters(c.name), c.unstorable) << c.what;
+        WebFavourites = {{"n", c.url, 3}};
+        std::string error;
+        ASSERT_TRUE(SaveWebLinks(path, error)) << error;
+        const std::vector<uint8_t> bytes = EncodeWebLinks(WebFavourites);
+        EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b < 0x80; }))
+            << c.what << ": the address is stored in ASCII";
+        WebFavourites.clear();
+        ASSERT_TRUE(LoadWebLinks(path)) << c.what;
+        ASSERT_EQ(WebFavourites.size(), 1u) << c.what;
+        // An address written encoded may come back decoded: the same address on the wire.
+        if (std::string(c.what) == "an address written encoded")
+            EXPECT_EQ(EncodeForTransfer(WebFavourites[0].URL), EncodeForTransfer(c.url));
+        else
+            EXPECT_EQ(WebFavourites[0].URL, c.url) << c.what;
+    }
+    // A file of an earlier run, its address in Windows-1252 bytes, still reads.
+    EXPECT_EQ(DecodeWebLinks(Record("n", "http://a/caf\xE9", 0)).favourites.at(0).URL,
+              "http://a/caf\xC3\xA9");
+    // Direction marks and controls stay encoded, so the address box shows them.
+    EXPECT_EQ(DecodeWebLinks(Record("n", "http://a/%E2%80%AEx%C2%85", 0)).favourites.at(0).URL,
+              "http://a/%E2%80%AEx%C2%85");
+}
+
+// What the user is told at start and at Add: the reason a save of the file would fail.
+TEST_F(WebLinksFileTest, AFileThatCantBeWrittenIsToldWithTheReason) {
+    const std::string path = (folder / "weblinks.dat").string();
+    EXPECT_EQ(WhyWebLinksCantBeSaved(path), "") << "no file yet, in a folder that takes one";
+    std::ofstream(path) << "";
+    EXPECT_EQ(WhyWebLinksCantBeSaved(path), "");
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    EXPECT_EQ(WhyWebLinksCantBeSaved(path), "Is a directory");
+    std::filesystem::remove(path);
+    EXPECT_EQ(WhyWebLinksCantBeSaved((folder / "none" / "weblinks.dat").string()),
+              "No such file or directory");
+    if (!rw::test::CanSwitchUsers())
+        GTEST_SKIP() << "a read-only file needs a user who is not root";
+    std::ofstream(path) << "";
+    ::chmod(folder.c_str(), 0777);
+    ::chown(path.c_str(), rw::test::SaverUid, rw::test::SaverGid);
+    ::chmod(path.c_str(), 0444);
+    std::string readOnly, folderOfAnother;
+    rw::test::AsSaver([&] {
+        readOnly = WhyWebLinksCantBeSaved(path);
+        folderOfAnother = WhyWebLinksCantBeSaved((folder / "other.dat").string());
+    });
+    EXPECT_EQ(readOnly, "Permission denied");
+    EXPECT_EQ(folderOfAnother, "") << "a folder open to everyone takes a new file";
+    ::chmod(folder.c_str(), 0755);
+    rw::test::AsSaver(
+        [&] { folderOfAnother = WhyWebLinksCantBeSaved((folder / "other.dat").string()); });
+    EXPECT_EQ(folderOfAnother, "Permission denied");
 }
 
 TEST_F(WebLinksFileTest, AFailedSaveIsReported) {
@@ -206,8 +286,8 @@ TEST_F(WebLinksFileTest, ASaveKeepsTheFileItsOwnerAndItsLinks) {
 
 } // namespace
 
-TEST_F(WebLinksFileTest, NoKeepingNameForAPathTooLongEndsTheSearchWithTheReason) {
-    // The keeping names of a path 4,092 to 4,095 characters long are all past what the
+TEST_F(WebLinksFileTest, NoBackupNameForAPathTooLongEndsTheSearchWithTheReason) {
+    // The backup names of a path 4,092 to 4,095 characters long are all past what the
     // system takes; each look-up fails the same way. The search runs in a child process
     // that a search without end can't hold up.
     for (std::size_t length = 4092; length <= 4095; ++length) {
@@ -216,13 +296,14 @@ TEST_F(WebLinksFileTest, NoKeepingNameForAPathTooLongEndsTheSearchWithTheReason)
         if (child == 0) {
             ::alarm(5);
             std::string why;
-            const std::string keep = KeepPathFor(path, why);
-            WebLinksKeepPath = keep;
+            const std::string backup = BackupPathFor(path, why);
+            WebLinksBackupPath = backup;
             std::string error;
             const bool refused =
                 !SaveWebLinks(path, error) && error.find("File name too long") != std::string::npos;
-            const bool told = UnreadWebLinksText(path, 0, keep, why).find("(File name too long)") !=
-                              std::string::npos;
+            const bool told =
+                UnreadWebLinksText(path, 0, backup, why).find("(File name too long)") !=
+                std::string::npos;
             ::_exit(why == "File name too long" && refused && told ? 0 : 1);
         }
         int status = 0;

@@ -303,4 +303,42 @@ TEST_F(UnzipTest, AnArchiveReplacedSinceItWasListedOpensNothing) {
     EXPECT_EQ(zip.UnzipToMemory(2).Result, UnzipResult::Unavailable);
 }
 
+// What tells a change is the archive's identity, size and time and each entry's CRC: an
+// entry rewritten in place with data of the same size is no longer the one listed.
+TEST_F(UnzipTest, AnArchiveRewrittenSinceItWasListedIsKnownToHaveChanged) {
+    const std::vector<uint8_t> listed =
+        MakeZip({{"a.syx", "one", 0, "", true}, {"b.syx", "two", 0, "", true}});
+    const std::vector<uint8_t> swapped =
+        MakeZip({{"a.syx", "ONE", 0, "", true}, {"b.syx", "two", 0, "", true}});
+    ASSERT_EQ(listed.size(), swapped.size());
+    List(listed);
+    std::string why;
+    EXPECT_TRUE(zip.StillAsListed(why)) << why;
+    WriteBytes(zip.ZipFile(), swapped);
+    EXPECT_EQ(zip.UnzipToMemory(1).Result, UnzipResult::Changed)
+        << "same name and size, another CRC";
+    EXPECT_EQ(zip.UnzipToMemory(2).Result, UnzipResult::Extracted) << "the entry that stayed";
+    EXPECT_FALSE(zip.StillAsListed(why));
+    EXPECT_FALSE(why.empty());
+
+    // The same bytes under a new identity (replaced by a rename) are another file.
+    WriteBytes(zip.ZipFile(), listed);
+    zip.SetZipFile(zip.ZipFile());
+    ASSERT_TRUE(zip.Directory(why)) << why;
+    EXPECT_TRUE(zip.StillAsListed(why)) << why;
+    const std::string other = zip.ZipFile() + ".new";
+    WriteBytes(other, listed);
+    std::filesystem::rename(other, zip.ZipFile());
+    EXPECT_FALSE(zip.StillAsListed(why));
+
+    // Moved to a copy of the same bytes, the list holds for the copy.
+    const std::string copy = other + ".copy";
+    WriteBytes(copy, listed);
+    zip.Moved(copy);
+    EXPECT_TRUE(zip.StillAsListed(why)) << why;
+    std::filesystem::remove(copy);
+    EXPECT_FALSE(zip.StillAsListed(why));
+    EXPECT_NE(why.find("No such file"), std::string::npos) << why;
+}
+
 } // namespace

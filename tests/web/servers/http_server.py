@@ -57,6 +57,50 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.reply(200, b"\0" * 300000)
         if path == "/big-unannounced.syx":
             return self.reply(200, b"\0" * 300000, length=False)
+        if path in ("/excess.htm", "/excess-later.htm"):
+            # A reply longer than the length it announces: what follows would be read
+            # as the start of the next reply on the connection.
+            body = b"<a href=x.syx>x</a>"
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            if path == "/excess.htm":
+                self.wfile.write(body + b"GARBAGE AFTER THE BODY\r\n")
+            else:
+                self.wfile.write(body)
+                self.wfile.flush()
+                time.sleep(0.3)
+                self.wfile.write(b"GARBAGE LATER\r\n")
+                self.wfile.flush()
+                # Tells the test that the rest has been sent (?mark=<file>).
+                query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query)
+                for mark in query.get("mark", []):
+                    open(mark, "w").close()
+            return
+        if path == "/many.htm":
+            # A file link whose text is a 40 KB inline picture, one named with a
+            # direction override, then 10,000 page links and 10,000 file links.
+            picture = '<img src="data:image/png;base64,' + "Q" * 40960 + '">'
+            page = ['<html><head><title>Many</title></head><body>',
+                    '<a href="big.syx">' + picture + '</a>',
+                    '<a href="rlo.syx">\u202Eexe.syx</a>']
+            for i in range(10000):
+                page.append('<a href="p%d.htm">Page %d</a><a href="f%d.syx">File %d</a>'
+                            % (i, i, i, i))
+            return self.reply(200, "".join(page).encode())
+        if path == "/trickle.htm":
+            # One byte a second of the 20 it announces.
+            self.send_response(200)
+            self.send_header("Content-Length", "20")
+            self.end_headers()
+            try:
+                for _ in range(20):
+                    self.wfile.write(b"x")
+                    self.wfile.flush()
+                    time.sleep(1)
+            except OSError:
+                pass
+            return
         if path == "/slow.syx":
             self.send_response(200)
             self.send_header("Content-Length", "100000")
@@ -76,9 +120,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return self.reply(404, b"<html>Not here</html>")
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A client that drops a connection it will not use again is no fault.
+        if isinstance(sys.exc_info()[1], ConnectionError):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     Handler.root = sys.argv[1]
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server = Server(("127.0.0.1", 0), Handler)
     parent_watch.exit_with_parent()
     print(server.server_address[1], flush=True)
     server.serve_forever()

@@ -1,0 +1,44 @@
+#pragma once
+// Where the temporary copies of archives live, so that the copies of a program that
+// was killed are removed at the next start. Each running program has a folder of its
+// own below "rigwright-<uid>" in the temporary folder, marked as in use by a lock the
+// program holds until it ends (the kernel drops it when the program dies); a folder
+// whose lock can be taken is left over and is removed with its files.
+
+#include <string>
+
+#include <QString>
+
+namespace rw {
+
+class TemporaryArchiveFolders {
+  public:
+    // The folders below base, which is made private to the user.
+    explicit TemporaryArchiveFolders(std::string base);
+    ~TemporaryArchiveFolders();
+    TemporaryArchiveFolders(const TemporaryArchiveFolders&) = delete;
+    TemporaryArchiveFolders& operator=(const TemporaryArchiveFolders&) = delete;
+
+    // This program's folder, made and locked on the first call; empty when it can't
+    // be made safely (a base that is not a folder of the user's own).
+    const std::string& RunFolder();
+    // Removes the folders of programs no longer running, with their regular files; a
+    // folder that is not the user's own is never touched. Gives the files removed.
+    int RemoveLeftovers() const;
+
+  private:
+    std::string base_;
+    std::string run_;
+    bool made_ = false;
+    int lock_ = -1;
+};
+
+// The template for a new temporary copy ("<folder>/GT3XXXXXX") in this program's
+// folder below the system's temporary folder, or in that folder itself when it can't
+// be made.
+QString TemporaryArchiveTemplate();
+
+// The start-up clean-up of what killed programs left in the system's temporary folder.
+int RemoveLeftoverTemporaryArchives();
+
+} // namespace rw
