@@ -47,8 +47,6 @@ class PlugInHost : public QObject {
     void LoadPlugIns(const QString& folder,
                      std::chrono::milliseconds checkLimit = StartupCheck::DefaultLimit);
     const std::vector<PlugInFile>& PlugInNames() const { return names_; }
-    // Every file of the folder that got no item, with the reason.
-    const std::vector<PassedOverEntry>& PassedOver() const { return passed_; }
 
     // Tools > About PlugIns: the text, and the box that shows it. With plug-ins passed
     // over for a stop or a hang, the box asks whether to look at them again.
@@ -84,6 +82,8 @@ class PlugInHost : public QObject {
     MidiTransport& midi_;
     PlugInSysData sysData_{};
     std::vector<PlugInFile> names_;
+    // Every file passed over for a fault, with the reason; a plug-in that answers it
+    // is not compatible is not one.
     std::vector<PassedOverEntry> passed_;
     std::unique_ptr<PassedOverList> list_;
     QStringList sharedCaptions_; // paths of the plug-ins whose menu text another has too
