@@ -34,6 +34,16 @@
 namespace rw {
 namespace {
 
+// A GT-6 stand-in on the JACK server and a transport on real JACK ports.
+struct JackRig {
+    explicit JackRig(MDI& host) : midi(clock, in, out, host) {}
+    JackUnit unit{FormatGT6, "unit"};
+    MidiQtScheduler clock;
+    MidiRtIn in{MidiApi::Jack};
+    MidiRtOut out{MidiApi::Jack};
+    MidiTransport midi;
+};
+
 class JackTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -77,11 +87,10 @@ class JackTest : public ::testing::Test {
 };
 
 TEST_F(JackTest, APlugInRunReachesTheUnitAndTheUnitsPedalReachesThePlugIn) {
-    JackUnit unit(FormatGT6, "unit");
-    MidiQtScheduler clock;
-    MidiRtIn in(MidiApi::Jack);
-    MidiRtOut out(MidiApi::Jack);
-    MidiTransport midi(clock, in, out, *mdi);
+    JackRig rig(*mdi);
+    JackUnit& unit = rig.unit;
+    MidiRtIn& in = rig.in;
+    MidiTransport& midi = rig.midi;
     QObject::connect(&in, &MidiRtIn::Message, [&] { midi.ProcessMidiInput(); });
     auto& st = midi.Settings();
     st.MidiOutPortID = NoMidiPort; // the first port that leads to a device: the unit's
@@ -134,11 +143,9 @@ TEST_F(JackTest, APlugInRunReachesTheUnitAndTheUnitsPedalReachesThePlugIn) {
 }
 
 TEST_F(JackTest, WhatTheUnitCantTakeIsRefusedAndTheNextClickStillReachesIt) {
-    JackUnit unit(FormatGT6, "unit");
-    MidiQtScheduler clock;
-    MidiRtIn in(MidiApi::Jack);
-    MidiRtOut out(MidiApi::Jack);
-    MidiTransport midi(clock, in, out, *mdi);
+    JackRig rig(*mdi);
+    JackUnit& unit = rig.unit;
+    MidiTransport& midi = rig.midi;
     midi.Settings().MidiOutPortID = NoMidiPort; // the first port that leads to a device
     midi.CheckMidiSettings();
     ASSERT_EQ(midi.Settings().MidiOutPortName, unit.InputName());
