@@ -1,19 +1,12 @@
 // The queue of data-set messages and its pump, and the live sender's single slot.
 
 #include "midi/MidiTransport.h"
+#include "midi/Sendable.h"
 #include "midi/WireTime.h"
-#include "patchdata/Models.h"
 
 #include <algorithm>
 
 namespace rw {
-namespace {
-
-bool Sendable(uint32_t address, int model) {
-    return IsKnownModel(model) && (address >> 24) < 0x80;
-}
-
-} // namespace
 
 void MidiTransport::QueueDT1(uint32_t address, std::span<const uint8_t> data, int first, int last,
                              int model) {
@@ -23,12 +16,12 @@ void MidiTransport::QueueDT1(uint32_t address, std::span<const uint8_t> data, in
 void MidiTransport::Enqueue(uint32_t address, std::span<const uint8_t> data, int first, int last,
                             int model, uint64_t editPatch) {
     if (settings_.MidiOutPortID == NoMidiPort) return;
-    // An unknown model or an a1 of 80h or more would make a malformed message.
-    if (!Sendable(address, model) || first < 0 || last >= static_cast<int>(data.size())) return;
-    endOutTimer_->Stop();
-    if (!out_.IsOpen() && !OpenOutputPort(false)) return;
+    if (first < 0 || last >= static_cast<int>(data.size())) return;
     const auto carried =
         last < first ? std::span<const uint8_t>() : data.subspan(first, last - first + 1);
+    if (!Sendable(address, model, carried.size())) return;
+    endOutTimer_->Stop();
+    if (!out_.IsOpen() && !OpenOutputPort(false)) return;
     Bytes m = BuildDataSetMessage(settings_.DeviceID, model, address, carried);
     if (m.empty()) return;
     queue_.push_back({std::move(m), queuedTotal_++, editPatch});
@@ -103,7 +96,7 @@ bool MidiTransport::Transmit(const Bytes& message, int64_t dueUs, int64_t paceUs
 }
 
 void MidiTransport::SendLive(uint32_t address, int16_t value, int16_t model) {
-    if (settings_.MidiOutPortID == NoMidiPort || !Sendable(address, model)) return;
+    if (settings_.MidiOutPortID == NoMidiPort || !Sendable(address, model, 2)) return;
     const bool sameSlot = address == liveAddr_ && model == liveMode_;
     // The value the slot holds, sent or about to be: offered again it changes nothing.
     if (sameSlot && value == liveValue_) return;

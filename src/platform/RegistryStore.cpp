@@ -1,7 +1,18 @@
 #include "platform/RegistryStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStringDecoder>
 #include <QVariant>
 
 #include "patchdata/Cp1252.h"
@@ -37,15 +48,67 @@ std::vector<uint8_t> ToVector(const QByteArray& b) {
                                 reinterpret_cast<const uint8_t*>(b.constData()) + b.size());
 }
 
+// A text value as stored: REG_BINARY bytes (the final 0 dropped) or a text.
+struct Stored {
+    bool binary = false;
+    QByteArray bytes;
+    QString text;
+};
+
+// None when the value is missing, an empty byte array, or of a kind no text holds.
+std::optional<Stored> ReadStored(RegistryStore& store, std::string_view subKey,
+                                 std::string_view valueName) {
+    const QVariant v = store.Settings().value(KeyPath(subKey, valueName));
+    if (!v.isValid()) return std::nullopt;
+    if (v.typeId() == QMetaType::QByteArray) {
+        const QByteArray raw = v.toByteArray();
+        if (raw.isEmpty()) return std::nullopt;
+        return Stored{true, WithoutFinalNul(raw), {}};
+    }
+    if (!v.canConvert<QString>()) return std::nullopt;
+    return Stored{false, {}, v.toString()};
+}
+
 bool Commit(QSettings& s) {
     s.sync();
     return s.status() == QSettings::NoError;
 }
 
+// Text the store writes back as it was read: UTF-8 with no control characters but tabs
+// and line ends.
+bool ReadsAsWritten(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (utf8.hasError()) return false;
+    return std::ranges::none_of(bytes, [](char c) {
+        const auto b = uint8_t(c);
+        return (b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F;
+    });
+}
+
+// bytes in a new private file beside path under the first free name of path.damaged,
+// path.damaged2, ...; that name, or empty when none could be made whole.
+QString CopyAside(const QString& path, const QByteArray& bytes) {
+    for (int n = 1; n < 1000; ++n) {
+        const QString name = path + ".damaged" + (n == 1 ? QString() : QString::number(n));
+        const int fd = open(QFile::encodeName(name).constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return {};
+        const bool whole =
+            write(fd, bytes.constData(), std::size_t(bytes.size())) == bytes.size() &&
+            fsync(fd) == 0;
+        if (close(fd) == 0 && whole) return name;
+        unlink(QFile::encodeName(name).constData());
+        return {};
+    }
+    return {};
+}
+
 bool Store(RegistryStore& store, std::string_view subKey, std::string_view valueName,
            const QVariant& v) {
     QSettings& s = store.Settings();
-    if (!s.isWritable() || !KeyExists(s, subKey)) return false;
+    if (!store.ReadyToWrite() || !KeyExists(s, subKey)) return false;
     s.setValue(KeyPath(subKey, valueName), v);
     return Commit(s);
 }
@@ -54,10 +117,35 @@ bool Store(RegistryStore& store, std::string_view subKey, std::string_view value
 
 RegistryStore::RegistryStore()
     : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Quillmoor",
-                                            "Rigwright")) {}
+                                            "Rigwright")) {
+    LookAtFile();
+}
 
 RegistryStore::RegistryStore(const QString& iniFile)
-    : settings_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}
+    : settings_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {
+    LookAtFile();
+}
+
+void RegistryStore::LookAtFile() {
+    QFile file(FileName());
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = file.readAll();
+    if (settings_->status() == QSettings::FormatError || !ReadsAsWritten(bytes)) damaged_ = bytes;
+}
+
+bool RegistryStore::ReadyToWrite() {
+    const QString path = FileName();
+    struct stat st {};
+    // Root may write any file: a file its owner may not write is read-only all the same.
+    if (!settings_->isWritable() ||
+        (stat(QFile::encodeName(path).constData(), &st) == 0 && !(st.st_mode & S_IWUSR)))
+        return false;
+    if (damaged_.isEmpty()) return true;
+    damagedCopy_ = CopyAside(path, damaged_);
+    if (damagedCopy_.isEmpty()) return false;
+    damaged_.clear();
+    return true;
+}
 
 RegistryStore::~RegistryStore() = default;
 
@@ -81,34 +169,21 @@ bool GetRegistryValue(RegistryStore& store, std::string_view subKey, std::string
 bool GetRegistryValue(RegistryStore& store, std::string_view subKey, std::string_view valueName,
                       std::string& value) {
     value.clear();
-    const QVariant v = store.Settings().value(KeyPath(subKey, valueName));
-    if (!v.isValid()) return false;
-    if (v.typeId() == QMetaType::QByteArray) {
-        const QByteArray raw = v.toByteArray();
-        if (raw.isEmpty()) return false;
-        const QByteArray bytes = WithoutFinalNul(raw);
-        value = Cp1252ToUtf8(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                       std::size_t(bytes.size())));
-        return true;
-    }
-    if (!v.canConvert<QString>()) return false;
-    value = v.toString().toStdString();
+    const std::optional<Stored> v = ReadStored(store, subKey, valueName);
+    if (!v) return false;
+    value = v->binary
+                ? Cp1252ToUtf8(std::span(reinterpret_cast<const uint8_t*>(v->bytes.constData()),
+                                         std::size_t(v->bytes.size())))
+                : v->text.toStdString();
     return true;
 }
 
 bool GetRegistryValue(RegistryStore& store, std::string_view subKey, std::string_view valueName,
                       std::vector<uint8_t>& value) {
     value.clear();
-    const QVariant v = store.Settings().value(KeyPath(subKey, valueName));
-    if (!v.isValid()) return false;
-    if (v.typeId() == QMetaType::QByteArray) {
-        const QByteArray raw = v.toByteArray();
-        if (raw.isEmpty()) return false;
-        value = ToVector(WithoutFinalNul(raw));
-        return true;
-    }
-    if (!v.canConvert<QString>()) return false;
-    value = Utf8ToCp1252(v.toString().toStdString());
+    const std::optional<Stored> v = ReadStored(store, subKey, valueName);
+    if (!v) return false;
+    value = v->binary ? ToVector(v->bytes) : Utf8ToCp1252(v->text.toStdString());
     return true;
 }
 
@@ -142,7 +217,7 @@ bool CreateRegistryKeys(RegistryStore& store, std::span<const std::string_view> 
     bool created = false;
     for (std::string_view subKey : subKeys) {
         if (KeyExists(s, subKey)) continue;
-        if (!s.isWritable()) return false;
+        if (!store.ReadyToWrite()) return false;
         s.setValue(KeyPath(subKey, ""), QString());
         created = true;
     }

@@ -5,6 +5,11 @@
 // texts as text and REG_BINARY values as byte arrays with their final 0 byte, so every
 // byte layout survives. A key exists once it holds its default value, written under
 // the name "@" as in a registry export.
+//
+// The store never loses the file it found: one it can't read as written (bytes that are
+// not UTF-8 text, control characters, lines it can't parse) is copied aside once, as it
+// was found, before the first write rewrites it, and a file without write permission
+// for its owner is never written, not even by root.
 
 #include <cstdint>
 #include <memory>
@@ -32,9 +37,18 @@ class RegistryStore {
 
     QSettings& Settings() { return *settings_; }
     QString FileName() const;
+    // Whether a write may go to the file now: it is writable, and a damaged file has
+    // been copied aside first (else nothing is written).
+    bool ReadyToWrite();
+    // Where the damaged file was copied; empty while none was.
+    const QString& DamagedCopy() const { return damagedCopy_; }
 
   private:
+    void LookAtFile();
+
     std::unique_ptr<QSettings> settings_;
+    QByteArray damaged_; // the file as found, while it waits to be copied aside
+    QString damagedCopy_;
 };
 
 // Each reader returns False (and leaves 0, "" or no bytes in value) when the key or the

@@ -11,6 +11,15 @@
 
 namespace rw {
 
+// Runs f, one step of a run or a question: whatever the plug-in throws ends only that
+// step.
+template <class F> void Step(F f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
 // The readable property name; nothing when the object has none.
 std::optional<QVariant> ReadMember(const QObject& object, const char* name);
 

@@ -36,6 +36,16 @@
 //
 // The two objects handed over are reached with qobject_cast to the interfaces below.
 // What the callback object gave back through by-reference arguments it now returns.
+// Both belong to the run they were handed to: they stay valid as long as the program
+// runs, but once that run has ended (after Quit returns) they refuse every call, so a
+// plug-in that keeps them for a timer or a window of its own gets the "none" answer of
+// each call: 255 for a byte, 0, false, an empty text, array or value, and a write that
+// does nothing and returns false.
+//
+// The unit takes only 7-bit values: a write or a send with an address byte, a value or
+// a data byte above 7Fh is refused whole (it returns false, and nothing of it reaches
+// the set, its file or the unit), and so is a message of more data bytes than
+// MaxPlugInMessage, the most every MIDI output of the program carries in one piece.
 
 #include <QByteArray>
 #include <QObject>
@@ -46,6 +56,9 @@
 #define RIGWRIGHT_PLUGIN_FACTORY_IID "org.rigwright.PlugInFactory/1"
 
 namespace rw {
+
+// The most data bytes one MIDISendEx carries.
+constexpr int MaxPlugInMessage = 2036;
 
 class IPlugInFactory {
   public:
@@ -61,15 +74,16 @@ class IPlugInOwner {
     virtual ~IPlugInOwner() = default;
     // Byte i of the selected patch (j = -1), or byte j of its message block i.
     virtual int Data(int i, int j = -1) const = 0;
-    // Writes b there; a changed byte marks the patch modified and the set unsaved.
-    virtual void SetData(int i, int j, int b) = 0;
+    // Writes b (0 to 7Fh) there; a changed byte marks the patch modified and the set
+    // unsaved. False, and nothing written, for any other b or where Data gives 255.
+    virtual bool SetData(int i, int j, int b) = 0;
     virtual bool SaveStatus() const = 0;
     virtual void SetSaveStatus(bool shown) = 0;
     // The set's model: 3, 5 or 6.
     virtual int PatchFormat() const = 0;
-    // The set's system data bytes.
+    // The set's system data bytes; the write takes 0 to 7Fh as SetData does.
     virtual int SysData(int i) const = 0;
-    virtual void SetSysData(int i, int b) = 0;
+    virtual bool SetSysData(int i, int b) = 0;
     // File information i: a date (double) at 0 and 2, a text at 1, 3 and 4.
     virtual QVariant SysInfo(int i) const = 0;
     // Sends the selected patch to the unit's edit buffer again.
@@ -119,11 +133,15 @@ class IPlugInInterface {
     // given negated; without format, code is the code.
     virtual Text ValueText(int value, const QVariant& format = {}, const QVariant& model = {},
                            int code = 0) const = 0;
-    // One value at addr through the live sender: data >= 0 is one byte; data with bit
-    // 15 set carries a 14-bit value v as v - 0x8000 and goes out as two 7-bit bytes.
-    virtual void MIDISend(quint32 addr, qint16 data, int model) = 0;
-    // All bytes of data as one queued data-set message at addr; none sends nothing.
-    virtual void MIDISendEx(quint32 addr, const QByteArray& data, int model) = 0;
+    // One value at addr through the live sender: data >= 0 is one byte (0 to 7Fh); data
+    // with bit 15 set carries a 14-bit value v (0 to 3FFFh) as v - 0x8000 and goes out
+    // as two 7-bit bytes. False, and nothing sent, for any other value, an address byte
+    // above 7Fh or an unknown model.
+    virtual bool MIDISend(quint32 addr, qint16 data, int model) = 0;
+    // All bytes of data (1 to MaxPlugInMessage of them, each 0 to 7Fh) as one queued
+    // data-set message at addr. False, and nothing sent, for an empty or longer array, a
+    // byte above 7Fh, an address byte above 7Fh or an unknown model.
+    virtual bool MIDISendEx(quint32 addr, const QByteArray& data, int model) = 0;
     // on: keep the MIDI output open; returns whether it is open. Off: let it close.
     virtual bool SetGTUpdate(bool on, int model) = 0;
     virtual bool GTUpdate() const = 0;
@@ -133,10 +151,10 @@ class IPlugInInterface {
     // itself when nothing was done.
     virtual bool SetGTEdit(bool on, const QByteArray& patchData, int model) = 0;
     virtual bool GTEdit() const = 0;
-    // A scratch area of 3420 bytes kept while the program runs: 255 and ignored
-    // outside 0 to 3419.
+    // A scratch area of 3420 bytes that lasts while the program runs: reads give 255
+    // outside 0 to 3419; a write there, or of b outside 0 to 255, is refused (false).
     virtual int SysData(int i) const = 0;
-    virtual void SetSysData(int i, int b) = 0;
+    virtual bool SetSysData(int i, int b) = 0;
 };
 
 } // namespace rw

@@ -20,36 +20,8 @@ namespace rw {
 
 namespace {
 
-constexpr int AboutHelpTopic = 2000;
 constexpr int SelectPatchHelpTopic = 2013;
 constexpr uint8_t NoPatchSelected = 255;
-
-// One step of a run or a question: whatever the plug-in throws ends only that step.
-template <class F> void Step(F f) {
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
-// A text member, or fallback when it can't be read.
-QString ReadText(const QObject& plugIn, const char* name, const QString& fallback) {
-    QString text = fallback;
-    Step([&] {
-        if (const std::optional<QVariant> value = ReadMember(plugIn, name))
-            text = value->toString();
-    });
-    return text;
-}
-
-// A fresh object of the plug-in when it is compatible, else none.
-std::unique_ptr<QObject> CreateCompatible(const PlugInFile& file) {
-    std::unique_ptr<QObject> plugIn = CreatePlugIn(file.path);
-    if (!plugIn) return nullptr;
-    const std::optional<int32_t> compatibility = ReadCompatibility(*plugIn);
-    if (!compatibility || !IsCompatible(*compatibility)) return nullptr;
-    return plugIn;
-}
 
 } // namespace
 
@@ -58,7 +30,7 @@ QPointF PlugInCentre(const QRect& twips) {
 }
 
 PlugInHost::PlugInHost(MDI& mainWindow, MidiTransport& midi, QObject* parent)
-    : QObject(parent), mainWindow_(mainWindow), interface_(mainWindow, midi), pedals_(*this) {
+    : QObject(parent), mainWindow_(mainWindow), midi_(midi), pedals_(*this) {
     PlugIns().pedals = [this] { return PedalTarget(); };
     PlugIns().running = [this] { return running_ != nullptr; };
     connect(mainWindow.Menus().mnuToolsAbout, &QAction::triggered, this,
@@ -70,45 +42,6 @@ PlugInHost::~PlugInHost() {
     PlugIns().running = nullptr;
 }
 
-void PlugInHost::LoadPlugIns(const QString& folder) {
-    names_ = FindPlugIns(folder);
-    for (const PlugInFile& file : names_) {
-        const std::unique_ptr<QObject> plugIn = CreateCompatible(file);
-        if (plugIn) AddMenuItem(file, ReadText(*plugIn, "MenuEntry", file.baseName));
-    }
-}
-
-void PlugInHost::AddMenuItem(const PlugInFile& file, const QString& caption) {
-    MainMenus& menus = mainWindow_.Menus();
-    auto* item = new QAction(caption, menus.mnuTools);
-    item->setObjectName("mnuAddIn");
-    item->setData(file.path);
-    // As every plug-in item: usable only while a librarian window is the active child.
-    item->setEnabled(ActiveLibrarian(mainWindow_) != nullptr);
-    menus.mnuTools->insertAction(menus.mnuToolsSep, item);
-    const int index = int(menus.mnuAddIn.size());
-    menus.mnuAddIn.append(item);
-    menus.mnuToolsSep->setVisible(true);
-    connect(item, &QAction::triggered, this, [this, index] { mnuAddIn_Click(index); });
-}
-
-QString PlugInHost::AboutText() const {
-    QString lines;
-    for (const PlugInFile& file : names_) {
-        const std::unique_ptr<QObject> plugIn = CreateCompatible(file);
-        if (!plugIn) continue;
-        const QString version = ReadText(*plugIn, "Version", "n/a");
-        const QString about = ReadText(*plugIn, "About", file.baseName);
-        lines += "\r\n" + about + ",  version " + version;
-    }
-    if (lines.isEmpty()) return "No compatible Plug-ins detected";
-    return "The following compatible Plug-ins are installed:" + lines;
-}
-
-void PlugInHost::mnuToolsAbout_Click() {
-    ShowMessage({AboutText(), MsgIcon::Information, MsgButtons::Ok, AboutHelpTopic});
-}
-
 void PlugInHost::mnuAddIn_Click(int index) {
     const QList<QAction*>& items = mainWindow_.Menus().mnuAddIn;
     if (running_ || index < 1 || index >= items.size()) return;
@@ -117,7 +50,8 @@ void PlugInHost::mnuAddIn_Click(int index) {
     const std::optional<int32_t> compatibility = ReadCompatibility(*running_);
     if (compatibility && IsCompatible(*compatibility)) RunSteps();
     running_.reset();
-    owner_.reset();
+    if (!owners_.empty()) owners_.back()->End();
+    if (!callbacks_.empty()) callbacks_.back()->End();
     target_ = nullptr;
 }
 
@@ -128,12 +62,14 @@ void PlugInHost::RunSteps() {
         ShowMessage({"Click on a patch to select it\r\nbefore running the plug-in",
                      MsgIcon::Information, MsgButtons::Ok, SelectPatchHelpTopic});
     } else {
-        owner_ = std::make_unique<PlugInOwner>(target_);
-        QObject* owner = owner_.get();
-        QObject* callbacks = &interface_;
+        PlugInOwner& runOwner = *owners_.emplace_back(std::make_unique<PlugInOwner>(target_));
+        QObject* owner = &runOwner;
+        QObject* callbacks =
+            callbacks_.emplace_back(std::make_unique<cInterface>(mainWindow_, midi_, sysData_))
+                .get();
         const QPointF centre = PlugInCentre(PlaceInTwips(
             QRect(mainWindow_.pos(), mainWindow_.size()), TwipsPerPixelX(), TwipsPerPixelY()));
-        const QString title = target_->Caption() + " > " + owner_->OriPatchNum();
+        const QString title = target_->Caption() + " > " + runOwner.OriPatchNum();
         Step([&] { CallMember(plugIn, "Owner(QObject*)", owner); });
         Step([&] { CallMember(plugIn, "Interface(QObject*)", callbacks); });
         Step([&] { CallMember(plugIn, "Center(double,double)", centre.x(), centre.y()); });

@@ -4,6 +4,7 @@
 // librarian window's selected patch with the callback object. While a run is under
 // way the unit's pedals in pedal edit drive the plug-in.
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -11,10 +12,13 @@
 #include <QPointF>
 #include <QPointer>
 #include <QRect>
+#include <QStringList>
 
 #include "librarian/SyxForm.h"
 #include "midi/MidiHost.h"
+#include "plugins/PassedOver.h"
 #include "plugins/PlugInDiscovery.h"
+#include "plugins/StartupCheck.h"
 #include "plugins/cInterface.h"
 
 namespace rw {
@@ -36,11 +40,16 @@ class PlugInHost : public QObject {
     ~PlugInHost() override;
 
     // Once: every plug-in of folder into PlugInNames; one Tools item per compatible
-    // one, captioned with its MenuEntry, and the separator under them shown.
-    void LoadPlugIns(const QString& folder);
+    // one, captioned with its MenuEntry (and its file name where another has the same
+    // text), and the separator under them shown. The questions to each plug-in are
+    // under the start-up check (its files in the folder above folder, with checkLimit):
+    // the plug-in an earlier launch stopped or hung at is said and passed over.
+    void LoadPlugIns(const QString& folder,
+                     std::chrono::milliseconds checkLimit = StartupCheck::DefaultLimit);
     const std::vector<PlugInFile>& PlugInNames() const { return names_; }
 
-    // Tools > About PlugIns: the text, and the box that shows it.
+    // Tools > About PlugIns: the text, and the box that shows it. With plug-ins passed
+    // over for a stop or a hang, the box asks whether to look at them again.
     QString AboutText() const;
     void mnuToolsAbout_Click();
 
@@ -49,7 +58,6 @@ class PlugInHost : public QObject {
 
     QObject* RunningPlugIn() const { return running_.get(); }
     SyxForm* PlugInTarget() const { return target_; }
-    cInterface& PlugInInterface() { return interface_; }
     // The running plug-in's pedal calls; none outside a run.
     IPedalTarget* PedalTarget() { return running_ ? &pedals_ : nullptr; }
 
@@ -71,9 +79,18 @@ class PlugInHost : public QObject {
     void RunSteps();
 
     MDI& mainWindow_;
-    cInterface interface_;
+    MidiTransport& midi_;
+    PlugInSysData sysData_{};
     std::vector<PlugInFile> names_;
-    std::unique_ptr<PlugInOwner> owner_;
+    // Every file passed over for a fault, with the reason; a plug-in that answers it
+    // is not compatible is not one.
+    std::vector<PassedOverEntry> passed_;
+    std::unique_ptr<PassedOverList> list_;
+    QStringList sharedCaptions_; // paths of the plug-ins whose menu text another has too
+    // The owner and callback object of each run: a plug-in may keep them past its run,
+    // so they live as long as the host and refuse calls once their run has ended.
+    std::vector<std::unique_ptr<PlugInOwner>> owners_;
+    std::vector<std::unique_ptr<cInterface>> callbacks_;
     std::unique_ptr<QObject> running_;
     QPointer<SyxForm> target_;
     PedalCalls pedals_;

@@ -8,8 +8,10 @@ namespace {
 
 constexpr int NoByte = 255;
 
-uint8_t ToByte(int b) {
-    return static_cast<uint8_t>(b & 0xFF);
+// What a set holds and its file and the unit take: a data byte of seven bits. Any
+// other value is refused rather than cut down to another one.
+bool IsDataByte(int b) {
+    return b >= 0 && b <= 0x7F;
 }
 
 } // namespace
@@ -20,8 +22,11 @@ int PlugInOwner::Data(int i, int j) const {
     return window_ ? window_->Data(i, j) : NoByte;
 }
 
-void PlugInOwner::SetData(int i, int j, int b) {
-    if (window_) window_->Data(i, j, ToByte(b));
+bool PlugInOwner::SetData(int i, int j, int b) {
+    // A position the set has no byte at reads as 255.
+    if (!window_ || !IsDataByte(b) || window_->Data(i, j) == NoByte) return false;
+    window_->Data(i, j, uint8_t(b));
+    return true;
 }
 
 bool PlugInOwner::SaveStatus() const {
@@ -40,8 +45,10 @@ int PlugInOwner::SysData(int i) const {
     return window_ ? window_->SysData(i) : NoByte;
 }
 
-void PlugInOwner::SetSysData(int i, int b) {
-    if (window_) window_->SysData(i, ToByte(b));
+bool PlugInOwner::SetSysData(int i, int b) {
+    if (!window_ || !IsDataByte(b) || window_->SysData(i) == NoByte) return false;
+    window_->SysData(i, uint8_t(b));
+    return true;
 }
 
 QVariant PlugInOwner::SysInfo(int i) const {

@@ -40,6 +40,12 @@ std::optional<int32_t> Optional(RegistryStore& store, const char* key, const cha
     return v;
 }
 
+// A width or height no window can have (zero or below) is no size at all.
+std::optional<int32_t> Extent(RegistryStore& store, const char* name) {
+    const std::optional<int32_t> v = Optional(store, "Window", name);
+    return v && *v > 0 ? v : std::nullopt;
+}
+
 } // namespace
 
 int16_t StoredPortId(int32_t stored) {
@@ -112,8 +118,8 @@ WindowPlace ReadWindowPlace(RegistryStore& store) {
     WindowPlace place;
     place.Left = Optional(store, "Window", "Left");
     place.Top = Optional(store, "Window", "Top");
-    place.Width = Optional(store, "Window", "Width");
-    place.Height = Optional(store, "Window", "Height");
+    place.Width = Extent(store, "Width");
+    place.Height = Extent(store, "Height");
     return place;
 }
 

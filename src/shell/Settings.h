@@ -59,7 +59,8 @@ void ReadSettings(RegistryStore& store, ShellSettings& settings, MidiSettings& m
 // Only the MIDI values, as the MIDI settings check reads them again.
 void ReadMidiSettings(RegistryStore& store, MidiSettings& midi);
 
-// The main window's place in twips, each value on its own.
+// The main window's place in twips, each value on its own; a width or height of zero or
+// below is none.
 struct WindowPlace {
     std::optional<int32_t> Left, Top, Width, Height;
 };

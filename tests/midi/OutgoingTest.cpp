@@ -1,6 +1,7 @@
 // The queue, its pacing and the live sender, on the manual clock.
 
 #include "TransportFixture.h"
+#include "midi/Sendable.h"
 #include "midi/WireTime.h"
 
 #include <functional>
@@ -140,7 +141,9 @@ TEST_F(TransportTest, MalformedRequestsAreRefused) {
         int model;
     };
     for (const Case c : {Case{"model 4", 0x0B000000, 4}, Case{"model 0", 0x0B000000, 0},
-                         Case{"a1 of 80h", 0x80000000, 6}, Case{"a1 of FFh", 0xFF000000, 3}}) {
+                         Case{"a1 of 80h", 0x80000000, 6}, Case{"a1 of FFh", 0xFF000000, 3},
+                         Case{"a2 of 80h", 0x0B800000, 6}, Case{"a3 of FFh", 0x0B00FF7F, 6},
+                         Case{"a4 of 80h", 0x0B000080, 5}}) {
         SCOPED_TRACE(c.what);
         midi.QueueDT1(c.address, kZeros4, 0, 3, c.model);
         midi.SendLive(c.address, 1, static_cast<int16_t>(c.model));
@@ -150,6 +153,22 @@ TEST_F(TransportTest, MalformedRequestsAreRefused) {
     clock.AdvanceToMs(1000);
     EXPECT_TRUE(out.sent.empty());
     EXPECT_EQ(out.opens, 0);
+}
+
+TEST_F(TransportTest, AMessageLongerThanAnOutputCarriesIsRefusedAndHoldsUpNothing) {
+    const Bytes longest(MaxDataSetData, 0x01);
+    const Bytes tooLong(MaxDataSetData + 1, 0x01);
+    const Bytes huge(200000, 0x01);
+    midi.QueueDT1(0x0B000000, huge, 0, int(huge.size()) - 1, 6);
+    midi.QueueDT1(0x0B000000, tooLong, 0, int(tooLong.size()) - 1, 6);
+    EXPECT_EQ(midi.SysExQueueCount(), 0);
+    midi.QueueDT1(0x0B000000, longest, 0, int(longest.size()) - 1, 6);
+    midi.QueueDT1(0x0B000100, kZeros4, 0, 3, 6);
+    clock.AdvanceToMs(3000);
+    const auto sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].size(), MaxDataSetMessage);
+    EXPECT_EQ(sent[1], BuildDataSetMessage(midi.Settings().DeviceID, 6, 0x0B000100, kZeros4));
 }
 
 // Live calls (time, address, value) and the messages they give (time, address, value).

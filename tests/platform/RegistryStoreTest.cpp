@@ -143,3 +143,79 @@ TEST_F(RegistryStoreTest, AWriteThatCantReachTheFileIsReported) {
     EXPECT_FALSE(CreateRegistryKey(store, "Window"));
     EXPECT_FALSE(SetRegistryValue(store, "Window", "Left", 10));
 }
+
+namespace {
+
+// The file's mode bits (Qt's "user" bits say what the running user may do, and root
+// may write anything).
+QFile::Permissions Mode(const QString& path) {
+    return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+}
+
+QByteArray Contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST_F(RegistryStoreTest, ADamagedFileIsKeptAsideOnceAsFoundBeforeItIsRewritten) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"bytes that are not UTF-8", "[Settings]\n@=\nUserName=\xff\xfe\x41\n"},
+        {"a NUL in a value", QByteArray("[Multi]\n@=\nTxRate=1") + QByteArray(2, '\0') + "\n"},
+        {"a control character", "[Input]\n@=\nPort Name=a\x01z\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("Rigwright.conf");
+        Write(path, c.bytes);
+        Write(path + ".damaged", "an earlier one");
+        RegistryStore store(path);
+        int32_t n = 0;
+        GetRegistryValue(store, "Multi", "TxRate", n);
+        EXPECT_EQ(Contents(path), c.bytes) << "reading changes nothing";
+        EXPECT_TRUE(store.DamagedCopy().isEmpty());
+
+        ASSERT_TRUE(CreateRegistryKey(store, "Window"));
+        ASSERT_TRUE(SetRegistryValue(store, "Window", "Left", 10));
+        EXPECT_EQ(store.DamagedCopy(), path + ".damaged2");
+        EXPECT_EQ(Contents(path + ".damaged2"), c.bytes) << "the file as found";
+        EXPECT_EQ(Contents(path + ".damaged"), "an earlier one");
+        EXPECT_FALSE(QFile::exists(path + ".damaged3")) << "once";
+        EXPECT_EQ(QFile::permissions(path + ".damaged2") &
+                      ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                  QFile::Permissions())
+            << "private, as the settings may be";
+
+        RegistryStore again(path);
+        ASSERT_TRUE(SetRegistryValue(again, "Window", "Top", 5));
+        EXPECT_TRUE(again.DamagedCopy().isEmpty()) << "what the store wrote is not damaged";
+    }
+}
+
+TEST_F(RegistryStoreTest, AReadOnlyFileIsNeitherWrittenNorMadeWritable) {
+    {
+        RegistryStore store(file());
+        ASSERT_TRUE(CreateRegistryKey(store, "Window"));
+    }
+    const QByteArray before = Contents(file());
+    const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(file(), readOnly));
+    {
+        RegistryStore store(file());
+        EXPECT_FALSE(SetRegistryValue(store, "Window", "Left", 10));
+        EXPECT_FALSE(CreateRegistryKey(store, "Input"));
+    }
+    EXPECT_EQ(Mode(file()), readOnly);
+    EXPECT_EQ(Contents(file()), before);
+}

@@ -32,6 +32,13 @@ QStringList BaseNames(const std::vector<PlugInFile>& found) {
     return names;
 }
 
+// Each file passed over as "name: reason".
+QStringList Passed(const PlugInScan& scan) {
+    QStringList passed;
+    for (const PassedOverEntry& e : scan.passed) passed.append(e.name + ": " + e.reason);
+    return passed;
+}
+
 TEST(FindPlugIns, PlugInsAreFoundByNameAndNothingElseIsLoaded) {
     unsetenv("RIGWRIGHT_TEST_LIBRARY_LOADED");
     test::PlugInFolder folder;
@@ -44,17 +51,28 @@ TEST(FindPlugIns, PlugInsAreFoundByNameAndNothingElseIsLoaded) {
     folder.Add("NotAPlugIn", "plain.so");
     folder.Add("OtherPlugIn", "other.so");
     folder.AddText("notes.so", "not a library\n");
+    folder.AddText("empty.so", "");
     folder.AddText(".so", "a file with no base name\n");
     QDir(folder.Path()).mkdir("folder.so");
 
-    const std::vector<PlugInFile> found = FindPlugIns(folder.Path());
-    EXPECT_EQ(BaseNames(found), (QStringList{"alpha", "Beta", "X", "Zeta"}));
-    for (const PlugInFile& f : found) EXPECT_TRUE(QFileInfo(f.path).isAbsolute());
+    const PlugInScan scan = FindPlugIns(folder.Path());
+    EXPECT_EQ(BaseNames(scan.found), (QStringList{"alpha", "Beta", "X", "Zeta"}));
+    for (const PlugInFile& f : scan.found) EXPECT_TRUE(QFileInfo(f.path).isAbsolute());
+    EXPECT_EQ(Passed(scan),
+              (QStringList{
+                  ".so: no name before \".so\"",
+                  "empty.so: an empty file",
+                  "folder.so: not a file",
+                  "notes.so: not a plug-in (no Qt plug-in data in it)",
+                  "other.so: a plug-in of another interface (org.example.SomethingElse/1), not "
+                  "org.rigwright.PlugInFactory/1",
+                  "plain.so: not a plug-in (no Qt plug-in data in it)",
+              }));
     EXPECT_EQ(getenv("RIGWRIGHT_TEST_LIBRARY_LOADED"), nullptr)
         << "loaded: " << getenv("RIGWRIGHT_TEST_LIBRARY_LOADED");
 }
 
-TEST(FindPlugIns, FilesOthersCouldChangeOrThatLeadOutsideAreSkipped) {
+TEST(FindPlugIns, FilesOthersCouldChangeOrThatLeadOutsideArePassedOver) {
     test::PlugInFolder folder;
     folder.Add("patch_tool", "kept.so");
     QFile::setPermissions(folder.Add("patch_tool", "group.so"),
@@ -65,16 +83,44 @@ TEST(FindPlugIns, FilesOthersCouldChangeOrThatLeadOutsideAreSkipped) {
     ASSERT_TRUE(QFile::copy(test::BuiltPlugIn("patch_tool"), outside));
     ASSERT_TRUE(QFile::link(outside, folder.FilePath("link-out.so")));
     ASSERT_TRUE(QFile::link(folder.FilePath("kept.so"), folder.FilePath("link-in.so")));
-    EXPECT_EQ(BaseNames(FindPlugIns(folder.Path())), (QStringList{"kept", "link-in"}));
+    const PlugInScan scan = FindPlugIns(folder.Path());
+    EXPECT_EQ(BaseNames(scan.found), (QStringList{"kept", "link-in"}));
+    const QString others =
+        ": another user could change it (owned by another user, or writable by others)";
+    EXPECT_EQ(Passed(scan), (QStringList{"group.so" + others,
+                                         "link-out.so: a link to a file outside the Plugins folder",
+                                         "world.so" + others}));
 
     QFile::setPermissions(folder.Path(), QFile::permissions(folder.Path()) | QFile::WriteOther);
-    EXPECT_TRUE(FindPlugIns(folder.Path()).empty()) << "a folder anyone can write to";
+    const PlugInScan open = FindPlugIns(folder.Path());
+    EXPECT_TRUE(open.found.empty()) << "a folder anyone can write to";
+    EXPECT_EQ(Passed(open),
+              QStringList(folder.Path() + ": the Plugins folder is a folder that another user "
+                                          "could change: nothing in it is loaded"));
+}
+
+TEST(FindPlugIns, APlugInsFolderLinkedToAFolderAnyoneCanWriteIsSaid) {
+    test::PlugInFolder folder;
+    const QString shared = folder.Outside("shared");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_TRUE(QFile::copy(test::BuiltPlugIn("patch_tool"), shared + "/tool.so"));
+    ASSERT_TRUE(QFile::setPermissions(shared, QFile::permissions(shared) | QFile::WriteOther));
+    const QString link = folder.Outside("Plugins-link");
+    ASSERT_TRUE(QFile::link(shared, link));
+    const PlugInScan scan = FindPlugIns(link);
+    EXPECT_TRUE(scan.found.empty());
+    EXPECT_EQ(Passed(scan),
+              QStringList(link + ": the Plugins folder is a link to a folder (" +
+                          QFileInfo(shared).canonicalFilePath() +
+                          ") that another user could change: nothing in it is loaded"));
 }
 
 TEST(FindPlugIns, NoFolderOrAnEmptyOneFindsNothing) {
     test::PlugInFolder folder;
-    EXPECT_TRUE(FindPlugIns(folder.Path()).empty());
-    EXPECT_TRUE(FindPlugIns(folder.FilePath("missing")).empty());
+    for (const QString& path : {folder.Path(), folder.FilePath("missing")}) {
+        const PlugInScan scan = FindPlugIns(path);
+        EXPECT_TRUE(scan.found.empty() && scan.passed.empty()) << path.toStdString();
+    }
 }
 
 } // namespace

@@ -34,6 +34,16 @@
 namespace rw {
 namespace {
 
+// A GT-6 stand-in on the JACK server and a transport on real JACK ports.
+struct JackRig {
+    explicit JackRig(MDI& host) : midi(clock, in, out, host) {}
+    JackUnit unit{FormatGT6, "unit"};
+    MidiQtScheduler clock;
+    MidiRtIn in{MidiApi::Jack};
+    MidiRtOut out{MidiApi::Jack};
+    MidiTransport midi;
+};
+
 class JackTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -57,6 +67,17 @@ class JackTest : public ::testing::Test {
         BufferState = BufferIdle;
     }
 
+    // The set file opened in a librarian window of its own.
+    SyxForm* OpenSet(const Bytes& set) {
+        const QString path = dir.filePath("set.syx");
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) return nullptr;
+        f.write(reinterpret_cast<const char*>(set.data()), qint64(set.size()));
+        f.close();
+        OpenDocument(path, path, false, DocumentByName, false);
+        return qobject_cast<SyxForm*>(SyxForms.Windows().value(0));
+    }
+
     std::unique_ptr<JackServer> server;
     QTemporaryDir dir;
     test::PlugInFolder plugIns;
@@ -66,11 +87,10 @@ class JackTest : public ::testing::Test {
 };
 
 TEST_F(JackTest, APlugInRunReachesTheUnitAndTheUnitsPedalReachesThePlugIn) {
-    JackUnit unit(FormatGT6, "unit");
-    MidiQtScheduler clock;
-    MidiRtIn in(MidiApi::Jack);
-    MidiRtOut out(MidiApi::Jack);
-    MidiTransport midi(clock, in, out, *mdi);
+    JackRig rig(*mdi);
+    JackUnit& unit = rig.unit;
+    MidiRtIn& in = rig.in;
+    MidiTransport& midi = rig.midi;
     QObject::connect(&in, &MidiRtIn::Message, [&] { midi.ProcessMidiInput(); });
     auto& st = midi.Settings();
     st.MidiOutPortID = NoMidiPort; // the first port that leads to a device: the unit's
@@ -81,14 +101,7 @@ TEST_F(JackTest, APlugInRunReachesTheUnitAndTheUnitsPedalReachesThePlugIn) {
     ASSERT_EQ(st.MidiInPortName, unit.OutputName());
     InstallSyxForms(mdi->Area(), &midi);
 
-    const QString path = dir.filePath("set.syx");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    const Bytes set = test::SetOf(6, {{0, 0}});
-    f.write(reinterpret_cast<const char*>(set.data()), qint64(set.size()));
-    f.close();
-    OpenDocument(path, path, false, DocumentByName, false);
-    auto* form = qobject_cast<SyxForm*>(SyxForms.Windows().value(0));
+    SyxForm* form = OpenSet(test::SetOf(6, {{0, 0}}));
     ASSERT_NE(form, nullptr);
     QTest::mouseClick(form, Qt::LeftButton, Qt::NoModifier, form->CellCentre(0, 0));
     const auto accepted = [&] { return unit.With([](SimulatedUnit& u) { return u.Accepted(); }); };
@@ -127,6 +140,57 @@ TEST_F(JackTest, APlugInRunReachesTheUnitAndTheUnitsPedalReachesThePlugIn) {
     });
     bool off = false;
     midi.SetGTEditMode(off, std::vector<uint8_t>(PatchDataSize, 0), FormatGT6);
+}
+
+TEST_F(JackTest, WhatTheUnitCantTakeIsRefusedAndTheNextClickStillReachesIt) {
+    JackRig rig(*mdi);
+    JackUnit& unit = rig.unit;
+    MidiTransport& midi = rig.midi;
+    midi.Settings().MidiOutPortID = NoMidiPort; // the first port that leads to a device
+    midi.CheckMidiSettings();
+    ASSERT_EQ(midi.Settings().MidiOutPortName, unit.InputName());
+    InstallSyxForms(mdi->Area(), &midi);
+
+    SyxForm* form = OpenSet(test::SetOf(6, {{0, 0}, {0, 1}}));
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form, Qt::LeftButton, Qt::NoModifier, form->CellCentre(0, 0));
+    const auto accepted = [&] { return unit.With([](SimulatedUnit& u) { return u.Accepted(); }); };
+    ASSERT_TRUE(RunUntil([&] { return accepted() == 23; }, 10000)) << accepted();
+    const cPatch::Bytes first = form->OnePatch(1)->Patch();
+    const uint8_t sys1 = form->SysData(1);
+
+    const QString tool = plugIns.Add("patch_tool", "tool.so");
+    PlugInHost host(*mdi, midi);
+    host.LoadPlugIns(plugIns.Path());
+    test::SetActions(tool, {"data 20 255", "data 20 300", "setsys 1 0xF7", "send 0x0B00FF7F 5 6",
+                            "send 0x0B000120 200 6", "sendex 0x0B008080 01 6",
+                            "sendex 0x0B000120 80f7f0ff01 6", "sendsize 0x0B000200 200000 6",
+                            "send 0x0B000130 0x11 6"});
+    test::TakeLog(tool);
+    host.mnuAddIn_Click(1);
+    const QStringList log = test::TakeLog(tool);
+    EXPECT_EQ(
+        log.mid(6, 9),
+        (QStringList{"data 20 255: refused", "data 20 300: refused", "setsys 1 0xF7: refused",
+                     "send 0x0B00FF7F 5 6: refused", "send 0x0B000120 200 6: refused",
+                     "sendex 0x0B008080 01 6: refused", "sendex 0x0B000120 80f7f0ff01 6: refused",
+                     "sendsize: refused", "send 0x0B000130 0x11 6: ok"}));
+    EXPECT_EQ(form->OnePatch(1)->Patch(), first) << "nothing of it in the set";
+    EXPECT_EQ(form->SysData(1), sys1);
+    EXPECT_FALSE(form->SaveStatus()) << "nothing to save to the file";
+
+    // The value that can go goes; then the next patch clicked reaches the unit whole.
+    ASSERT_TRUE(RunUntil([&] { return accepted() == 24; }, 10000)) << accepted();
+    EXPECT_EQ(unit.With([](SimulatedUnit& u) { return u.At(0x0B000130); }), 0x11);
+    QTest::mouseClick(form, Qt::LeftButton, Qt::NoModifier, form->CellCentre(0, 1));
+    ASSERT_TRUE(RunUntil([&] { return accepted() == 24 + 23; }, 10000)) << accepted();
+    const cPatch::Bytes second = form->OnePatch(2)->Patch();
+    unit.With([&](SimulatedUnit& u) {
+        EXPECT_EQ(u.Rejected(), 0) << "nothing malformed arrived";
+        EXPECT_EQ(u.At(0x0B007F7F), -1) << "no address cut down to another";
+        EXPECT_EQ(u.PatchAt(EditBuffer(FormatGT6)), second);
+        return 0;
+    });
 }
 
 } // namespace

@@ -76,6 +76,14 @@ TEST_F(HostTest, AboutPlugInsListsTheCompatibleOnes) {
          "Patch tool for tests,  version 1.2\r\n"
          "U,  version n/a\r\n"
          "Upper bits set,  version n/a"},
+        {"each file passed over with its reason",
+         {{"patch_tool", "P.so"}, {"NotAPlugIn", "plain.so"}, {"OtherPlugIn", "other.so"}},
+         "The following compatible Plug-ins are installed:\r\n"
+         "Patch tool for tests,  version 1.2\r\n\r\n"
+         "Passed over:\r\n"
+         "other.so: a plug-in of another interface (org.example.SomethingElse/1), not "
+         "org.rigwright.PlugInFactory/1\r\n"
+         "plain.so: not a plug-in (no Qt plug-in data in it)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,6 +99,22 @@ TEST_F(HostTest, AboutPlugInsListsTheCompatibleOnes) {
         EXPECT_EQ(boxes[0].helpTopic, 2000);
         plugInHost.reset();
     }
+}
+
+TEST_F(HostTest, PlugInsOfTheSameMenuTextShowTheirFiles) {
+    plugIns.Add("patch_tool", "a.so");
+    plugIns.Add("patch_tool", "b.so");
+    plugIns.Add("wide_bits", "c.so");
+    Load();
+    EXPECT_EQ(ToolsCaptions(mdi->Menus()).mid(0, 3),
+              (QStringList{"Patch Tool (a.so)", "Patch Tool (b.so)", "Wide Bits"}));
+    boxes.clear();
+    mdi->Menus().mnuToolsAbout->trigger();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.toStdString(), "The following compatible Plug-ins are installed:\r\n"
+                                           "Patch tool for tests,  version 1.2  (a.so)\r\n"
+                                           "Patch tool for tests,  version 1.2  (b.so)\r\n"
+                                           "Upper bits set,  version n/a");
 }
 
 } // namespace

@@ -59,4 +59,9 @@ inline void SetActions(const QString& path, const QStringList& actions) {
     if (QObject* factory = FactoryOf(path)) factory->setProperty("Actions", actions);
 }
 
+// What the plug-in does after its run with what the action "later" kept.
+inline void SetLaterActions(const QString& path, const QStringList& actions) {
+    if (QObject* factory = FactoryOf(path)) factory->setProperty("LaterActions", actions);
+}
+
 } // namespace rw::test

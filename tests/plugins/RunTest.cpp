@@ -4,6 +4,7 @@
 
 #include <QMdiSubWindow>
 
+#include "../platform/QtApp.h"
 #include "DuringSetup.h"
 #include "HostFixture.h"
 #include "SimulatedUnit.h"
@@ -69,8 +70,10 @@ TEST_F(RunTest, ARunCallsInOrderChangesThePatchAndSendsItAgainOnce) {
 
     const uint8_t before = form->Data(20);
     const uint8_t changed = uint8_t((before + 1) & 0x7F);
-    const QStringList log = Run({"read 20", QString("data 20 %1").arg(changed)});
-    EXPECT_EQ(log, calls + QStringList({QString("read 20 = %1").arg(before), "Quit", "deleted"}));
+    const QString write = QString("data 20 %1").arg(changed);
+    const QStringList log = Run({"read 20", write});
+    EXPECT_EQ(log, calls + QStringList({QString("read 20 = %1").arg(before), write + ": ok", "Quit",
+                                        "deleted"}));
     EXPECT_EQ(form->OnePatch(2)->Data(20), changed);
     EXPECT_TRUE(form->SaveStatus());
     const std::vector<MidiMessage> sent = Sent();
@@ -136,6 +139,94 @@ TEST_F(RunTest, TheScratchAreaOutlivesARunAndIgnoresIndexesOutsideIt) {
         Run({"sysread 3419", "sysread 0", "sysread 1", "sysread 3420", "sysread -1"}).mid(6, 5),
         (QStringList{"sysread 3419 = 77", "sysread 0 = 5", "sysread 1 = 0", "sysread 3420 = 255",
                      "sysread -1 = 255"}));
+}
+
+TEST_F(RunTest, AnOwnerAndCallbackObjectKeptPastTheRunAnswerNone) {
+    Prepare("patch_tool");
+    const cPatch::Bytes before = form->OnePatch(2)->Patch();
+    test::SetLaterActions(path, {"read 20", "data 20 5", "getsys 1", "setsys 1 5", "selected",
+                                 "sys 0 5", "sysread 0", "send 0x0B000120 5 6",
+                                 "sendex 0x0B000120 01 6", "gtedit on 6"});
+    Run({"sys 0 9", "later"});
+    QStringList log;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            log += test::TakeLog(path);
+            return log.contains("later done");
+        },
+        5000));
+    EXPECT_EQ(log,
+              (QStringList{"read 20 = 255", "data 20 5: refused", "getsys 1 = 255",
+                           "setsys 1 5: refused", "selected 0 of 0: byte 20 = -1",
+                           "sys 0 5: refused", "sysread 0 = 255", "send 0x0B000120 5 6: refused",
+                           "sendex 0x0B000120 01 6: refused", "gtedit off", "later done"}));
+    EXPECT_EQ(form->OnePatch(2)->Patch(), before);
+    EXPECT_FALSE(form->SaveStatus());
+    EXPECT_FALSE(transport->GTEditMode());
+    clock.AdvanceByMs(1000);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Run({"sysread 0"}).value(6), "sysread 0 = 9") << "the next run has its own";
+}
+
+TEST_F(RunTest, WhatTheUnitCantTakeIsRefusedWholeAndTheRestGoes) {
+    Prepare("patch_tool");
+    const cPatch::Bytes before = form->OnePatch(2)->Patch();
+    const uint8_t sys1 = form->SysData(1);
+    const struct {
+        const char* action;
+        bool ok;
+    } cases[] = {
+        {"data 20 255", false},
+        {"data 20 128", false},
+        {"data 20 192", false},
+        {"data 20 300", false},
+        {"data 20 -1", false},
+        {"data 100000 5", false}, // no such byte
+        {"setsys 1 0xF7", false},
+        {"setsys 1 300", false},
+        {"setsys 100000 5", false},
+        {"send 0x0B00FF7F 5 6", false},
+        {"send 0x0B008080 5 6", false},
+        {"send 0x8B000120 5 6", false},
+        {"send 0x0B000120 200 6", false},
+        {"send 0x0B000120 0x7F00 6", false},
+        {"send 0x0B000120 -16384 6", false}, // 4000h: more than 14 bits
+        {"send 0x0B000120 5 4", false},
+        {"sendex 0x0B008080 01 6", false},
+        {"sendex 0x0B000120 80f7f0ff01 6", false},
+        {"sendex 0x0B000120 - 6", false},
+        {"sendsize 0x0B000120 2037 6", false},
+        {"sendsize 0x0B000120 200000 6", false},
+        {"sys 0 256", false},
+        {"sys 0 -1", false},
+        {"send 0x0B000121 0x7F 6", true},
+        {"send 0x0B000122 -16385 6", true}, // 3FFFh
+        {"sendex 0x0B000130 7f00 6", true},
+        {"sendsize 0x0B000200 2036 6", true},
+        {"sys 0 255", true},
+    };
+    QStringList actions, answers;
+    for (const auto& c : cases) {
+        actions << c.action;
+        const QString action = QString(c.action).startsWith("sendsize") ? "sendsize" : c.action;
+        answers << action + (c.ok ? ": ok" : ": refused");
+    }
+    EXPECT_EQ(Run(actions).mid(6, answers.size()).join(", ").toStdString(),
+              answers.join(", ").toStdString());
+    EXPECT_EQ(form->OnePatch(2)->Patch(), before);
+    EXPECT_EQ(form->SysData(1), sys1);
+    EXPECT_FALSE(form->SaveStatus()) << "nothing changed";
+    clock.AdvanceByMs(3000);
+    // The live values and the queue keep their own times: compared in address order.
+    std::vector<MidiMessage> sent = Sent();
+    std::ranges::sort(sent);
+    const std::vector<MidiMessage> sendable{
+        BuildDataSetMessage(0x10, 6, 0x0B000121, Bytes{0x7F}),
+        BuildDataSetMessage(0x10, 6, 0x0B000122, Bytes{0x7F, 0x7F}),
+        BuildDataSetMessage(0x10, 6, 0x0B000130, Bytes{0x7F, 0x00}),
+        BuildDataSetMessage(0x10, 6, 0x0B000200, Bytes(2036, 0x01)),
+    };
+    EXPECT_EQ(sent, sendable) << "the sendable ones, and only they";
 }
 
 TEST_F(RunTest, ValuesAndMessagesReachTheUnit) {
@@ -220,8 +311,8 @@ namespace rw {
 namespace {
 
 TEST_F(RunTest, TheCallbackObjectForwardsValueTextsAndTheHeldOutput) {
-    Load();
-    cInterface& gt = plugInHost->PlugInInterface();
+    PlugInSysData sysData{};
+    cInterface gt(*mdi, *transport, sysData);
     const struct {
         int value;
         QVariant format, model;

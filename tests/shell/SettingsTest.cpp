@@ -168,3 +168,22 @@ TEST_F(SettingsTest, WindowPlaceValuesStandAlone) {
     EXPECT_EQ(all.Width, 9000);
     EXPECT_EQ(all.Height, 6000);
 }
+
+TEST_F(SettingsTest, ASizeNoWindowCanHaveIsTakenAsAbsent) {
+    const struct {
+        int32_t width, height;
+        std::optional<int32_t> readWidth, readHeight;
+    } cases[] = {
+        {0, 0, std::nullopt, std::nullopt},
+        {-15, 6000, std::nullopt, 6000},
+        {9000, INT32_MIN, 9000, std::nullopt},
+        {1, 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        Set("Window", "Width", c.width);
+        Set("Window", "Height", c.height);
+        const WindowPlace place = ReadWindowPlace(*store);
+        EXPECT_EQ(place.Width, c.readWidth) << c.width;
+        EXPECT_EQ(place.Height, c.readHeight) << c.height;
+    }
+}

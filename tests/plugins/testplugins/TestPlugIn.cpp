@@ -1,16 +1,86 @@
 // A plug-in for the host's tests. What it answers is fixed when it is built; what its
 // Setup does is a list of actions the test puts on the factory ("Actions"), and every
 // call it gets is written to the factory's "Log", which outlives the plug-in objects.
+// The action "later" keeps the owner and the callback object, as a plug-in with a timer
+// of its own would, and does the factory's "LaterActions" with them once the run is
+// over, logging "later done".
 
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
 #include <stdexcept>
 
 #include <QStringList>
+#include <QTimer>
 
 #include "plugins/PlugInApi.h"
 
 namespace {
 
-class TestFactory;
+void Log(QObject* factory, const QString& line) {
+    QStringList log = factory->property("Log").toStringList();
+    log.append(line);
+    factory->setProperty("Log", log);
+}
+
+// What the actions do through the owner and the callback object of a run.
+class Actions {
+  public:
+    Actions(QObject* factory, rw::IPlugInOwner* owner, rw::IPlugInInterface* host)
+        : factory_(factory), owner_(owner), host_(host) {}
+
+    // "data i b" writes byte i of the selected patch, "read i" logs it, "setsys i b" and
+    // "getsys i" the set's system data, "sys i b" and "sysread i" the scratch area,
+    // "send addr value model", "sendex addr hexbytes model", "sendsize addr count
+    // model" (that many bytes of 01h), "gtedit on|off model", "selected" (logs the
+    // selected patch found the way the header says) and "throw". Each write logs its
+    // answer as "<action>: ok" or "<action>: refused".
+    void Do(const QString& action) const {
+        const QStringList a = action.split(' ');
+        if (a[0] == "data") Answer(action, owner_->SetData(Number(a[1]), -1, Number(a[2])));
+        if (a[0] == "read") Log(QString("read %1 = %2").arg(a[1]).arg(owner_->Data(Number(a[1]))));
+        if (a[0] == "setsys") Answer(action, owner_->SetSysData(Number(a[1]), Number(a[2])));
+        if (a[0] == "getsys")
+            Log(QString("getsys %1 = %2").arg(a[1]).arg(owner_->SysData(Number(a[1]))));
+        if (a[0] == "sys") Answer(action, host_->SetSysData(Number(a[1]), Number(a[2])));
+        if (a[0] == "sysread")
+            Log(QString("sysread %1 = %2").arg(a[1]).arg(host_->SysData(Number(a[1]))));
+        if (a[0] == "send")
+            Answer(action,
+                   host_->MIDISend(Address(a[1]), qint16(Number(a[2])), Number(a[3])));
+        if (a[0] == "sendex")
+            Answer(action, host_->MIDISendEx(Address(a[1]),
+                                             QByteArray::fromHex(a[2].toLatin1()), Number(a[3])));
+        if (a[0] == "sendsize")
+            Answer(a[0], host_->MIDISendEx(Address(a[1]), QByteArray(Number(a[2]), 0x01),
+                                           Number(a[3])));
+        if (a[0] == "gtedit") {
+            QByteArray patch(394, 0);
+            const bool on = host_->SetGTEdit(a[1] == "on", patch, Number(a[2]));
+            Log(QString("gtedit %1").arg(on ? "on" : "off"));
+        }
+        if (a[0] == "selected") {
+            const int number = owner_->PatchNumber();
+            const QByteArray patch = owner_->OnePatch(rw::SelectedPatchIndex(number));
+            Log(QString("selected %1 of %2: byte 20 = %3")
+                    .arg(rw::SelectedPatchIndex(number))
+                    .arg(rw::PatchCount(number))
+                    .arg(patch.size() > 20 ? int(uint8_t(patch[20])) : -1));
+        }
+        if (a[0] == "throw") throw std::runtime_error("the plug-in failed");
+    }
+
+  private:
+    static int Number(const QString& s) { return s.toInt(nullptr, 0); }
+    static quint32 Address(const QString& s) { return s.toUInt(nullptr, 0); }
+    void Log(const QString& line) const { ::Log(factory_, line); }
+    void Answer(const QString& action, bool ok) const { Log(action + (ok ? ": ok" : ": refused")); }
+
+    QObject* factory_;
+    rw::IPlugInOwner* owner_;
+    rw::IPlugInInterface* host_;
+};
 
 class TestPlugIn : public QObject {
     Q_OBJECT
@@ -33,6 +103,12 @@ class TestPlugIn : public QObject {
     }
 
     int Compatibility() const {
+#ifdef TEST_CRASHES
+        raise(SIGSEGV);
+#endif
+#ifdef TEST_HANGS
+        for (;;) pause();
+#endif
         return TEST_COMPATIBILITY;
     }
 #ifdef TEST_MENU_ENTRY
@@ -67,10 +143,15 @@ class TestPlugIn : public QObject {
     }
     Q_INVOKABLE void Setup() {
         Log("Setup");
-#ifdef TEST_SETUP_THROWS
+#ifdef TEST_THROWS
         throw std::runtime_error("the plug-in failed");
 #endif
-        for (const QString& action : factory_->property("Actions").toStringList()) Do(action);
+        const Actions actions(factory_, owner_, host_);
+        for (const QString& action : factory_->property("Actions").toStringList()) {
+            if (action == "signal") emit SetupRunning();
+            if (action == "later") KeepForLater();
+            actions.Do(action);
+        }
     }
     Q_INVOKABLE void Quit() {
         Log("Quit");
@@ -91,45 +172,16 @@ class TestPlugIn : public QObject {
 
   private:
     void Log(const QString& line) {
-        QStringList log = factory_->property("Log").toStringList();
-        log.append(line);
-        factory_->setProperty("Log", log);
+        ::Log(factory_, line);
     }
-    static int Number(const QString& s) {
-        return s.toInt(nullptr, 0);
-    }
-
-    // "data i b" writes byte i of the selected patch, "read i" logs it, "sys i b" and
-    // "sysread i" the scratch area, "send addr value model", "sendex addr hexbytes
-    // model", "gtedit on|off model", "selected" (logs the selected patch found the way the
-    // header says), "signal" and "throw".
-    void Do(const QString& action) {
-        const QStringList a = action.split(' ');
-        if (a[0] == "data") owner_->SetData(Number(a[1]), -1, Number(a[2]));
-        if (a[0] == "read") Log(QString("read %1 = %2").arg(a[1]).arg(owner_->Data(Number(a[1]))));
-        if (a[0] == "sys") host_->SetSysData(Number(a[1]), Number(a[2]));
-        if (a[0] == "sysread")
-            Log(QString("sysread %1 = %2").arg(a[1]).arg(host_->SysData(Number(a[1]))));
-        if (a[0] == "send")
-            host_->MIDISend(quint32(Number(a[1])), qint16(Number(a[2])), Number(a[3]));
-        if (a[0] == "sendex")
-            host_->MIDISendEx(quint32(Number(a[1])), QByteArray::fromHex(a[2].toLatin1()),
-                              Number(a[3]));
-        if (a[0] == "gtedit") {
-            QByteArray patch(394, 0);
-            const bool on = host_->SetGTEdit(a[1] == "on", patch, Number(a[2]));
-            Log(QString("gtedit %1").arg(on ? "on" : "off"));
-        }
-        if (a[0] == "selected") {
-            const int number = owner_->PatchNumber();
-            const QByteArray patch = owner_->OnePatch(rw::SelectedPatchIndex(number));
-            Log(QString("selected %1 of %2: byte 20 = %3")
-                    .arg(rw::SelectedPatchIndex(number))
-                    .arg(rw::PatchCount(number))
-                    .arg(patch.size() > 20 ? int(uint8_t(patch[20])) : -1));
-        }
-        if (a[0] == "signal") emit SetupRunning();
-        if (a[0] == "throw") throw std::runtime_error("the plug-in failed");
+    // The factory outlives this object, and so does its timer.
+    void KeepForLater() {
+        QTimer::singleShot(100, factory_, [f = factory_, o = owner_, h = host_] {
+            const Actions actions(f, o, h);
+            for (const QString& action : f->property("LaterActions").toStringList())
+                actions.Do(action);
+            ::Log(f, "later done");
+        });
     }
 
     QObject* factory_;

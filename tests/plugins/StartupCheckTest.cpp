@@ -1,0 +1,155 @@
+// The start-up check: a plug-in whose questions stop the program or never return is
+// passed over from the next launch on, said once, listed in About PlugIns, and looked at
+// again once the user asks for it there. The bad launch runs in a child process: this
+// test program again, running only the child launch below.
+
+#include <sys/resource.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QProcess>
+
+#include "HostFixture.h"
+#include "plugins/PassedOver.h"
+
+namespace rw {
+namespace {
+
+using test::HostTest;
+
+constexpr char ChildFolder[] = "RIGWRIGHT_TEST_CHILD_PLUGINS";
+constexpr char ChildLimitMs[] = "RIGWRIGHT_TEST_CHILD_LIMIT_MS";
+
+// The child's launch: the plug-ins of the folder it is given, with the boxes it showed
+// written out.
+TEST_F(HostTest, DISABLED_ChildLaunch) {
+    plugInHost = std::make_unique<PlugInHost>(*mdi, *transport);
+    plugInHost->LoadPlugIns(qEnvironmentVariable(ChildFolder),
+                            std::chrono::milliseconds(qEnvironmentVariableIntValue(ChildLimitMs)));
+    for (const Message& box : boxes) std::printf("box: %s\n", qPrintable(box.text));
+    std::printf("items: %d\n", int(mdi->Menus().mnuAddIn.size()) - 1);
+}
+
+struct Child {
+    int exitCode = -1;
+    bool crashed = false;
+    QString output;
+};
+
+Child RunChildLaunch(const QString& folder, int limitMs) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(ChildFolder, folder);
+    env.insert(ChildLimitMs, QString::number(limitMs));
+    p.setProcessEnvironment(env);
+    p.setChildProcessModifier([] {
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_CORE, &none); // the crash is the point: no core file
+    });
+    p.start(QCoreApplication::applicationFilePath(),
+            {"--gtest_also_run_disabled_tests", "--gtest_filter=HostTest.DISABLED_ChildLaunch"});
+    if (!p.waitForFinished(60000)) p.kill();
+    return {p.exitCode(), p.exitStatus() == QProcess::CrashExit,
+            QString::fromLocal8Bit(p.readAllStandardOutput())};
+}
+
+class StartupCheckTest : public HostTest {
+  protected:
+    QString DataFolder() const { return QFileInfo(plugIns.Path()).absolutePath(); }
+    // A later launch: a new host on a main window without the earlier one's items.
+    void Relaunch() {
+        plugInHost.reset();
+        for (QAction* item : mdi->Menus().mnuAddIn.mid(1)) delete item;
+        mdi->Menus().mnuAddIn.resize(1);
+        boxes.clear();
+        Load();
+    }
+    QStringList Captions() const {
+        QStringList captions;
+        for (QAction* item : mdi->Menus().mnuAddIn.mid(1)) captions.append(item->text());
+        return captions;
+    }
+};
+
+TEST_F(StartupCheckTest, APlugInThatStopsStartUpIsPassedOverAndSaidAtTheNextLaunch) {
+    plugIns.Add("patch_tool", "good.so");
+    const QString bad = plugIns.Add("crashes", "bad.so");
+    const Child child = RunChildLaunch(plugIns.Path(), 10000);
+    ASSERT_TRUE(child.crashed) << child.output.toStdString();
+    ASSERT_EQ(PassedOverList(DataFolder()).Files().size(), 0u) << "noted at the next launch";
+    ASSERT_TRUE(QFile::exists(DataFolder() + "/plugin-check.mark"));
+
+    Load();
+    EXPECT_EQ(Captions(), QStringList{"Patch Tool"});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The plug-in \"bad.so\" is passed over: the program stopped while "
+                             "asking this plug-in whether it is compatible as it last "
+                             "started.\r\n"
+                             "Its file: " +
+                                 QFileInfo(bad).canonicalFilePath() +
+                                 "\r\nTools > About PlugIns offers to look at it again the next "
+                                 "time the program starts.");
+    EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation);
+
+    // Said once: the launches after it pass it over without a word, and About lists it.
+    Relaunch();
+    EXPECT_EQ(Captions(), QStringList{"Patch Tool"});
+    EXPECT_TRUE(boxes.empty());
+    answers.push_back(MsgAnswer::No);
+    mdi->Menus().mnuToolsAbout->trigger();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The following compatible Plug-ins are installed:\r\n"
+                             "Patch tool for tests,  version 1.2\r\n\r\n"
+                             "Passed over:\r\n"
+                             "bad.so: the program stopped at start-up while asking it whether "
+                             "it is compatible\r\n\r\n"
+                             "Look at the plug-ins passed over for stopping or hanging start-up "
+                             "again the next time the program starts?");
+    EXPECT_EQ(boxes[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(PassedOverList(DataFolder()).Files().size(), 1u) << "No keeps it passed over";
+    answers.push_back(MsgAnswer::Yes);
+    mdi->Menus().mnuToolsAbout->trigger();
+    EXPECT_TRUE(PassedOverList(DataFolder()).Files().empty()) << "Yes looks at it again";
+}
+
+TEST_F(StartupCheckTest, APlugInThatHangsIsPassedOverAndTheProgramStartsAfresh) {
+    plugIns.Add("patch_tool", "good.so");
+    plugIns.Add("hangs", "slow.so");
+    const Child child = RunChildLaunch(plugIns.Path(), 300);
+    ASSERT_FALSE(child.crashed) << child.output.toStdString();
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+    EXPECT_TRUE(child.output.contains(
+        "box: The plug-in \"slow.so\" is passed over: it did not answer within 0.3 seconds when "
+        "the program asked it whether it is compatible as it last started, so the program "
+        "started afresh."))
+        << child.output.toStdString();
+    EXPECT_TRUE(child.output.contains("items: 1")) << child.output.toStdString();
+
+    // Checked before this process looks at the folder, which must not hang in it.
+    const PassedOverList list(DataFolder());
+    ASSERT_EQ(list.Files().size(), 1u);
+    EXPECT_EQ(list.Files()[0].reason, PassReason::Hung);
+    Load();
+    EXPECT_EQ(Captions(), QStringList{"Patch Tool"});
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(StartupCheckTest, ANewVersionOfAPassedOverPlugInIsLookedAtAgain) {
+    const QString path = plugIns.Add("patch_tool", "tool.so");
+    PassedOverList(DataFolder()).Add(QFileInfo(path).canonicalFilePath(), PassReason::Stopped);
+    Load();
+    EXPECT_TRUE(Captions().isEmpty());
+    ASSERT_TRUE(QFile::remove(path));
+    plugIns.Add("wide_bits", "tool.so");
+    QFile replaced(path);
+    ASSERT_TRUE(replaced.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(replaced.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                                     QFileDevice::FileModificationTime));
+    replaced.close();
+    Relaunch();
+    EXPECT_EQ(Captions(), QStringList{"Wide Bits"});
+}
+
+} // namespace
+} // namespace rw
