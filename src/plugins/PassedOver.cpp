@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "patchdata/SafeFileWrite.h"
+#include "filewriter/SafeFileWrite.h"
 
 namespace rw {
 
