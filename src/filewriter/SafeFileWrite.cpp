@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include <fcntl.h>
@@ -39,14 +40,27 @@ bool CopyOwnershipAndAttributes(int work, int target, const struct stat& old) {
     return MatchAttributes(target, work) && ::fchmod(work, old.st_mode & 07777) == 0;
 }
 
+// The mode a new file is given as any program's would be (0666 less the umask), read
+// where reading it changes nothing.
+mode_t NewFileMode() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("Umask:"))
+            return 0666 & ~mode_t(std::stoul(line.substr(6), nullptr, 8));
+    return 0644;
+}
+
 // A hidden name of its own beside the target, short enough for any target's name.
 std::string NameBeside(const fs::path& target) {
     return "." + target.filename().string().substr(0, 200) + "." + RandomHex();
 }
 
-// The new content, whole on disk, given a name beside the target and renamed over it.
-bool Replace(const fs::path& target, WorkFile& work, const Fill& fill) {
+// The new content, whole on disk, given a name beside the target and renamed over it. A
+// new file is private while it is written, and then as any new file is.
+bool Replace(const fs::path& target, WorkFile& work, const Fill& fill, bool fresh) {
     return fill(work.fd.Get()) && Sys().Sync(work.fd.Get()) == 0 &&
+           (!fresh || ::fchmod(work.fd.Get(), NewFileMode()) == 0) &&
            NameWorkFile(work, NameBeside(target)) &&
            RenameWorkFile(work, target.filename().string());
 }
@@ -55,7 +69,7 @@ bool Replace(const fs::path& target, WorkFile& work, const Fill& fill) {
 // cut short left of the old file has served its time.
 bool SaveByRename(const fs::path& target, WorkFile& work, int file, const Fill& fill,
                   std::string& error) {
-    const bool ok = work.fd.Open() && Replace(target, work, fill);
+    const bool ok = work.fd.Open() && Replace(target, work, fill, file < 0);
     if (!ok) error = Describe(target, errno);
     DropWorkFile(work);
     if (!ok) return false;

@@ -25,8 +25,11 @@ TEST(SafeFileWrite, CreatesAndReplacesKeepingPermissions) {
     TempFolder dir;
     const std::string path = dir.File("set.syx");
     std::string error;
+    const mode_t mask = ::umask(027);
     ASSERT_TRUE(WriteFileSafely(path, std::vector<uint8_t>{1, 2, 3}, error)) << error;
+    ::umask(mask);
     EXPECT_EQ(ReadFile(path), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(Mode(path), 0640u) << "a new file is as any program's new file";
 
     ::chmod(path.c_str(), 0640);
     ASSERT_TRUE(WriteFileSafely(path, std::vector<uint8_t>{4}, error)) << error;
