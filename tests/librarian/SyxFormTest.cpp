@@ -1,5 +1,5 @@
 // The librarian window on the offscreen platform: documents opened through the one
-// opening road into the main window, real mouse and key events, and every message the
+// document-opening code path into the main window, real mouse and key events, and every message the
 // selected patch sends arriving at a loopback MIDI port.
 
 #include <QApplication>
