@@ -15,9 +15,12 @@
 #include "patchdata/cPatch.h"
 #include "shell/ScreenTwips.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -177,7 +180,22 @@ void EditForm::showEvent(QShowEvent* e) {
     nameFont_.reset();
     led_->setVisible(midi_ && midi_->GTEditMode());
     ClearWheelTargets();
+    CentreOnOwner();
     QDialog::showEvent(e);
+}
+
+// Every time it is shown, not only the first: a window shown again keeps no position of
+// its own to the window system, and would come up at the screen's corner.
+void EditForm::CentreOnOwner() {
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* on = owner ? owner->screen() : screen();
+    QRect box(QPoint(), size());
+    box.moveCenter(owner ? owner->frameGeometry().center() : on->availableGeometry().center());
+    // Wholly on the screen where it can be, its top left corner always.
+    const QRect area = on->availableGeometry();
+    box.moveLeft(std::max(area.left(), std::min(box.left(), area.right() + 1 - box.width())));
+    box.moveTop(std::max(area.top(), std::min(box.top(), area.bottom() + 1 - box.height())));
+    move(box.topLeft());
 }
 
 bool EditForm::OnMoveEdge(QPointF pixels) const {

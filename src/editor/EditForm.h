@@ -188,6 +188,8 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout, public
     void reject() override; // Escape does nothing
 
   private:
+    // Centres the window on the window that owns it, on the screen.
+    void CentreOnOwner();
     void CreateFrame();
     void CreateBlockRow();
     void CreateTypeRow();

@@ -39,6 +39,11 @@ int ScrollMaxFor(int tempRow, int lastVisibleRow) {
     return tempRow - lastVisibleRow;
 }
 
+int ScrollBarHeightFor(int lastVisibleRow) {
+    constexpr int designHeight = 3495, designLastRow = 10;
+    return designHeight + std::max(lastVisibleRow - designLastRow, 0) * RowPitch;
+}
+
 std::string RowLabel(int model, int row) {
     if (model == FormatGT5) return std::to_string(row / 5 + 1) + "-" + std::to_string(row % 5 + 1);
     return std::to_string(row + 1);

@@ -39,6 +39,9 @@ int BankToRow(int model, int bank);
 int LastVisibleRowFor(int clientHeight, int tempRow);
 // The largest first row: scrolled to it, the last screen row shows the temporary row.
 int ScrollMaxFor(int tempRow, int lastVisibleRow);
+// The scroll bar's height, twips: as designed beside the first eleven rows, and a row
+// taller for each row shown past them.
+int ScrollBarHeightFor(int lastVisibleRow);
 
 // The label of a bank row: "group-bank" on the GT-5, the bank on the others, from 1.
 std::string RowLabel(int model, int row);

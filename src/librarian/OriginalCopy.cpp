@@ -22,7 +22,7 @@ std::string OriginalCopyName(const std::string& path) {
     }
 }
 
-std::optional<std::string> KeepOriginal(const std::string& path, std::string& error) {
+std::optional<std::string> BackUpOriginal(const std::string& path, std::string& error) {
     const DocumentFile original = ReadDocumentFile(path, DocumentKind::Set);
     if (!original.ok) {
         error = path + ": " + original.error;

@@ -1,6 +1,6 @@
 #pragma once
 // Before the first save over a set's file that was not read whole (patches or messages
-// were left out), its original is copied, byte for byte, to a file of its own beside it,
+// were left out), a backup of its original is made, byte for byte, in a file beside it,
 // so that what the program could not read (and the unit's own tools still might) is
 // never written over. The copy goes through the file writer.
 
@@ -15,6 +15,6 @@ std::string OriginalCopyName(const std::string& path);
 
 // Copies the file at path to OriginalCopyName(path); the copy's path, or nothing with
 // error saying why.
-std::optional<std::string> KeepOriginal(const std::string& path, std::string& error);
+std::optional<std::string> BackUpOriginal(const std::string& path, std::string& error);
 
 } // namespace rw

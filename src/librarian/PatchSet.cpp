@@ -219,21 +219,21 @@ bool PatchSet::SaveFile(bool saveAs, const SaveEnvironment& env) {
         if (k == currentPatch_) current = int(kept.size());
     }
 
-    // The first save over a file that was not read whole keeps its original first.
+    // The first save over a file that was not read whole backs its original up first.
     std::optional<std::string> original;
-    const auto keepOriginal = [&](const std::string& path) {
+    const auto backUpOriginal = [&](const std::string& path) {
         if (notReadWhole_.empty() || !SameFile(path, notReadWhole_)) return true;
         std::string error;
-        original = KeepOriginal(notReadWhole_, error);
+        original = BackUpOriginal(notReadWhole_, error);
         if (!original) env.prompts.Tell(error, PromptIcon::Exclamation, HelpSaveFailed);
         return original.has_value();
     };
     ChosenFilter prompts(env.prompts, [&](const ChosenFile& choice) {
-        return choice.filterIndex != 1 || keepOriginal(choice.path);
+        return choice.filterIndex != 1 || backUpOriginal(choice.path);
     });
     const SaveEnvironment through{prompts, env.deviceId, env.now, env.userName, env.writePatchText};
     std::string name = nameFromOutside_ ? TitleOf(fileName_) : fileName_;
-    if (!saveAs && !name.empty() && !keepOriginal(name)) return false;
+    if (!saveAs && !name.empty() && !backUpOriginal(name)) return false;
     int written = 0;
     const bool saved = SaveSyxFile(name, kept, sysData_, sysInfo_, current, saveAs, isUntitled_,
                                    patchFormat_, current == 0, through, &written);
@@ -250,8 +250,17 @@ bool PatchSet::SaveFile(bool saveAs, const SaveEnvironment& env) {
     isUntitled_ = false; // the creation is stamped once, by the first save
     savedCount_ = written;
     // A file that holds less than the window (only the current patch, or patches left
-    // out) leaves the set changed: closing the window still asks.
-    if (written < Count()) return true;
+    // out) leaves the set changed, so that closing the window still asks, and every cell
+    // whose patch the file lacks shows it.
+    if (written < Count()) {
+        saveStatus_ = true;
+        if (written < int(kept.size()))
+            for (int k = 1; k <= Count(); ++k) {
+                const cPatch& p = *patches_[std::size_t(k - 1)];
+                if (k != currentPatch_ && HasSlot(p)) MarkCell(BankRow(p.Bank()), p.Num());
+            }
+        return true;
+    }
     saveStatus_ = false;
     for (auto& row : slotModified_) row.fill(false);
     return true;

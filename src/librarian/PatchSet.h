@@ -92,8 +92,8 @@ class PatchSet {
     // changed or removed since this set read or last saved it asks first: write it
     // anyway, choose another name, or save nothing. A file written with fewer patches
     // than the set holds (only the current one, or some left out) leaves the set
-    // changed. The first save over a file that was read with something left out keeps
-    // the original beside it first and says where.
+    // changed. The first save over a file that was read with something left out makes
+    // a backup of the original beside it first and says where.
     bool SaveFile(bool saveAs, const SaveEnvironment& env);
     // How many patches the file of the last save holds.
     int SavedCount() const { return savedCount_; }

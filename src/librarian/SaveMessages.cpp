@@ -13,7 +13,7 @@ std::string SavedText(const std::string& title, int written, int inWindow) {
 std::string OriginalKeptText(const std::string& title, const std::string& copyTitle) {
     return title +
            " was not read whole when it was opened: some of its patches or messages "
-           "were left out.\nIts original is kept beside it, unchanged, as \"" +
+           "were left out.\nA copy of its original, unchanged, is saved beside it as \"" +
            copyTitle + "\".";
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the librarian tells the user after a save of a set: how many patches the file
-// now holds, and where the original of a file not read whole was kept.
+// now holds, and where the backup of a file not read whole is.
 
 #include <string>
 

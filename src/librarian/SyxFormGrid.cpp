@@ -76,6 +76,12 @@ void SyxForm::Resize() {
     const int clientHeight = height() * TwipsPerPixelY();
     lastVisibleRow_ = LastVisibleRowFor(clientHeight, g.tempRow);
     vScroll_->setMaximum(ScrollMaxFor(g.tempRow, lastVisibleRow_));
+    // The bar runs beside the rows shown, as tall as designed for the first eleven, and
+    // has nothing to move while every row is shown.
+    const QRect bar = vScroll_->geometry();
+    vScroll_->setGeometry(bar.x(), bar.y(), bar.width(),
+                          TwipsToPixelsY(ScrollBarHeightFor(lastVisibleRow_)));
+    vScroll_->setEnabled(vScroll_->maximum() > 0);
     for (QLabel* n : notices_) n->move(n->x(), TwipsToPixelsY(clientHeight - 345));
     detailsButton_->move(detailsButton_->x(), TwipsToPixelsY(clientHeight - 405));
     PlaceBottomStrip(clientHeight);

@@ -1,5 +1,5 @@
 #pragma once
-// Makes the .syx road of document opening end in a librarian window.
+// Makes the .syx code path of document opening end in a librarian window.
 
 class QMdiArea;
 

@@ -135,8 +135,11 @@ std::size_t SmallestPatchInStream() {
     return fewest;
 }
 
-int32_t SlotKey(const cPatch& p) {
-    return int32_t(p.Bank()) << 16 | uint16_t(p.Num());
+// Every slot a patch read can have (a bank up to the temporary one, fewer than eight
+// patches a bank), numbered in slot order.
+constexpr std::size_t kSlotKeys = (TempBank + 1) * 8;
+std::size_t SlotKey(const cPatch& p) {
+    return std::size_t(p.Bank()) * 8 + std::size_t(p.Num());
 }
 
 // Where a message lies in what is read, real-time bytes and all.
@@ -185,17 +188,15 @@ class Reader {
     std::vector<PatchPtr> TakeWhole() {
         std::vector<cPatch>& kept = *kept_;
         report_.wholePatches = static_cast<int>(kept.size());
-        std::vector<std::pair<int32_t, uint32_t>> order(kept.size());
-        for (std::size_t k = 0; k < kept.size(); ++k) order[k] = {SlotKey(kept[k]), uint32_t(k)};
-        const auto bySlot = [](const auto& a, const auto& b) { return a.first < b.first; };
-        if (!std::is_sorted(order.begin(), order.end(), bySlot))
-            std::stable_sort(order.begin(), order.end(), bySlot);
-        std::vector<PatchPtr> whole;
-        whole.reserve(kept.size());
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            if (k > 0 && order[k - 1].first == order[k].first) ++report_.replacedCopies;
-            whole.emplace_back(kept_, &kept[order[k].second]);
-        }
+        // A count of the patches of each slot, then each patch in the next place of its
+        // slot: slot order, those of one slot in the order read.
+        std::vector<uint32_t> next(kSlotKeys + 1, 0);
+        for (const cPatch& p : kept) ++next[SlotKey(p) + 1];
+        for (std::size_t k = 1; k < next.size(); ++k) next[k] += next[k - 1];
+        std::vector<PatchPtr> whole(kept.size());
+        for (cPatch& p : kept) whole[next[SlotKey(p)]++] = PatchPtr(kept_, &p);
+        for (std::size_t k = 1; k < whole.size(); ++k)
+            if (SlotKey(*whole[k - 1]) == SlotKey(*whole[k])) ++report_.replacedCopies;
         return whole;
     }
 

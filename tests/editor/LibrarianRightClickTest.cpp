@@ -61,5 +61,27 @@ TEST_F(LibrarianRightClickTest, ARightPressOnTheSelectedPatchOpensTheEditorOnIt)
     EXPECT_EQ(opened, 1);
 }
 
+// Every open, not only the first, puts the editor in the middle of the main window, also
+// after it was moved away and the main window moved since.
+TEST_F(LibrarianRightClickTest, EveryOpenCentresTheEditorOnTheMainWindow) {
+    SyxForm* form = OpenFromMemory(SetOf(FormatGT3, {{0, 0}}), false);
+    ASSERT_NE(form, nullptr);
+    Click(form, 0, 0);
+    mdi->resize(600, 500); // the editor fits beside it on the screen wherever it stands
+    for (const QPoint mainAt : {QPoint(0, 0), QPoint(40, 30), QPoint(150, 200)}) {
+        mdi->move(mainAt);
+        QPoint offCentre;
+        QTimer::singleShot(0, editor, [&] {
+            offCentre = editor->frameGeometry().center() - mdi->frameGeometry().center();
+            editor->move(0, 0); // where the user leaves it
+            editor->Save_Click();
+        });
+        Click(form, 0, 0, Qt::RightButton);
+        EXPECT_LE(std::abs(offCentre.x()), 1) << mainAt.x() << "," << mainAt.y();
+        EXPECT_LE(std::abs(offCentre.y()), 1) << mainAt.x() << "," << mainAt.y();
+    }
+    EXPECT_EQ(opened, 3);
+}
+
 } // namespace
 } // namespace rw

@@ -536,8 +536,7 @@ TEST_F(PatchSetSave, AFileThatHoldsLessThanTheWindowLeavesTheSetChanged) {
         test::PutFile(path, FullGT6Set());
         PatchSet set = Reload(path);
         ASSERT_EQ(set.Count(), 140);
-        set.PatchNumber(7);
-        set.Data(20, -1, 0x55);
+        set.PatchNumber(7); // nothing changed: the set was saved as it stands
         prompts = {};
         prompts.yesAnswer = c.yes;
         ASSERT_TRUE(set.SaveFile(false, Env())) << c.what;
@@ -545,7 +544,8 @@ TEST_F(PatchSetSave, AFileThatHoldsLessThanTheWindowLeavesTheSetChanged) {
         EXPECT_EQ(Reload(path).Count(), c.inFile) << c.what;
         EXPECT_EQ(set.SavedCount(), c.inFile) << c.what;
         EXPECT_EQ(set.SaveStatus(), c.changed) << c.what << ": the close question";
-        EXPECT_EQ(set.SlotModified(set.SelRow(), set.SelCol()), c.changed) << c.what;
+        EXPECT_FALSE(set.SlotModified(set.SelRow(), set.SelCol())) << c.what << ": in the file";
+        EXPECT_EQ(set.SlotModified(34, 3), c.changed) << c.what << ": not in the file";
         EXPECT_EQ(set.Count(), 140) << c.what;
     }
 }

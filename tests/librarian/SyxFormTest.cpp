@@ -1,5 +1,5 @@
 // The librarian window on the offscreen platform: documents opened through the one
-// opening road into the main window, real mouse and key events, and every message the
+// document-opening code path into the main window, real mouse and key events, and every message the
 // selected patch sends arriving at a loopback MIDI port.
 
 #include <QApplication>
@@ -22,6 +22,7 @@
 #include "conversion/ConversionErrors.h"
 #include "conversion/Conversions.h"
 #include "librarian/DetailsPanel.h"
+#include "librarian/GridGeometry.h"
 #include "librarian/SideButton.h"
 #include "librarian/SyxForm.h"
 #include "librarian/SyxFormMaker.h"
@@ -35,6 +36,7 @@
 #include "shell/FileBuffer.h"
 #include "shell/MDI.h"
 #include "shell/OpenDocument.h"
+#include "shell/ScreenTwips.h"
 #include "shell/Settings.h"
 #include "shell/SyxForms.h"
 #include "shell/WindowLimits.h"
@@ -262,6 +264,32 @@ TEST_F(SyxFormTest, TheWheelMovesOneRowANotchAnywhereInTheWindow) {
             QApplication::sendEvent(t.over, &wheel);
         }
         EXPECT_EQ(bar->value(), t.row) << t.name;
+    }
+}
+
+// The rows shown, the scroll range and the scroll bar follow every height the window is
+// given, growing and shrinking, the first resize or any later one.
+TEST_F(SyxFormTest, TheGridRowsAndTheScrollBarFollowEveryResize) {
+    SyxForm* form = Open("a.syx", SetOf(6, {{0, 0}}));
+    auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    ASSERT_TRUE(frame);
+    QScrollBar* bar = form->VScroll1();
+    const int frameExtra = frame->height() - form->height();
+    for (const int rows : {11, 20, 36, 25, 11, 36}) {
+        // Tall enough for so many rows of cells: the grid's own top and bottom, and the rows.
+        const int twips = 1170 + (rows - 1) * 345 + 344;
+        frame->resize(frame->width(), TwipsToPixelsY(twips) + frameExtra);
+        QApplication::processEvents();
+        EXPECT_EQ(form->LastVisibleRow(), LastVisibleRowFor(form->height() * TwipsPerPixelY(), 35))
+            << rows;
+        EXPECT_EQ(bar->maximum(), 35 - form->LastVisibleRow()) << rows;
+        // The bar runs down beside every row shown, and with every row shown it has
+        // nothing to scroll.
+        const int lastCellTop =
+            form->CellCentre(form->LastVisibleRow(), 0).y() - TwipsToPixelsY(105);
+        EXPECT_GE(bar->geometry().bottom(), lastCellTop) << rows;
+        EXPECT_LE(bar->geometry().bottom(), form->height()) << rows;
+        EXPECT_EQ(bar->isEnabled(), bar->maximum() > 0) << rows;
     }
 }
 

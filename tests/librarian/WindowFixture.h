@@ -1,6 +1,6 @@
 #pragma once
 // The librarian window's test fixture: a main window on the offscreen platform, the
-// one opening road into it, a loopback MIDI port that records what the selected patch
+// one document-opening code path into it, a loopback MIDI port that records what the selected patch
 // sends, and scripted answers for the message boxes.
 
 #include "Fixtures.h"

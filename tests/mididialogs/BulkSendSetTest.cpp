@@ -70,48 +70,37 @@ class BulkSendSetTest : public DialogTest {
     std::unique_ptr<SimulatedUnit> unit;
 };
 
-TEST_F(BulkSendSetTest, AfterAConversionOnlyPatchesWithASlotOfTheModelAreSent) {
+// A conversion gives every patch a slot of the new model (those without one of their
+// own go to free slots), so every patch of the set is sent, each to a slot of its own.
+TEST_F(BulkSendSetTest, AfterAConversionEveryPatchIsSentToASlotOfTheModel) {
     struct Case {
         int from, to;
         std::initializer_list<std::pair<int, int>> cells;
-        int leftOut;
     };
-    // GT-5 patch 5 of a bank has no GT-3 or GT-6 slot (1-5 and 2-1 would share one), GT-3
-    // and GT-6 banks 21 to 35 have no GT-5 slot.
+    // GT-5 patch 5 of a bank has no GT-3 or GT-6 slot of its own, GT-3 and GT-6 banks 21
+    // to 35 have no GT-5 slot.
     const Case cases[] = {
-        {5, 3, {{0, 0}, {0, 4}, {1, 0}, {19, 4}, {TempBank, 0}}, 2},
-        {5, 6, {{0, 0}, {0, 4}, {1, 0}, {19, 4}}, 2},
-        {3, 5, {{0, 0}, {19, 3}, {24, 0}, {33, 3}, {34, 3}}, 3},
-        {6, 5, {{0, 0}, {19, 3}, {24, 0}, {TempBank, 0}}, 1},
-        {3, 6, {{0, 0}, {34, 3}, {TempBank, 0}}, 0},
-        {6, 3, {{0, 0}, {34, 3}}, 0},
+        {5, 3, {{0, 0}, {0, 4}, {1, 0}, {19, 4}, {TempBank, 0}}},
+        {5, 6, {{0, 0}, {0, 4}, {1, 0}, {19, 4}}},
+        {3, 5, {{0, 0}, {19, 3}, {24, 0}, {33, 3}, {34, 3}}},
+        {6, 5, {{0, 0}, {19, 3}, {24, 0}, {TempBank, 0}}},
+        {3, 6, {{0, 0}, {34, 3}, {TempBank, 0}}},
+        {6, 3, {{0, 0}, {34, 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
         Open(c.from, c.cells);
         form->ConvertTo(int16_t(c.to));
-        answers = {MsgAnswer::Yes};
         const auto sent = Send(c.to);
-        const int count = int(c.cells.size());
         const auto bases = Bases(sent);
         const int per = int(MessageBlocks(c.to).size());
-        EXPECT_EQ(int(bases.size()), count - c.leftOut);
+        EXPECT_EQ(int(bases.size()), int(c.cells.size()));
         for (const auto& [base, messages] : bases) {
             EXPECT_TRUE(IsSlotOf(c.to, base)) << std::hex << base;
             EXPECT_EQ(messages, per) << std::hex << base; // none twice
         }
         EXPECT_EQ(unit->Rejected(), 0);
-        if (c.leftOut == 0) {
-            EXPECT_TRUE(boxes.empty());
-        } else {
-            ASSERT_EQ(boxes.size(), 1u);
-            const QString has = c.leftOut == 1 ? " patch has no slot of its own"
-                                               : " patches have no slot of their own";
-            EXPECT_TRUE(boxes[0].startsWith(QString::number(c.leftOut) + has))
-                << boxes[0].toStdString();
-            EXPECT_TRUE(
-                boxes[0].endsWith(QString("Send the other %1 patches?").arg(count - c.leftOut)));
-        }
+        EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(dialog->StateText(), "Done");
         EXPECT_EQ(dialog->ProgressText(), "100%");
         dialog->close();
@@ -120,23 +109,17 @@ TEST_F(BulkSendSetTest, AfterAConversionOnlyPatchesWithASlotOfTheModelAreSent) {
     }
 }
 
-TEST_F(BulkSendSetTest, NoToTheQuestionOrNoPatchWithASlotSendsNothing) {
-    Open(5, {{0, 0}, {0, 4}});
-    form->ConvertTo(6);
+// An earlier copy of a slot that a later one follows has no slot of its own: the send
+// asks first, and No sends nothing.
+TEST_F(BulkSendSetTest, NoToTheQuestionSendsNothing) {
+    Open(5, {{0, 0}, {1, 0}, {0, 0}});
     answers = {MsgAnswer::No};
-    EXPECT_TRUE(Send(6).empty());
-    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(Send(5).empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].startsWith("1 patch has no slot of its own")) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].endsWith("Send the other 2 patches?")) << boxes[0].toStdString();
     EXPECT_EQ(dialog->StateText(), "");
     EXPECT_FALSE(dialog->StartButton()->isHidden());
-    dialog->close();
-    delete form;
-
-    Open(5, {{0, 4}, {3, 4}});
-    form->ConvertTo(3);
-    EXPECT_TRUE(Send(3).empty());
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "None of the patches of this set has a slot of its own in the GT-3's "
-                        "memory: there is nothing to send.");
 }
 
 TEST_F(BulkSendSetTest, StartReadsTheModelAndThePatchesAsTheyAreNow) {

@@ -411,11 +411,12 @@ TEST_F(JackTest, TheUnitDyingInTheMiddleOfADumpLeavesNoHalfReceivedPatch) {
     CloseSets();
 }
 
-TEST_F(JackTest, AConvertedSetIsSentOnlyToSlotsOfItsNewModel) {
+TEST_F(JackTest, AConvertedSetIsSentWholeToSlotsOfItsNewModel) {
     JackUnit unit(FormatGT3, "unit");
     Connect(unit);
     std::vector<QString> boxes;
-    // The GT-5's patches 1-1-5 and 1-2-1 would both land on the GT-3's 2-1.
+    // The GT-5's patch 1-1-5 has no GT-3 slot of its own: the conversion moves it to the
+    // first free one, 1-2.
     BulkSendForm* dialog = OpenAndSend(FormatGT5, {{0, 0}, {0, 4}, {1, 0}});
     ASSERT_NE(dialog, nullptr);
     SyxForm* set = OnlySet();
@@ -428,14 +429,13 @@ TEST_F(JackTest, AConvertedSetIsSentOnlyToSlotsOfItsNewModel) {
     boxes.clear();
     const int before = Accepted(unit);
     emit dialog->StartButton()->Click();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].startsWith("1 patch has no slot of its own in the GT-3's memory"));
+    EXPECT_TRUE(boxes.empty());
     ASSERT_TRUE(RunUntil([&] { return dialog->StateText() == "Done"; }, 10000));
-    RunUntil([&] { return Accepted(unit) - before >= 46; }, 3000);
-    EXPECT_EQ(Accepted(unit) - before, 46);
+    RunUntil([&] { return Accepted(unit) - before >= 69; }, 3000);
+    EXPECT_EQ(Accepted(unit) - before, 69);
     unit.With([&](SimulatedUnit& u) {
         EXPECT_EQ(u.Rejected(), 0);
-        for (int k : {1, 3}) {
+        for (int k = 1; k <= 3; ++k) {
             const PatchPtr p = set->OnePatch(k);
             const auto held = u.PatchAt(PatchBase(FormatGT3, p->Bank(), p->Num()));
             const auto bytes = p->Patch();
@@ -445,6 +445,8 @@ TEST_F(JackTest, AConvertedSetIsSentOnlyToSlotsOfItsNewModel) {
         }
         return 0;
     });
+    EXPECT_EQ(set->OnePatch(2)->Bank(), 0);
+    EXPECT_EQ(set->OnePatch(2)->Num(), 1);
     dialog->close();
     SetMessageHandler([](const Message&) { return MsgAnswer::No; });
     CloseSets();
