@@ -175,7 +175,7 @@ TEST_F(JackTest, EveryTimeTheUnitComesBackAClickReachesItAndWhileItIsOffTheSignS
         unit.reset();
         Click(set, round % 2, 1 + round % 3);
         EXPECT_TRUE(RunUntil(signNamesOutput, 2000)) << "round " << round;
-        if (round == 1) Shoot(mdi.get(), "unit-away-sign");
+        if (round == 1) Shoot(mdi->statusBar(), "unit-away-sign");
         QElapsedTimer away;
         away.start();
         RunUntil([&] { return away.elapsed() >= 1500; }, 2000);

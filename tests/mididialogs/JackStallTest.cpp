@@ -157,7 +157,7 @@ TEST_F(JackTest, ClicksAroundAStoppedServerNeitherRepeatNorCrowdAndTheWindowSays
         const uint64_t cycles = unit.Cycles();
         ASSERT_TRUE(RunUntil([&] { return unit.Cycles() > cycles + 40; }, 5000));
         ASSERT_TRUE(RunUntil([&] { return PlaysCurrent(unit, set) || saysUnitLacksIt(); }, 5000));
-        if (round == 0) Shoot(mdi.get(), "unit-lacks-patch-sign");
+        if (round == 0) Shoot(mdi->statusBar(), "unit-lacks-patch-sign");
         const std::vector<MidiMessage> now = unit.Received();
         for (std::size_t i = before.size(); i < now.size(); ++i)
             EXPECT_EQ(std::find(before.begin() + std::ptrdiff_t(from), before.end(), now[i]),
