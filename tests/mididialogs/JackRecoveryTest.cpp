@@ -312,7 +312,8 @@ TEST_F(JackTest, AfterTheServerStoppedAndWentOnTheFirstClickReachesTheUnit) {
     const bool told = RunUntil([&] { return !boxes.empty(); }, 3000);
     Server().Signal(SIGCONT);
     ASSERT_TRUE(told);
-    RunUntil([] { return false; }, 500); // the call that waited on the server returns
+    // The call that waited on the server returns: until then the port lists nothing.
+    ASSERT_TRUE(RunUntil([&] { return mdi->Midi().OutputPort().DeviceCount() > 0; }, 3000));
     EXPECT_EQ(Accepted(unit), before);
 
     Click(set, 0, 2);
