@@ -44,6 +44,11 @@ class IMidiHost {
     virtual void MidiOutputStalled(std::string_view deviceName) = 0;
     // The port's device is listed but did not open; told as a loss is.
     virtual void MidiPortWontOpen(bool output, std::string_view deviceName) = 0;
+    // A message longer than the output takes whole was not sent.
+    virtual void MidiMessageTooLong(std::size_t bytes, std::size_t longest) = 0;
+    // Whether the unit may lack the last patch sent for its edit buffer: one was dropped
+    // (its port went away or stalled, or did not open), until one has gone whole.
+    virtual void EditBufferBehind(bool behind) = 0;
     // The start-up check: the chosen ports whose devices are not listed now (the unit is
     // off or unplugged), "" for a port that is there or not chosen; they stay chosen and
     // are looked for by name when next needed.

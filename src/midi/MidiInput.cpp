@@ -25,13 +25,15 @@ void MidiTransport::ReleaseBuffer() {
     host_.ReleaseFileBuffer();
 }
 
-void MidiTransport::EndBulkReceive(bool openIt, bool closeDialog) {
+void MidiTransport::EndBulkReceive(bool openIt, bool closeDialog, bool cut) {
     endInTimer_->Stop();
     // The dialog ends with its session, whoever ends it; the dialog's own OK and Cancel
     // close it themselves.
     Bytes data = std::move(bulk_->data);
     bulk_.reset();
     if (closeDialog) host_.CloseBulkDumpDialog();
+    // Told before what came opens, in the order it happened.
+    if (cut) host_.BulkRxOverflow(BulkRxLimit);
     // Opening a document may show boxes that let MIDI input run: the receive is over
     // before that, so nothing lands in it any more.
     if (openIt && !data.empty()) {
@@ -70,8 +72,7 @@ void MidiTransport::ReceiveSysEx(const MidiMessage& m) {
     const auto realTime = [](uint8_t b) { return b >= 0xF8; };
     const auto own = std::size_t(std::count_if(m.begin(), m.end(), std::not_fn(realTime)));
     if (bulk_->data.size() + own > BulkRxLimit) {
-        EndBulkReceive(true, true);
-        host_.BulkRxOverflow(BulkRxLimit);
+        EndBulkReceive(true, true, true);
         return;
     }
     std::remove_copy_if(m.begin(), m.end(), std::back_inserter(bulk_->data), realTime);

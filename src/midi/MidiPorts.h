@@ -2,6 +2,7 @@
 // The two MIDI ports the transport drives, by the roles it relies on: a device list
 // with a selected index, open and close, and whole messages in and out.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -57,12 +58,24 @@ class IMidiOut : public IMidiPort {
     // Drops, without waiting, what the port has taken and not sent yet: what a port that
     // stalled held must not go once its MIDI system runs again.
     virtual void DropUnsent() {}
+    // The longest message the open port takes whole; a longer one is refused.
+    virtual std::size_t LongestMessage() const { return SIZE_MAX; }
 };
 
 class IMidiIn : public IMidiPort {
   public:
     // Takes the oldest waiting message (status byte first); false when none waits.
     virtual bool PopMessage(MidiMessage& message) = 0;
+};
+
+// The selected device index, for a port that keeps it itself.
+template <class Port> class SelectedDevice : public Port {
+  public:
+    int DeviceIndex() const override { return index_; }
+    void SetDeviceIndex(int index) override { index_ = index; }
+
+  protected:
+    int index_ = 0;
 };
 
 } // namespace rw

@@ -127,7 +127,8 @@ class MidiTransport {
     void InputLost();
     void Say(bool output, Trouble trouble, bool again);
     void StartBulkReceive();
-    void EndBulkReceive(bool openIt, bool closeDialog);
+    // cut: the receive passed its size bound, which is told first.
+    void EndBulkReceive(bool openIt, bool closeDialog, bool cut = false);
     void ReleaseBuffer();
     void ReceiveSysEx(const MidiMessage& m);
     void PedalControlChange(uint8_t controller, uint8_t value);
@@ -137,6 +138,8 @@ class MidiTransport {
     bool Transmit(const Bytes& message, int64_t dueUs, int64_t paceUs);
     void ForgetLive();
     void ArmPump(int64_t dueUs);
+    // Tells the host whether the unit may lack the last edit-buffer patch, when it changed.
+    void SetEditBufferBehind(bool behind);
 
     IScheduler& scheduler_;
     IMidiIn& in_;
@@ -161,6 +164,7 @@ class MidiTransport {
     uint64_t queuedTotal_ = 0;
     uint64_t sentTotal_ = 0;
     uint64_t sendingEditPatch_ = 0; // the edit-buffer patch of the last message sent
+    bool editBufferBehind_ = false; // an edit-buffer patch was dropped since one went whole
     int64_t pumpDueUs_ = 0;         // when the pump's next tick is due
     int64_t wireFreeUs_ = 0;        // when the last message sent has left the wire
 

@@ -60,11 +60,16 @@ std::span<const Switch> Switches(int model) {
 
 void MidiTransport::SendPatch(const cPatch& patch, uint32_t address, int model) {
     ForgetLive();
+    if (settings_.MidiOutPortID == NoMidiPort) return;
+    const bool forEditBuffer = address == EditBuffer(model);
     // Opened once for the whole patch: a port that is not there is looked for once.
-    if (settings_.MidiOutPortID == NoMidiPort || (!out_.IsOpen() && !OpenOutputPort(false))) return;
+    if (!out_.IsOpen() && !OpenOutputPort(false)) {
+        if (forEditBuffer) SetEditBufferBehind(true);
+        return;
+    }
     // The patch is known by its first message's ordinal plus one (0 is no patch).
     uint64_t editPatch = 0;
-    if (address == EditBuffer(model)) {
+    if (forEditBuffer) {
         DropWaitingEditPatches();
         editPatch = queuedTotal_ + 1;
     }

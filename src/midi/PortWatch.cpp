@@ -4,6 +4,8 @@
 
 #include "midi/MidiTransport.h"
 
+#include <algorithm>
+
 namespace rw {
 
 void MidiTransport::WatchPorts() {
@@ -14,6 +16,11 @@ void MidiTransport::WatchPorts() {
 
 void MidiTransport::OutputLost() {
     const bool stalled = out_.Stalled();
+    // The unit may not have had the last patch for its edit buffer whole: what the port
+    // held is dropped with it, and a unit switched off forgets it.
+    if (sendingEditPatch_ != 0 ||
+        std::any_of(queue_.begin(), queue_.end(), [](const Queued& q) { return q.editPatch != 0; }))
+        SetEditBufferBehind(true);
     // What waits was meant for a unit that is no longer there: once it is back it gets
     // what is asked for then, not the rest of a patch or a set cut off half way.
     queue_.clear();
@@ -37,6 +44,12 @@ void MidiTransport::InputLost() {
     reconnectIn_ = true;
     host_.StatusPanel(1, "");
     Say(false, Trouble::Missing, false);
+}
+
+void MidiTransport::SetEditBufferBehind(bool behind) {
+    if (behind == editBufferBehind_) return;
+    editBufferBehind_ = behind;
+    host_.EditBufferBehind(behind);
 }
 
 void MidiTransport::Say(bool output, Trouble trouble, bool again) {

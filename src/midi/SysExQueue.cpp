@@ -24,6 +24,10 @@ void MidiTransport::Enqueue(uint32_t address, std::span<const uint8_t> data, int
     if (!out_.IsOpen() && !OpenOutputPort(false)) return;
     Bytes m = BuildDataSetMessage(settings_.DeviceID, model, address, carried);
     if (m.empty()) return;
+    if (m.size() > out_.LongestMessage()) {
+        host_.MidiMessageTooLong(m.size(), out_.LongestMessage());
+        return;
+    }
     queue_.push_back({std::move(m), queuedTotal_++, editPatch});
     if (!sysExTimer_->Running())
         ArmPump(std::max(scheduler_.NowUs() + settings_.TxRate * int64_t{1000}, wireFreeUs_));
@@ -65,6 +69,8 @@ void MidiTransport::SendNextQueuedSysEx() {
     queue_.pop_front();
     sentTotal_ = sent.ordinal + 1;
     sendingEditPatch_ = sent.editPatch;
+    if (sent.editPatch != 0 && (queue_.empty() || queue_.front().editPatch != sent.editPatch))
+        SetEditBufferBehind(false); // its last message has gone
     ArmPump(std::max(due, wireFreeUs_));
     if (queue_.empty()) host_.QueueEmpty();
 }

@@ -14,8 +14,8 @@ constexpr int64_t WireTimeUs(std::size_t bytes) {
     return static_cast<int64_t>(bytes) * WireUsPerByte;
 }
 
-// The soonest a message may start: not before earliestUs, once the wire is free of the
-// one before, and, with a pace (paceUs above 0), no sooner than that after the last
+// The soonest a message may start: not before earliestUs, once the line is idle after
+// the one before, and, with a pace (paceUs above 0), no sooner than that after the last
 // paced message started.
 constexpr int64_t PacedStartUs(int64_t earliestUs, int64_t wireFreeUs, int64_t lastPacedUs,
                                int64_t paceUs) {

@@ -181,6 +181,22 @@ PeerEnd PeerEndOf(int fd) {
     }
 }
 
+long ReceiveOrEnd(int fd, char* data, std::size_t size, PeerEnd& end) {
+    end = PeerEnd::Here;
+    for (;;) {
+        const ssize_t got = recv(fd, data, size, 0);
+        if (got > 0) return long(got);
+        if (got == 0) {
+            end = PeerEnd::LeftHavingRead;
+            return -1;
+        }
+        if (errno == EINTR) continue;
+        if (WouldBlock()) return 0;
+        end = PeerEnd::LeftUnread;
+        return -1;
+    }
+}
+
 long ReceiveWaiting(int fd, char* data, std::size_t size) {
     for (;;) {
         const ssize_t got = recv(fd, data, size, 0);

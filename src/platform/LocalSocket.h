@@ -66,4 +66,8 @@ PeerEnd PeerEndOf(int fd);
 // waits, -1 when the peer has left or the socket failed.
 long ReceiveWaiting(int fd, char* data, std::size_t size);
 
+// The same, telling in end how the peer left when it returns -1 (a socket that failed
+// counts as left unread); end is Here otherwise.
+long ReceiveOrEnd(int fd, char* data, std::size_t size, PeerEnd& end);
+
 } // namespace rw

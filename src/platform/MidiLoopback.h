@@ -48,7 +48,7 @@ class LoopbackPort {
     std::string openName_; // the open device's name
 };
 
-class LoopbackMidiOut : public IMidiOut, public LoopbackPort {
+class LoopbackMidiOut : public SelectedDevice<IMidiOut>, public LoopbackPort {
   public:
     struct Sent {
         int device;
@@ -56,12 +56,11 @@ class LoopbackMidiOut : public IMidiOut, public LoopbackPort {
     };
     std::vector<Sent> sent;
     bool refuseSend = false;
+    std::size_t longest = SIZE_MAX; // what LongestMessage gives
     // Called with each message sent, for a simulated unit on the other end.
     std::function<void(const MidiMessage&)> onSend;
 
     int DeviceCount() const override { return DeviceCountOf(); }
-    int DeviceIndex() const override { return index_; }
-    void SetDeviceIndex(int index) override { index_ = index; }
     std::string DeviceName() const override { return NameOf(index_); }
     bool IsOpen() const override { return openIndex_ >= 0; }
     void Open() override { OpenOn(index_); }
@@ -70,20 +69,16 @@ class LoopbackMidiOut : public IMidiOut, public LoopbackPort {
     bool Gone() const override { return LoopbackPort::Gone(); }
     void Reconnect() override { LoopbackPort::Reconnect(); }
     bool SendSysEx(std::span<const uint8_t> message) override;
-
-  private:
-    int index_ = 0;
+    std::size_t LongestMessage() const override { return longest; }
 };
 
-class LoopbackMidiIn : public IMidiIn, public LoopbackPort {
+class LoopbackMidiIn : public SelectedDevice<IMidiIn>, public LoopbackPort {
   public:
     // Queues a message as if it had arrived; dropped while the port is closed. Returns
     // whether it was taken.
     bool Deliver(MidiMessage message);
 
     int DeviceCount() const override { return DeviceCountOf(); }
-    int DeviceIndex() const override { return index_; }
-    void SetDeviceIndex(int index) override { index_ = index; }
     std::string DeviceName() const override { return NameOf(index_); }
     bool IsOpen() const override { return openIndex_ >= 0; }
     void Open() override { OpenOn(index_); }
@@ -94,7 +89,6 @@ class LoopbackMidiIn : public IMidiIn, public LoopbackPort {
     bool PopMessage(MidiMessage& message) override;
 
   private:
-    int index_ = 0;
     std::deque<MidiMessage> waiting_;
 };
 

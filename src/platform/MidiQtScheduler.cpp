@@ -1,4 +1,5 @@
 #include "platform/MidiQtScheduler.h"
+#include "platform/SteadyClock.h"
 #include "platform/TimingThread.h"
 
 #include <QObject>
@@ -11,11 +12,6 @@
 
 namespace rw {
 namespace {
-
-int64_t SteadyUs() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 class QtTimer : public ITimer {
   public:

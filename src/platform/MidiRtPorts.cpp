@@ -121,7 +121,7 @@ MidiRtOut::~MidiRtOut() {
 }
 
 std::string MidiRtOut::DeviceName() const {
-    return StoredDeviceName(NameAt(index));
+    return StoredDeviceName(NameAt(index_));
 }
 
 bool MidiRtOut::SendSysEx(std::span<const uint8_t> message) {
@@ -155,7 +155,7 @@ MidiRtIn::~MidiRtIn() {
 }
 
 std::string MidiRtIn::DeviceName() const {
-    return StoredDeviceName(NameAt(index));
+    return StoredDeviceName(NameAt(index_));
 }
 
 // On RtMidi's thread: only the locked queue and one posted notice.

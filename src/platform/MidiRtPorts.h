@@ -24,7 +24,7 @@ class RtMidiOut;
 
 namespace rw {
 
-// What both ports share: the device list, the selected index and the open port.
+// What both ports share: the device list and the open port.
 class MidiRtDevices {
   public:
     ~MidiRtDevices();
@@ -40,7 +40,6 @@ class MidiRtDevices {
 
     MidiApi api;
     std::string client;
-    int index = 0;
     mutable std::atomic<bool> failed{false}; // set by RtMidi's error callback
 
   protected:
@@ -62,19 +61,17 @@ class MidiRtDevices {
     std::string openName_; // the open device's name as RtMidi reports it
 };
 
-class MidiRtOut : public IMidiOut, private MidiRtDevices {
+class MidiRtOut : public SelectedDevice<IMidiOut>, private MidiRtDevices {
   public:
     explicit MidiRtOut(MidiApi api, std::string clientName = "Rigwright");
     ~MidiRtOut() override;
 
     int DeviceCount() const override { return Count(); }
-    int DeviceIndex() const override { return index; }
-    void SetDeviceIndex(int i) override { index = i; }
     std::string DeviceName() const override;
     bool IsOpen() const override { return Opened(); }
-    void Open() override { OpenAt(index, "Rigwright Out"); }
+    void Open() override { OpenAt(index_, "Rigwright Out"); }
     void Close() override { CloseNow(); }
-    int Technology() const override { return TechnologyAt(index); }
+    int Technology() const override { return TechnologyAt(index_); }
     bool Gone() const override { return SystemGone() || DeviceGone(); }
     void Reconnect() override { Disconnect(); }
     bool SendSysEx(std::span<const uint8_t> message) override;
@@ -83,7 +80,7 @@ class MidiRtOut : public IMidiOut, private MidiRtDevices {
     std::unique_ptr<RtMidiOut> out_;
 };
 
-class MidiRtIn : public QObject, public IMidiIn, private MidiRtDevices {
+class MidiRtIn : public QObject, public SelectedDevice<IMidiIn>, private MidiRtDevices {
     Q_OBJECT
   public:
     // System Exclusive is taken; timing clock and active sensing are not.
@@ -91,13 +88,11 @@ class MidiRtIn : public QObject, public IMidiIn, private MidiRtDevices {
     ~MidiRtIn() override;
 
     int DeviceCount() const override { return Count(); }
-    int DeviceIndex() const override { return index; }
-    void SetDeviceIndex(int i) override { index = i; }
     std::string DeviceName() const override;
     bool IsOpen() const override { return Opened(); }
-    void Open() override { OpenAt(index, "Rigwright In"); }
+    void Open() override { OpenAt(index_, "Rigwright In"); }
     void Close() override;
-    int Technology() const override { return TechnologyAt(index); }
+    int Technology() const override { return TechnologyAt(index_); }
     bool Gone() const override { return SystemGone() || DeviceGone(); }
     void Reconnect() override;
     bool PopMessage(MidiMessage& message) override;

@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QtEndian>
 
@@ -15,13 +19,12 @@ namespace rw {
 
 namespace {
 
-constexpr quint32 MaxExecuteBytes = 1 << 20;
 constexpr int ServeTimeoutMs = 5000;
-// How long a peer may stay once it has its answer. A start reads it and leaves at once;
+// How long a peer may stay once it has its answer. A launch reads it and leaves at once;
 // one that stays would hold a place among those served.
 constexpr int AnsweredStayMs = 1000;
 constexpr int LengthBytes = 4;
-// How often a start tries again to get into a queue that is full.
+// How often a launch tries again to get into a queue that is full.
 constexpr int FullQueueRetryMs = 10;
 // Peers served at once; the others wait in the listener's queue.
 constexpr int MaxConnections = 32;
@@ -42,11 +45,34 @@ bool WaitOnly(int fd, short events, int timeoutMs) {
     return true;
 }
 
+// Whether path is a folder of this user's own that nobody else may use, and not a link;
+// made so first when make is set and it is not there. Else why says what is wrong.
+bool PrivateFolder(const QString& path, bool make, QString& why) {
+    const QByteArray p = QFile::encodeName(path);
+    if (make && mkdir(p.constData(), S_IRWXU) != 0 && errno != EEXIST) {
+        why = QString("can't be made: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    struct stat folder {};
+    if (lstat(p.constData(), &folder) != 0)
+        why = QString("can't be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    else if (!S_ISDIR(folder.st_mode))
+        why = "is not a folder";
+    else if (folder.st_uid != geteuid())
+        why = "belongs to another user";
+    else if ((folder.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        why = "is open to other users";
+    else
+        return true;
+    return false;
+}
+
 // One peer's hand-over, gathered as it arrives without holding up the event loop. The
-// connection closes without an answer when the peer leaves or sends a length past the
-// limit, or at the deadline, whichever comes first. Once answered 'Y', it waits a moment
-// for the peer to leave, and the request is acted on unless the peer left with the
-// answer unread; a peer still there then has the answer to read when it runs.
+// connection closes without acting when the peer leaves before its answers, sends a
+// length past the limit or a string that is refused, or at the deadline, whichever comes
+// first. After each 'Y' it waits a moment for the next string or for the peer to leave;
+// the strings are acted on, in order, unless the peer left with an answer unread. A peer
+// still there then has its answers to read when it runs.
 class Connection : public QObject {
   public:
     Connection(FileDescriptor socket, std::function<bool(const QString&)> answer,
@@ -64,50 +90,52 @@ class Connection : public QObject {
   private:
     void Read() {
         char chunk[4096];
-        while (!answered_ && socket_.Valid()) {
-            const long got = ReceiveWaiting(socket_.Get(), chunk, sizeof chunk);
+        while (socket_.Valid()) {
+            PeerEnd end = PeerEnd::Here;
+            const long got = ReceiveOrEnd(socket_.Get(), chunk, sizeof chunk, end);
             if (got == 0) return;
-            if (got < 0) return End();
+            if (got < 0) return PeerLeft(end);
             frame_.append(chunk, got);
             Take();
         }
-        if (answered_ && socket_.Valid()) PeerMayHaveLeft();
     }
 
+    // Every whole string that has come, each answered in turn.
     void Take() {
-        if (frame_.size() < LengthBytes) return;
-        const quint32 length = qFromBigEndian<quint32>(frame_.constData());
-        if (length > MaxExecuteBytes) return End();
-        if (quint32(frame_.size() - LengthBytes) < length) return;
-        request_ = QString::fromUtf8(frame_.constData() + LengthBytes, length);
-        frame_.clear();
-        const bool accepted = answer_(request_);
-        const char reply = accepted ? 'Y' : 'N';
-        // One byte into a socket nothing was sent on yet goes at once; it fails only
-        // when the peer has left, having given up.
-        if (!SendAll(socket_.Get(), &reply, 1, 0) || !accepted) return End();
-        answered_ = true;
-        deadline_.start(AnsweredStayMs);
-    }
-
-    void Expired() {
-        if (answered_ && PeerEndOf(socket_.Get()) != PeerEnd::LeftUnread) act_(request_);
-        End();
-    }
-
-    // A peer that gave up and left with the answer unread ended the start, which opens
-    // its file nowhere, so its request is not acted on here either.
-    void PeerMayHaveLeft() {
-        switch (PeerEndOf(socket_.Get())) {
-        case PeerEnd::Here:
-            return;
-        case PeerEnd::LeftHavingRead:
-            act_(request_);
-            break;
-        case PeerEnd::LeftUnread:
-            break;
+        while (socket_.Valid() && frame_.size() >= LengthBytes) {
+            const quint32 length = qFromBigEndian<quint32>(frame_.constData());
+            if (length > MaxExecuteBytes) return End();
+            if (quint32(frame_.size() - LengthBytes) < length) return;
+            const QString request = QString::fromUtf8(frame_.constData() + LengthBytes, length);
+            frame_.remove(0, LengthBytes + length);
+            const bool accepted = answer_(request);
+            const char reply = accepted ? 'Y' : 'N';
+            // The peer reads each answer before it sends more, so the byte goes at once;
+            // it fails only when the peer has left, having given up.
+            if (!SendAll(socket_.Get(), &reply, 1, 0) || !accepted) return End();
+            requests_.append(request);
+            deadline_.start(AnsweredStayMs);
         }
+    }
+
+    // A string part-way is the peer's to send again: it was held up, and hands over anew.
+    void Expired() {
+        if (!requests_.isEmpty() && frame_.isEmpty() &&
+            PeerEndOf(socket_.Get()) != PeerEnd::LeftUnread)
+            ActOnAll();
         End();
+    }
+
+    // A peer that gave up and left with an answer unread ended the launch, which opens
+    // its files nowhere, so its requests are not acted on here either.
+    void PeerLeft(PeerEnd end) {
+        if (end == PeerEnd::LeftHavingRead && frame_.isEmpty()) ActOnAll();
+        End();
+    }
+
+    void ActOnAll() {
+        for (const QString& request : std::as_const(requests_)) act_(request);
+        requests_.clear();
     }
 
     void End() {
@@ -123,8 +151,7 @@ class Connection : public QObject {
     std::function<void(const QString&)> act_;
     std::function<void()> ended_;
     QByteArray frame_;
-    QString request_;
-    bool answered_ = false;
+    QStringList requests_; // answered 'Y', in the order they came
     QTimer deadline_;
     FileDescriptor socket_;
     QSocketNotifier notifier_; // after socket_, so it goes before the socket closes
@@ -132,13 +159,21 @@ class Connection : public QObject {
 
 } // namespace
 
-QString InstanceSocketName() {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + "/Rigwright|DDE";
+QString InstanceSocketName(QString* why) {
+    const QString file = "/Rigwright|DDE";
+    QString wrong;
+    const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
+    if (QDir::isAbsolutePath(runtime) && PrivateFolder(runtime, false, wrong))
+        return runtime + file;
+    const QString own = QDir::tempPath() + "/rigwright-" + QString::number(geteuid());
+    if (PrivateFolder(own, true, wrong)) return own + file;
+    if (why) *why = QString("The folder \"%1\" %2.").arg(own, wrong);
+    return {};
 }
 
-HandOverResult HandOverToRunningInstance(const QString& executeString, const QString& name,
-                                         const HolderWait& wait) {
-    const HolderWait& waitOn = wait ? wait : HolderWait(WaitOnly);
+HandOverResult HandOverToRunningInstance(const QStringList& executeStrings, const QString& name,
+                                         const InstanceWait& wait) {
+    const InstanceWait& waitOn = wait ? wait : InstanceWait(WaitOnly);
     const QByteArray path = QFile::encodeName(name);
     FileDescriptor socket;
     for (;;) {
@@ -149,22 +184,25 @@ HandOverResult HandOverToRunningInstance(const QString& executeString, const QSt
         if (!busy) return HandOverResult::NoInstance;
         if (!waitOn(-1, 0, FullQueueRetryMs)) return HandOverResult::GaveUp;
     }
-    // A long request waits for the program to read it when it does not.
-    const QByteArray frame = Frame(executeString);
-    for (qsizetype sent = 0; sent < frame.size();) {
-        const long now =
-            SendWhatFits(socket.Get(), frame.constData() + sent, std::size_t(frame.size() - sent));
-        if (now < 0) return HandOverResult::Lost;
-        sent += now;
-        if (sent < frame.size() && !waitOn(socket.Get(), POLLOUT, NoTimeLimit))
-            return HandOverResult::GaveUp;
+    for (const QString& executeString : executeStrings) {
+        // A long request waits for the program to read it when it does not.
+        const QByteArray frame = Frame(executeString);
+        for (qsizetype sent = 0; sent < frame.size();) {
+            const long now = SendWhatFits(socket.Get(), frame.constData() + sent,
+                                          std::size_t(frame.size() - sent));
+            if (now < 0) return HandOverResult::Lost;
+            sent += now;
+            if (sent < frame.size() && !waitOn(socket.Get(), POLLOUT, NoTimeLimit))
+                return HandOverResult::GaveUp;
+        }
+        // A program that ended leaves the connection readable too.
+        if (!waitOn(socket.Get(), POLLIN, NoTimeLimit)) return HandOverResult::GaveUp;
+        char answer = 0;
+        if (!ReceiveAll(socket.Get(), &answer, 1, NoTimeLimit)) return HandOverResult::Lost;
+        if (answer != 'Y') return HandOverResult::Refused;
     }
-    // A program that ended leaves the connection readable too.
-    if (!waitOn(socket.Get(), POLLIN, NoTimeLimit)) return HandOverResult::GaveUp;
-    char answer = 0;
-    if (!ReceiveAll(socket.Get(), &answer, 1, NoTimeLimit)) return HandOverResult::Lost;
-    // Leaving now, with the answer read, is what lets the program act on it.
-    return answer == 'Y' ? HandOverResult::Accepted : HandOverResult::Refused;
+    // Leaving now, with every answer read, is what lets the program act on them.
+    return HandOverResult::Accepted;
 }
 
 InstanceServer::InstanceServer(std::function<bool(const QString&)> accepts, QObject* parent)
@@ -184,7 +222,7 @@ InstanceServer::Claim InstanceServer::ClaimName(const QString& name) {
     if (IsListening()) return Claim::Taken;
     const QByteArray path = QFile::encodeName(name);
     QLockFile lock(name + ".lock");
-    // Another start is claiming it this moment; a lock that can't be made at all leaves
+    // Another launch is claiming it this moment; a lock that can't be made at all leaves
     // nobody to hand over to.
     if (!lock.tryLock(2000))
         return lock.error() == QLockFile::LockFailedError ? Claim::Taken : Claim::Failed;
@@ -194,14 +232,40 @@ InstanceServer::Claim InstanceServer::ClaimName(const QString& name) {
     if (ConnectLocal(path.constData(), 500, &busy).Valid() || busy) return Claim::Taken;
     unlink(path.constData());
     FileDescriptor listener = ListenLocal(path.constData());
-    struct stat file {};
-    if (!listener.Valid() || stat(path.constData(), &file) != 0) return Claim::Failed;
-
-    listener_ = std::move(listener);
     path_ = path;
+    Listen(std::move(listener));
+    if (!IsListening()) return Claim::Failed;
+    socketCheck_ = new QTimer(this);
+    connect(socketCheck_, &QTimer::timeout, this, &InstanceServer::CheckSocketFile);
+    socketCheck_->start(SocketCheckMs);
+    return Claim::Mine;
+}
+
+void InstanceServer::Listen(FileDescriptor listener) {
+    struct stat file {};
+    if (!listener.Valid() || stat(path_.constData(), &file) != 0) return;
+    const bool serving = notifier_ != nullptr;
+    notifier_.reset();
+    listener_ = std::move(listener);
     device_ = file.st_dev;
     inode_ = file.st_ino;
-    return Claim::Mine;
+    if (!serving) return;
+    notifier_ = std::make_unique<QSocketNotifier>(listener_.Get(), QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, &InstanceServer::AcceptWaiting);
+    if (connections_ >= MaxConnections || retry_->isActive()) notifier_->setEnabled(false);
+}
+
+void InstanceServer::CheckSocketFile() {
+    struct stat file {};
+    // A file there, even another program's, is left alone.
+    if (stat(path_.constData(), &file) == 0 || errno != ENOENT) return;
+    const QString name = QFile::decodeName(path_);
+    QString why;
+    if (!PrivateFolder(QFileInfo(name).path(), true, why)) return;
+    QLockFile lock(name + ".lock");
+    if (!lock.tryLock(0)) return; // a launch is claiming it: tried again at the next check
+    if (stat(path_.constData(), &file) == 0 || errno != ENOENT) return;
+    Listen(ListenLocal(path_.constData()));
 }
 
 void InstanceServer::Serve() {

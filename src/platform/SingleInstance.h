@@ -1,16 +1,16 @@
 #pragma once
-// One running program per user, whatever the timing of two starts. A start hands its
-// execute string ("[LOAD] " and the command line, or "[ACTIVATE]") to the program that
-// holds the instance socket in the user's runtime folder, or, when none holds it, takes
-// the socket itself before it does anything else; a start that finds it taken hands over
-// again; it waits for as long as the holder is there, however busy. The program serves
-// once its main window is up, answers first and acts afterwards, unless the peer left
-// with the answer unread: a start that gave up has its file open nowhere. A peer that
-// stays after its answer is closed a moment later, so that none can hold the program.
-// Only a peer of the same user is heard.
+// One running program per user, whatever the timing of two launches and whatever other
+// users or a tmp cleaner do. A launch hands its execute strings ("[LOAD] " and file
+// names, or "[ACTIVATE]") to the running instance over its socket, or, when none holds
+// the socket, takes it before it does anything else. The socket lives in a folder only
+// the user can use, and the running instance makes it again when it is removed. The
+// instance answers each string at once and acts on them once the peer has left having
+// read every answer; a peer that stays is closed a moment later. Only a peer of the same
+// user is heard.
 //
-// Wire: a 32-bit big-endian length and the string in UTF-8; the answer is one byte,
-// 'Y' accepted or 'N' refused, after which the peer reads it and leaves.
+// Wire: per string, a 32-bit big-endian length and the string in UTF-8, at most
+// MaxExecuteBytes; each is answered with one byte, 'Y' accepted or 'N' refused, before
+// the peer sends the next.
 
 #include <sys/types.h>
 
@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "platform/LocalSocket.h"
 
@@ -28,48 +29,60 @@ class QTimer;
 
 namespace rw {
 
-// "Rigwright|DDE" in the user's runtime folder.
-QString InstanceSocketName();
+constexpr quint32 MaxExecuteBytes = 1 << 20;
+
+// "Rigwright|DDE" in the user's runtime folder when it is a folder of the user's own that
+// nobody else may use, else in "rigwright-<uid>" in the temporary folder, made or checked
+// likewise. "" when neither can be had, with why, when given, saying what is wrong.
+QString InstanceSocketName(QString* why = nullptr);
 
 enum class HandOverResult {
     Accepted,
     Refused,
-    // Nobody holds the socket: the start may take it.
+    // Nobody holds the socket: the launch may take it.
     NoInstance,
-    // The holder went away before it answered.
+    // The running instance went away before it answered.
     Lost,
-    // The user gave up waiting on the holder: the request is left unanswered or its answer
-    // unread, so the holder does not act on it.
+    // The user gave up waiting on the running instance: the request is left unanswered or its
+    // answer unread, so it does not act on it.
     GaveUp,
 };
 
-// How a start waits on the program that holds the socket: until fd is ready for events
+// How a launch waits on the running instance: until fd is ready for events
 // (as poll takes them), or until timeoutMs has passed (no limit when below 0; fd is
 // below 0 for a pause alone). False when the user gave up.
-using HolderWait = std::function<bool(int fd, short events, int timeoutMs)>;
+using InstanceWait = std::function<bool(int fd, short events, int timeoutMs)>;
 
-// Sends the execute string to the program listening on name and waits for its answer
-// for as long as that program is there: one that is stopped, or busy with other peers
-// until its queue is full, takes it when it can, and one that ends closes the
-// connection. Every wait on it goes through wait, when given.
-HandOverResult HandOverToRunningInstance(const QString& executeString,
+// Sends the execute strings, in order on one connection, to the program listening on name
+// and waits for each answer for as long as that program is there: one that is stopped,
+// or busy with other peers until its queue is full, takes them when it can, and one that
+// ends closes the connection. Accepted once every string is. Every wait on it goes
+// through wait, when given.
+HandOverResult HandOverToRunningInstance(const QStringList& executeStrings,
                                          const QString& name = InstanceSocketName(),
-                                         const HolderWait& wait = {});
+                                         const InstanceWait& wait = {});
+inline HandOverResult HandOverToRunningInstance(const QString& executeString,
+                                                const QString& name = InstanceSocketName(),
+                                                const InstanceWait& wait = {}) {
+    return HandOverToRunningInstance(QStringList{executeString}, name, wait);
+}
 
 class InstanceServer : public QObject {
     Q_OBJECT
   public:
     enum class Claim { Mine, Taken, Failed };
+    static constexpr int SocketCheckMs = 500;
 
     // accepts decides, at once, whether an execute string is taken.
     explicit InstanceServer(std::function<bool(const QString&)> accepts, QObject* parent = nullptr);
     ~InstanceServer() override;
 
     // Listens on name, serving nobody yet: peers wait in the queue until Serve. A socket
-    // file left by a program that died is removed, under a lock so that two starts never
+    // file left by a program that died is removed, under a lock so that two launches never
     // remove each other's. Taken when another program holds it (it answers, or its queue
     // is full); Failed when the socket can't be made. The socket file goes with the
-    // server.
+    // server; while it listens, a socket file removed under it is made again within
+    // SocketCheckMs.
     Claim ClaimName(const QString& name = InstanceSocketName());
     // Serves from the event loop from now on.
     void Serve();
@@ -81,6 +94,9 @@ class InstanceServer : public QObject {
 
   private:
     void AcceptWaiting();
+    // Listens afresh when the socket file is gone.
+    void CheckSocketFile();
+    void Listen(FileDescriptor listener);
     void ConnectionEnded();
     // True when accepted.
     bool Answer(const QString& executeString);
@@ -90,6 +106,7 @@ class InstanceServer : public QObject {
     FileDescriptor listener_;
     std::unique_ptr<QSocketNotifier> notifier_; // goes before listener_ closes
     QTimer* retry_ = nullptr; // accepting again after the program ran out of descriptors
+    QTimer* socketCheck_ = nullptr;
     int connections_ = 0;
     QByteArray path_;
     // The socket file made, so that only that one is removed.

@@ -13,14 +13,12 @@ namespace rw {
 
 class TimedMidiOut;
 
-class ThreadedMidiIn : public IMidiIn {
+class ThreadedMidiIn : public SelectedDevice<IMidiIn> {
   public:
     // thread: the output whose thread the calls run on; both outlive this.
     ThreadedMidiIn(IMidiIn& port, const TimedMidiOut& thread);
 
     int DeviceCount() const override;
-    int DeviceIndex() const override { return index_; }
-    void SetDeviceIndex(int index) override { index_ = index; }
     std::string DeviceName() const override;
     int Technology() const override;
     bool IsOpen() const override { return *open_; }
@@ -37,7 +35,6 @@ class ThreadedMidiIn : public IMidiIn {
 
     IMidiIn& port_;
     const TimedMidiOut& thread_;
-    int index_ = 0;
     // As the last open or close left the port; written there.
     std::shared_ptr<std::atomic<bool>> open_ = std::make_shared<std::atomic<bool>>(false);
     mutable bool lost_ = false;

@@ -7,16 +7,12 @@
 #include <mutex>
 
 #include "midi/WireTime.h"
+#include "platform/OutputState.h"
+#include "platform/SteadyClock.h"
 #include "platform/TimingThread.h"
 
 namespace rw {
 namespace {
-
-// The scheduler's clock (MidiQtScheduler::NowUs): the monotonic clock in microseconds.
-int64_t SteadyUs() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 std::chrono::steady_clock::time_point AtUs(int64_t us) {
     return std::chrono::steady_clock::time_point(std::chrono::microseconds(us));
@@ -40,6 +36,7 @@ struct PortCall {
 // thread left behind stuck in a call never uses what has gone.
 struct TimedMidiOut::Sender {
     explicit Sender(IMidiOut& p) : port(p) {}
+    using State = OutputState::State;
 
     struct Held {
         MidiMessage bytes;
@@ -50,7 +47,7 @@ struct TimedMidiOut::Sender {
     };
 
     void Run();
-    // When the front message may go: due, the wire free, and its pace kept.
+    // When the front message may go: due, the line idle, and its pace met.
     int64_t StartOfFront() const;
     void RunCall(std::unique_lock<std::mutex>& lock, const std::shared_ptr<PortCall>& call);
     void SendFront(std::unique_lock<std::mutex>& lock);
@@ -65,13 +62,10 @@ struct TimedMidiOut::Sender {
     std::deque<Held> held;
     uint64_t nextOrdinal = 0;
     bool quit = false;
-    bool open = false;    // as the last open or close left the port
-    bool stuck = false;   // held up past a call's wait, until the thread is back
-    bool lost = false;    // a call did not finish in time since the port last connected
-    bool stalled = false; // the port refused every message for StallMs
+    OutputState state{int64_t{StallMs} * 1000};
+    std::size_t longest = SIZE_MAX; // the longest message the port takes, as it opened
     int64_t wireFreeUs = 0;
-    int64_t pacedAtUs = 0;      // when the last message with a pace went
-    int64_t refusedSinceUs = 0; // 0: the last send went
+    int64_t pacedAtUs = 0; // when the last message with a pace went
 };
 
 void TimedMidiOut::Sender::Run() {
@@ -101,7 +95,7 @@ void TimedMidiOut::Sender::Run() {
             continue;
         }
         SendFront(lock);
-        stuck = false;
+        state.ThreadBack();
     }
 }
 
@@ -117,7 +111,7 @@ void TimedMidiOut::Sender::RunCall(std::unique_lock<std::mutex>& lock,
     call->run();
     lock.lock();
     call->finished = true;
-    stuck = false;
+    state.ThreadBack();
     finished.notify_all();
 }
 
@@ -138,7 +132,7 @@ void TimedMidiOut::Sender::SendFront(std::unique_lock<std::mutex>& lock) {
         // Counted from when the port has taken it, whatever the port call took.
         wireFreeUs = now + WireTimeUs(front.bytes.size());
         if (front.paceUs > 0) pacedAtUs = startUs;
-        refusedSinceUs = 0;
+        state.Sent();
         if (stillFront) held.pop_front();
         return;
     }
@@ -149,11 +143,9 @@ void TimedMidiOut::Sender::SendFront(std::unique_lock<std::mutex>& lock) {
         return;
     }
     if (!stillFront) return; // what was refused is no longer held
-    if (refusedSinceUs == 0) refusedSinceUs = now;
-    if (now - refusedSinceUs >= int64_t{StallMs} * 1000) {
+    if (state.Refused(now)) {
         // Nothing takes the messages: the MIDI system has stopped. Neither what is held
         // nor what the port has taken goes once it runs again.
-        stalled = true;
         DropMessages(true);
         lock.unlock();
         port.DropUnsent();
@@ -164,14 +156,14 @@ void TimedMidiOut::Sender::SendFront(std::unique_lock<std::mutex>& lock) {
 }
 
 void TimedMidiOut::Sender::DropMessages(bool all) {
-    refusedSinceUs = 0; // the message refused was the front one, dropped here
-    std::deque<Held> kept;
+    state.Sent(); // the message refused was the front one, dropped here
+    std::deque<Held> remaining;
     bool passedCall = false;
     for (Held& h : held) {
         passedCall = passedCall || bool(h.call);
-        if (h.call || (passedCall && !all)) kept.push_back(std::move(h));
+        if (h.call || (passedCall && !all)) remaining.push_back(std::move(h));
     }
-    held = std::move(kept);
+    held = std::move(remaining);
 }
 
 TimedMidiOut::TimedMidiOut(IMidiOut& port) : sender_(std::make_shared<Sender>(port)) {
@@ -183,7 +175,7 @@ TimedMidiOut::~TimedMidiOut() {
     {
         std::lock_guard lock(sender_->mutex);
         sender_->quit = true;
-        stuck = sender_->stuck;
+        stuck = sender_->state.Now() == Sender::State::Stuck;
     }
     sender_->wake.notify_one();
     if (stuck)
@@ -197,7 +189,7 @@ bool TimedMidiOut::Submit(std::function<void()> run, bool behindHeld) const {
     call->run = std::move(run);
     Sender& s = *sender_;
     std::unique_lock lock(s.mutex);
-    if (s.stuck) return false;
+    if (s.state.Now() == Sender::State::Stuck) return false;
     if (behindHeld)
         s.held.push_back({{}, 0, 0, s.nextOrdinal++, call});
     else
@@ -208,8 +200,7 @@ bool TimedMidiOut::Submit(std::function<void()> run, bool behindHeld) const {
         return true;
     // Too long: the thread is held up in a call or a send, and the port is not to be
     // relied on until it has connected afresh. A call that has not begun never runs.
-    s.lost = true;
-    s.stuck = true;
+    s.state.CallTimedOut();
     if (!call->started) {
         std::erase(s.calls, call);
         std::erase_if(s.held, [&](const Sender::Held& h) { return h.call == call; });
@@ -227,7 +218,7 @@ void TimedMidiOut::Finish(std::function<void()> last) {
 
 bool TimedMidiOut::Stuck() const {
     std::lock_guard lock(sender_->mutex);
-    return sender_->stuck;
+    return sender_->state.Now() == Sender::State::Stuck;
 }
 
 int TimedMidiOut::DeviceCount() const {
@@ -247,7 +238,7 @@ int TimedMidiOut::Technology() const {
 
 bool TimedMidiOut::IsOpen() const {
     std::lock_guard lock(sender_->mutex);
-    return sender_->open;
+    return sender_->state.OpenToCaller();
 }
 
 void TimedMidiOut::Open() {
@@ -258,11 +249,13 @@ void TimedMidiOut::Open() {
             s->port.SetDeviceIndex(index);
             s->port.Open();
             const bool open = s->port.IsOpen();
+            const std::size_t longest = s->port.LongestMessage();
             std::lock_guard lock(s->mutex);
             // An open that comes back after the caller gave up on it was told as failed:
             // the port counts as gone and stays closed to the caller until it connects
             // afresh, so the next send finds it anew instead of failing on it.
-            s->open = open && !s->lost;
+            s->state.Opened(open);
+            s->longest = longest;
         },
         true);
 }
@@ -273,8 +266,8 @@ void TimedMidiOut::Close() {
         std::lock_guard lock(s->mutex);
         // A port that counts as gone is closed as it connects afresh: a call now might
         // only wait on what made it gone.
-        if (s->stuck || s->lost || s->stalled) {
-            s->open = false;
+        if (s->state.CountsAsGone()) {
+            s->state.Closed();
             s->DropMessages(true);
             return;
         }
@@ -283,37 +276,44 @@ void TimedMidiOut::Close() {
             [s] {
                 s->port.Close();
                 std::lock_guard lock(s->mutex);
-                s->open = false;
+                s->state.Closed();
             },
             true))
         return;
     std::lock_guard lock(s->mutex);
-    s->open = false;
+    s->state.Closed();
 }
 
 bool TimedMidiOut::Gone() const {
     {
         std::lock_guard lock(sender_->mutex);
-        if (sender_->stuck || sender_->lost || sender_->stalled) return true;
+        if (sender_->state.CountsAsGone()) return true;
     }
     return AskOnThread(*this, sender_->port, index_, [](IMidiOut& p) { return p.Gone(); })
         .value_or(true);
 }
 
+std::size_t TimedMidiOut::LongestMessage() const {
+    std::lock_guard lock(sender_->mutex);
+    return sender_->longest;
+}
+
 bool TimedMidiOut::Stalled() const {
     std::lock_guard lock(sender_->mutex);
-    return sender_->stalled;
+    return sender_->state.Now() == Sender::State::Stalled;
 }
 
 void TimedMidiOut::Reconnect() {
     const std::shared_ptr<Sender> s = sender_;
     Submit(
         [s] {
+            {
+                std::lock_guard lock(s->mutex);
+                s->state.ReconnectStarted();
+            }
             s->port.Reconnect();
             std::lock_guard lock(s->mutex);
-            s->open = false;
-            s->lost = false;
-            s->stalled = false;
+            s->state.Reconnected();
         },
         true);
 }
@@ -328,7 +328,7 @@ bool TimedMidiOut::SendSysExAt(std::span<const uint8_t> message, int64_t dueUs, 
         std::lock_guard lock(s.mutex);
         // A port that refuses what it holds is held up: the caller keeps the rest, so that
         // once the port takes again it has no pile to send at once.
-        if (!s.open || s.stuck || s.lost || s.stalled || s.refusedSinceUs != 0) return false;
+        if (!s.state.Takes() || message.size() > s.longest) return false;
         s.held.push_back(
             {MidiMessage(message.begin(), message.end()), dueUs, paceUs, s.nextOrdinal++, {}});
     }

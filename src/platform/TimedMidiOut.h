@@ -1,18 +1,10 @@
 #pragma once
 // An output port on a thread of its own, the one thread every call on the MIDI ports runs
-// on, so that the window never waits on a port: the caller waits CallWaitMs at most. A
-// call that takes longer (a JACK server that is stopped keeps every call to it waiting)
-// goes on there, and until it has returned and the port has connected afresh, the port
-// counts as gone and every call on it returns at once.
-//
-// The messages are held until they are due and sent in the order they came, each at its
-// due time, never before the wire is free of the one before and never sooner after the
-// last paced one than its pace, so that a user-interface thread that is busy when a
-// message falls due does not make it late. A send the port refuses is tried again until
-// it goes, unless the port has gone (what is held is then dropped, as the transport drops
-// its queue) or is being closed; meanwhile the port takes no more. One refused for
-// StallMs drops what is held and what the port has taken, and the port counts as stalled
-// until it has connected afresh.
+// on, so that the window waits CallWaitMs at most on a port. Messages are held and sent
+// in order, each at its due time, once the line is idle after the one before and its
+// pace is met. Its state (OutputState) says whether it takes messages: a port held up
+// takes no more, one refused for StallMs or held up in a call past its wait counts as
+// gone, dropping what it held, until it has connected afresh.
 
 #include <cstdint>
 #include <functional>
@@ -24,7 +16,7 @@
 
 namespace rw {
 
-class TimedMidiOut : public IMidiOut {
+class TimedMidiOut : public SelectedDevice<IMidiOut> {
   public:
     static constexpr int CallWaitMs = 500;
     static constexpr int StallMs = 2000;
@@ -37,8 +29,6 @@ class TimedMidiOut : public IMidiOut {
     TimedMidiOut& operator=(const TimedMidiOut&) = delete;
 
     int DeviceCount() const override;
-    int DeviceIndex() const override { return index_; }
-    void SetDeviceIndex(int index) override { index_ = index; }
     std::string DeviceName() const override;
     int Technology() const override;
     bool IsOpen() const override;
@@ -49,10 +39,13 @@ class TimedMidiOut : public IMidiOut {
     bool Gone() const override;
     bool Stalled() const override;
     void Reconnect() override;
-    // Now: behind the messages held, as soon as the wire is free. False, holding nothing,
-    // when the port is closed, counts as gone or refuses what it holds.
+    // Now: behind the messages held, as soon as the line is idle. False, holding nothing,
+    // when the port is closed, counts as gone, is held up or the message is longer than
+    // LongestMessage.
     bool SendSysEx(std::span<const uint8_t> message) override;
     bool SendSysExAt(std::span<const uint8_t> message, int64_t dueUs, int64_t paceUs) override;
+    // The port's, as it opened.
+    std::size_t LongestMessage() const override;
 
     // Runs call on the thread ahead of the messages held (for the other port): false
     // when it did not finish within CallWaitMs, or did not run since the thread is stuck.
@@ -69,7 +62,6 @@ class TimedMidiOut : public IMidiOut {
     bool Submit(std::function<void()> call, bool behindHeld) const;
 
     std::shared_ptr<Sender> sender_; // shared with the thread, which may outlive this
-    int index_ = 0;
     std::thread thread_;
 };
 

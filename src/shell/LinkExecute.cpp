@@ -26,4 +26,23 @@ QString HandOverString(const QStringList& fileNames) {
     return fileNames.isEmpty() ? QString("[ACTIVATE]") : "[LOAD] " + fileNames.join(NameSeparator);
 }
 
+QStringList HandOverStrings(const QStringList& fileNames, qsizetype maxBytes) {
+    if (fileNames.isEmpty()) return {HandOverString({})};
+    const qsizetype marker = QString("[LOAD] ").toUtf8().size();
+    QStringList parts, names;
+    qsizetype bytes = marker;
+    for (const QString& name : fileNames) {
+        const qsizetype more = name.toUtf8().size() + (names.isEmpty() ? 0 : 1);
+        if (!names.isEmpty() && bytes + more > maxBytes) {
+            parts.append(HandOverString(names));
+            names.clear();
+            bytes = marker;
+        }
+        bytes += name.toUtf8().size() + (names.isEmpty() ? 0 : 1);
+        names.append(name);
+    }
+    parts.append(HandOverString(names));
+    return parts;
+}
+
 } // namespace rw

@@ -21,5 +21,8 @@ LinkCommand ParseLinkExecute(const QString& executeString);
 // name holds one), or "[ACTIVATE]" when it names none. One name goes as "[LOAD] " and
 // the name alone; a program that cuts a name at its first NUL opens the first file.
 QString HandOverString(const QStringList& fileNames);
+// The same in parts of at most maxBytes of UTF-8 each, the names in order, for a launch
+// that names many files; a name too long for a part of its own goes alone.
+QStringList HandOverStrings(const QStringList& fileNames, qsizetype maxBytes);
 
 } // namespace rw

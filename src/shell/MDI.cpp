@@ -213,6 +213,7 @@ void MDI::BulkRxOverflow(std::size_t limit) {
 }
 
 void MDI::MidiPortLost(bool output, std::string_view deviceName) {
+    portSign_->Lost(output, Text(deviceName));
     if (output && MidiDialogs().MidiOutputLost)
         MidiDialogs().MidiOutputLost("The MIDI output went away.");
     TellLater(QString("The MIDI %1 port is not there any more:\r\n\"%2\"\r\nThe unit was "
@@ -221,6 +222,7 @@ void MDI::MidiPortLost(bool output, std::string_view deviceName) {
 }
 
 void MDI::MidiOutputStalled(std::string_view deviceName) {
+    portSign_->Lost(true, Text(deviceName));
     if (MidiDialogs().MidiOutputLost)
         MidiDialogs().MidiOutputLost("The MIDI system stopped taking messages.");
     TellLater(QString("The MIDI output port \"%1\" takes no more messages: the MIDI system "
@@ -230,10 +232,22 @@ void MDI::MidiOutputStalled(std::string_view deviceName) {
 }
 
 void MDI::MidiPortWontOpen(bool output, std::string_view deviceName) {
+    portSign_->Lost(output, Text(deviceName));
     TellLater(
         QString("The MIDI %1 port \"%2\" could not be opened, and nothing can be %3 "
                 "without an %1.")
             .arg(output ? "output" : "input", Text(deviceName), output ? "sent" : "received"));
+}
+
+void MDI::MidiMessageTooLong(std::size_t bytes, std::size_t longest) {
+    TellLater(QString("A MIDI message of %1 bytes was not sent: the MIDI output takes %2 "
+                      "bytes at the most in one message.")
+                  .arg(bytes)
+                  .arg(longest));
+}
+
+void MDI::EditBufferBehind(bool behind) {
+    portSign_->Behind(behind);
 }
 
 void MDI::MidiPortsMissing(std::string_view input, std::string_view output) {

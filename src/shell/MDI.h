@@ -86,6 +86,8 @@ class MDI : public QMainWindow, public IMidiHost {
     void MidiPortLost(bool output, std::string_view deviceName) override;
     void MidiOutputStalled(std::string_view deviceName) override;
     void MidiPortWontOpen(bool output, std::string_view deviceName) override;
+    void MidiMessageTooLong(std::size_t bytes, std::size_t longest) override;
+    void EditBufferBehind(bool behind) override;
     void MidiPortsMissing(std::string_view input, std::string_view output) override;
     void NoMidiPorts() override;
     IPedalTarget* PedalTarget() override;

@@ -44,27 +44,27 @@ Program& Program::operator=(Program&&) noexcept = default;
 namespace {
 
 constexpr int WebHelpTopic = 2015;
-// The pause before a start hands over again to a program that took the socket first.
+// The pause before a launch hands over again to a program that took the socket first.
 constexpr int InstanceRoundPauseMs = 50;
 
-// A start hands over to the program that runs, or becomes it by taking the instance
-// socket before it does anything else; a start that finds the socket taken hands over
-// to its holder. So of two starts at the same moment one runs and the other hands over,
-// and while a holder is there a start never runs beside it: it waits, telling the user
-// after a while, for as long as the holder does not take its hand-over. handedOver (or
-// the user gave up waiting: the start ends just the same), or the server holding the
-// socket (none when it can't be had: the start then runs on its own).
+// A launch hands over to the running instance, or becomes it by taking the instance socket
+// before it does anything else; a launch that finds the socket taken hands over to the
+// instance that took it. So of two launches at the same moment one runs and the other
+// hands over, and while an instance is there a launch never runs beside it: it waits,
+// telling the user after a while, for as long as the instance does not take its
+// hand-over. handedOver (or the user gave up waiting: the launch ends just the same), or
+// the server holding the socket (none when it can't be had: the launch runs on its own).
 struct Instance {
     bool handedOver = false;
     std::unique_ptr<InstanceServer> server;
 };
 
-Instance HandOverOrClaim(const QString& executeString, const QString& name) {
+Instance HandOverOrClaim(const QStringList& executeStrings, const QString& name) {
     HandOverWait wait;
     for (;;) {
-        switch (HandOverToRunningInstance(executeString, name, std::ref(wait))) {
+        switch (HandOverToRunningInstance(executeStrings, name, std::ref(wait))) {
         case HandOverResult::Accepted:
-        case HandOverResult::GaveUp: // the start ends all the same
+        case HandOverResult::GaveUp: // the launch ends all the same
             return {true, nullptr};
         case HandOverResult::Refused: // the socket is held by something else
             return {};
@@ -160,8 +160,20 @@ StartupResult Main(const StartupOptions& options, Program& program) {
         splash.SetStatus(text);
     };
     const QStringList files = FileArguments(options.arguments);
+    QString noFolder;
     const QString instanceName =
-        options.instanceName.isEmpty() ? InstanceSocketName() : options.instanceName;
+        options.instanceName.isEmpty() ? InstanceSocketName(&noFolder) : options.instanceName;
+    // Without a folder of the user's own for the socket, a second program could run
+    // beside this one unnoticed, or another user's take the hand-overs.
+    if (instanceName.isEmpty()) {
+        ShowMessage({"Rigwright can't tell whether it is running already: it has no folder of "
+                     "your own for the running instance's socket.\r\n" +
+                         noFolder +
+                         "\r\nRemove that folder, or set XDG_RUNTIME_DIR to a folder only you "
+                         "can use, and start Rigwright again.",
+                     MsgIcon::Critical, MsgButtons::Ok, 0});
+        return StartupResult::Failed;
+    }
 
     // A second start hands over and ends without a window. The running program has a
     // working folder of its own, so a relative name goes as the file it names here.
@@ -169,7 +181,7 @@ StartupResult Main(const StartupOptions& options, Program& program) {
     for (const QString& file : files)
         handedOver.append(QDir::isAbsolutePath(file) ? file
                                                      : QDir::current().absoluteFilePath(file));
-    Instance instance = HandOverOrClaim(HandOverString(handedOver), instanceName);
+    Instance instance = HandOverOrClaim(HandOverStrings(handedOver, MaxExecuteBytes), instanceName);
     if (instance.handedOver) return StartupResult::HandedOver;
 
     if (!options.programFolder.isEmpty()) SetProgramFolder(options.programFolder);

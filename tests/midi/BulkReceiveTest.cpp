@@ -103,6 +103,8 @@ TEST_F(BulkReceiveTest, PastTheBoundTheReceiveEndsWithAWarning) {
     EXPECT_EQ(host.overflows, 0);
     Deliver(SysEx(20)); // one byte too many: ends the receive, this message is not in it
     EXPECT_EQ(host.overflows, 1);
+    // Told in the order it happened: the receive was cut, then what came opens.
+    EXPECT_EQ(host.told, (std::vector<std::string>{"overflow", "document"}));
     ASSERT_EQ(host.documents.size(), 1u);
     EXPECT_EQ(host.documents[0].size(), BulkRxLimit);
     EXPECT_EQ(host.documents[0], all_);

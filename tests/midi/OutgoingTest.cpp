@@ -420,5 +420,18 @@ TEST_F(TransportTest, QueueEmptyMayQueueMoreAtOnce) {
     EXPECT_EQ(host.queueEmpties, 3);
 }
 
+// A plug-in can queue a message longer than the output takes whole: it is not queued, the
+// host is told its length, and what comes next goes as ever.
+TEST_F(TransportTest, AMessageLongerThanTheOutputTakesIsNotQueuedAndTheHostIsTold) {
+    out.longest = 100;
+    const Bytes fits(88, 0), tooLong(89, 0); // 12 bytes more as a message
+    midi.QueueDT1(0x0B000000, tooLong, 0, 88, 6);
+    midi.QueueDT1(0x0B000100, fits, 0, 87, 6);
+    clock.AdvanceByMs(100);
+    EXPECT_EQ(host.tooLong, std::vector<std::size_t>{101});
+    ASSERT_EQ(out.sent.size(), 1u);
+    EXPECT_EQ(out.sent[0].message.size(), 100u);
+}
+
 } // namespace
 } // namespace rw

@@ -207,5 +207,36 @@ TEST_F(TransportTest, ClicksFasterThanAPatchLeavesSendTheOneUnderWayAndTheLast) 
     EXPECT_LT(unit.Accepted(), 150 * 6 / 2);
 }
 
+// The host is told while the unit may lack the last patch sent for its edit buffer: from
+// a loss of the output that drops it, or a click while the output is not there, until a
+// patch for the edit buffer has gone whole.
+TEST_F(TransportTest, TheHostKnowsWhileTheUnitMayLackTheLastEditBufferPatch) {
+    const cPatch p = PatchOf(FormatGT6);
+    const uint32_t edit = EditBuffer(FormatGT6);
+    midi.SendGT6Patch(p, edit);
+    clock.AdvanceByMs(1000);
+    EXPECT_FALSE(host.behind);
+
+    midi.SendGT6Patch(p, edit);
+    clock.AdvanceByMs(100); // the patch part way out
+    out.StopSystem();
+    clock.AdvanceByMs(PortWatchMs + 20);
+    ASSERT_EQ(host.lost.size(), 1u);
+    EXPECT_TRUE(host.behind);
+    midi.SendGT6Patch(p, edit); // a click while it is away
+    clock.AdvanceByMs(1000);
+    EXPECT_TRUE(host.behind);
+
+    out.StartSystem();
+    midi.SendGT6Patch(p, PatchBase(FormatGT6, 0, 0)); // not the edit buffer
+    clock.AdvanceByMs(1000);
+    EXPECT_TRUE(host.behind);
+    midi.SendGT6Patch(p, edit);
+    clock.AdvanceByMs(23 * 15 - 20);
+    EXPECT_TRUE(host.behind) << "its last message has not gone yet";
+    clock.AdvanceByMs(200);
+    EXPECT_FALSE(host.behind);
+}
+
 } // namespace
 } // namespace rw

@@ -98,7 +98,6 @@ TEST_F(JackTest, CancelInTheMiddleAndCancelOfALoadWithNothingLeaveNothingBehind)
     // Nothing arrives: Cancel gives everything back at once.
     mdi->Menus().mnuBulkRx->trigger();
     ASSERT_NE(BulkDumpDialog(), nullptr);
-    RunUntil([] { return false; }, 1500);
     emit BulkDumpDialog()->CancelButton()->Click();
     ExpectAllPutAway();
     EXPECT_EQ(SyxForms.Count(), 0);
@@ -112,9 +111,9 @@ TEST_F(JackTest, CancelInTheMiddleAndCancelOfALoadWithNothingLeaveNothingBehind)
     EXPECT_GT(dialog->StatusText().toUInt(), 0u);
     emit dialog->CancelButton()->Click();
     ExpectAllPutAway();
-    RunUntil([] { return false; }, 200);
     sender.join();
-    RunUntil([] { return false; }, 1500);
+    // The cycles in which the rest of the dump reaches the program.
+    ASSERT_TRUE(CyclesPass(unit, 20));
     EXPECT_EQ(SyxForms.Count(), 0);
     ExpectAllPutAway();
 }
@@ -128,7 +127,7 @@ TEST_F(JackTest, AFullGT6SetSentWithTheDialogArrivesPatchForPatch) {
     BulkSendForm* dialog = OpenAndSend(FormatGT6, cells);
     ASSERT_NE(dialog, nullptr);
     SyxForm* set = OnlySet();
-    RunUntil([] { return false; }, 1000); // the set's own current patch goes first
+    ASSERT_TRUE(QueuedArrived(unit)); // the set's own current patch goes first
     const int before = Accepted(unit);
     emit dialog->StartButton()->Click();
     const int all = int(cells.size()) * 23;
@@ -170,7 +169,7 @@ TEST_F(JackTest, OneGT5PatchAndEachModelsTemporaryPatchArriveWhereTheyBelong) {
         BulkSendForm* dialog = OpenAndSend(c.model, {c.cell});
         ASSERT_NE(dialog, nullptr);
         SyxForm* set = OnlySet();
-        RunUntil([] { return false; }, 1000);
+        ASSERT_TRUE(QueuedArrived(unit));
         const int before = Accepted(unit);
         emit dialog->StartButton()->Click();
         ASSERT_TRUE(RunUntil([&] { return dialog->StateText() == "Done"; }, 10000));
@@ -194,12 +193,14 @@ TEST_F(JackTest, CancelWhileSendingStopsAtAPatchBoundary) {
     Connect(unit);
     BulkSendForm* dialog = OpenAndSend(FormatGT6, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}});
     ASSERT_NE(dialog, nullptr);
-    RunUntil([] { return false; }, 1000);
+    ASSERT_TRUE(QueuedArrived(unit));
     const int before = Accepted(unit);
     emit dialog->StartButton()->Click();
     ASSERT_TRUE(RunUntil([&] { return Accepted(unit) - before > 30; }, 10000));
     dialog->close(); // in the second patch
-    RunUntil([] { return false; }, 2000);
+    // The second patch goes whole, and the output closes once idle.
+    ASSERT_TRUE(RunUntil([&] { return !mdi->Midi().OutputPort().IsOpen(); }, 5000));
+    ASSERT_TRUE(CyclesPass(unit, 4));
     EXPECT_EQ(Accepted(unit) - before, 46);
     CloseSets();
 }
@@ -257,7 +258,7 @@ TEST_F(JackTest, ConnectionsOKNamesAtOnceEachChosenPortThatWillNotOpen) {
         ASSERT_GT(filler.Taken(), 0);
         ConnectForm dialog(mdi->Midi(), *store_, mdi.get());
         emit dialog.OkButton()->Click();
-        RunUntil([] { return false; }, 300);
+        DeliverPosted();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_TRUE(boxes[0].contains("could not be opened") &&
                     boxes[0].contains(QString::fromStdString(unit->InputName())))
@@ -273,7 +274,7 @@ TEST_F(JackTest, ConnectionsOKNamesAtOnceEachChosenPortThatWillNotOpen) {
     const QString out = QString::fromStdString(unit->InputName());
     unit.reset();
     emit dialog.OkButton()->Click();
-    RunUntil([] { return false; }, 300);
+    DeliverPosted();
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_TRUE(boxes[1].contains("input") && boxes[1].contains(in)) << boxes[1].toStdString();
     EXPECT_TRUE(boxes[2].contains("output") && boxes[2].contains(out)) << boxes[2].toStdString();
@@ -425,7 +426,7 @@ TEST_F(JackTest, AConvertedSetIsSentWholeToSlotsOfItsNewModel) {
         return MsgAnswer::Yes;
     });
     set->ConvertTo(FormatGT3);
-    RunUntil([] { return false; }, 1000); // the set's own current patch goes first
+    ASSERT_TRUE(QueuedArrived(unit)); // the set's own current patch goes first
     boxes.clear();
     const int before = Accepted(unit);
     emit dialog->StartButton()->Click();

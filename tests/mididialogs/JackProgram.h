@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,11 @@ template <class F> bool RunUntil(F done, int timeoutMs) {
     while (!done() && t.elapsed() < timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     return done();
+}
+
+// Delivers what the window has posted to itself (the boxes it tells after a call).
+inline void DeliverPosted() {
+    QCoreApplication::sendPostedEvents();
 }
 
 inline void Shoot(QWidget* dialog, const char* name) {
@@ -120,8 +126,23 @@ class JackTest : public ::testing::Test {
     BulkSendForm* ReadyToSend(JackUnit& unit, const std::vector<std::pair<int, int>>& cells) {
         Connect(unit);
         BulkSendForm* dialog = OpenAndSend(FormatGT6, cells);
-        RunUntil([] { return false; }, 1000);
+        QueuedArrived(unit);
         return dialog;
+    }
+    // Until every message queued so far (the set's own current patch, sent as it opens)
+    // has reached unit: the queue is empty, the output closed once idle, and the unit's
+    // cycles have run.
+    bool QueuedArrived(JackUnit& unit, int timeoutMs = 5000) {
+        MidiTransport& m = mdi->Midi();
+        return RunUntil([&] { return m.SysExQueueCount() == 0 && !m.OutputPort().IsOpen(); },
+                        timeoutMs) &&
+               CyclesPass(unit, 4);
+    }
+    // Runs the event loop while unit's input runs count process cycles: what was on its
+    // way to the unit has come by then.
+    static bool CyclesPass(JackUnit& unit, uint64_t count) {
+        const uint64_t from = unit.Cycles();
+        return RunUntil([&] { return unit.Cycles() >= from + count; }, 20000);
     }
     // Opens the set and shows its bulk send dialog through File > Send.
     BulkSendForm* OpenAndSend(int model, const std::vector<std::pair<int, int>>& cells) {

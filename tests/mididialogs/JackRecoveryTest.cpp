@@ -118,7 +118,7 @@ TEST_F(JackTest, AfterTheUnitsPortsOrTheServerWentAwayTheNextClickReachesTheUnit
     box->hide();
     Click(set, 0, 1); // clicks while it is away say no more
     Click(set, 0, 2);
-    RunUntil([] { return false; }, 800);
+    DeliverPosted();
     EXPECT_EQ(LostBoxes(boxes), 1);
     EXPECT_EQ(mdi->PanelText(MDI::PanelTx), "");
 
@@ -138,7 +138,7 @@ TEST_F(JackTest, AfterTheUnitsPortsOrTheServerWentAwayTheNextClickReachesTheUnit
     // A click before the unit is back: the program's clients of the stopped server close
     // here, before this process makes the unit's clients.
     Click(set, 0, 0);
-    RunUntil([] { return false; }, 300);
+    RunUntil([&] { return !mdi->Midi().OutputPort().Gone(); }, 3000);
     unit = std::make_unique<JackUnit>(FormatGT6, "unit");
     JackUnit other(FormatGT6, "other"); // only on the new server
     Click(set, 0, 1);
@@ -152,6 +152,40 @@ TEST_F(JackTest, AfterTheUnitsPortsOrTheServerWentAwayTheNextClickReachesTheUnit
     EXPECT_TRUE(Names(connections.List2()).contains(QString::fromStdString(other.InputName())));
     emit connections.CancelButton()->Click();
     dialog->close();
+    CloseSets();
+}
+
+// The unit is switched off and on again three times, with a click while it is off:
+// each time the status bar says the output is not there while it is off, and a click once
+// it is back reaches it whole.
+TEST_F(JackTest, EveryTimeTheUnitComesBackAClickReachesItAndWhileItIsOffTheSignSaysSo) {
+    auto unit = std::make_unique<JackUnit>(FormatGT6, "unit");
+    Connect(*unit);
+    SyxForm* set = OpenSet(FormatGT6, Cells(8));
+    ASSERT_NE(set, nullptr);
+    const auto* sign = mdi->findChild<StatusPanel*>("MidiPortSign");
+    ASSERT_NE(sign, nullptr);
+    const QString out = QString::fromStdString(unit->InputName());
+    const auto signNamesOutput = [&] {
+        return !sign->isHidden() && sign->WholeText().contains(out);
+    };
+    Click(set, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return PlaysCurrent(*unit, set); }, 5000));
+    for (int round = 1; round <= 3; ++round) {
+        unit.reset();
+        Click(set, round % 2, 1 + round % 3);
+        EXPECT_TRUE(RunUntil(signNamesOutput, 2000)) << "round " << round;
+        if (round == 1) Shoot(mdi->statusBar(), "unit-away-sign");
+        QElapsedTimer away;
+        away.start();
+        RunUntil([&] { return away.elapsed() >= 1500; }, 2000);
+        unit = std::make_unique<JackUnit>(FormatGT6, "unit");
+        Click(set, 1, round);
+        ASSERT_TRUE(RunUntil([&] { return Accepted(*unit) == 23; }, 4000))
+            << "round " << round << ": " << Accepted(*unit);
+        EXPECT_TRUE(PlaysCurrent(*unit, set)) << "round " << round;
+        EXPECT_FALSE(signNamesOutput()) << "round " << round;
+    }
     CloseSets();
 }
 
@@ -170,7 +204,7 @@ TEST_F(JackTest, PortsChosenWhileTheUnitWasOffAreFoundByNameOnceItIsOn) {
     s.MidiOutPortID = 0;
     mdi->Midi().CheckMidiSettings();
     mdi->CheckFileMenus(mdi.get(), 0);
-    RunUntil([] { return false; }, 300);
+    DeliverPosted();
     EXPECT_EQ(s.MidiInPortName, inName);
     EXPECT_EQ(s.MidiOutPortName, outName);
     EXPECT_TRUE(boxes.empty());
@@ -183,7 +217,7 @@ TEST_F(JackTest, PortsChosenWhileTheUnitWasOffAreFoundByNameOnceItIsOn) {
 
     SyxForm* set = OpenSet(FormatGT6, Cells(4));
     ASSERT_NE(set, nullptr);
-    RunUntil([] { return false; }, 300);
+    DeliverPosted();
     JackUnit unit(FormatGT6, "unit");
     Click(set, 0, 2);
     ASSERT_TRUE(RunUntil([&] { return Accepted(unit) == 23; }, 5000)) << Accepted(unit);
@@ -196,7 +230,7 @@ TEST_F(JackTest, PortsChosenWhileTheUnitWasOffAreFoundByNameOnceItIsOn) {
         ConnectForm connections(mdi->Midi(), *store_, mdi.get());
         emit connections.OkButton()->Click();
     }
-    RunUntil([] { return false; }, 300);
+    DeliverPosted();
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(sign->isHidden()) << sign->WholeText().toStdString();
     CloseSets();
@@ -224,7 +258,7 @@ TEST_F(JackTest, AStoppedServerHoldsUpNeitherTheWindowNorExitAndOnceBackAClickRe
         EXPECT_FALSE(dialog->StartButton()->isHidden());
         Click(set, 0, 1); // clicks while it is stopped go nowhere and say no more
         Click(set, 0, 2);
-        RunUntil([] { return false; }, 1500);
+        DeliverPosted();
         EXPECT_EQ(BoxesWith(boxes, "takes no more messages"), 1);
         EXPECT_EQ(boxes.size(), 1u);
         Server().Signal(SIGKILL);
@@ -278,7 +312,8 @@ TEST_F(JackTest, AfterTheServerStoppedAndWentOnTheFirstClickReachesTheUnit) {
     const bool told = RunUntil([&] { return !boxes.empty(); }, 3000);
     Server().Signal(SIGCONT);
     ASSERT_TRUE(told);
-    RunUntil([] { return false; }, 500); // the call that waited on the server returns
+    // The call that waited on the server returns: until then the port lists nothing.
+    ASSERT_TRUE(RunUntil([&] { return mdi->Midi().OutputPort().DeviceCount() > 0; }, 3000));
     EXPECT_EQ(Accepted(unit), before);
 
     Click(set, 0, 2);
@@ -296,14 +331,16 @@ TEST_F(JackTest, StepsFasterThanPatchesLeaveTheUnitOnTheLastAfterAtMostTheOneUnd
     ASSERT_NE(set, nullptr);
     set->setFocus();
     Click(set, 0, 0);
-    RunUntil([] { return false; }, 1000);
+    ASSERT_TRUE(RunUntil([&] { return PlaysCurrent(unit, set); }, 5000));
     for (int step = 0; step < 60; ++step) { // Enter held: the next patch every 10 ms
         QTest::keyClick(set, Qt::Key_Return);
         RunUntil([] { return false; }, 10);
     }
     const int atLastStep = Accepted(unit);
     ASSERT_TRUE(RunUntil([&] { return PlaysCurrent(unit, set); }, 10000));
-    RunUntil([] { return false; }, 500); // anything still waiting would arrive now
+    // Anything still waiting would go in these cycles, and the output then closes idle.
+    ASSERT_TRUE(RunUntil([&] { return !mdi->Midi().OutputPort().IsOpen(); }, 5000));
+    ASSERT_TRUE(CyclesPass(unit, 4));
     EXPECT_LE(Accepted(unit) - atLastStep, 2 * 23);
     EXPECT_EQ(set->Set().CurrentPatch(), 1 + 60 % 40);
     EXPECT_EQ(unit.With([](SimulatedUnit& u) { return u.Rejected(); }), 0);

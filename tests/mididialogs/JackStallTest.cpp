@@ -8,9 +8,13 @@
 #include "controls/SkinButton.h"
 #include "midi/WireTime.h"
 #include "patchdata/AddressMap.h"
+#include "shell/StatusPanel.h"
 
 #include <signal.h>
 
+#include <QTest>
+
+#include <algorithm>
 #include <sstream>
 
 namespace rw {
@@ -53,7 +57,7 @@ TEST_F(JackTest, AServerHeldUpForLessThanAStallHoldsUpABulkSendWithoutABurstOrAL
     BulkSendForm* dialog = OpenAndSend(FormatGT6, Cells(6));
     ASSERT_NE(dialog, nullptr);
     SyxForm* set = OnlySet();
-    RunUntil([] { return false; }, 1000); // the set's own current patch goes first
+    ASSERT_TRUE(QueuedArrived(unit)); // the set's own current patch goes first
     const std::size_t from = unit.Received().size();
     emit dialog->StartButton()->Click();
     ASSERT_TRUE(RunUntil([&] { return unit.Received().size() - from > 20; }, 5000));
@@ -84,7 +88,7 @@ TEST_F(JackTest, AStalledBulkSendSendsNothingMoreAndTheNextStartsAtItsFirstMessa
     BulkSendForm* dialog = OpenAndSend(FormatGT6, Cells(20));
     ASSERT_NE(dialog, nullptr);
     SyxForm* set = OnlySet();
-    RunUntil([] { return false; }, 1000);
+    ASSERT_TRUE(QueuedArrived(unit));
     const std::size_t from = unit.Received().size();
     emit dialog->StartButton()->Click();
     ASSERT_TRUE(RunUntil([&] { return unit.Received().size() - from > 30; }, 5000));
@@ -93,7 +97,7 @@ TEST_F(JackTest, AStalledBulkSendSendsNothingMoreAndTheNextStartsAtItsFirstMessa
         << dialog->StateText().toStdString();
     const std::size_t atStop = unit.Received().size();
     Server().Signal(SIGCONT);
-    RunUntil([] { return false; }, 1500); // anything still held would arrive now
+    ASSERT_TRUE(CyclesPass(unit, 300)); // anything still held would arrive in these
     EXPECT_EQ(unit.Received().size(), atStop) << "what was dropped went later";
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(TooSoon(unit, from, 15), "");
@@ -106,6 +110,62 @@ TEST_F(JackTest, AStalledBulkSendSendsNothingMoreAndTheNextStartsAtItsFirstMessa
     EXPECT_EQ(AddressOf(unit.Received()[again]), PatchBase(FormatGT6, first->Bank(), first->Num()));
     EXPECT_EQ(TooSoon(unit, again, 15), "");
     dialog->close();
+    CloseSets();
+}
+
+bool PlaysCurrent(JackUnit& unit, SyxForm* set) {
+    const auto current = set->OnePatch(set->Set().CurrentPatch())->Patch();
+    return unit.With([&](SimulatedUnit& u) { return u.PatchAt(EditBuffer(FormatGT6)); }) == current;
+}
+
+// A click, the server stopped 0.1 s later, two clicks while it is stopped and a continue,
+// four times: nothing the unit had before a stop comes again, no two messages closer than
+// the wire and the pace allow, and afterwards the unit plays the selected patch or the
+// status bar says it may not.
+TEST_F(JackTest, ClicksAroundAStoppedServerNeitherRepeatNorCrowdAndTheWindowSaysWhatTheUnitLacks) {
+    JackUnit unit(FormatGT6, "unit");
+    Connect(unit);
+    SyxForm* set = OpenSet(FormatGT6, Cells(16));
+    ASSERT_NE(set, nullptr);
+    const auto* sign = mdi->findChild<StatusPanel*>("MidiPortSign");
+    ASSERT_NE(sign, nullptr);
+    const auto click = [&](int row, int col) {
+        QTest::mouseClick(set, Qt::LeftButton, Qt::NoModifier, set->CellCentre(row, col));
+    };
+    const auto saysUnitLacksIt = [&] {
+        return !sign->isHidden() && sign->WholeText().contains("may not play the selected patch");
+    };
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::size_t from = unit.Received().size();
+        click(round, 0);
+        // About 0.1 s into the patch.
+        ASSERT_TRUE(RunUntil([&] { return unit.Received().size() - from >= 6; }, 5000));
+        Server().Signal(SIGSTOP);
+        const std::vector<MidiMessage> before = unit.Received();
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return int(std::count_if(boxes.begin(), boxes.end(), [](const QString& t) {
+                           return t.contains("takes no more messages");
+                       })) == round + 1;
+            },
+            6000));
+        click(round, 1);
+        click(round, 2);
+        Server().Signal(SIGCONT);
+        // The cycles in which what the port held before the stop would come again.
+        const uint64_t cycles = unit.Cycles();
+        ASSERT_TRUE(RunUntil([&] { return unit.Cycles() > cycles + 40; }, 5000));
+        ASSERT_TRUE(RunUntil([&] { return PlaysCurrent(unit, set) || saysUnitLacksIt(); }, 5000));
+        if (round == 0) Shoot(mdi->statusBar(), "unit-lacks-patch-sign");
+        const std::vector<MidiMessage> now = unit.Received();
+        for (std::size_t i = before.size(); i < now.size(); ++i)
+            EXPECT_EQ(std::find(before.begin() + std::ptrdiff_t(from), before.end(), now[i]),
+                      before.end())
+                << "message " << i << " came again after the stop";
+        EXPECT_EQ(TooSoon(unit, from, 15), "");
+    }
+    EXPECT_EQ(unit.With([](SimulatedUnit& u) { return u.Rejected(); }), 0);
     CloseSets();
 }
 

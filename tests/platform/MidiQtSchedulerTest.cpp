@@ -62,12 +62,19 @@ TEST(MidiQtScheduler, AnAheadTimerKeepsItsDeadlinesAndAStopWithdrawsItsTick) {
         for (std::size_t i = 0; i < 3; ++i)
             EXPECT_GE(ticks[i] - start, int64_t(i + 1) * us - PumpTickLeadUs) << us;
     }
-    // A tick already on its way when the timer stops is not delivered.
+    // A tick already on its way when the timer stops is not delivered: a later one of
+    // another ahead timer comes after it would have.
     ticks.clear();
+    bool later = false;
+    const auto marker = s.CreateTimer(
+        1, [&] { later = true; }, true);
+    marker->SetIntervalUs(0);
     t->SetIntervalUs(0);
     t->Start();
     t->Stop();
-    RunUntil([] { return false; }, 50);
+    marker->Start();
+    ASSERT_TRUE(RunUntil([&] { return later; }, 1000));
+    marker->Stop();
     EXPECT_TRUE(ticks.empty());
     EXPECT_FALSE(t->Running());
 }

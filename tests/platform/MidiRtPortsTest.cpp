@@ -157,6 +157,25 @@ TEST_F(JackTest, PedalControlChangesFromTheUnitDriveTheTarget) {
     EXPECT_EQ(target.calls, (std::vector<std::string>{"value 42", "forwards"}));
 }
 
+// A plug-in may queue a message longer than the JACK output takes in one go: it is refused
+// at once, said with its length, and does not hold up what comes after it.
+TEST_F(JackTest, AMessageLongerThanTheJackOutputTakesIsRefusedAndWhatFollowsGoes) {
+    JackUnit unit(FormatGT6, "unit");
+    Program p(MidiApi::Jack);
+    p.midi.Settings().MidiOutPortID = NoMidiPort;
+    p.midi.CheckMidiSettings();
+    ASSERT_EQ(p.midi.Settings().MidiOutPortName, unit.InputName());
+    const std::vector<uint8_t> data(4100, 0);
+    p.midi.QueueDT1(0x0B000000, data, 0, 4099, FormatGT6);
+    p.midi.QueueDT1(0x0B000100, data, 0, 3, FormatGT6);
+    ASSERT_TRUE(RunUntil([&] { return !unit.Received().empty(); }, 3000));
+    EXPECT_EQ(unit.Received().front().size(), 16u);
+    EXPECT_EQ(p.host.tooLong, std::vector<std::size_t>{4112});
+    EXPECT_TRUE(p.host.lost.empty());
+    EXPECT_LT(p.out.LongestMessage(), 4112u);
+    EXPECT_FALSE(p.out.SendSysEx(std::vector<uint8_t>(4112, 0)));
+}
+
 TEST_F(JackTest, AfterTheUnitsPortsOrTheServerWentAwayAndCameBackTheNextPatchArrives) {
     for (const bool server : {false, true}) {
         SCOPED_TRACE(server ? "the server stopped" : "the unit's ports went away");
@@ -180,7 +199,6 @@ TEST_F(JackTest, AfterTheUnitsPortsOrTheServerWentAwayAndCameBackTheNextPatchArr
         EXPECT_EQ(p.midi.SysExQueueCount(), 0);
         EXPECT_FALSE(p.out.IsOpen());
         p.midi.SendGT6Patch(patch, edit); // nothing to send it to: nothing more is said
-        RunUntil([] { return false; }, 700);
         EXPECT_EQ(p.host.lost.size(), 1u);
 
         if (server) {

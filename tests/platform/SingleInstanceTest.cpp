@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -51,6 +52,15 @@ bool HandOverServed(const QString& text, const QString& name) {
     SpinUntil([&] { return result != -1; });
     client.join();
     return result == 1;
+}
+
+// Hands a marker over and waits until the server has acted on it: what came before it
+// has been dealt with by then. The marker is taken off executed again.
+void AfterAMarker(const QString& name, QStringList& executed) {
+    const QString marker = "[LOAD] /marker.syx";
+    ASSERT_TRUE(HandOverServed(marker, name));
+    ASSERT_TRUE(SpinUntil([&] { return executed.contains(marker); }));
+    executed.removeAll(marker);
 }
 
 // A socket file whose listener is gone, as a crashed instance leaves it.
@@ -108,7 +118,7 @@ TEST_F(SingleInstanceTest, AnswersBeforeItActs) {
         accepted =
             HandOverToRunningInstance("[LOAD] /a b/c d.syx", name()) == HandOverResult::Accepted;
     });
-    SpinUntil([&] { return accepted != -1; }, 10000);
+    SpinUntil([&] { return accepted != -1 && !executed.isEmpty(); }, 10000);
     client.join();
     EXPECT_EQ(accepted, 1);
     EXPECT_EQ(refused, 1);
@@ -126,8 +136,17 @@ TEST_F(SingleInstanceTest, AStartThatTookTheNameServesTheOnesThatCameMeanwhile) 
     EXPECT_EQ(second.ClaimName(name()), InstanceServer::Claim::Taken);
 
     std::atomic<int> result{-1};
-    std::thread client([&] { result = int(HandOverToRunningInstance("[LOAD] /b.syx", name())); });
-    SpinUntil([] { return false; }, 300);
+    std::atomic<bool> waiting{false};
+    std::thread client([&] {
+        const auto wait = [&](int fd, short events, int timeoutMs) {
+            waiting = waiting || events == POLLIN; // its request sent, for the answer
+            pollfd p{fd, events, 0};
+            poll(&p, 1, timeoutMs);
+            return true;
+        };
+        result = int(HandOverToRunningInstance("[LOAD] /b.syx", name(), wait));
+    });
+    ASSERT_TRUE(SpinUntil([&] { return waiting.load(); }));
     EXPECT_EQ(result, -1) << "it waits while the first is not serving yet";
     first.Serve();
     SpinUntil([&] { return result != -1 && !executed.isEmpty(); });
@@ -185,7 +204,7 @@ TEST_F(SingleInstanceTest, AStartTheProgramDoesNotTakeWaitsOnOrGivesUpAsTheUserS
             first.Serve();
             SpinUntil([&] { return result != -1; });
             client.join();
-            SpinUntil([] { return false; }, 300);
+            AfterAMarker(at, executed);
             EXPECT_EQ(result, int(waitsOn ? HandOverResult::Accepted : HandOverResult::GaveUp));
             EXPECT_EQ(executed.size(), waitsOn ? 1 : 0);
         }
@@ -230,7 +249,7 @@ TEST_F(SingleInstanceTest, APeerThatStaysAfterItsAnswerIsClosedSoonAndActedOn) {
             EXPECT_EQ(ReceiveWaiting(peer.Get(), &answer, 1), 1) << "still there to read";
         }
         EXPECT_EQ(answer, 'Y');
-        SpinUntil([] { return false; }, 100);
+        EXPECT_TRUE(SpinUntil([&] { return !executed.isEmpty(); }));
         EXPECT_EQ(executed, QStringList{"[ACTIVATE]"});
     }
 }
@@ -386,9 +405,9 @@ TEST_F(SingleInstanceTest, AHandOverPastTheLimitIsRefusedWithoutASignal) {
 
 TEST_F(SingleInstanceTest, AnotherUserIsNotHeard) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
-    bool executed = false;
+    QStringList executed;
     InstanceServer server([](const QString&) { return true; });
-    QObject::connect(&server, &InstanceServer::Executed, [&] { executed = true; });
+    QObject::connect(&server, &InstanceServer::Executed, [&](const QString& s) { executed << s; });
     ASSERT_TRUE(Serving(server, name()));
     // Even past the socket's permissions, the peer's user is checked.
     chmod(name().toLocal8Bit().constData(), 0777);
@@ -401,10 +420,10 @@ TEST_F(SingleInstanceTest, AnotherUserIsNotHeard) {
     }
     int status = -1;
     SpinUntil([&] { return waitpid(child, &status, WNOHANG) == child; });
-    SpinUntil([] { return false; }, 50);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the hand-over was refused";
-    EXPECT_FALSE(executed);
+    AfterAMarker(name(), executed);
+    EXPECT_TRUE(executed.isEmpty());
 }
 
 // A request is acted on only once its peer has taken the answer: a second start that gave
@@ -445,7 +464,7 @@ TEST_F(SingleInstanceTest, ARequestIsActedOnOnlyWhenItsPeerTookTheAnswer) {
         });
         SpinUntil([&] { return done.load(); });
         peer.join();
-        SpinUntil([] { return false; }, 300);
+        AfterAMarker(name(), executed);
         EXPECT_EQ(executed.size(), c.acted ? 1 : 0);
     }
 }
@@ -509,4 +528,99 @@ TEST_F(SingleInstanceTest, AFloodOfConnectionsDoesNotMakeTheServerSpin) {
     setrlimit(RLIMIT_NOFILE, &was);
     EXPECT_LT(busy, 0.25) << "seconds of processor time in one second";
     EXPECT_TRUE(HandOverServed("[ACTIVATE]", name())) << "served again once they left";
+}
+
+// Strings handed over on one connection are answered one by one and acted on in order,
+// together up to past what one string may hold.
+TEST_F(SingleInstanceTest, SeveralStringsOnOneConnectionAreEachActedOnOnceInOrder) {
+    QStringList executed;
+    InstanceServer server([](const QString&) { return true; });
+    QObject::connect(&server, &InstanceServer::Executed, [&](const QString& s) { executed << s; });
+    ASSERT_TRUE(Serving(server, name()));
+    const QStringList strings{"[LOAD] " + QString(MaxExecuteBytes - 7, 'a'),
+                              "[LOAD] " + QString(MaxExecuteBytes - 7, 'b'), "[LOAD] /c.syx"};
+    std::atomic<int> result{-1};
+    std::thread client([&] { result = int(HandOverToRunningInstance(strings, name())); });
+    SpinUntil([&] { return result != -1 && executed.size() == 3; }, 10000);
+    client.join();
+    EXPECT_EQ(result, int(HandOverResult::Accepted));
+    EXPECT_EQ(executed, strings);
+}
+
+// The socket's folder is the user's own whatever the environment says: the runtime
+// folder only when nobody else may use it, else one made or checked in the temporary
+// folder; none when that one is not the user's own, closed to others and not a link.
+TEST_F(SingleInstanceTest, TheSocketsFolderIsOneOnlyTheUserCanUse) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make a folder of another user";
+    const QByteArray runtimeWas = qgetenv("XDG_RUNTIME_DIR"), tmpWas = qgetenv("TMPDIR");
+    const QString runtime = dir.filePath("runtime"), tmp = dir.filePath("tmp");
+    const QString own = tmp + "/rigwright-0";
+    const QByteArray ownPath = QFile::encodeName(own);
+    QDir().mkpath(runtime);
+    QDir().mkpath(tmp);
+    qputenv("TMPDIR", QFile::encodeName(tmp));
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        QString socketIn; // "" for none
+        const char* why;
+    } cases[] = {
+        {"a private runtime folder", [&] { chmod(QFile::encodeName(runtime), 0700); }, runtime, ""},
+        {"a runtime folder open to others", [&] { chmod(QFile::encodeName(runtime), 0755); }, own,
+         ""},
+        {"no runtime folder: one is made", [] { qunsetenv("XDG_RUNTIME_DIR"); }, own, ""},
+        {"another user's", [&] { EXPECT_EQ(chown(ownPath, 65534, 65534), 0); }, "",
+         "belongs to another user"},
+        {"the user's, open to others",
+         [&] {
+             EXPECT_EQ(chown(ownPath, 0, 0), 0);
+             EXPECT_EQ(chmod(ownPath, 0777), 0);
+         },
+         "", "is open to other users"},
+        {"a link to the user's folder",
+         [&] {
+             EXPECT_EQ(rmdir(ownPath), 0);
+             EXPECT_EQ(symlink(QFile::encodeName(runtime), ownPath), 0);
+         },
+         "", "is not a folder"},
+    };
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    for (const auto& c : cases) {
+        c.prepare();
+        QString why;
+        const QString socket = InstanceSocketName(&why);
+        EXPECT_EQ(socket, c.socketIn.isEmpty() ? QString() : c.socketIn + "/Rigwright|DDE")
+            << c.what;
+        EXPECT_TRUE(why.contains(c.why) && (c.socketIn.isEmpty() == !why.isEmpty()))
+            << c.what << ": " << why.toStdString();
+    }
+    for (const auto& [variable, was] :
+         {std::pair{"XDG_RUNTIME_DIR", runtimeWas}, {"TMPDIR", tmpWas}})
+        was.isNull() ? qunsetenv(variable) : qputenv(variable, was);
+}
+
+// A tmp cleaner removes the socket file, or its whole folder: the program makes it again,
+// and the next launch is handed over.
+TEST_F(SingleInstanceTest, ARemovedSocketIsMadeAgainAndHandOversGoOn) {
+    const QString folder = dir.filePath("own");
+    ASSERT_EQ(mkdir(QFile::encodeName(folder), 0700), 0);
+    const QString socket = folder + "/Rigwright|DDE";
+    QStringList executed;
+    InstanceServer server([](const QString&) { return true; });
+    QObject::connect(&server, &InstanceServer::Executed, [&](const QString& s) { executed << s; });
+    ASSERT_TRUE(Serving(server, socket));
+    for (const bool wholeFolder : {false, true}) {
+        if (wholeFolder)
+            QDir(folder).removeRecursively();
+        else
+            ASSERT_EQ(unlink(Path(socket).constData()), 0);
+        EXPECT_TRUE(
+            SpinUntil([&] { return QFileInfo::exists(socket); }, 4 * InstanceServer::SocketCheckMs))
+            << (wholeFolder ? "the folder" : "the socket file");
+        EXPECT_TRUE(HandOverServed("[LOAD] /x.syx", socket));
+    }
+    EXPECT_TRUE(SpinUntil([&] { return executed.size() == 2; }));
+    struct stat made {};
+    ASSERT_EQ(stat(QFile::encodeName(folder), &made), 0);
+    EXPECT_EQ(made.st_mode & 0777, 0700u);
 }

@@ -33,6 +33,7 @@
 #include "TestPrint.h"
 #include "platform/LocalSocket.h"
 #include "platform/SingleInstance.h"
+#include "shell/LinkExecute.h"
 
 using namespace rw;
 
@@ -140,6 +141,7 @@ class InstanceProcessTest : public ::testing::Test {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(reinterpret_cast<const char*>(set.data()), qint64(set.size()));
         }
+        ASSERT_TRUE(QFile::copy(Set("a.syx"), dir.filePath("marker.syx")));
         UserFolders("run");
     }
     void TearDown() override { EndAll(); }
@@ -160,6 +162,16 @@ class InstanceProcessTest : public ::testing::Test {
         socket = base + "/runtime/Rigwright|DDE";
     }
     QString Set(const char* name) const { return dir.filePath(QString("sets/") + name); }
+    // Hands a file of its own over to the running program and waits until it is open:
+    // a file the program was to open before it would be open again by then.
+    bool AfterAMarker(OpenCounter& opens) {
+        const QString marker = dir.filePath("marker.syx");
+        OpenCounter markerOpens(dir.path());
+        QProcess* launch = Start({marker});
+        const bool opened = RunUntil([&] { return markerOpens.Opens("marker.syx") > 0; }, 8000);
+        opens.Opens(""); // what came meanwhile is counted now
+        return opened && launch->waitForFinished(8000);
+    }
     QProcess* Start(const QStringList& args, const QString& workingFolder = {}) {
         auto* p = new QProcess;
         p->setProcessEnvironment(env);
@@ -255,6 +267,30 @@ TEST_F(InstanceProcessTest, TheCommandLineTravelsWhole) {
     EXPECT_EQ(received, QStringList{"[LOAD] " + Set("b.syx")});
 }
 
+// A launch naming 10,000 files (1.3 MB of names, past what one string may hold) hands
+// them all over in parts, each name once and in order, and ends within 10 s.
+TEST_F(InstanceProcessTest, ALaunchNamingTenThousandFilesHandsThemAllOverAndEnds) {
+    QStringList names;
+    InstanceServer server([](const QString&) { return true; });
+    QObject::connect(&server, &InstanceServer::Executed,
+                     [&](const QString& s) { names << ParseLinkExecute(s).fileNames; });
+    ASSERT_EQ(server.ClaimName(socket), InstanceServer::Claim::Mine);
+    server.Serve();
+    QStringList files;
+    for (int i = 0; i < 10000; ++i)
+        files << Set("") + QString("patch set %1 of the long list of sets from the web.syx")
+                               .arg(i, 5, 10, QChar('0'))
+                               .leftJustified(110, 'x');
+    QProcess* launch = Start(files);
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(RunUntil([&] { return launch->state() == QProcess::NotRunning; }, 10000));
+    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_EQ(launch->exitCode(), 0);
+    ASSERT_TRUE(RunUntil([&] { return names.size() >= files.size(); }, 2000)) << names.size();
+    EXPECT_EQ(names, files);
+}
+
 // The platform hands a start its arguments already split, a name with blanks whole as one:
 // each names a file, opened once, whether the start is the first or hands over, and a
 // name is never trimmed (a name ending in a blank is not the one without).
@@ -304,7 +340,10 @@ TEST_F(InstanceProcessTest, EachArgumentOpensItsOwnFileOnceInTheRunningProgram) 
                 });
             };
             EXPECT_TRUE(RunUntil(allOpened, 8000));
-            RunUntil([] { return false; }, 300); // a second open would come by now
+            // A name that opens nothing leaves the program in a box that says why, where
+            // it opens nothing more until the box is answered.
+            if (c.named.size() == c.args.size()) EXPECT_TRUE(AfterAMarker(opens));
+            EXPECT_TRUE(first->waitForStarted(8000));
             for (const QString& name : all)
                 EXPECT_EQ(opens.Opens(name) - before[name], c.named.contains(name) ? 1 : 0)
                     << '"' << name.toStdString() << '"';
@@ -332,7 +371,7 @@ TEST_F(InstanceProcessTest, TwoStartsAtTheSameMomentGiveOneProgramWithBothFilesO
                        opens.Opens("b.syx") > bBefore;
             };
             EXPECT_TRUE(RunUntil(settled, 5000)) << Running() << " programs run";
-            RunUntil([] { return false; }, 300); // a second open would come by now
+            EXPECT_TRUE(AfterAMarker(opens));
             EXPECT_EQ(Running(), 1);
             EXPECT_EQ(opens.Opens("a.syx") - aBefore, 1);
             EXPECT_EQ(opens.Opens("b.syx") - bBefore, 1);
@@ -373,7 +412,7 @@ TEST_F(InstanceProcessTest, AFileHandedToAStoppedProgramOpensInExactlyOne) {
             first->waitForFinished(3000);
         }
         EXPECT_TRUE(RunUntil([&] { return opens.Opens("b.syx") > before; }, 5000));
-        RunUntil([] { return false; }, 300);
+        EXPECT_TRUE(AfterAMarker(opens));
         EXPECT_EQ(opens.Opens("b.syx") - before, 1);
         EXPECT_EQ(Running(), 1);
         EXPECT_EQ((goesOn ? first : second)->state(), QProcess::Running);
@@ -454,7 +493,7 @@ TEST_F(InstanceProcessTest, PeersThatStayAfterTheirAnswerHoldUpAStartOnlyAMoment
     // The second start ends as it hands over, and runs as no program of its own.
     EXPECT_TRUE(RunUntil([&] { return second->state() == QProcess::NotRunning; }, 3000));
     EXPECT_EQ(second->exitCode(), 0);
-    RunUntil([] { return false; }, 300);
+    EXPECT_TRUE(AfterAMarker(opens));
     EXPECT_EQ(opens.Opens("b.syx"), 1);
     EXPECT_EQ(first->state(), QProcess::Running);
     EXPECT_EQ(Running(), 1);

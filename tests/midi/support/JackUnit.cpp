@@ -54,6 +54,7 @@ int JackUnit::Process(jack_nframes_t frames, void* self) {
         me->Arrived(cycleUs + int64_t{e.time} * 1000000 / me->rate_,
                     MidiMessage(e.buffer, e.buffer + e.size));
     }
+    ++me->cycles_;
     return 0;
 }
 

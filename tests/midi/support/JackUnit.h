@@ -5,6 +5,7 @@
 
 #include <jack/types.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,6 +42,9 @@ class JackUnit {
         std::lock_guard lock(mutex_);
         return arrivals_;
     }
+    // The process cycles the unit's input has run: a message placed for it arrives within
+    // the next one or two.
+    uint64_t Cycles() const { return cycles_; }
     // Each message that arrived, in the order of Arrivals.
     std::vector<MidiMessage> Received() {
         std::lock_guard lock(mutex_);
@@ -56,6 +60,7 @@ class JackUnit {
     SimulatedUnit unit_;
     std::vector<int64_t> arrivals_;
     std::vector<MidiMessage> received_;
+    std::atomic<uint64_t> cycles_{0};
     jack_client_t* in_ = nullptr;
     jack_port_t* inPort_ = nullptr;
     jack_nframes_t rate_ = 0;

@@ -24,13 +24,16 @@ class RecordingHost : public IMidiHost {
     std::vector<uint32_t> bulkStatus;
     int dialogCloses = 0;
     int overflows = 0;
+    std::vector<std::string> told; // "overflow" and "document", in the order they came
     int queueEmpties = 0;
     std::vector<std::string> lost;     // "out Unit Out", "in Unit In"
     std::vector<std::string> wontOpen; // the same, for a port that did not open
     // Each start-up report of chosen ports that are missing: "in Unit In, out Unit Out",
     // or "none" for no MIDI port at all.
     std::vector<std::string> missing;
-    std::vector<std::string> opened; // "in" or "out", each time a port has opened
+    std::vector<std::string> opened;  // "in" or "out", each time a port has opened
+    std::vector<std::size_t> tooLong; // the length of each message refused as too long
+    bool behind = false;              // as the transport last told it
     std::function<void()> onLost;
     std::function<void()> onQueueEmpty;
     IPedalTarget* target = nullptr;
@@ -44,7 +47,10 @@ class RecordingHost : public IMidiHost {
     void MidiPortOpened(bool output) override { opened.push_back(output ? "out" : "in"); }
     void BulkRxStatus(uint32_t bytes) override { bulkStatus.push_back(bytes); }
     void CloseBulkDumpDialog() override { ++dialogCloses; }
-    void BulkRxOverflow(std::size_t) override { ++overflows; }
+    void BulkRxOverflow(std::size_t) override {
+        ++overflows;
+        told.push_back("overflow");
+    }
     void QueueEmpty() override {
         ++queueEmpties;
         if (onQueueEmpty) onQueueEmpty();
@@ -59,6 +65,8 @@ class RecordingHost : public IMidiHost {
     void MidiPortWontOpen(bool output, std::string_view name) override {
         wontOpen.push_back((output ? "out " : "in ") + std::string(name));
     }
+    void MidiMessageTooLong(std::size_t bytes, std::size_t) override { tooLong.push_back(bytes); }
+    void EditBufferBehind(bool b) override { behind = b; }
     void MidiPortsMissing(std::string_view input, std::string_view output) override {
         std::string said;
         if (!input.empty()) said = "in " + std::string(input);
@@ -76,6 +84,7 @@ class RecordingHost : public IMidiHost {
     void OpenReceivedDump(std::vector<uint8_t> bytes) override {
         ownedByMidi = false;
         documents.push_back(std::move(bytes));
+        told.push_back("document");
     }
 };
 
