@@ -342,7 +342,9 @@ TEST_F(InstanceProcessTest, EachArgumentOpensItsOwnFileOnceInTheRunningProgram) 
             EXPECT_TRUE(RunUntil(allOpened, 8000));
             // A name that opens nothing leaves the program in a box that says why, where
             // it opens nothing more until the box is answered.
-            if (c.named.size() == c.args.size()) EXPECT_TRUE(AfterAMarker(opens));
+            if (c.named.size() == c.args.size()) {
+                EXPECT_TRUE(AfterAMarker(opens));
+            }
             EXPECT_TRUE(first->waitForStarted(8000));
             for (const QString& name : all)
                 EXPECT_EQ(opens.Opens(name) - before[name], c.named.contains(name) ? 1 : 0)
