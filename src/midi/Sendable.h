@@ -1,7 +1,8 @@
 #pragma once
 // What the transport sends to the unit at all: a data-set message the unit can take as
 // it stands and every MIDI output carries in one piece. The queue and the live sender
-// drop anything else before it is built, so it never holds up what comes after it.
+// drop anything else before it is built (the queue says so of a message too long), so
+// it never holds up what comes after it.
 
 #include <cstddef>
 #include <cstdint>

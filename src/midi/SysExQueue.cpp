@@ -19,15 +19,18 @@ void MidiTransport::Enqueue(uint32_t address, std::span<const uint8_t> data, int
     if (first < 0 || last >= static_cast<int>(data.size())) return;
     const auto carried =
         last < first ? std::span<const uint8_t>() : data.subspan(first, last - first + 1);
-    if (!Sendable(address, model, carried.size())) return;
+    if (!Sendable(address, model, 0)) return;
     endOutTimer_->Stop();
     if (!out_.IsOpen() && !OpenOutputPort(false)) return;
-    Bytes m = BuildDataSetMessage(settings_.DeviceID, model, address, carried);
-    if (m.empty()) return;
-    if (m.size() > out_.LongestMessage()) {
-        host_.MidiMessageTooLong(m.size(), out_.LongestMessage());
+    // Too long for the unit or for the output: refused whole and said, before it is built.
+    const std::size_t bytes = carried.size() + DataSetOverhead;
+    const std::size_t longest = std::min(MaxDataSetMessage, out_.LongestMessage());
+    if (bytes > longest) {
+        host_.MidiMessageTooLong(bytes, longest);
         return;
     }
+    Bytes m = BuildDataSetMessage(settings_.DeviceID, model, address, carried);
+    if (m.empty()) return;
     queue_.push_back({std::move(m), queuedTotal_++, editPatch});
     if (!sysExTimer_->Running())
         ArmPump(std::max(scheduler_.NowUs() + settings_.TxRate * int64_t{1000}, wireFreeUs_));
