@@ -70,7 +70,6 @@ class OptionsForm : public QDialog {
     Button65x25* Command2() const { return cancel_; }
     // What the previews show.
     const PatchBoxColours& ShownColours() const { return shown_; }
-    const PatchFont& ShownFont() const { return shownFont_; }
 
   protected:
     void reject() override;
