@@ -6,6 +6,7 @@
 #include "conversion/Controllers.h"
 #include "conversion/ConversionErrors.h"
 #include "conversion/Conversions.h"
+#include "conversion/GT5PairedBlocks.h"
 #include "conversion/GT5Switches.h"
 #include "conversion/GT5ToGT3Maps.h"
 #include "conversion/TargetRanges.h"
@@ -91,29 +92,9 @@ void SelectSfx(cPatch& patch, const WorkingCopy& s, Choice& c) {
 void WriteChain(cPatch& patch, const WorkingCopy& s, const Choice& c) {
     ChainWriter out(patch, GT3Chain);
     WalkChain(s, GT5Chain, out, [&](uint8_t entry, ChainWriter& w) {
-        switch (entry) {
-        case 0:
-            if (!c.fbsgSelected) return;
-            break;
-        case 11:
-            if (c.fbsgSelected) return;
-            break;
-        case 3:
-            if (!c.loopAsOdDs) return;
-            break;
-        case 4:
-            if (c.loopAsOdDs) return;
-            break;
-        case 6:
-            if (!c.speakerOnly) return;
-            break;
-        case 5:
-            if (c.speakerOnly) return;
-            break;
-        default:
-            break;
-        }
-        w.Put(MapGT5ChainToGT3(entry));
+        if (entry == 0 && !c.fbsgSelected) return;
+        if (entry == 11 && c.fbsgSelected) return;
+        if (GT5EntryStays(entry, c.loopAsOdDs, c.speakerOnly)) w.Put(MapGT5ChainToGT3(entry));
     });
 }
 

@@ -8,6 +8,7 @@
 #include "conversion/ConversionErrors.h"
 #include "conversion/Conversions.h"
 #include "conversion/ExpRelocation.h"
+#include "conversion/GT5PairedBlocks.h"
 #include "conversion/GT5Switches.h"
 #include "conversion/GT5ToGT3Maps.h"
 #include "conversion/GT5ToGT6Maps.h"
@@ -173,22 +174,10 @@ void WriteChain(cPatch& p, const WorkingCopy& s, const Choice& c) {
         case 11:
             if (c.trInFx1) w.Put(0);
             return;
-        case 3:
-            if (!c.loopAsOdDs) return;
-            break;
-        case 4:
-            if (c.loopAsOdDs) return;
-            break;
-        case 6:
-            if (!c.speakerOnly) return;
-            break;
-        case 5:
-            if (c.speakerOnly) return;
-            break;
         default:
             break;
         }
-        w.Put(MapGT5ChainToGT6(entry));
+        if (GT5EntryStays(entry, c.loopAsOdDs, c.speakerOnly)) w.Put(MapGT5ChainToGT6(entry));
     });
 }
 
