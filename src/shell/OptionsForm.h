@@ -92,8 +92,8 @@ class OptionsForm : public QDialog {
     PatchBoxColours shown_;
     PatchFont shownFont_;
     // What was in use when the dialog opened, put back by Cancel.
-    PatchBoxColours keptColours_;
-    PatchFont keptFont_;
+    PatchBoxColours coloursAtOpen_;
+    PatchFont fontAtOpen_;
 
     std::array<Button65x25*, 4> tabs_{};
     QWidget* tabMark_;
