@@ -20,12 +20,6 @@ namespace {
 
 using B = GT5Block;
 
-struct SwitchRow {
-    int target;
-    B first;
-    B second; // the same block when one switch alone decides
-};
-
 constexpr SwitchRow BlockSwitches[] = {
     {0, B::Tr, B::FbSg}, {26, B::CsLm, B::CsLm}, {36, B::Wah, B::Wah},    {48, B::Loop, B::OdDs},
     {54, B::Pre, B::Sp}, {67, B::Eq, B::Eq},     {77, B::Mod, B::Mod},    {178, B::Dd, B::Dd},
@@ -190,9 +184,7 @@ void WritePedalsAndAssigns(cPatch& p, const WorkingCopy& s) {
 void ConvertGT5ToGT3(cPatch& patch) {
     const WorkingCopy s(patch);
 
-    for (const SwitchRow& r : BlockSwitches) {
-        patch.Data(r.target, BoolToByte(SwitchOn(s, r.first) || SwitchOn(s, r.second)));
-    }
+    WriteSwitchBytes(patch, s, BlockSwitches);
     patch.Data(231, BoolToByte(SwitchOn(s, GT5ExpSwitch)));
     patch.Data(238, BoolToByte(SwitchOn(s, GT5CtlSwitch)));
     for (int k = 1; k <= 8; ++k) {

@@ -22,12 +22,6 @@ namespace {
 
 using B = GT5Block;
 
-struct SwitchRow {
-    int target;
-    B first;
-    B second; // the same block when one switch alone decides
-};
-
 constexpr SwitchRow BlockSwitches[] = {
     {42, B::Wah, B::Wah}, {59, B::Loop, B::OdDs}, {66, B::Pre, B::Sp},
     {77, B::Sp, B::Sp},   {82, B::Eq, B::Eq},     {217, B::Dd, B::Dd},
@@ -141,9 +135,7 @@ void TestPedals(cPatch& p, const WorkingCopy& s, Choice& c) {
 
 void WriteSwitches(cPatch& p, const WorkingCopy& s, const Choice& c, bool fx1Taken) {
     p.Data(0, BoolToByte(fx1Taken || SwitchOn(s, B::FbSg)));
-    for (const SwitchRow& r : BlockSwitches) {
-        p.Data(r.target, BoolToByte(SwitchOn(s, r.first) || SwitchOn(s, r.second)));
-    }
+    WriteSwitchBytes(p, s, BlockSwitches);
     p.Data(93, BoolToByte(c.panInFx2 || SwitchOn(s, B::Mod)));
     p.Data(277, BoolToByte(SwitchOn(s, GT5ExpSwitch)));
     p.Data(289, BoolToByte(SwitchOn(s, GT5CtlSwitch)));
