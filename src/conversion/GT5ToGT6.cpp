@@ -12,6 +12,7 @@
 #include "conversion/GT5Switches.h"
 #include "conversion/GT5ToGT3Maps.h"
 #include "conversion/GT5ToGT6Maps.h"
+#include "conversion/GT6Harmony.h"
 #include "conversion/WorkingCopy.h"
 
 #include <algorithm>
@@ -190,21 +191,6 @@ void WriteWahToEq(cPatch& p, const WorkingCopy& s, const Choice& c) {
     p.Data(78, 5);
 }
 
-// The GT-6 HR keeps a voice only at harmony 4; voices of other harmonies make a PS.
-void FitHarmonist(cPatch& p, uint8_t voice1, uint8_t voice2) {
-    if (p.Data(95) == 2 && voice1 < 4 && voice2 < 4) p.Data(95, 3);
-    if (p.Data(125) > 3) p.Data(125, 3);
-    if (p.Data(132) > 3) p.Data(132, 3);
-    if (p.Data(95) == 2 && voice1 != 4) {
-        p.Data(112, 0);
-        p.Data(113, p.Data(118));
-        p.Data(114, p.Data(119));
-        p.Data(115, p.Data(120));
-        p.Data(117, p.Data(121));
-    }
-    if (p.Data(95) == 2 && voice2 != 4) p.Data(112, 0);
-}
-
 void WriteFx2(cPatch& p, const WorkingCopy& s, const Choice& c) {
     p.Data(95, c.panInFx2 ? 6 : MapGT5ModTypeToGT6(s[81]));
     p.Data(103, 100);
@@ -212,7 +198,7 @@ void WriteFx2(cPatch& p, const WorkingCopy& s, const Choice& c) {
     if (s[86] == 1) p.Data(113, static_cast<uint8_t>(s[87] + 29));
     if (s[95] == 1) p.Data(118, static_cast<uint8_t>(s[96] + 29));
     for (int n = 0; n < 3; ++n) p.Data(153 + n, p.Data(17 + n)); // PN takes FX1's TR values
-    FitHarmonist(p, s[83], s[92]);
+    FitGT6Harmonist(p, s[83], s[92]);
 }
 
 void WriteDdToMstr(cPatch& p, const WorkingCopy& s) {
