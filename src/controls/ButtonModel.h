@@ -19,8 +19,6 @@ class ButtonModel {
     bool ShowsDown() const { return down_; }
     bool Pressed() const { return pressed_; }
     bool Inside() const { return inside_; }
-    int FaceWidth() const { return faceWidth_; }
-    int FaceHeight() const { return faceHeight_; }
 
   private:
     bool OnFace(float x, float y) const;

@@ -1,6 +1,5 @@
 #include "controls/DblVSlider.h"
 
-#include "controls/Backdrop.h"
 #include "controls/ControlPaint.h"
 #include "controls/Twips.h"
 
@@ -15,45 +14,10 @@ constexpr int TravelPixels = 156;
 } // namespace
 
 DblVSlider::DblVSlider(QWidget* parent, LabelTextFunction labelText)
-    : TwipsWidget(ControlSize, parent),
-      model_(PixelsToTwips(TravelPixels, TwipsPerPixel()), std::move(labelText)) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::ClickFocus);
+    : ValueControl(ControlSize, parent, [&](double twipsPerPixel) {
+          return RangeSliderModel(PixelsToTwips(TravelPixels, twipsPerPixel), std::move(labelText));
+      }) {
     setMouseTracking(true);
-}
-
-void DblVSlider::SetMax(int16_t max) {
-    model_.SetMax(max);
-    update();
-}
-
-void DblVSlider::SetTFormat(int16_t format) {
-    model_.SetTFormat(format);
-    update();
-}
-
-void DblVSlider::SetMinValue(int32_t value) {
-    model_.SetMinValue(value);
-    update();
-}
-
-void DblVSlider::SetMaxValue(int32_t value) {
-    model_.SetMaxValue(value);
-    update();
-}
-
-void DblVSlider::SetLabelWidth(int16_t code) {
-    model_.SetLabelWidth(code);
-    update();
-}
-
-void DblVSlider::SetVLine(int16_t x) {
-    model_.SetVLine(x);
-    update();
-}
-
-void DblVSlider::Scroll(int32_t amount) {
-    Changed(model_.Scroll(amount));
 }
 
 QRect DblVSlider::LabelPlace(int index) const {
@@ -63,7 +27,7 @@ QRect DblVSlider::LabelPlace(int index) const {
 
 void DblVSlider::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!PaintImageBackdrop(p, *this, "BackImage")) p.fillRect(rect(), AmbientColour(*this));
+    PaintEditorBackdrop(p);
     ScaleToTwips(p);
     PaintPicture(p, TrackPlace, Picture(SkinKind::RangeTrack, 0, 0, TrackPlace.size()));
     for (int k = 0; k < 2; ++k) {
@@ -99,20 +63,6 @@ void DblVSlider::mouseMoveEvent(QMouseEvent* e) {
         return;
     }
     Changed(model_.Drag(at.y()));
-}
-
-void DblVSlider::mouseReleaseEvent(QMouseEvent*) {
-    model_.EndDrag();
-}
-
-void DblVSlider::focusOutEvent(QFocusEvent* e) {
-    model_.EndDrag();
-    TwipsWidget::focusOutEvent(e);
-}
-
-void DblVSlider::Changed(bool changed) {
-    update();
-    if (changed) emit Change();
 }
 
 void DblVSlider::ReadProperties(const PropertyBag& bag) {

@@ -4,37 +4,30 @@
 
 #include "controls/Properties.h"
 #include "controls/RangeSliderModel.h"
-#include "controls/TwipsWidget.h"
+#include "controls/ValueControl.h"
 
 namespace rw {
 
-class DblVSlider : public TwipsWidget {
+class DblVSlider : public ValueControl<RangeSliderModel> {
     Q_OBJECT
     Q_CLASSINFO("ClassName", "Rigwright.DblVSlider")
   public:
     explicit DblVSlider(QWidget* parent = nullptr,
                         LabelTextFunction labelText = DefaultLabelText());
 
-    int16_t Max() const { return model_.Max(); }
-    void SetMax(int16_t max);
-    int16_t TFormat() const { return model_.TFormat(); }
-    void SetTFormat(int16_t format);
-    void SetPType(int16_t modelCode) { model_.SetPType(modelCode); }
     bool NonOverlap() const { return model_.NonOverlap(); }
     void SetNonOverlap(bool on) { model_.SetNonOverlap(on); }
     int32_t MinValue() const { return model_.MinValue(); }
-    void SetMinValue(int32_t value);
+    void SetMinValue(int32_t value) { SetAndRepaint(&RangeSliderModel::SetMinValue, value); }
     int32_t MaxValue() const { return model_.MaxValue(); }
-    void SetMaxValue(int32_t value);
+    void SetMaxValue(int32_t value) { SetAndRepaint(&RangeSliderModel::SetMaxValue, value); }
     bool Enabled() const { return model_.Enabled(); }
     void SetEnabled(bool enabled) { model_.SetEnabled(enabled); }
     int16_t LabelWidth() const { return model_.LabelWidth(); }
-    void SetLabelWidth(int16_t code);
+    void SetLabelWidth(int16_t code) { SetAndRepaint(&RangeSliderModel::SetLabelWidth, code); }
     int16_t VLine() const { return model_.VLine(); }
-    void SetVLine(int16_t x);
-    void Scroll(int32_t amount);
-
-    const RangeSliderModel& Model() const { return model_; }
+    void SetVLine(int16_t x) { SetAndRepaint(&RangeSliderModel::SetVLine, x); }
+    void Scroll(int32_t amount) { Changed(model_.Scroll(amount)); }
 
     // The persisted properties, read in their order; see Properties.h.
     void ReadProperties(const PropertyBag& bag);
@@ -48,14 +41,10 @@ class DblVSlider : public TwipsWidget {
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
 
   private:
     QRect LabelPlace(int index) const;
-    void Changed(bool changed);
-
-    RangeSliderModel model_;
+    void EmitChange() override { emit Change(); }
 };
 
 } // namespace rw

@@ -20,26 +20,9 @@ constexpr int TravelPixels = 108;
 } // namespace
 
 HSlider::HSlider(QWidget* parent, LabelTextFunction labelText)
-    : TwipsWidget(ControlSize, parent),
-      model_(PixelsToTwips(TravelPixels, TwipsPerPixel()), std::move(labelText)) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::ClickFocus);
-}
-
-void HSlider::SetMax(int16_t max) {
-    model_.SetMax(max);
-    update();
-}
-
-void HSlider::SetTFormat(int16_t format) {
-    model_.SetTFormat(format);
-    update();
-}
-
-void HSlider::SetValue(int32_t value) {
-    model_.SetValue(value);
-    update();
-}
+    : ValueControl(ControlSize, parent, [&](double twipsPerPixel) {
+          return HSliderModel(PixelsToTwips(TravelPixels, twipsPerPixel), std::move(labelText));
+      }) {}
 
 QString HSlider::TickColour() const {
     return QString::fromStdString(WinColourText(tickColour_));
@@ -75,30 +58,11 @@ void HSlider::paintEvent(QPaintEvent*) {
 }
 
 void HSlider::mousePressEvent(QMouseEvent* e) {
-    const QPointF at = ToTwips(e->position());
-    const bool left = e->button() == Qt::LeftButton;
-    if (Contains(LabelPlace, at))
-        Changed(model_.LabelPress(left));
-    else
-        Changed(model_.Press(left, at.x(), at.y()));
+    PressLabelOrTrack(e, LabelPlace);
 }
 
 void HSlider::mouseMoveEvent(QMouseEvent* e) {
     Changed(model_.Move(ToTwips(e->position()).x()));
-}
-
-void HSlider::mouseReleaseEvent(QMouseEvent*) {
-    model_.EndDrag();
-}
-
-void HSlider::focusOutEvent(QFocusEvent* e) {
-    model_.EndDrag();
-    TwipsWidget::focusOutEvent(e);
-}
-
-void HSlider::Changed(bool changed) {
-    update();
-    if (changed) emit Change(static_cast<int16_t>(model_.Value()));
 }
 
 void HSlider::ReadProperties(const PropertyBag& bag) {

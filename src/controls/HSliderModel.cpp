@@ -5,59 +5,34 @@
 
 namespace rw {
 
+// The Connections dialog's sliders are not tied to a model: their texts are the GT-3's.
 HSliderModel::HSliderModel(int16_t travel, LabelTextFunction labelText)
-    : travel_(travel), labelText_(std::move(labelText)) {}
+    : ValueModel({.max = 31,
+                  .tformat = 1,
+                  .ptype = FormatGT3,
+                  .label = "0",
+                  .placeOnMax = true,
+                  .retextOnFormat = true},
+                 std::move(labelText)),
+      travel_(travel) {}
 
-void HSliderModel::SetMax(int16_t max) {
-    max_ = UsableMax(max);
-    if (value_ > max_) {
-        value_ = max_;
-        Retext();
-    }
-    knobLeft_ = KnobLeftFor(value_, max_, travel_);
-}
-
-void HSliderModel::SetTFormat(int16_t format) {
-    tformat_ = format;
-    Retext();
-}
-
-void HSliderModel::SetValue(int32_t value) {
-    value_ = value;
-    knobLeft_ = KnobLeftFor(value_, max_, travel_);
-    Retext();
+void HSliderModel::Place() {
+    knobLeft_ = KnobLeftFor(Value(), Max(), travel_);
 }
 
 bool HSliderModel::Press(bool leftButton, float x, float y) {
     if (!leftButton) return false;
     if (x >= knobLeft_ && x <= knobLeft_ + KnobWidth && y <= KnobHeight) {
-        drag_ = true;
+        StartDrag();
         grab_ = static_cast<int16_t>(RoundToInt(x - knobLeft_));
         return false;
     }
-    if (x >= knobLeft_) return value_ < max_ && SetValueNotify(value_ + 1);
-    return value_ > 0 && SetValueNotify(value_ - 1);
+    return x >= knobLeft_ ? StepUp() : StepDown();
 }
 
 bool HSliderModel::Move(float x) {
-    if (!drag_) return false;
-    return SetValueNotify(ValueAtLeft(RoundToInt(x - grab_), max_, travel_));
-}
-
-bool HSliderModel::LabelPress(bool leftButton) {
-    if (leftButton) return value_ > 0 && SetValueNotify(value_ - 1);
-    return value_ < max_ && SetValueNotify(value_ + 1);
-}
-
-bool HSliderModel::SetValueNotify(int32_t value) {
-    if (value == value_) return false;
-    SetValue(value);
-    return true;
-}
-
-// The Connections dialog's sliders are not tied to a model: their texts are the GT-3's.
-void HSliderModel::Retext() {
-    label_ = labelText_(value_, tformat_, FormatGT3);
+    if (!Dragging()) return false;
+    return SetValueNotify(ValueAtLeft(RoundToInt(x - grab_), Max(), travel_));
 }
 
 } // namespace rw

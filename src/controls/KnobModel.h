@@ -2,10 +2,9 @@
 // The rotary knob: a 300-degree scale with the 60-degree gap at the bottom, angles counted
 // clockwise on screen from straight down. Positions are twips on a 765 x 1065 control.
 
-#include "controls/LabelText.h"
+#include "controls/ValueModel.h"
 
 #include <cstdint>
-#include <string>
 
 namespace rw {
 
@@ -15,7 +14,7 @@ struct TwipPoint {
     bool operator==(const TwipPoint&) const = default;
 };
 
-class KnobModel {
+class KnobModel : public ValueModel {
   public:
     static constexpr int CentreX = 375;
     static constexpr int CentreY = 375;
@@ -29,16 +28,8 @@ class KnobModel {
 
     explicit KnobModel(LabelTextFunction labelText = DefaultLabelText());
 
-    int16_t Max() const { return max_; }
-    void SetMax(int16_t max);
-    int16_t TFormat() const { return tformat_; }
-    void SetTFormat(int16_t format) { tformat_ = format; }
-    int16_t PType() const { return ptype_; }
-    void SetPType(int16_t modelCode) { ptype_ = modelCode; }
-    int32_t Value() const { return value_; }
-    void SetValue(int32_t value);
-    bool Off() const { return off_; }
-    void SetOff(bool off);
+    bool Off() const { return IsOff(); }
+    void SetOff(bool off) { ShowOff(off); }
     int16_t Colour() const { return colour_; }
     void SetColour(int16_t colour) { colour_ = colour < 0 || colour > 4 ? int16_t{0} : colour; }
     int16_t LabelWidth() const { return labelWidth_; }
@@ -51,9 +42,7 @@ class KnobModel {
     // Each returns true when the user changed the value (Change is due).
     bool Press(bool leftButton, float x, float y);
     bool Drag(float x, float y);
-    bool LabelPress(bool leftButton);
-    bool Scroll(int32_t amount);
-    void EndDrag() { drag_ = false; }
+    bool Scroll(int32_t amount) { return !Off() && StepBy(amount); }
 
     // Runs one point of a drag.
     bool TrackPoint(float x, float y);
@@ -61,35 +50,24 @@ class KnobModel {
     // Top-left corner of the pointer circle for a value on the scale.
     TwipPoint PointerFor(int32_t value) const;
 
-    bool Dragging() const { return drag_; }
     TwipPoint Pointer() const { return pointer_; }
     int LabelLeft() const { return labelWidth_ == 0 ? 75 : 15; }
     int LabelWidthTwips() const { return labelWidth_ == 0 ? 615 : 735; }
     int32_t LabelBack() const { return labelBack_; }
-    const std::string& Label() const { return label_; }
 
     // Placing the stored value without moving the pointer or the label.
-    void StoreValue(int32_t value) { value_ = value; }
+    using ValueModel::StoreValue;
 
   private:
-    bool SetValueNotify(int32_t value);
-    void Retext();
+    void Place() override { pointer_ = PointerFor(Value()); }
 
-    int16_t max_ = 100;
-    bool drag_ = false;
-    int16_t tformat_ = 2;
-    int16_t ptype_ = 3;
     int16_t colour_ = 0;
     int16_t labelWidth_ = 0;
-    int32_t value_ = 0;
-    bool off_ = false;
     bool quantize_ = false;
     float lastX_ = -1;
     float lastY_ = -1;
     TwipPoint pointer_;
     int32_t labelBack_ = White;
-    std::string label_;
-    LabelTextFunction labelText_;
 };
 
 } // namespace rw

@@ -1,6 +1,5 @@
 #include "controls/RKnob.h"
 
-#include "controls/Backdrop.h"
 #include "controls/ControlPaint.h"
 #include "controls/WinColour.h"
 
@@ -15,49 +14,8 @@ const QColor PointerFill = FromWinColour(0xE0E0E0);
 } // namespace
 
 RKnob::RKnob(QWidget* parent, LabelTextFunction labelText)
-    : TwipsWidget(ControlSize, parent), model_(std::move(labelText)) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::ClickFocus);
+    : ValueControl(ControlSize, parent, [&](double) { return KnobModel(std::move(labelText)); }) {
     setMouseTracking(true);
-}
-
-void RKnob::SetMax(int16_t max) {
-    model_.SetMax(max);
-    update();
-}
-
-void RKnob::SetValue(int32_t value) {
-    model_.SetValue(value);
-    update();
-}
-
-void RKnob::SetOff(bool off) {
-    model_.SetOff(off);
-    update();
-}
-
-void RKnob::SetColor(int16_t colour) {
-    model_.SetColour(colour);
-    update();
-}
-
-void RKnob::SetLabelWidth(int16_t code) {
-    model_.SetLabelWidth(code);
-    update();
-}
-
-void RKnob::ToggleColour() {
-    model_.ToggleColour();
-    update();
-}
-
-void RKnob::RestoreColour() {
-    model_.RestoreColour();
-    update();
-}
-
-void RKnob::Scroll(int32_t amount) {
-    Changed(model_.Scroll(amount));
 }
 
 QRect RKnob::LabelPlace() const {
@@ -67,7 +25,7 @@ QRect RKnob::LabelPlace() const {
 
 void RKnob::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!PaintImageBackdrop(p, *this, "BackImage")) p.fillRect(rect(), AmbientColour(*this));
+    PaintEditorBackdrop(p);
     ScaleToTwips(p);
     p.setRenderHint(QPainter::Antialiasing);
     PaintPicture(p, BodyPlace, Picture(SkinKind::KnobBody, 0, model_.Colour(), BodyPlace.size()));
@@ -81,12 +39,7 @@ void RKnob::paintEvent(QPaintEvent*) {
 }
 
 void RKnob::mousePressEvent(QMouseEvent* e) {
-    const QPointF at = ToTwips(e->position());
-    const bool left = e->button() == Qt::LeftButton;
-    if (Contains(LabelPlace(), at))
-        Changed(model_.LabelPress(left));
-    else
-        Changed(model_.Press(left, at.x(), at.y()));
+    PressLabelOrTrack(e, LabelPlace());
 }
 
 void RKnob::mouseMoveEvent(QMouseEvent* e) {
@@ -96,20 +49,6 @@ void RKnob::mouseMoveEvent(QMouseEvent* e) {
     }
     const QPointF at = ToTwips(e->position());
     Changed(model_.Drag(at.x(), at.y()));
-}
-
-void RKnob::mouseReleaseEvent(QMouseEvent*) {
-    model_.EndDrag();
-}
-
-void RKnob::focusOutEvent(QFocusEvent* e) {
-    model_.EndDrag();
-    TwipsWidget::focusOutEvent(e);
-}
-
-void RKnob::Changed(bool changed) {
-    update();
-    if (changed) emit Change(model_.Value());
 }
 
 void RKnob::ReadProperties(const PropertyBag& bag) {

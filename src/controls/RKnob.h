@@ -4,36 +4,27 @@
 
 #include "controls/KnobModel.h"
 #include "controls/Properties.h"
-#include "controls/TwipsWidget.h"
+#include "controls/ValueControl.h"
 
 namespace rw {
 
-class RKnob : public TwipsWidget {
+class RKnob : public ValueControl<KnobModel> {
     Q_OBJECT
     Q_CLASSINFO("ClassName", "Rigwright.RKnob")
   public:
     explicit RKnob(QWidget* parent = nullptr, LabelTextFunction labelText = DefaultLabelText());
 
-    int16_t Max() const { return model_.Max(); }
-    void SetMax(int16_t max);
-    int16_t TFormat() const { return model_.TFormat(); }
-    void SetTFormat(int16_t format) { model_.SetTFormat(format); }
-    void SetPType(int16_t modelCode) { model_.SetPType(modelCode); }
-    int32_t Value() const { return model_.Value(); }
-    void SetValue(int32_t value);
     bool Off() const { return model_.Off(); }
-    void SetOff(bool off);
+    void SetOff(bool off) { SetAndRepaint(&KnobModel::SetOff, off); }
     int16_t Color() const { return model_.Colour(); }
-    void SetColor(int16_t colour);
+    void SetColor(int16_t colour) { SetAndRepaint(&KnobModel::SetColour, colour); }
     int16_t LabelWidth() const { return model_.LabelWidth(); }
-    void SetLabelWidth(int16_t code);
+    void SetLabelWidth(int16_t code) { SetAndRepaint(&KnobModel::SetLabelWidth, code); }
     bool Quantize() const { return model_.Quantize(); }
     void SetQuantize(bool on) { model_.SetQuantize(on); }
-    void ToggleColour();
-    void RestoreColour();
-    void Scroll(int32_t amount);
-
-    const KnobModel& Model() const { return model_; }
+    void ToggleColour() { SetAndRepaint(&KnobModel::ToggleColour); }
+    void RestoreColour() { SetAndRepaint(&KnobModel::RestoreColour); }
+    void Scroll(int32_t amount) { Changed(model_.Scroll(amount)); }
 
     // The persisted properties, read in their order; see Properties.h.
     void ReadProperties(const PropertyBag& bag);
@@ -47,14 +38,10 @@ class RKnob : public TwipsWidget {
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
 
   private:
     QRect LabelPlace() const;
-    void Changed(bool changed);
-
-    KnobModel model_;
+    void EmitChange() override { emit Change(model_.Value()); }
 };
 
 } // namespace rw

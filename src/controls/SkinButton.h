@@ -37,8 +37,6 @@ class SkinButton : public TwipsWidget {
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
-    QSize Face() const { return face_; }
-
   private:
     QSize face_;
     int captionTop_;

@@ -16,8 +16,4 @@ int16_t PixelsToTwips(int pixels, double twipsPerPixel) {
     return static_cast<int16_t>(std::nearbyint(pixels * twipsPerPixel));
 }
 
-double TwipsToPixels(double twips, double twipsPerPixel) {
-    return twips / twipsPerPixel;
-}
-
 } // namespace rw

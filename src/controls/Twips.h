@@ -14,6 +14,4 @@ double ScreenTwipsPerPixel();
 // A length fixed in pixels, turned into twips once as the controls do when created.
 int16_t PixelsToTwips(int pixels, double twipsPerPixel);
 
-double TwipsToPixels(double twips, double twipsPerPixel);
-
 } // namespace rw

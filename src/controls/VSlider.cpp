@@ -1,6 +1,5 @@
 #include "controls/VSlider.h"
 
-#include "controls/Backdrop.h"
 #include "controls/ControlPaint.h"
 #include "controls/Twips.h"
 
@@ -15,35 +14,10 @@ constexpr int TravelPixels = 52;
 } // namespace
 
 VSlider::VSlider(QWidget* parent, LabelTextFunction labelText)
-    : TwipsWidget(ControlSize, parent),
-      model_(PixelsToTwips(TravelPixels, TwipsPerPixel()), std::move(labelText)) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::ClickFocus);
+    : ValueControl(ControlSize, parent, [&](double twipsPerPixel) {
+          return VSliderModel(PixelsToTwips(TravelPixels, twipsPerPixel), std::move(labelText));
+      }) {
     setMouseTracking(true);
-}
-
-void VSlider::SetMax(int16_t max) {
-    model_.SetMax(max);
-    update();
-}
-
-void VSlider::SetValue(int32_t value) {
-    model_.SetValue(value);
-    update();
-}
-
-void VSlider::SetEnabled(bool enabled) {
-    model_.SetEnabled(enabled);
-    update();
-}
-
-void VSlider::SetLabelWidth(int16_t code) {
-    model_.SetLabelWidth(code);
-    update();
-}
-
-void VSlider::Scroll(int32_t amount) {
-    Changed(model_.Scroll(amount));
 }
 
 QRect VSlider::LabelPlace() const {
@@ -53,7 +27,7 @@ QRect VSlider::LabelPlace() const {
 
 void VSlider::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!PaintImageBackdrop(p, *this, "BackImage")) p.fillRect(rect(), AmbientColour(*this));
+    PaintEditorBackdrop(p);
     ScaleToTwips(p);
     PaintPicture(p, TrackPlace, Picture(SkinKind::VSliderTrack, 0, 0, TrackPlace.size()));
     const QRect knob(VSliderModel::KnobLeft, model_.KnobTop(), VSliderModel::KnobWidth,
@@ -63,12 +37,7 @@ void VSlider::paintEvent(QPaintEvent*) {
 }
 
 void VSlider::mousePressEvent(QMouseEvent* e) {
-    const QPointF at = ToTwips(e->position());
-    const bool left = e->button() == Qt::LeftButton;
-    if (Contains(LabelPlace(), at))
-        Changed(model_.LabelPress(left));
-    else
-        Changed(model_.Press(left, at.x(), at.y()));
+    PressLabelOrTrack(e, LabelPlace());
 }
 
 void VSlider::mouseMoveEvent(QMouseEvent* e) {
@@ -77,20 +46,6 @@ void VSlider::mouseMoveEvent(QMouseEvent* e) {
         return;
     }
     Changed(model_.Drag(ToTwips(e->position()).y()));
-}
-
-void VSlider::mouseReleaseEvent(QMouseEvent*) {
-    model_.EndDrag();
-}
-
-void VSlider::focusOutEvent(QFocusEvent* e) {
-    model_.EndDrag();
-    TwipsWidget::focusOutEvent(e);
-}
-
-void VSlider::Changed(bool changed) {
-    update();
-    if (changed) emit Change(static_cast<int16_t>(model_.Value()));
 }
 
 void VSlider::ReadProperties(const PropertyBag& bag) {

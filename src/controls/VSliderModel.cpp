@@ -5,29 +5,17 @@
 namespace rw {
 
 VSliderModel::VSliderModel(int16_t travel, LabelTextFunction labelText)
-    : travel_(travel), knobTop_(travel), labelText_(std::move(labelText)) {}
+    : ValueModel({.max = 31,
+                  .tformat = 1,
+                  .ptype = 3,
+                  .label = "0",
+                  .placeOnMax = true,
+                  .retextOnFormat = false},
+                 std::move(labelText)),
+      travel_(travel), knobTop_(travel) {}
 
-void VSliderModel::SetMax(int16_t max) {
-    max_ = UsableMax(max);
-    if (value_ > max_) {
-        value_ = max_;
-        Retext();
-    }
-    knobTop_ = KnobTopFor(value_, max_, travel_);
-}
-
-void VSliderModel::SetValue(int32_t value) {
-    value_ = value;
-    knobTop_ = KnobTopFor(value_, max_, travel_);
-    Retext();
-}
-
-void VSliderModel::SetEnabled(bool enabled) {
-    enabled_ = enabled;
-    if (enabled)
-        Retext();
-    else
-        label_ = "off";
+void VSliderModel::Place() {
+    knobTop_ = KnobTopFor(Value(), Max(), travel_);
 }
 
 void VSliderModel::SetLabelWidth(int16_t code) {
@@ -51,40 +39,19 @@ void VSliderModel::SetLabelWidth(int16_t code) {
 }
 
 bool VSliderModel::Press(bool leftButton, float x, float y) {
-    if (!leftButton || !enabled_) return false;
+    if (!leftButton || !Enabled()) return false;
     if (y >= knobTop_ && y <= knobTop_ + KnobHeight && x >= KnobLeft && x <= KnobLeft + KnobWidth) {
-        drag_ = true;
+        StartDrag();
         grab_ = static_cast<int16_t>(RoundToInt(y - knobTop_));
         return false;
     }
     // At or below the knob's top steps down, so a press beside the knob steps down too.
-    if (y >= knobTop_) return value_ > 0 && SetValueNotify(value_ - 1);
-    return value_ < max_ && SetValueNotify(value_ + 1);
+    return y >= knobTop_ ? StepDown() : StepUp();
 }
 
 bool VSliderModel::Drag(float y) {
-    if (!drag_) return false;
-    return SetValueNotify(ValueAtTop(RoundToInt(y - grab_), max_, travel_));
-}
-
-bool VSliderModel::LabelPress(bool leftButton) {
-    if (!enabled_) return false;
-    if (leftButton) return value_ > 0 && SetValueNotify(value_ - 1);
-    return value_ < max_ && SetValueNotify(value_ + 1);
-}
-
-bool VSliderModel::Scroll(int32_t amount) {
-    return SetValueNotify(ClampedStep(value_, amount, max_));
-}
-
-bool VSliderModel::SetValueNotify(int32_t value) {
-    if (value == value_) return false;
-    SetValue(value);
-    return true;
-}
-
-void VSliderModel::Retext() {
-    label_ = labelText_(value_, tformat_, ptype_);
+    if (!Dragging()) return false;
+    return SetValueNotify(ValueAtTop(RoundToInt(y - grab_), Max(), travel_));
 }
 
 } // namespace rw

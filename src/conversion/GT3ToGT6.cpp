@@ -10,6 +10,7 @@
 #include "conversion/ExpRelocation.h"
 #include "conversion/GT3ToGT6Maps.h"
 #include "conversion/GT5ToGT6Maps.h"
+#include "conversion/GT6Harmony.h"
 #include "conversion/WorkingCopy.h"
 
 #include <algorithm>
@@ -101,21 +102,6 @@ Choice ChooseEffects(cPatch& p, const WorkingCopy& s) {
     return c;
 }
 
-// The GT-6 HR keeps a voice only at harmony 4; voices of other harmonies make a PS.
-void FitHarmonist(cPatch& p, uint8_t voice1, uint8_t voice2) {
-    if (p.Data(95) == 2 && voice1 < 4 && voice2 < 4) p.Data(95, 3);
-    if (p.Data(125) > 3) p.Data(125, 3);
-    if (p.Data(132) > 3) p.Data(132, 3);
-    if (p.Data(95) == 2 && voice1 != 4) {
-        p.Data(112, 0);
-        p.Data(113, p.Data(118));
-        p.Data(114, p.Data(119));
-        p.Data(115, p.Data(120));
-        p.Data(117, p.Data(121));
-    }
-    if (p.Data(95) == 2 && voice2 != 4) p.Data(112, 0);
-}
-
 uint8_t Complement(uint8_t value) {
     return static_cast<uint8_t>(value <= 100 ? 100 - value : 0);
 }
@@ -130,7 +116,7 @@ void WriteBlocks(cPatch& p, const WorkingCopy& s, const Choice& c) {
     p.Data(95, c.panInFx2 ? 6 : MapGT3ModTypeToGT6(s[78]));
     p.Data(104, Complement(s[110]));
     p.Data(111, Complement(s[102]));
-    FitHarmonist(p, s[80], s[88]);
+    FitGT6Harmonist(p, s[80], s[88]);
     p.Data(246, static_cast<uint8_t>(s[201] / 2));
 }
 

@@ -5,6 +5,7 @@
 #include "conversion/WorkingCopy.h"
 
 #include <cstdint>
+#include <span>
 
 namespace rw {
 
@@ -43,6 +44,20 @@ inline void SetSwitch(cPatch& patch, SwitchBit bit, bool on) {
 }
 inline void SetSwitch(cPatch& patch, GT5Block block, bool on) {
     SetSwitch(patch, GT5BlockSwitch(block), on);
+}
+
+// A switch byte of another model, on when either of two GT-5 block switches is on (the
+// same block twice when one decides alone).
+struct SwitchRow {
+    int target;
+    GT5Block first;
+    GT5Block second;
+};
+
+inline void WriteSwitchBytes(cPatch& patch, const WorkingCopy& source,
+                             std::span<const SwitchRow> rows) {
+    for (const SwitchRow& r : rows)
+        patch.Data(r.target, BoolToByte(SwitchOn(source, r.first) || SwitchOn(source, r.second)));
 }
 
 } // namespace rw

@@ -6,6 +6,7 @@
 #include "conversion/Controllers.h"
 #include "conversion/ConversionErrors.h"
 #include "conversion/Conversions.h"
+#include "conversion/GT5PairedBlocks.h"
 #include "conversion/GT5Switches.h"
 #include "conversion/GT5ToGT3Maps.h"
 #include "conversion/TargetRanges.h"
@@ -18,12 +19,6 @@ namespace rw {
 namespace {
 
 using B = GT5Block;
-
-struct SwitchRow {
-    int target;
-    B first;
-    B second; // the same block when one switch alone decides
-};
 
 constexpr SwitchRow BlockSwitches[] = {
     {0, B::Tr, B::FbSg}, {26, B::CsLm, B::CsLm}, {36, B::Wah, B::Wah},    {48, B::Loop, B::OdDs},
@@ -91,29 +86,9 @@ void SelectSfx(cPatch& patch, const WorkingCopy& s, Choice& c) {
 void WriteChain(cPatch& patch, const WorkingCopy& s, const Choice& c) {
     ChainWriter out(patch, GT3Chain);
     WalkChain(s, GT5Chain, out, [&](uint8_t entry, ChainWriter& w) {
-        switch (entry) {
-        case 0:
-            if (!c.fbsgSelected) return;
-            break;
-        case 11:
-            if (c.fbsgSelected) return;
-            break;
-        case 3:
-            if (!c.loopAsOdDs) return;
-            break;
-        case 4:
-            if (c.loopAsOdDs) return;
-            break;
-        case 6:
-            if (!c.speakerOnly) return;
-            break;
-        case 5:
-            if (c.speakerOnly) return;
-            break;
-        default:
-            break;
-        }
-        w.Put(MapGT5ChainToGT3(entry));
+        if (entry == 0 && !c.fbsgSelected) return;
+        if (entry == 11 && c.fbsgSelected) return;
+        if (GT5EntryStays(entry, c.loopAsOdDs, c.speakerOnly)) w.Put(MapGT5ChainToGT3(entry));
     });
 }
 
@@ -209,9 +184,7 @@ void WritePedalsAndAssigns(cPatch& p, const WorkingCopy& s) {
 void ConvertGT5ToGT3(cPatch& patch) {
     const WorkingCopy s(patch);
 
-    for (const SwitchRow& r : BlockSwitches) {
-        patch.Data(r.target, BoolToByte(SwitchOn(s, r.first) || SwitchOn(s, r.second)));
-    }
+    WriteSwitchBytes(patch, s, BlockSwitches);
     patch.Data(231, BoolToByte(SwitchOn(s, GT5ExpSwitch)));
     patch.Data(238, BoolToByte(SwitchOn(s, GT5CtlSwitch)));
     for (int k = 1; k <= 8; ++k) {

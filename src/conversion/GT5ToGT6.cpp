@@ -8,9 +8,11 @@
 #include "conversion/ConversionErrors.h"
 #include "conversion/Conversions.h"
 #include "conversion/ExpRelocation.h"
+#include "conversion/GT5PairedBlocks.h"
 #include "conversion/GT5Switches.h"
 #include "conversion/GT5ToGT3Maps.h"
 #include "conversion/GT5ToGT6Maps.h"
+#include "conversion/GT6Harmony.h"
 #include "conversion/WorkingCopy.h"
 
 #include <algorithm>
@@ -20,12 +22,6 @@ namespace rw {
 namespace {
 
 using B = GT5Block;
-
-struct SwitchRow {
-    int target;
-    B first;
-    B second; // the same block when one switch alone decides
-};
 
 constexpr SwitchRow BlockSwitches[] = {
     {42, B::Wah, B::Wah}, {59, B::Loop, B::OdDs}, {66, B::Pre, B::Sp},
@@ -140,9 +136,7 @@ void TestPedals(cPatch& p, const WorkingCopy& s, Choice& c) {
 
 void WriteSwitches(cPatch& p, const WorkingCopy& s, const Choice& c, bool fx1Taken) {
     p.Data(0, BoolToByte(fx1Taken || SwitchOn(s, B::FbSg)));
-    for (const SwitchRow& r : BlockSwitches) {
-        p.Data(r.target, BoolToByte(SwitchOn(s, r.first) || SwitchOn(s, r.second)));
-    }
+    WriteSwitchBytes(p, s, BlockSwitches);
     p.Data(93, BoolToByte(c.panInFx2 || SwitchOn(s, B::Mod)));
     p.Data(277, BoolToByte(SwitchOn(s, GT5ExpSwitch)));
     p.Data(289, BoolToByte(SwitchOn(s, GT5CtlSwitch)));
@@ -173,22 +167,10 @@ void WriteChain(cPatch& p, const WorkingCopy& s, const Choice& c) {
         case 11:
             if (c.trInFx1) w.Put(0);
             return;
-        case 3:
-            if (!c.loopAsOdDs) return;
-            break;
-        case 4:
-            if (c.loopAsOdDs) return;
-            break;
-        case 6:
-            if (!c.speakerOnly) return;
-            break;
-        case 5:
-            if (c.speakerOnly) return;
-            break;
         default:
             break;
         }
-        w.Put(MapGT5ChainToGT6(entry));
+        if (GT5EntryStays(entry, c.loopAsOdDs, c.speakerOnly)) w.Put(MapGT5ChainToGT6(entry));
     });
 }
 
@@ -209,21 +191,6 @@ void WriteWahToEq(cPatch& p, const WorkingCopy& s, const Choice& c) {
     p.Data(78, 5);
 }
 
-// The GT-6 HR keeps a voice only at harmony 4; voices of other harmonies make a PS.
-void FitHarmonist(cPatch& p, uint8_t voice1, uint8_t voice2) {
-    if (p.Data(95) == 2 && voice1 < 4 && voice2 < 4) p.Data(95, 3);
-    if (p.Data(125) > 3) p.Data(125, 3);
-    if (p.Data(132) > 3) p.Data(132, 3);
-    if (p.Data(95) == 2 && voice1 != 4) {
-        p.Data(112, 0);
-        p.Data(113, p.Data(118));
-        p.Data(114, p.Data(119));
-        p.Data(115, p.Data(120));
-        p.Data(117, p.Data(121));
-    }
-    if (p.Data(95) == 2 && voice2 != 4) p.Data(112, 0);
-}
-
 void WriteFx2(cPatch& p, const WorkingCopy& s, const Choice& c) {
     p.Data(95, c.panInFx2 ? 6 : MapGT5ModTypeToGT6(s[81]));
     p.Data(103, 100);
@@ -231,7 +198,7 @@ void WriteFx2(cPatch& p, const WorkingCopy& s, const Choice& c) {
     if (s[86] == 1) p.Data(113, static_cast<uint8_t>(s[87] + 29));
     if (s[95] == 1) p.Data(118, static_cast<uint8_t>(s[96] + 29));
     for (int n = 0; n < 3; ++n) p.Data(153 + n, p.Data(17 + n)); // PN takes FX1's TR values
-    FitHarmonist(p, s[83], s[92]);
+    FitGT6Harmonist(p, s[83], s[92]);
 }
 
 void WriteDdToMstr(cPatch& p, const WorkingCopy& s) {

@@ -130,7 +130,6 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout, public
     QLabel* AssLabel(int i) const { return assLabels_[std::size_t(i)]; }
     DblVSlider* DblVSlider1() const { return dblSlider1_; }
     QLabel* LED() const { return led_; }
-    Button49x21* RestoreButton() const { return restore_; }
     Button49x21* GTEditButton() const { return gtEdit_; }
     Button49x21* ExitButton() const { return save_; }
     Button49x21* CancelButton() const { return cancel_; }

@@ -1,38 +1,6 @@
 #pragma once
-// The editor's effect pages as data: one table per model, one row per step.
-//
-// How a page table is written
-// ---------------------------
-// A model's table is one flat array of PageStep rows. Each page starts with a Page row
-// (its PageCode, title, frame width and height in twips, and the block address offset
-// that SetBlockAddress or-s into CurBlockAddr, or NoBlockAddress), followed by the
-// page's steps in the order they run. The next Page row ends the page. Numbers are the
-// ones of the page tables, twips inside the page frame, in the notation's own order:
-//
-//   Kn: p cC (L,T)         Knob(n, p, C, L, T)
-//   Kn: p cC w (L,T)       Knob(n, p, C, L, T, Wide)
-//   Kn: p cC w* (L,T)      Knob(n, p, C, L, T, WideByModel)    (the window's WideLabels)
-//   Kn: p cC w 14b (L,T)   Knob(n, p, C, L, T, Wide)           (14-bit positions are the
-//                                                               model's; no mark needed)
-//   Sn: p lwW (L,T)        Slider(n, p, W, L, T)
-//   2a: p (L,T)            Group(G2a, p, L, T)                 (G1a ... G5b likewise)
-//   Hn "text" (L,T) wW     Heading(n, "text", L, T, W)
-//   HR (L,T) rR            HRule(L, T, R)
-//   Vn X                   VRule(n, X)
-//   UpdateValueSign        UpdateValueSign()
-//   ShowChain              ShowChain()
-//
-// Titles are written as stored: "&&" shows as one "&". Captions, ranges and display
-// formats are not part of a table; they come from the model tables of each position.
-// Example, the first page of a model:
-//
-//   Page(0, "AC: Acoustic Guitar Simulator", 2835, 1800, 0x000),
-//   Knob(0, 2, 3, 180, 660),
-//   Knob(1, 3, 3, 1020, 660),
-//   Knob(2, 4, 1, 1860, 660),
-//
-// The assign pages are procedures, not rows; a code with no Page row builds an empty
-// frame. PageTableProblem (PageTables.h) tells what is wrong with a table.
+// The editor's effect pages as data: one table per model, one row per step, written with
+// the step functions at the end. PageTableProblem (PageTables.h) tells what is wrong with one.
 
 #include <cstdint>
 
@@ -86,6 +54,36 @@ struct PageStep {
     const char* text = nullptr;
 };
 
+// How a page table is written: a model's table is one flat array of PageStep rows. Each page
+// starts with a Page row (its PageCode, title, frame width and height in twips, and the block
+// address offset that SetBlockAddress or-s into CurBlockAddr, or NoBlockAddress), followed by the
+// page's steps in the order they run. The next Page row ends the page. Numbers are the
+// ones of the page tables, twips inside the page frame, in the notation's own order:
+//
+//   Kn: p cC (L,T)         Knob(n, p, C, L, T)
+//   Kn: p cC w (L,T)       Knob(n, p, C, L, T, Wide)
+//   Kn: p cC w* (L,T)      Knob(n, p, C, L, T, WideByModel)    (the window's WideLabels)
+//   Kn: p cC w 14b (L,T)   Knob(n, p, C, L, T, Wide)           (14-bit positions are the
+//                                                               model's; no mark needed)
+//   Sn: p lwW (L,T)        Slider(n, p, W, L, T)
+//   2a: p (L,T)            Group(G2a, p, L, T)                 (G1a ... G5b likewise)
+//   Hn "text" (L,T) wW     Heading(n, "text", L, T, W)
+//   HR (L,T) rR            HRule(L, T, R)
+//   Vn X                   VRule(n, X)
+//   UpdateValueSign        UpdateValueSign()
+//   ShowChain              ShowChain()
+//
+// Titles are written as stored: "&&" shows as one "&". Captions, ranges and display
+// formats are not part of a table; they come from the model tables of each position.
+// Example, the first page of a model:
+//
+//   Page(0, "AC: Acoustic Guitar Simulator", 2835, 1800, 0x000),
+//   Knob(0, 2, 3, 180, 660),
+//   Knob(1, 3, 3, 1020, 660),
+//   Knob(2, 4, 1, 1860, 660),
+//
+// The assign pages are procedures, not rows; a code with no Page row builds an empty
+// frame.
 constexpr PageStep Page(int16_t code, const char* title, int16_t width, int16_t height,
                         int32_t blockAddress) {
     return {StepKind::Page, code, 0, width, height, 0, 0, 0, blockAddress, title};

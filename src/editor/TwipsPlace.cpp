@@ -59,11 +59,6 @@ void SetTwipsWidth(QWidget* w, int width) {
     Apply(w, QRect(t.topLeft(), QSize(width, t.height())));
 }
 
-void SetTwipsHeight(QWidget* w, int height) {
-    const QRect t = TwipsRectOf(w);
-    Apply(w, QRect(t.topLeft(), QSize(t.width(), height)));
-}
-
 void SetTag(QWidget* w, int position) {
     w->setProperty(TagProperty, QString::number(position));
 }

@@ -12,7 +12,6 @@ void SetTwipsRect(QWidget* w, int left, int top, int width, int height);
 void SetTwipsLeft(QWidget* w, int left);
 void SetTwipsTop(QWidget* w, int top);
 void SetTwipsWidth(QWidget* w, int width);
-void SetTwipsHeight(QWidget* w, int height);
 QRect TwipsRectOf(const QWidget* w);
 
 // The patch position a control is bound to, kept as its decimal Tag text.

@@ -22,7 +22,7 @@ DocumentWindowMakers& DocumentWindows() {
 
 namespace {
 
-// Gives the buffer back once this call is done with it, on every road out.
+// Gives the buffer back once this call is done with it, on every code path out.
 class BufferRelease {
   public:
     ~BufferRelease() {
@@ -136,7 +136,7 @@ void OpenArchive(const QString& fileName, bool alreadyInMemory) {
 }
 
 // A copy of an archive for its window to read (and remove once closed) as it does a
-// download, so that the copy kept aside stays as it is.
+// download, so that the backup stays as it is.
 QString TemporaryCopyOf(const QString& from) {
     QFile source(from);
     QTemporaryFile file(TemporaryArchiveTemplate());
@@ -155,9 +155,9 @@ QString TemporaryCopyOf(const QString& from) {
     return file.fileName();
 }
 
-// The old content kept aside, in a window of its own that holds it as a download is
-// held, so that a save asks where and the copy stays as it is.
-void OpenKeptCopy(const QString& copy, int16_t fileType, BufferRelease& release) {
+// The backup of the old content, in a window of its own that holds it as a download is
+// held, so that a save asks where and the backup stays as it is.
+void OpenBackup(const QString& copy, int16_t fileType, BufferRelease& release) {
     if (fileType == DocumentZip) return DocumentWindows().Zip(copy, TemporaryCopyOf(copy));
     if (!WaitForIdleBuffer()) return;
     ReadIntoBuffer(copy, fileType, release);
@@ -179,10 +179,10 @@ std::string BackupText(const std::string& title, const Backup& backup) {
            title + " as it stands.\r\nThe kept content stays until " + title + " is next saved.";
 }
 
-// A save of the file that was cut short kept its old content aside, the only whole copy
-// of it: the user is told, and chooses to put it back, to open it, or to open the file
-// as it stands. True when the file itself is to be opened next.
-bool OpenFileAfterKeptCopy(const QString& fileName, int16_t fileType, BufferRelease& release) {
+// A save of the file that was cut short left a backup of its old content, the only
+// whole copy of it: the user is told, and chooses to put it back, to open it, or to open
+// the file as it stands. True when the file itself is to be opened next.
+bool OpenFileAfterBackup(const QString& fileName, int16_t fileType, BufferRelease& release) {
     const std::optional<Backup> backup = BackupOf(NativePath(fileName));
     if (!backup) return true;
     const std::string path = backup->path.string();
@@ -198,7 +198,7 @@ bool OpenFileAfterKeptCopy(const QString& fileName, int16_t fileType, BufferRele
         return true;
     }
     case MsgAnswer::No:
-        OpenKeptCopy(QFile::decodeName(path.c_str()), fileType, release);
+        OpenBackup(QFile::decodeName(path.c_str()), fileType, release);
         return false;
     case MsgAnswer::Ok:
         return true;
@@ -220,7 +220,7 @@ void OpenByType(const QString& fileName, bool alreadyInMemory, int16_t fileType,
     // A file on disk opens in one window only, so that no save of one undoes another's.
     if (!fileName.isEmpty() && !alreadyInMemory && ShowWindowOf(fileName)) return;
     if (!fileName.isEmpty() && !alreadyInMemory &&
-        !OpenFileAfterKeptCopy(fileName, fileType, release))
+        !OpenFileAfterBackup(fileName, fileType, release))
         return;
 
     if (fileType == DocumentZip) return OpenArchive(fileName, alreadyInMemory);
@@ -258,8 +258,8 @@ void OpenDocument(QString fileName, QString typeName, bool alreadyInMemory, int1
     fileName = StripNul(fileName);
     typeName = StripNul(typeName);
     if (fileType == DocumentByName) fileType = DocumentTypeOf(typeName);
-    // Whatever fails on the way reaches the caller as a DocumentError, which every road
-    // tells the user: no other exception leaves a road that opens a document.
+    // Whatever fails on the way reaches the caller as a DocumentError, which every caller
+    // tells the user: no other exception leaves a code path that opens a document.
     try {
         OpenByType(fileName, alreadyInMemory, fileType, setCreator);
     } catch (const DocumentError&) {

@@ -36,7 +36,7 @@ int16_t DocumentTypeOf(const QString& typeName);
 void OpenDocument(QString fileName, QString typeName, bool alreadyInMemory, int16_t fileType,
                   bool setCreator);
 
-// The command-line, hand-over and drop roads: opens one file by its extension and
+// For the command line, the hand-over and drops: opens one file by its extension and
 // reports a failure in a box.
 void OpenDocumentReporting(const QString& fileName);
 

@@ -122,7 +122,7 @@ QString ParentFolder(const QString& folder) {
 OptionsForm::OptionsForm(RegistryStore& store, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
-      store_(store), keptColours_(Settings.Colours), keptFont_(Settings.Font),
+      store_(store), coloursAtOpen_(Settings.Colours), fontAtOpen_(Settings.Font),
       tabMark_(new QWidget(this)), pages_(new QStackedWidget(this)),
       ok_(Push<Button65x25>(this, "OK", 3705, 4440)),
       cancel_(Push<Button65x25>(this, "Cancel", 4965, 4440)) {
@@ -396,8 +396,8 @@ void OptionsForm::SetDefaultsClick() {
 }
 
 void OptionsForm::reject() {
-    Settings.Colours = keptColours_;
-    Settings.Font = keptFont_;
+    Settings.Colours = coloursAtOpen_;
+    Settings.Font = fontAtOpen_;
     QDialog::reject();
 }
 

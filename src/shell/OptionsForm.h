@@ -70,7 +70,6 @@ class OptionsForm : public QDialog {
     Button65x25* Command2() const { return cancel_; }
     // What the previews show.
     const PatchBoxColours& ShownColours() const { return shown_; }
-    const PatchFont& ShownFont() const { return shownFont_; }
 
   protected:
     void reject() override;
@@ -93,8 +92,8 @@ class OptionsForm : public QDialog {
     PatchBoxColours shown_;
     PatchFont shownFont_;
     // What was in use when the dialog opened, put back by Cancel.
-    PatchBoxColours keptColours_;
-    PatchFont keptFont_;
+    PatchBoxColours coloursAtOpen_;
+    PatchFont fontAtOpen_;
 
     std::array<Button65x25*, 4> tabs_{};
     QWidget* tabMark_;

@@ -1,15 +1,7 @@
 #pragma once
-// The size limits of a document window, held on the frame the workspace puts around it.
-// Dragging an edge, Tile and Cascade all size the frame, so limits set only on the
-// window inside let the frame grow past it (an empty band) or shrink over it.
-//
-// How a window kind uses it: once its window is in its frame (after
-// QMdiArea::addSubWindow), call HoldWindowLimits(*frame, limits) with the limits of the
-// window itself in pixels (or, with includeFrame, of the whole frame, as the smallest
-// sizes of the web, archive and text windows are given); call it again whenever they change (a
-// librarian window converted to another model). The frame's border and title bar are added here and
-// followed when the style changes them. While the frame is minimised the workspace
-// shrinks it to its title bar; the limits hold again once it is restored.
+// The size limits of a document window, held on the frame the workspace puts around it:
+// dragging an edge, Tile and Cascade all size the frame, so limits set only on the window
+// inside would let the frame grow past it or shrink over it.
 
 #include <QSize>
 #include <QWidget>
@@ -28,6 +20,10 @@ struct WindowLimits {
 // window, its border and title bar included.
 WindowLimits MinimumTwips(int width, int height);
 
+// Call once the window is in its frame (after QMdiArea::addSubWindow), with the window's
+// own limits in pixels (with includeFrame, the whole frame's), and again whenever they
+// change. The frame's border and title bar are added here and followed when the style
+// changes them; a minimised frame shrinks to its title bar and is held again on restore.
 void HoldWindowLimits(QMdiSubWindow& frame, const WindowLimits& window);
 
 // What HoldWindowLimits last gave the window in frame (no limits when none were given).

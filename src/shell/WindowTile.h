@@ -1,11 +1,8 @@
 #pragma once
-// Tiling the child windows horizontally: one above the other, each as wide as the area
-// allows within its own limits, so the librarian windows keep their fixed widths; where
-// windows held to a width fit side by side, the stacks stand in as many columns as fit,
-// the narrower windows together and each column as wide as its widest, the windows
-// shared as evenly as that allows, so that the tiles fill a wide area. Tiles never lie over one
-// another: where the windows' smallest heights need more than the area, a stack reaches past its
-// bottom.
+// Tiling the child windows horizontally, one above the other, each within its own limits so
+// that the librarian windows keep their fixed widths. Windows held to a width stand in as
+// many columns as fit; tiles never overlap, and a stack whose smallest heights need more
+// than the area reaches past its bottom.
 
 #include <QList>
 #include <QRect>
