@@ -102,6 +102,8 @@ struct Host : IMidiHost {
     void MidiPortWontOpen(bool, std::string_view) override {}
     void MidiPortsMissing(std::string_view, std::string_view) override {}
     void NoMidiPorts() override {}
+    void MidiMessageTooLong(std::size_t, std::size_t) override {}
+    void EditBufferBehind(bool) override {}
     IPedalTarget* PedalTarget() override { return &target; }
     bool TakeFileBuffer() override { return true; }
     void ReleaseFileBuffer() override {}
