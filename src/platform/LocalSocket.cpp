@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <utility>
 
 namespace rw {
 
@@ -49,8 +48,8 @@ bool Address(const char* path, sockaddr_un& address) {
     return true;
 }
 
-FileDescriptor NewSocket() {
-    return FileDescriptor(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+Descriptor NewSocket() {
+    return Descriptor(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
 }
 
 // Until fd is ready for events, an error or a hang-up; false when deadline passes first.
@@ -69,25 +68,12 @@ bool WouldBlock() {
 
 } // namespace
 
-FileDescriptor::FileDescriptor(FileDescriptor&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)) {}
-
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
-    Reset(std::exchange(other.fd_, -1));
-    return *this;
-}
-
-void FileDescriptor::Reset(int fd) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = fd;
-}
-
-FileDescriptor ConnectLocal(const char* path, int timeoutMs, bool* busy) {
+Descriptor ConnectLocal(const char* path, int timeoutMs, bool* busy) {
     if (busy) *busy = false;
     sockaddr_un address;
     if (!Address(path, address)) return {};
-    FileDescriptor fd = NewSocket();
-    if (!fd.Valid()) return {};
+    Descriptor fd = NewSocket();
+    if (!fd.Open()) return {};
     // A local connect never waits half-way: it is made, refused, or finds the
     // listener's queue full (EAGAIN), which is tried again until the deadline.
     const Clock::time_point deadline = DeadlineIn(timeoutMs);
@@ -105,13 +91,13 @@ FileDescriptor ConnectLocal(const char* path, int timeoutMs, bool* busy) {
     }
 }
 
-FileDescriptor ListenLocal(const char* path) {
+Descriptor ListenLocal(const char* path) {
     sockaddr_un address;
     if (!Address(path, address)) return {};
-    FileDescriptor fd = NewSocket();
+    Descriptor fd = NewSocket();
     // On Linux the socket file takes the mode of the socket itself, less the umask: set
     // before bind, nobody else can connect from the moment the file exists.
-    if (!fd.Valid() || fchmod(fd.Get(), S_IRUSR | S_IWUSR) != 0 ||
+    if (!fd.Open() || fchmod(fd.Get(), S_IRUSR | S_IWUSR) != 0 ||
         bind(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return {};
     if (listen(fd.Get(), ListenBacklog) != 0) {
@@ -121,11 +107,11 @@ FileDescriptor ListenLocal(const char* path) {
     return fd;
 }
 
-FileDescriptor AcceptLocal(int listener, bool& exhausted) {
+Descriptor AcceptLocal(int listener, bool& exhausted) {
     exhausted = false;
     for (;;) {
         const int fd = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd >= 0) return FileDescriptor(fd);
+        if (fd >= 0) return Descriptor(fd);
         // A peer that left while it waited is passed over.
         if (errno == EINTR || errno == ECONNABORTED) continue;
         exhausted = errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM;

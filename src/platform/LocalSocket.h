@@ -7,37 +7,22 @@
 
 #include <cstddef>
 
+#include "filewriter/Descriptor.h"
+
 namespace rw {
-
-// A file descriptor that is closed with it.
-class FileDescriptor {
-  public:
-    FileDescriptor() = default;
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(FileDescriptor&& other) noexcept;
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-    ~FileDescriptor() { Reset(); }
-
-    int Get() const { return fd_; }
-    bool Valid() const { return fd_ >= 0; }
-    void Reset(int fd = -1);
-
-  private:
-    int fd_ = -1;
-};
 
 // Connected to the listener at path; invalid when the path is too long for a socket
 // address, nobody listens there, or the listener's queue stays full for timeoutMs (busy,
 // when given, then tells that last case: somebody listens).
-FileDescriptor ConnectLocal(const char* path, int timeoutMs, bool* busy = nullptr);
+Descriptor ConnectLocal(const char* path, int timeoutMs, bool* busy = nullptr);
 
 // Listening at path, in a socket file only this user may connect to whatever the
 // umask; invalid when the path is too long or the file can't be made.
-FileDescriptor ListenLocal(const char* path);
+Descriptor ListenLocal(const char* path);
 
 // The next waiting connection on listener, or invalid when none waits or, as exhausted
 // then tells, the process or the system has no descriptor or memory left for it.
-FileDescriptor AcceptLocal(int listener, bool& exhausted);
+Descriptor AcceptLocal(int listener, bool& exhausted);
 
 // The peer runs as this process's effective user.
 bool PeerIsSameUser(int fd);

@@ -75,7 +75,7 @@ bool PrivateFolder(const QString& path, bool make, QString& why) {
 // still there then has its answers to read when it runs.
 class Connection : public QObject {
   public:
-    Connection(FileDescriptor socket, std::function<bool(const QString&)> answer,
+    Connection(Descriptor socket, std::function<bool(const QString&)> answer,
                std::function<void(const QString&)> act, std::function<void()> ended,
                QObject* parent)
         : QObject(parent), answer_(std::move(answer)), act_(std::move(act)),
@@ -90,7 +90,7 @@ class Connection : public QObject {
   private:
     void Read() {
         char chunk[4096];
-        while (socket_.Valid()) {
+        while (socket_.Open()) {
             PeerEnd end = PeerEnd::Here;
             const long got = ReceiveOrEnd(socket_.Get(), chunk, sizeof chunk, end);
             if (got == 0) return;
@@ -102,7 +102,7 @@ class Connection : public QObject {
 
     // Every whole string that has come, each answered in turn.
     void Take() {
-        while (socket_.Valid() && frame_.size() >= LengthBytes) {
+        while (socket_.Open() && frame_.size() >= LengthBytes) {
             const quint32 length = qFromBigEndian<quint32>(frame_.constData());
             if (length > MaxExecuteBytes) return End();
             if (quint32(frame_.size() - LengthBytes) < length) return;
@@ -139,7 +139,7 @@ class Connection : public QObject {
     }
 
     void End() {
-        if (!socket_.Valid()) return;
+        if (!socket_.Open()) return;
         deadline_.stop();
         notifier_.setEnabled(false);
         socket_.Reset();
@@ -153,7 +153,7 @@ class Connection : public QObject {
     QByteArray frame_;
     QStringList requests_; // answered 'Y', in the order they came
     QTimer deadline_;
-    FileDescriptor socket_;
+    Descriptor socket_;
     QSocketNotifier notifier_; // after socket_, so it goes before the socket closes
 };
 
@@ -175,11 +175,11 @@ HandOverResult HandOverToRunningInstance(const QStringList& executeStrings, cons
                                          const InstanceWait& wait) {
     const InstanceWait& waitOn = wait ? wait : InstanceWait(WaitOnly);
     const QByteArray path = QFile::encodeName(name);
-    FileDescriptor socket;
+    Descriptor socket;
     for (;;) {
         bool busy = false;
         socket = ConnectLocal(path.constData(), 0, &busy);
-        if (socket.Valid()) break;
+        if (socket.Open()) break;
         // A queue that is full has its program there, serving others.
         if (!busy) return HandOverResult::NoInstance;
         if (!waitOn(-1, 0, FullQueueRetryMs)) return HandOverResult::GaveUp;
@@ -229,9 +229,9 @@ InstanceServer::Claim InstanceServer::ClaimName(const QString& name) {
     // Listening would replace the socket file whoever serves it, so a live instance is
     // asked first; a file nobody answers on is left over and removed.
     bool busy = false;
-    if (ConnectLocal(path.constData(), 500, &busy).Valid() || busy) return Claim::Taken;
+    if (ConnectLocal(path.constData(), 500, &busy).Open() || busy) return Claim::Taken;
     unlink(path.constData());
-    FileDescriptor listener = ListenLocal(path.constData());
+    Descriptor listener = ListenLocal(path.constData());
     path_ = path;
     Listen(std::move(listener));
     if (!IsListening()) return Claim::Failed;
@@ -241,9 +241,9 @@ InstanceServer::Claim InstanceServer::ClaimName(const QString& name) {
     return Claim::Mine;
 }
 
-void InstanceServer::Listen(FileDescriptor listener) {
+void InstanceServer::Listen(Descriptor listener) {
     struct stat file {};
-    if (!listener.Valid() || stat(path_.constData(), &file) != 0) return;
+    if (!listener.Open() || stat(path_.constData(), &file) != 0) return;
     const bool serving = notifier_ != nullptr;
     notifier_.reset();
     listener_ = std::move(listener);
@@ -287,8 +287,8 @@ void InstanceServer::AcceptWaiting() {
     // long as that lasts.
     while (connections_ < MaxConnections) {
         bool exhausted = false;
-        FileDescriptor socket = AcceptLocal(listener_.Get(), exhausted);
-        if (!socket.Valid()) {
+        Descriptor socket = AcceptLocal(listener_.Get(), exhausted);
+        if (!socket.Open()) {
             if (!exhausted) return;
             notifier_->setEnabled(false);
             retry_->start();

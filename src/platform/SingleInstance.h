@@ -86,7 +86,7 @@ class InstanceServer : public QObject {
     Claim ClaimName(const QString& name = InstanceSocketName());
     // Serves from the event loop from now on.
     void Serve();
-    bool IsListening() const { return listener_.Valid(); }
+    bool IsListening() const { return listener_.Open(); }
 
   signals:
     // From the event loop, once the peer has taken the answer.
@@ -96,14 +96,14 @@ class InstanceServer : public QObject {
     void AcceptWaiting();
     // Listens afresh when the socket file is gone.
     void CheckSocketFile();
-    void Listen(FileDescriptor listener);
+    void Listen(Descriptor listener);
     void ConnectionEnded();
     // True when accepted.
     bool Answer(const QString& executeString);
     void Act(const QString& executeString);
 
     std::function<bool(const QString&)> accepts_;
-    FileDescriptor listener_;
+    Descriptor listener_;
     std::unique_ptr<QSocketNotifier> notifier_; // goes before listener_ closes
     QTimer* retry_ = nullptr; // accepting again after the program ran out of descriptors
     QTimer* socketCheck_ = nullptr;

@@ -178,10 +178,10 @@ TEST_F(SingleInstanceTest, AStartTheProgramDoesNotTakeWaitsOnOrGivesUpAsTheUserS
             QObject::connect(&first, &InstanceServer::Executed,
                              [&](const QString& s) { executed << s; });
             ASSERT_EQ(first.ClaimName(at), InstanceServer::Claim::Mine);
-            std::vector<FileDescriptor> queue;
+            std::vector<Descriptor> queue;
             for (bool busy = false; h.fullQueue && !busy;) {
                 queue.push_back(ConnectLocal(Path(at).constData(), 0, &busy));
-                if (!queue.back().Valid()) {
+                if (!queue.back().Open()) {
                     ASSERT_TRUE(busy);
                 }
             }
@@ -226,7 +226,7 @@ TEST_F(SingleInstanceTest, APeerThatStaysAfterItsAnswerIsClosedSoonAndActedOn) {
                          [&](const QString& s) { executed << s; });
         ASSERT_TRUE(Serving(server, at));
 
-        const FileDescriptor peer = ConnectLocal(Path(at).constData(), 1000);
+        const Descriptor peer = ConnectLocal(Path(at).constData(), 1000);
         const char frame[] = {0, 0, 0, 10, '[', 'A', 'C', 'T', 'I', 'V', 'A', 'T', 'E', ']'};
         ASSERT_TRUE(SendAll(peer.Get(), frame, sizeof frame, 1000));
         ASSERT_TRUE(SpinUntil([&] {
@@ -353,10 +353,10 @@ TEST_F(SingleInstanceTest, AMisbehavingPeerIsDroppedWhileOthersAreServed) {
 
     QElapsedTimer sinceSent;
     sinceSent.start();
-    std::vector<FileDescriptor> peers;
+    std::vector<Descriptor> peers;
     for (const auto& c : cases) {
         peers.push_back(ConnectLocal(Path(name()).constData(), 1000));
-        ASSERT_TRUE(peers.back().Valid()) << c.what;
+        ASSERT_TRUE(peers.back().Open()) << c.what;
         ASSERT_TRUE(
             SendAll(peers.back().Get(), c.sends.constData(), std::size_t(c.sends.size()), 1000))
             << c.what;
@@ -373,16 +373,16 @@ TEST_F(SingleInstanceTest, AMisbehavingPeerIsDroppedWhileOthersAreServed) {
             bool all = true;
             for (std::size_t i = 0; i < peers.size(); ++i) {
                 char answer = 0;
-                if (peers[i].Valid() && got[i] == 0 &&
+                if (peers[i].Open() && got[i] == 0 &&
                     (got[i] = ReceiveWaiting(peers[i].Get(), &answer, 1)) != 0)
                     closedAt[i] = sinceSent.elapsed();
-                all = all && (!peers[i].Valid() || got[i] != 0);
+                all = all && (!peers[i].Open() || got[i] != 0);
             }
             return all;
         },
         10000);
     for (std::size_t i = 0; i < peers.size(); ++i) {
-        if (!peers[i].Valid()) continue;
+        if (!peers[i].Open()) continue;
         SCOPED_TRACE(cases[i].what);
         EXPECT_EQ(got[i], -1) << "closed, unanswered";
         EXPECT_GE(closedAt[i], 0);
@@ -452,7 +452,7 @@ TEST_F(SingleInstanceTest, ARequestIsActedOnOnlyWhenItsPeerTookTheAnswer) {
         frame += text;
         std::atomic<bool> done{false};
         std::thread peer([&] {
-            FileDescriptor s = ConnectLocal(Path(name()).constData(), 1000);
+            Descriptor s = ConnectLocal(Path(name()).constData(), 1000);
             SendAll(s.Get(), frame.constData(), std::size_t(frame.size()), 1000);
             if (c.waitsForAnswer) {
                 pollfd p{s.Get(), POLLIN, 0};

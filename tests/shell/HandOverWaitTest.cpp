@@ -40,7 +40,7 @@ TEST(HandOverWait, TheUserIsToldOnceThePatienceIsOverAndTheBoxStaysUntilTheWaitE
         SCOPED_TRACE(answered ? "the program answers" : "the user gives up");
         int pair[2];
         ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
-        const FileDescriptor start(pair[0]), program(pair[1]);
+        const Descriptor start(pair[0]), program(pair[1]);
         auto wait = std::make_unique<HandOverWait>(500);
         QElapsedTimer waited;
         waited.start();

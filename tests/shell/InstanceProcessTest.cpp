@@ -63,7 +63,7 @@ class OpenCounter {
             }
         }
     }
-    FileDescriptor fd_;
+    Descriptor fd_;
     std::map<QString, int> counts_;
 };
 
@@ -195,15 +195,15 @@ class InstanceProcessTest : public ::testing::Test {
     }
     bool Listening(int timeoutMs) const {
         return RunUntil(
-            [&] { return ConnectLocal(QFile::encodeName(socket).constData(), 100).Valid(); },
+            [&] { return ConnectLocal(QFile::encodeName(socket).constData(), 100).Open(); },
             timeoutMs);
     }
     // Whether the program on the socket answers a request within timeoutMs.
     bool Answers(int timeoutMs) const {
-        const FileDescriptor s = ConnectLocal(QFile::encodeName(socket).constData(), 100);
+        const Descriptor s = ConnectLocal(QFile::encodeName(socket).constData(), 100);
         const char frame[] = {0, 0, 0, 10, '[', 'A', 'C', 'T', 'I', 'V', 'A', 'T', 'E', ']'};
         char answer = 0;
-        return s.Valid() && SendAll(s.Get(), frame, sizeof frame, 100) &&
+        return s.Open() && SendAll(s.Get(), frame, sizeof frame, 100) &&
                ReceiveAll(s.Get(), &answer, 1, timeoutMs) && answer == 'Y';
     }
 
