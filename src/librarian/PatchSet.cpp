@@ -43,8 +43,11 @@ class ChosenFilter : public SavePrompts {
     SavePrompts& inner_;
 };
 
-// A name from outside is offered in the save dialog by its title only.
-std::string TitleOf(const std::string& name) {
+// A name from outside is offered in the save dialog by its title only, but for the
+// absolute path of the file a backup's window was opened for (downloads and archive
+// entries come by their titles).
+std::string OfferedName(const std::string& name) {
+    if (name.starts_with('/')) return name;
     const auto slash = name.find_last_of("/\\");
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
@@ -210,7 +213,7 @@ bool PatchSet::SaveFile(bool saveAs, const SaveEnvironment& env) {
 
     ChosenFilter prompts(env.prompts);
     const SaveEnvironment through{prompts, env.deviceId, env.now, env.userName, env.writePatchText};
-    std::string name = nameFromOutside_ ? TitleOf(fileName_) : fileName_;
+    std::string name = nameFromOutside_ ? OfferedName(fileName_) : fileName_;
     if (!SaveSyxFile(name, kept, sysData_, sysInfo_, current, saveAs, isUntitled_, patchFormat_,
                      current == 0, through))
         return false;

@@ -156,15 +156,17 @@ QString TemporaryCopyOf(const QString& from) {
 }
 
 // The old content kept aside, in a window of its own that holds it as a download is
-// held, so that a save asks where and the copy stays as it is.
-void OpenKeptCopy(const QString& copy, int16_t fileType, BufferRelease& release) {
-    if (fileType == DocumentZip) return DocumentWindows().Zip(copy, TemporaryCopyOf(copy));
+// held, so that a save asks where and the copy stays as it is. The window is named by
+// the file, so that Save As proposes the file's own name and folder.
+void OpenKeptCopy(const QString& fileName, const QString& copy, int16_t fileType,
+                  BufferRelease& release) {
+    if (fileType == DocumentZip) return DocumentWindows().Zip(fileName, TemporaryCopyOf(copy));
     if (!WaitForIdleBuffer()) return;
     ReadIntoBuffer(copy, fileType, release);
     if (fileType == DocumentSyx)
-        DocumentWindows().Syx(NextSyxKey(), copy, &FileBuffer, true, false);
+        DocumentWindows().Syx(NextSyxKey(), fileName, &FileBuffer, true, false);
     else
-        DocumentWindows().Text(copy, FileBuffer, true);
+        DocumentWindows().Text(fileName, FileBuffer, true);
 }
 
 // What an open tells of the backup that a save of the file cut short left, with title
@@ -198,7 +200,7 @@ bool OpenFileAfterKeptCopy(const QString& fileName, int16_t fileType, BufferRele
         return true;
     }
     case MsgAnswer::No:
-        OpenKeptCopy(QFile::decodeName(path.c_str()), fileType, release);
+        OpenKeptCopy(fileName, QFile::decodeName(path.c_str()), fileType, release);
         return false;
     case MsgAnswer::Ok:
         return true;

@@ -6,8 +6,8 @@
 #include "../patchdata/ScriptedPrompts.h"
 #include "../patchdata/TempFolder.h"
 #include "Fixtures.h"
-#include "librarian/PatchSet.h"
 #include "filewriter/FileStamp.h"
+#include "librarian/PatchSet.h"
 #include "patchdata/ModelData.h"
 #include "patchdata/PresetNames.h"
 #include "patchdata/SyxReader.h"
@@ -365,6 +365,17 @@ TEST_F(PatchSetSave, AnOutsideNameIsOfferedButNeverWrittenWithoutTheDialog) {
     set.SaveStatus(true);
     ASSERT_TRUE(set.SaveFile(false, Env()));
     EXPECT_EQ(prompts.proposed.size(), 2u) << "once chosen, the name is the set's own";
+}
+
+TEST_F(PatchSetSave, ABackupsWindowProposesTheFilesOwnPath) {
+    // A backup opened in a window of its own is named by the file it was kept for.
+    const std::string own = folder.File("gig.syx");
+    PatchSet set = Loaded(own, SetOf(3, {{0, 0}}), true);
+    prompts.fileAnswer = std::nullopt;
+    EXPECT_FALSE(set.SaveFile(false, Env()));
+    ASSERT_EQ(prompts.proposed.size(), 1u);
+    EXPECT_EQ(prompts.proposed[0], own);
+    EXPECT_EQ(set.DiskFile(), "") << "the window is not the file's own";
 }
 
 TEST_F(PatchSetSave, ATextListingLeavesTheSetUnsaved) {

@@ -507,7 +507,9 @@ TEST_F(OpenDocumentTest, OldContentKeptByASaveCutShortIsToldOfAndOpenedOrPutBack
                           shown)
                     << what;
                 EXPECT_EQ(made[0].inMemory, c.fromMemory) << what;
-                EXPECT_EQ(made[0].fileName, c.fromMemory ? copy : path) << what;
+                // A backup's window is named as the file, so Save As proposes the file's
+                // own name and folder, never the backup's.
+                EXPECT_EQ(made[0].fileName, path) << what;
             }
             EXPECT_EQ(BufferState, BufferIdle) << what;
             QFile::remove(copy);
@@ -524,7 +526,7 @@ TEST_F(OpenDocumentTest, OldContentKeptByASaveCutShortIsToldOfAndOpenedOrPutBack
     OpenDocument(zip, zip, false, DocumentByName, false);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0].kind, "zip");
-    EXPECT_EQ(made[0].fileName, keptZip);
+    EXPECT_EQ(made[0].fileName, zip);
     QFile temporary(made[0].tempPath);
     ASSERT_TRUE(temporary.open(QIODevice::ReadOnly)) << made[0].tempPath.toStdString();
     EXPECT_EQ(temporary.readAll(), old);
