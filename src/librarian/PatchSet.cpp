@@ -34,8 +34,8 @@ class ChosenFilter : public SavePrompts {
     void Tell(const std::string& text, PromptIcon icon, int helpTopic) override {
         inner_.Tell(text, icon, helpTopic);
     }
-    ChangedFileAnswer AskSaveChangedFile(const std::string& text) override {
-        return inner_.AskSaveChangedFile(text);
+    ChangedFileAnswer AskSaveChangedFile(const std::string& title, bool gone) override {
+        return inner_.AskSaveChangedFile(title, gone);
     }
     int filter = 1;
 
@@ -191,7 +191,9 @@ PatchPtr PatchSet::OnePatch(int i) const {
 bool PatchSet::SaveFile(bool saveAs, const SaveEnvironment& env) {
     if (patches_.empty()) return false;
     if (isConverted_ || nameFromOutside_) saveAs = true;
-    const auto ask = [&](const std::string& q) { return env.prompts.AskSaveChangedFile(q); };
+    const auto ask = [&](const std::string& title, bool gone) {
+        return env.prompts.AskSaveChangedFile(title, gone);
+    };
     if (!saveAs && !fileName_.empty() && !MayWriteOver(fileName_, diskStamp_, saveAs, ask))
         return false;
 

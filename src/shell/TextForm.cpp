@@ -110,8 +110,8 @@ void TextForm::Activate() {
 bool TextForm::SaveFile(bool saveAs) {
     QString name = fileName_;
     saveAs = saveAs || fromMemory_;
-    const auto ask = [](const std::string& q) {
-        return ChangedFileQuestion(QString::fromStdString(q));
+    const auto ask = [](const std::string& title, bool gone) {
+        return ChangedFileQuestion(QFile::decodeName(title.c_str()), gone);
     };
     const std::string path = QFile::encodeName(fileName_).toStdString();
     if ((!saveAs && !fileName_.isEmpty() && !MayWriteOver(path, diskStamp_, saveAs, ask)) ||

@@ -435,8 +435,9 @@ TEST_F(PatchSetSave, AFileChangedOnDiskSinceItWasReadOrSavedIsWrittenOverOnlyWhe
         EXPECT_EQ(set.SaveFile(false, Env()), c.saved) << c.what;
         ASSERT_EQ(prompts.changedQuestions.size(), c.asked ? 1u : 0u) << c.what;
         if (c.asked) {
-            EXPECT_EQ(prompts.changedQuestions[0],
-                      ChangedOnDiskQuestion("set.syx", std::string(c.what).starts_with("deleted")));
+            EXPECT_EQ(
+                prompts.changedQuestions[0],
+                std::pair(std::string("set.syx"), std::string(c.what).starts_with("deleted")));
         }
         EXPECT_EQ(prompts.proposed.size(), c.answer == A::SaveAs ? 1u : 0u) << c.what;
         if (c.overwritten) {
