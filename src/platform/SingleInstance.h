@@ -9,7 +9,8 @@
 // stays after its answer is closed a moment later, so that none can hold the program.
 // Only a peer of the same user is heard.
 //
-// Wire: a 32-bit big-endian length and the string in UTF-8; the answer is one byte,
+// Wire: a 32-bit big-endian length and the string in UTF-8, with the bytes of file
+// names that are not UTF-8 as they are (platform/NameBytes.h); the answer is one byte,
 // 'Y' accepted or 'N' refused, after which the peer reads it and leaves.
 
 #include <sys/types.h>

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include <QFile>
-
 #include "platform/MessageBox.h"
+#include "platform/NameBytes.h"
 #include "shell/FileDialogs.h"
 
 namespace rw {
@@ -78,7 +77,7 @@ bool DialogSavePrompts::AskYesNo(const std::string& text, int helpTopic) {
 }
 
 ChangedFileAnswer DialogSavePrompts::AskSaveChangedFile(const std::string& title, bool gone) {
-    return ChangedFileQuestion(QFile::decodeName(title.c_str()), gone);
+    return ChangedFileQuestion(NameFromBytes(title), gone);
 }
 
 void DialogSavePrompts::Tell(const std::string& text, PromptIcon icon, int helpTopic) {

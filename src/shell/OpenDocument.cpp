@@ -7,6 +7,7 @@
 #include "filewriter/Backups.h"
 #include "patchdata/DocumentFile.h"
 #include "platform/MessageBox.h"
+#include "platform/NameBytes.h"
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
 #include "shell/OpenWindows.h"
@@ -66,7 +67,7 @@ std::string Named(const QString& fileName, const std::string& why) {
 }
 
 std::string NativePath(const QString& fileName) {
-    return QFile::encodeName(fileName).toStdString();
+    return NameBytes(fileName).toStdString();
 }
 
 DocumentKind KindOf(int16_t type) {
@@ -200,7 +201,7 @@ bool OpenFileAfterKeptCopy(const QString& fileName, int16_t fileType, BufferRele
         return true;
     }
     case MsgAnswer::No:
-        OpenKeptCopy(fileName, QFile::decodeName(path.c_str()), fileType, release);
+        OpenKeptCopy(fileName, NameFromBytes(path), fileType, release);
         return false;
     case MsgAnswer::Ok:
         return true;

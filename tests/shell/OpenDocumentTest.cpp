@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "filewriter/Backups.h"
 #include "filewriter/SafeFileWrite.h"
 #include "platform/MessageBox.h"
+#include "platform/NameBytes.h"
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
 #include "shell/SyxForms.h"
@@ -391,6 +393,19 @@ TEST_F(OpenDocumentTest, WhatIsNoFileOrTooLargeIsRefusedAtOnce) {
     }
     EXPECT_TRUE(made.empty());
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(OpenDocumentTest, ANameThatIsNotUtf8OpensAsTheBytesItIs) {
+    for (const char* name : {"caf\xe9.txt", "caf\xe9.syx"}) {
+        const QByteArray path = NameBytes(dir.path()) + "/" + name;
+        std::ofstream(path.constData()) << "\xF0\xF7";
+        made.clear();
+        boxes.clear();
+        OpenDocumentReporting(NameFromBytes(path)); // as the command line gives it
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text.toStdString());
+        ASSERT_EQ(made.size(), 1u) << name;
+        EXPECT_EQ(NameBytes(made[0].fileName), path);
+    }
 }
 
 TEST_F(OpenDocumentTest, TheReportingRoadShowsWhyAFileDidNotOpen) {
