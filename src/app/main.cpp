@@ -6,6 +6,7 @@
 #include "editor/SyxFormOwner.h"
 #include "librarian/SyxFormMaker.h"
 #include "mididialogs/MidiDialogsInstall.h"
+#include "platform/NameBytes.h"
 #include "plugins/InstallPlugIns.h"
 #include "shell/MDI.h"
 #include "shell/SaveSetup.h"
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
     rw::InstallZipForms();
 
     rw::StartupOptions options;
-    options.arguments = QApplication::arguments().mid(1);
+    // File names come as the bytes they are, which the application's arguments may not keep.
+    for (int i = 1; i < argc; ++i) options.arguments << rw::NameFromBytes(argv[i]);
     options.makeEditor = [](rw::MDI& mdi, const auto& status) { rw::MakeEditForm(mdi, status); };
     rw::Program program;
     switch (rw::Main(options, program)) {

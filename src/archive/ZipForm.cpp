@@ -1,6 +1,7 @@
 #include "archive/ZipForm.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -163,9 +164,10 @@ bool ZipForm::SaveFile(bool) {
         return false;
     }
     QString old = temporary_ ? actualFileName_ : fileToLoad_;
-    // A name that came with a download is a title only; a file's path starts the
-    // dialog in its folder.
-    QString name = temporary_ ? FileTitle(fileToLoad_) : fileToLoad_;
+    // A name that came with a download is a title only; a file's path (a backup's
+    // window is named by its file's) starts the dialog in its folder.
+    QString name =
+        temporary_ && !QDir::isAbsolutePath(fileToLoad_) ? FileTitle(fileToLoad_) : fileToLoad_;
     if (!SaveZipAs(old, name, temporary_)) return false;
     fileToLoad_ = name;
     actualFileName_ = name;

@@ -40,25 +40,13 @@ FileStamp ReadFileStamp(int fd) {
     return ::fstat(fd, &st) == 0 ? StampOf(st) : FileStamp{};
 }
 
-std::string ChangedOnDiskQuestion(const std::string& title, bool gone) {
-    if (gone)
-        return title +
-               " is no longer there: it was moved or deleted since this window read or last "
-               "saved it.\r\nSave Anyway writes it there again. Save As... saves it under "
-               "another name. Cancel saves nothing.";
-    return title +
-           " has changed on disk since this window read or last saved it: another program "
-           "wrote it.\r\nSave Anyway writes this window's version over it, and what the other "
-           "program wrote is lost. Save As... saves it under another name. Cancel saves "
-           "nothing.";
-}
-
-bool MayWriteOver(const std::string& path, const FileStamp& known, bool& saveAs,
-                  const std::function<ChangedFileAnswer(const std::string& question)>& ask) {
+bool MayWriteOver(
+    const std::string& path, const FileStamp& known, bool& saveAs,
+    const std::function<ChangedFileAnswer(const std::string& title, bool gone)>& ask) {
     const FileStamp now = ReadFileStamp(path);
     if (!ChangedSince(known, now)) return true;
     const std::string title = std::filesystem::path(path).filename().string();
-    switch (ask(ChangedOnDiskQuestion(title, !now.exists))) {
+    switch (ask(title, !now.exists)) {
     case ChangedFileAnswer::SaveAnyway:
         return true;
     case ChangedFileAnswer::SaveAs:

@@ -26,19 +26,16 @@ FileStamp ReadFileStamp(const std::string& path);
 // The stamp of an open file.
 FileStamp ReadFileStamp(int fd);
 
-// The question before a save over a file that changed on disk since it was read or
-// saved; title names the file, gone when it is no longer there.
-std::string ChangedOnDiskQuestion(const std::string& title, bool gone);
-
 // The answers to the question before a save over a file changed on disk.
 enum class ChangedFileAnswer { SaveAnyway, SaveAs, Cancel };
 
 // Before a save over path, which stood as known when it was read or last saved: true
 // when the save may go on. When the file is gone, another file, or of another size or time since
-// (another program wrote, replaced or removed it), ask is put the question and decides; its
-// SaveAs sets saveAs. Without a known stamp there is nothing to compare.
+// (another program wrote, replaced or removed it), ask is given the file's name (title) and
+// whether it is gone, and decides; its SaveAs sets saveAs. Without a known stamp there is
+// nothing to compare.
 bool MayWriteOver(const std::string& path, const FileStamp& known, bool& saveAs,
-                  const std::function<ChangedFileAnswer(const std::string& question)>& ask);
+                  const std::function<ChangedFileAnswer(const std::string& title, bool gone)>& ask);
 
 // True when both paths name one file: the same file on disk (through links too), or,
 // where either is not there, the same absolute path.

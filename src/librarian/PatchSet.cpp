@@ -39,8 +39,8 @@ class ChosenFilter : public SavePrompts {
     void Tell(const std::string& text, PromptIcon icon, int helpTopic) override {
         inner_.Tell(text, icon, helpTopic);
     }
-    ChangedFileAnswer AskSaveChangedFile(const std::string& text) override {
-        return inner_.AskSaveChangedFile(text);
+    ChangedFileAnswer AskSaveChangedFile(const std::string& title, bool gone) override {
+        return inner_.AskSaveChangedFile(title, gone);
     }
     int filter = 1;
 
@@ -49,10 +49,16 @@ class ChosenFilter : public SavePrompts {
     std::function<bool(const ChosenFile&)> chosen_;
 };
 
-// A name from outside is offered in the save dialog by its title only.
+// A name from outside is offered in the save dialog by its title only, but for the
+// absolute path of the file a backup's window was opened for (downloads and archive
+// entries come by their titles).
 std::string TitleOf(const std::string& name) {
     const auto slash = name.find_last_of("/\\");
     return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::string OfferedName(const std::string& name) {
+    return name.starts_with('/') ? name : TitleOf(name);
 }
 
 std::string PatchLine(const cPatch& p) {
@@ -195,7 +201,9 @@ PatchPtr PatchSet::OnePatch(int i) const {
 bool PatchSet::SaveFile(bool saveAs, const SaveEnvironment& env) {
     if (patches_.empty()) return false;
     if (isConverted_ || nameFromOutside_) saveAs = true;
-    const auto ask = [&](const std::string& q) { return env.prompts.AskSaveChangedFile(q); };
+    const auto ask = [&](const std::string& title, bool gone) {
+        return env.prompts.AskSaveChangedFile(title, gone);
+    };
     if (!saveAs && !fileName_.empty() && !MayWriteOver(fileName_, diskStamp_, saveAs, ask))
         return false;
 
@@ -232,7 +240,7 @@ bool PatchSet::SaveFile(bool saveAs, const SaveEnvironment& env) {
         return choice.filterIndex != 1 || backUpOriginal(choice.path);
     });
     const SaveEnvironment through{prompts, env.deviceId, env.now, env.userName, env.writePatchText};
-    std::string name = nameFromOutside_ ? TitleOf(fileName_) : fileName_;
+    std::string name = nameFromOutside_ ? OfferedName(fileName_) : fileName_;
     if (!saveAs && !name.empty() && !backUpOriginal(name)) return false;
     int written = 0;
     const bool saved = SaveSyxFile(name, kept, sysData_, sysInfo_, current, saveAs, isUntitled_,

@@ -161,7 +161,7 @@ SyxReadReport SyxForm::ReadSet(PatchSet& set, const QString& fileName,
     o.userName = Settings.UserName;
     o.newFileModel = NewFileModel;
     if (bytes && !alreadyInMemory) o.stamp = FileBufferStamp;
-    return set.Load(fileName.toStdString(), bytes, o);
+    return set.Load(NameBytes(fileName).toStdString(), bytes, o);
 }
 
 void SyxForm::LoadSet(PatchSet&& set) {

@@ -13,6 +13,7 @@
 
 #include "librarian/DropArea.h"
 #include "librarian/PatchSet.h"
+#include "platform/NameBytes.h"
 #include "shell/DocumentWindow.h"
 
 class QDragMoveEvent;
@@ -75,7 +76,7 @@ class SyxForm : public QWidget, public IDocumentWindow {
 
     // The document window.
     FormKind Kind() const override { return FormKind::Librarian; }
-    QString DiskFile() const override { return QString::fromStdString(set_.DiskFile()); }
+    QString DiskFile() const override { return NameFromBytes(set_.DiskFile()); }
     void Activate() override;
     // Another window became active: coming back sends the current patch again.
     void Deactivate() { set_.Deactivate(); }

@@ -34,9 +34,10 @@ class SavePrompts {
     virtual bool AskYesNo(const std::string& text, int helpTopic) = 0;
     // A message box with an OK button.
     virtual void Tell(const std::string& text, PromptIcon icon, int helpTopic) = 0;
-    // The question before a save over a file that changed on disk since it was read or
-    // saved: write it anyway, choose another name, or save nothing.
-    virtual ChangedFileAnswer AskSaveChangedFile(const std::string& text) = 0;
+    // The question before a save over the file named title, which changed on disk (or is
+    // gone) since it was read or saved: write it anyway, choose another name, or save
+    // nothing.
+    virtual ChangedFileAnswer AskSaveChangedFile(const std::string& title, bool gone) = 0;
 };
 
 } // namespace rw

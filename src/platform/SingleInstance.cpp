@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include "platform/NameBytes.h"
+
 namespace rw {
 
 namespace {
@@ -32,7 +34,7 @@ constexpr int MaxConnections = 32;
 constexpr int AcceptRetryMs = 250;
 
 QByteArray Frame(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = NameBytes(text); // file names in it stay the bytes they are
     QByteArray frame(LengthBytes, Qt::Uninitialized);
     qToBigEndian(quint32(utf8.size()), frame.data());
     return frame + utf8;
@@ -106,7 +108,8 @@ class Connection : public QObject {
             const quint32 length = qFromBigEndian<quint32>(frame_.constData());
             if (length > MaxExecuteBytes) return End();
             if (quint32(frame_.size() - LengthBytes) < length) return;
-            const QString request = QString::fromUtf8(frame_.constData() + LengthBytes, length);
+            const QString request =
+                NameFromBytes(QByteArrayView(frame_.constData() + LengthBytes, length));
             frame_.remove(0, LengthBytes + length);
             const bool accepted = answer_(request);
             const char reply = accepted ? 'Y' : 'N';

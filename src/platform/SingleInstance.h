@@ -8,7 +8,8 @@
 // read every answer; a peer that stays is closed a moment later. Only a peer of the same
 // user is heard.
 //
-// Wire: per string, a 32-bit big-endian length and the string in UTF-8, at most
+// Wire: per string, a 32-bit big-endian length and the string in UTF-8, with the bytes
+// of file names that are not UTF-8 as they are (platform/NameBytes.h), at most
 // MaxExecuteBytes; each is answered with one byte, 'Y' accepted or 'N' refused, before
 // the peer sends the next.
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/MessageBox.h"
+#include "platform/NameBytes.h"
 #include "shell/FileDialogs.h"
 
 namespace rw {
@@ -35,8 +36,22 @@ MsgIcon IconOf(PromptIcon icon) {
 
 } // namespace
 
-ChangedFileAnswer ChangedFileQuestion(const QString& text) {
-    switch (ShowMessage({text, MsgIcon::Question, MsgButtons::SaveAnywaySaveAsCancel, 0})) {
+QString ChangedOnDiskQuestion(const QString& title, bool gone) {
+    if (gone)
+        return title +
+               " is no longer there: it was moved or deleted since this window read or last "
+               "saved it.\r\nSave Anyway writes it there again. Save As... saves it under "
+               "another name. Cancel saves nothing.";
+    return title +
+           " has changed on disk since this window read or last saved it: another program "
+           "wrote it.\r\nSave Anyway writes this window's version over it, and what the other "
+           "program wrote is lost. Save As... saves it under another name. Cancel saves "
+           "nothing.";
+}
+
+ChangedFileAnswer ChangedFileQuestion(const QString& title, bool gone) {
+    switch (ShowMessage({ChangedOnDiskQuestion(title, gone), MsgIcon::Question,
+                         MsgButtons::SaveAnywaySaveAsCancel, 0})) {
     case MsgAnswer::Yes:
         return ChangedFileAnswer::SaveAnyway;
     case MsgAnswer::No:
@@ -61,8 +76,8 @@ bool DialogSavePrompts::AskYesNo(const std::string& text, int helpTopic) {
                         helpTopic}) == MsgAnswer::Yes;
 }
 
-ChangedFileAnswer DialogSavePrompts::AskSaveChangedFile(const std::string& text) {
-    return ChangedFileQuestion(QString::fromStdString(text));
+ChangedFileAnswer DialogSavePrompts::AskSaveChangedFile(const std::string& title, bool gone) {
+    return ChangedFileQuestion(NameFromBytes(title), gone);
 }
 
 void DialogSavePrompts::Tell(const std::string& text, PromptIcon icon, int helpTopic) {

@@ -8,8 +8,11 @@
 
 namespace rw {
 
-// The question before a save over a file changed on disk, in a box.
-ChangedFileAnswer ChangedFileQuestion(const QString& text);
+// The question before a save over the file named title, changed on disk since it was
+// read or saved, or gone when it is no longer there.
+QString ChangedOnDiskQuestion(const QString& title, bool gone);
+// That question, in a box.
+ChangedFileAnswer ChangedFileQuestion(const QString& title, bool gone);
 
 class DialogSavePrompts : public SavePrompts {
   public:
@@ -19,7 +22,7 @@ class DialogSavePrompts : public SavePrompts {
                                               const std::vector<std::string>& filters) override;
     bool AskYesNo(const std::string& text, int helpTopic) override;
     void Tell(const std::string& text, PromptIcon icon, int helpTopic) override;
-    ChangedFileAnswer AskSaveChangedFile(const std::string& text) override;
+    ChangedFileAnswer AskSaveChangedFile(const std::string& title, bool gone) override;
 };
 
 } // namespace rw

@@ -6,6 +6,7 @@
 #include "filewriter/Backups.h"
 #include "patchdata/DocumentFile.h"
 #include "platform/MessageBox.h"
+#include "platform/NameBytes.h"
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
 #include "shell/OpenWindows.h"
@@ -66,7 +67,7 @@ std::string Named(const QString& fileName, const std::string& why) {
 }
 
 std::string NativePath(const QString& fileName) {
-    return QFile::encodeName(fileName).toStdString();
+    return NameBytes(fileName).toStdString();
 }
 
 DocumentKind KindOf(int16_t type) {
@@ -156,15 +157,17 @@ QString TemporaryCopyOf(const QString& from) {
 }
 
 // The backup of the old content, in a window of its own that holds it as a download is
-// held, so that a save asks where and the backup stays as it is.
-void OpenBackup(const QString& copy, int16_t fileType, BufferRelease& release) {
-    if (fileType == DocumentZip) return DocumentWindows().Zip(copy, TemporaryCopyOf(copy));
+// held, so that a save asks where and the backup stays as it is. The window is named by
+// the file, so that Save As proposes the file's own name and folder.
+void OpenBackup(const QString& fileName, const QString& copy, int16_t fileType,
+                BufferRelease& release) {
+    if (fileType == DocumentZip) return DocumentWindows().Zip(fileName, TemporaryCopyOf(copy));
     if (!WaitForIdleBuffer()) return;
     ReadIntoBuffer(copy, fileType, release);
     if (fileType == DocumentSyx)
-        DocumentWindows().Syx(NextSyxKey(), copy, &FileBuffer, true, false);
+        DocumentWindows().Syx(NextSyxKey(), fileName, &FileBuffer, true, false);
     else
-        DocumentWindows().Text(copy, FileBuffer, true);
+        DocumentWindows().Text(fileName, FileBuffer, true);
 }
 
 // What an open tells of the backup that a save of the file cut short left, with title
@@ -198,7 +201,7 @@ bool OpenFileAfterBackup(const QString& fileName, int16_t fileType, BufferReleas
         return true;
     }
     case MsgAnswer::No:
-        OpenBackup(QFile::decodeName(path.c_str()), fileType, release);
+        OpenBackup(fileName, NameFromBytes(path), fileType, release);
         return false;
     case MsgAnswer::Ok:
         return true;

@@ -12,6 +12,7 @@
 #include "controls/WinColour.h"
 #include "patchdata/Cp1252.h"
 #include "platform/MessageBox.h"
+#include "platform/NameBytes.h"
 #include "shell/DialogSavePrompts.h"
 #include "shell/FileBuffer.h"
 #include "shell/HeadingLabel.h"
@@ -110,17 +111,17 @@ void TextForm::Activate() {
 bool TextForm::SaveFile(bool saveAs) {
     QString name = fileName_;
     saveAs = saveAs || fromMemory_;
-    const auto ask = [](const std::string& q) {
-        return ChangedFileQuestion(QString::fromStdString(q));
+    const auto ask = [](const std::string& title, bool gone) {
+        return ChangedFileQuestion(NameFromBytes(title), gone);
     };
-    const std::string path = QFile::encodeName(fileName_).toStdString();
+    const std::string path = NameBytes(fileName_).toStdString();
     if ((!saveAs && !fileName_.isEmpty() && !MayWriteOver(path, diskStamp_, saveAs, ask)) ||
         !SaveTextFile(name, shown_, saveAs)) {
         CloseCancelled = true;
         return false;
     }
     fileName_ = name;
-    diskStamp_ = ReadFileStamp(QFile::encodeName(name).toStdString());
+    diskStamp_ = ReadFileStamp(NameBytes(name).toStdString());
     fromMemory_ = false;
     setWindowTitle(Caption(fileName_));
     SetUnsaved(false);

@@ -546,6 +546,17 @@ TEST_F(ZipFormTest, HostileNamesOpenTheChosenEntryAndWriteNothing) {
     EXPECT_FALSE(QFile::exists(QDir::tempPath() + "/../x.syx"));
 }
 
+TEST_F(ZipFormTest, ABackupsWindowProposesTheFilesOwnPath) {
+    // A backup opened in a window of its own reads a temporary copy and is named by the
+    // file it was kept for.
+    const QString copy = Write("copy.zip", MakeZip({{"a.syx", SetBytes}}));
+    ZipForm* form = ShowZipForm(*mdi->Area(), dir.filePath("gig.zip"), copy);
+    AnswerSaveDialog("");
+    EXPECT_FALSE(form->SaveFile());
+    EXPECT_EQ(starts, QStringList{dir.filePath("gig.zip")});
+    EXPECT_TRUE(form->DiskFile().isEmpty()) << "the window is not the file's own";
+}
+
 TEST_F(ZipFormTest, SavingADownload) {
     const std::vector<uint8_t> archive = MakeZip({{"a.syx", SetBytes}});
     ZipForm* form = Download(archive);

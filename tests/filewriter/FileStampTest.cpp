@@ -46,6 +46,8 @@ TEST(FileStamp, AFileReplacedSinceItWasReadIsToldFromTheOneRead) {
              PutFile(path, {1, 2, 3});
          },
          true},
+        {"removed",
+         [](const std::string& path, const FileStamp&) { std::filesystem::remove(path); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -56,8 +58,10 @@ TEST(FileStamp, AFileReplacedSinceItWasReadIsToldFromTheOneRead) {
         c.meanwhile(path, known);
         bool asked = false, saveAs = false;
         EXPECT_EQ(MayWriteOver(path, known, saveAs,
-                               [&](const std::string&) {
+                               [&](const std::string& title, bool gone) {
                                    asked = true;
+                                   EXPECT_EQ(title, "set.syx");
+                                   EXPECT_EQ(gone, !std::filesystem::exists(path));
                                    return ChangedFileAnswer::Cancel;
                                }),
                   !c.asked);

@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 
 #include "filewriter/FileStamp.h"
+#include "shell/DialogSavePrompts.h"
 
 namespace rw {
 
@@ -12,7 +13,7 @@ TEST_F(SyxFormTest, SaveOverAFileWrittenSinceItWasOpenedAsksFirst) {
     const Bytes theirs = SetOf(6, {{2, 2}});
     Write("set.syx", theirs);
     form->SaveStatus(true);
-    const QString question = QString::fromStdString(ChangedOnDiskQuestion("set.syx", false));
+    const QString question = ChangedOnDiskQuestion("set.syx", false);
 
     answers = {MsgAnswer::Cancel};
     EXPECT_FALSE(form->SaveFile(false));

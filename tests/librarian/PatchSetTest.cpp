@@ -6,8 +6,8 @@
 #include "../patchdata/ScriptedPrompts.h"
 #include "../patchdata/TempFolder.h"
 #include "Fixtures.h"
-#include "librarian/PatchSet.h"
 #include "filewriter/FileStamp.h"
+#include "librarian/PatchSet.h"
 #include "patchdata/ModelData.h"
 #include "patchdata/Models.h"
 #include "patchdata/PresetNames.h"
@@ -436,6 +436,17 @@ TEST_F(PatchSetSave, AnOutsideNameIsOfferedButNeverWrittenWithoutTheDialog) {
     EXPECT_EQ(prompts.proposed.size(), 2u) << "once chosen, the name is the set's own";
 }
 
+TEST_F(PatchSetSave, ABackupsWindowProposesTheFilesOwnPath) {
+    // A backup opened in a window of its own is named by the file it was kept for.
+    const std::string own = folder.File("gig.syx");
+    PatchSet set = Loaded(own, SetOf(3, {{0, 0}}), true);
+    prompts.fileAnswer = std::nullopt;
+    EXPECT_FALSE(set.SaveFile(false, Env()));
+    ASSERT_EQ(prompts.proposed.size(), 1u);
+    EXPECT_EQ(prompts.proposed[0], own);
+    EXPECT_EQ(set.DiskFile(), "") << "the window is not the file's own";
+}
+
 TEST_F(PatchSetSave, ATextListingLeavesTheSetUnsaved) {
     PatchSet set = Loaded(folder.File("in.syx"), SetOf(3, {{0, 0}}), true);
     set.PatchNumber(1);
@@ -493,8 +504,9 @@ TEST_F(PatchSetSave, AFileChangedOnDiskSinceItWasReadOrSavedIsWrittenOverOnlyWhe
         EXPECT_EQ(set.SaveFile(false, Env()), c.saved) << c.what;
         ASSERT_EQ(prompts.changedQuestions.size(), c.asked ? 1u : 0u) << c.what;
         if (c.asked) {
-            EXPECT_EQ(prompts.changedQuestions[0],
-                      ChangedOnDiskQuestion("set.syx", std::string(c.what).starts_with("deleted")));
+            EXPECT_EQ(
+                prompts.changedQuestions[0],
+                std::pair(std::string("set.syx"), std::string(c.what).starts_with("deleted")));
         }
         EXPECT_EQ(prompts.proposed.size(), c.answer == A::SaveAs ? 1u : 0u) << c.what;
         if (c.overwritten) {

@@ -25,7 +25,7 @@ class ScriptedPrompts : public SavePrompts {
     std::vector<std::string> proposed; // the names the dialog was opened with
     std::vector<std::string> filters;  // of the last dialog
     std::vector<Box> questions, boxes;
-    std::vector<std::string> changedQuestions;
+    std::vector<std::pair<std::string, bool>> changedQuestions; // title, gone
 
     std::optional<ChosenFile> AskSaveFileName(const std::string& name,
                                               const std::vector<std::string>& f) override {
@@ -40,8 +40,8 @@ class ScriptedPrompts : public SavePrompts {
     void Tell(const std::string& text, PromptIcon icon, int helpTopic) override {
         boxes.push_back({text, icon, helpTopic});
     }
-    ChangedFileAnswer AskSaveChangedFile(const std::string& text) override {
-        changedQuestions.push_back(text);
+    ChangedFileAnswer AskSaveChangedFile(const std::string& title, bool gone) override {
+        changedQuestions.emplace_back(title, gone);
         return changedAnswer;
     }
 };

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/LocalSocket.h"
+#include "platform/NameBytes.h"
 
 using namespace rw;
 
@@ -123,6 +124,22 @@ TEST_F(SingleInstanceTest, AnswersBeforeItActs) {
     EXPECT_EQ(accepted, 1);
     EXPECT_EQ(refused, 1);
     EXPECT_EQ(executed, QStringList{"[LOAD] /a b/c d.syx"});
+}
+
+TEST_F(SingleInstanceTest, AFileNameThatIsNotUtf8IsHandedOverAsTheBytesItIs) {
+    QStringList executed;
+    InstanceServer server([](const QString&) { return true; });
+    QObject::connect(&server, &InstanceServer::Executed, [&](const QString& s) { executed << s; });
+    ASSERT_TRUE(Serving(server, name()));
+    const QString request = "[LOAD] " + NameFromBytes("/a/caf\xe9.syx");
+    std::atomic<int> accepted{-1};
+    std::thread client(
+        [&] { accepted = HandOverToRunningInstance(request, name()) == HandOverResult::Accepted; });
+    SpinUntil([&] { return accepted != -1 && !executed.isEmpty(); }, 10000);
+    client.join();
+    EXPECT_EQ(accepted, 1);
+    ASSERT_EQ(executed.size(), 1);
+    EXPECT_EQ(NameBytes(executed[0]), QByteArray("[LOAD] /a/caf\xe9.syx"));
 }
 
 // A start takes the name before its main window is up; a second start meanwhile finds it

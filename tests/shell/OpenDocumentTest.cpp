@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "filewriter/Backups.h"
 #include "filewriter/SafeFileWrite.h"
 #include "platform/MessageBox.h"
+#include "platform/NameBytes.h"
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
 #include "shell/SyxForms.h"
@@ -393,6 +395,19 @@ TEST_F(OpenDocumentTest, WhatIsNoFileOrTooLargeIsRefusedAtOnce) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(OpenDocumentTest, ANameThatIsNotUtf8OpensAsTheBytesItIs) {
+    for (const char* name : {"caf\xe9.txt", "caf\xe9.syx"}) {
+        const QByteArray path = NameBytes(dir.path()) + "/" + name;
+        std::ofstream(path.constData()) << "\xF0\xF7";
+        made.clear();
+        boxes.clear();
+        OpenDocumentReporting(NameFromBytes(path)); // as the command line gives it
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text.toStdString());
+        ASSERT_EQ(made.size(), 1u) << name;
+        EXPECT_EQ(NameBytes(made[0].fileName), path);
+    }
+}
+
 TEST_F(OpenDocumentTest, TheReportingRoadShowsWhyAFileDidNotOpen) {
     const QString cases[] = {dir.filePath("gone.syx"), Sparse("huge.syx", qint64(1) << 40),
                              Pipe("x.syx")};
@@ -507,7 +522,9 @@ TEST_F(OpenDocumentTest, OldContentKeptByASaveCutShortIsToldOfAndOpenedOrPutBack
                           shown)
                     << what;
                 EXPECT_EQ(made[0].inMemory, c.fromMemory) << what;
-                EXPECT_EQ(made[0].fileName, c.fromMemory ? copy : path) << what;
+                // A backup's window is named as the file, so Save As proposes the file's
+                // own name and folder, never the backup's.
+                EXPECT_EQ(made[0].fileName, path) << what;
             }
             EXPECT_EQ(BufferState, BufferIdle) << what;
             QFile::remove(copy);
@@ -524,7 +541,7 @@ TEST_F(OpenDocumentTest, OldContentKeptByASaveCutShortIsToldOfAndOpenedOrPutBack
     OpenDocument(zip, zip, false, DocumentByName, false);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0].kind, "zip");
-    EXPECT_EQ(made[0].fileName, keptZip);
+    EXPECT_EQ(made[0].fileName, zip);
     QFile temporary(made[0].tempPath);
     ASSERT_TRUE(temporary.open(QIODevice::ReadOnly)) << made[0].tempPath.toStdString();
     EXPECT_EQ(temporary.readAll(), old);

@@ -20,6 +20,7 @@
 #include "platform/HelpWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/RegistryStore.h"
+#include "shell/DialogSavePrompts.h"
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
 #include "shell/MDI.h"
@@ -198,7 +199,7 @@ TEST_F(TextFormTest, AFileChangedOnDiskIsWrittenOverOnlyWhenTheUserSaysSo) {
     TextForm* text = Texts()[0];
     std::optional<QString> chosen;
     SetTextFileChooser([&](const QString&) { return chosen; });
-    const QString question = QString::fromStdString(ChangedOnDiskQuestion("notes.txt", false));
+    const QString question = ChangedOnDiskQuestion("notes.txt", false);
 
     Write("notes.txt", "theirs, written since\r\n");
     answers = {MsgAnswer::Cancel};
@@ -225,7 +226,7 @@ TEST_F(TextFormTest, AFileChangedOnDiskIsWrittenOverOnlyWhenTheUserSaysSo) {
     answers = {MsgAnswer::No};
     chosen = dir.filePath("elsewhere.txt");
     EXPECT_TRUE(text->SaveFile(false));
-    EXPECT_EQ(boxes, QStringList{QString::fromStdString(ChangedOnDiskQuestion("notes.txt", true))});
+    EXPECT_EQ(boxes, QStringList{ChangedOnDiskQuestion("notes.txt", true)});
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(Read(dir.filePath("elsewhere.txt")), "mine\r\n");
 }
