@@ -47,7 +47,7 @@ std::optional<Backup> BackupOf(const std::string& path) {
     if (!target) return std::nullopt;
     // Looked at, not opened: an open is for the file's reader to make.
     const std::string name = NameFor(AT_FDCWD, target->c_str());
-    const StateSubfolder folder = OpenStateFolder(kFolder);
+    const StateSubfolder folder = OpenStateFolder(kFolder, StateMake::LookOnly);
     struct stat st {};
     if (!OpenBackup(folder, name, st).Open()) return std::nullopt;
     return Backup{folder.path / name, int64_t(st.st_size), uint64_t(st.st_dev),

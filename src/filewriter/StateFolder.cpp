@@ -24,10 +24,11 @@ fs::path UsersFolder() {
     return fs::path(home ? home : "/") / ".local/state/rigwright";
 }
 
-// The folder, made where it is missing, when it is this user's and no one else's.
-Descriptor OpenOwn(const fs::path& folder) {
+// The folder, made where it is missing when make says so, when it is this user's and no
+// one else's.
+Descriptor OpenOwn(const fs::path& folder, StateMake make) {
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    if (make == StateMake::IfMissing) fs::create_directories(folder, ec);
     Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
     if (fd.Open() && (::fstat(fd.Get(), &st) != 0 || st.st_uid != ::geteuid() ||
@@ -42,12 +43,12 @@ void SetSaveStateFolder(const std::string& folder) {
     Chosen() = folder;
 }
 
-StateSubfolder OpenStateFolder(const char* name) {
+StateSubfolder OpenStateFolder(const char* name, StateMake make) {
     for (const fs::path& base :
          {UsersFolder(), fs::path("/var/tmp/rigwright-" + std::to_string(::geteuid()))}) {
         // The base too: a subfolder of another user's folder is theirs to swap.
-        if (!OpenOwn(base).Open()) continue;
-        StateSubfolder sub{OpenOwn(base / name), base / name};
+        if (!OpenOwn(base, make).Open()) continue;
+        StateSubfolder sub{OpenOwn(base / name, make), base / name};
         if (sub.fd.Open()) return sub;
     }
     return {};

@@ -19,9 +19,11 @@ struct StateSubfolder {
     std::filesystem::path path;
 };
 
-// The folder name below the state folder, made when first needed. Where the state
-// folder is not this user's alone (another user's home, a link), the same below
-// /var/tmp/rigwright-<uid>; fd not open when neither is.
-StateSubfolder OpenStateFolder(const char* name);
+enum class StateMake { IfMissing, LookOnly };
+
+// The folder name below the state folder, made when first needed (a look-up makes
+// nothing). Where the state folder is not this user's alone (another user's home, a
+// link), the same below /var/tmp/rigwright-<uid>; fd not open when neither is.
+StateSubfolder OpenStateFolder(const char* name, StateMake make = StateMake::IfMissing);
 
 } // namespace rw

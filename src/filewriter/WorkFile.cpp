@@ -134,7 +134,7 @@ void DropWorkFile(WorkFile& work) {
 }
 
 void RemoveLeftovers() {
-    const StateSubfolder entries = OpenStateFolder("work");
+    const StateSubfolder entries = OpenStateFolder("work", StateMake::LookOnly);
     if (!entries.fd.Open()) return;
     DIR* dir = ::fdopendir(::dup(entries.fd.Get()));
     if (!dir) return;

@@ -1,5 +1,6 @@
 #include "filewriter/SafeFileWrite.h"
 #include "filewriter/Backups.h"
+#include "filewriter/WorkFile.h"
 
 #include "StoppingCalls.h"
 #include "WriterFixtures.h"
@@ -632,4 +633,17 @@ TEST(SafeFileWrite, AFileTheSaverMayWriteInAFolderTheSaverMayNotIsWrittenInPlace
     EXPECT_EQ(now.mode, 0666u);
     EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"set.syx"});
     EXPECT_EQ(state.Left(), std::vector<std::string>{});
+}
+
+// Looking for a file's backup, as every open does, makes no state folder.
+TEST(SafeFileWrite, LookingForABackupMakesNoFolder) {
+    TempFolder dir;
+    const std::string state = dir.File("state");
+    SetSaveStateFolder(state);
+    const std::string path = dir.File("set.syx");
+    PutFile(path, {1, 2, 3});
+    EXPECT_FALSE(BackupOf(path));
+    RemoveLeftovers();
+    SetSaveStateFolder("");
+    EXPECT_FALSE(std::filesystem::exists(state));
 }
