@@ -35,16 +35,25 @@ void SetZipFileChooser(TextFileChooser chooser) {
     Chooser() = chooser ? std::move(chooser) : TextFileChooser(AskZipFileName);
 }
 
-bool SaveZipAs(QString& oldName, QString& newName, bool removeOld) {
+bool SaveZipAs(const cUnzip& archive, QString& oldName, QString& newName, bool removeOld) {
+    const QString title = FileTitle(newName);
     const std::optional<QString> asked = Chooser()(newName);
     if (!asked) return false;
     const QString chosen = *asked;
 
+    // A save under the old list would show entries the saved file does not hold.
+    std::string why;
+    if (!archive.StillAsListed(why)) {
+        ShowMessage({"File save error\r\n" + title + " has changed on disk since it was listed (" +
+                         QString::fromStdString(why) +
+                         "): it was not saved.\r\nClose this window and open the archive again.",
+                     MsgIcon::Exclamation, MsgButtons::Ok, 2011});
+        return false;
+    }
     if (!SameFile(oldName, chosen)) {
         // The same writer as a set's and a text's, with the same refusals and reasons.
         std::string error;
-        if (!CopyFileSafely(QFile::encodeName(oldName).toStdString(),
-                            QFile::encodeName(chosen).toStdString(), error)) {
+        if (!CopyFileSafely(archive.ListedFile(), QFile::encodeName(chosen).toStdString(), error)) {
             ShowMessage({"File save error\r\n" + QString::fromLocal8Bit(error),
                          MsgIcon::Exclamation, MsgButtons::Ok, 2011});
             return false;

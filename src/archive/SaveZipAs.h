@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "shell/PathHelpers.h"
+#include "zipread/Unzip.h"
 
 namespace rw {
 
@@ -12,11 +13,14 @@ namespace rw {
 void SetZipFileChooser(TextFileChooser chooser);
 
 // Asks for a path in the archive save dialog, starting with newName, and puts the
-// archive at oldName there through the file writer of every save (WriteFileSafely): a
-// failure leaves any file there as it was, and a saved file keeps its owner and links. Choosing the
-// archive's own file changes nothing on disk. With removeOld, the file at oldName (a temporary
-// copy) is deleted once the new one is in place. On success both names become the chosen path.
-// False on Cancel, and on a failure after the "File save error" box.
-bool SaveZipAs(QString& oldName, QString& newName, bool removeOld);
+// archive listed there, copied from the file it was listed from (archive.ListedFile()),
+// through the file writer of every save (WriteFileSafely): a failure leaves any file
+// there as it was, and a saved file keeps its owner and links. The dialog lets other
+// programs run, so the archive is checked after it: one no longer as listed at oldName
+// is refused with a word and nothing is written. Choosing the archive's own file changes
+// nothing on disk. With removeOld, the file at oldName (a temporary copy) is deleted once
+// the new one is in place. On success both names become the chosen path. False on
+// Cancel, and on a refusal or a failure after its "File save error" box.
+bool SaveZipAs(const cUnzip& archive, QString& oldName, QString& newName, bool removeOld);
 
 } // namespace rw

@@ -153,22 +153,12 @@ bool ZipForm::Unsaved() const {
 }
 
 bool ZipForm::SaveFile(bool) {
-    // A save under the old list would show entries the saved file does not hold.
-    std::string why;
-    if (!unzip_.StillAsListed(why)) {
-        ShowMessage({"File save error\r\n" + FileTitle(fileToLoad_) +
-                         " has changed on disk since it was listed (" +
-                         QString::fromStdString(why) +
-                         "): it was not saved.\r\nClose this window and open the archive again.",
-                     MsgIcon::Exclamation, MsgButtons::Ok, 2011});
-        return false;
-    }
     QString old = temporary_ ? actualFileName_ : fileToLoad_;
     // A name that came with a download is a title only; a file's path (a backup's
     // window is named by its file's) starts the dialog in its folder.
     QString name =
         temporary_ && !QDir::isAbsolutePath(fileToLoad_) ? FileTitle(fileToLoad_) : fileToLoad_;
-    if (!SaveZipAs(old, name, temporary_)) return false;
+    if (!SaveZipAs(unzip_, old, name, temporary_)) return false;
     fileToLoad_ = name;
     actualFileName_ = name;
     temporary_ = false;

@@ -1,7 +1,7 @@
 #pragma once
-// The program's help: one HTML page per topic (2000.html to 2018.html) and a contents
-// page (contents.html) in the help folder beside the program, shown in the program's
-// own help window.
+// The program's help: one HTML page per topic (2000.html up) and a contents page
+// (contents.html) in the help folder beside the program, shown in the program's own
+// help window.
 
 #include <QDialog>
 #include <QString>

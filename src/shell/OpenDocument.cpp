@@ -182,6 +182,8 @@ std::string BackupText(const std::string& title, const Backup& backup) {
            title + " as it stands.\r\nThe kept content stays until " + title + " is next saved.";
 }
 
+constexpr int BackupHelpTopic = 2022;
+
 // A save of the file that was cut short left a backup of its old content, the only
 // whole copy of it: the user is told, and chooses to put it back, to open it, or to open
 // the file as it stands. True when the file itself is to be opened next.
@@ -191,7 +193,8 @@ bool OpenFileAfterBackup(const QString& fileName, int16_t fileType, BufferReleas
     const std::string path = backup->path.string();
     const QString text = QString::fromLocal8Bit(
         BackupText(FileTitle(fileName).toLocal8Bit().toStdString(), *backup));
-    switch (ShowMessage({text, MsgIcon::Exclamation, MsgButtons::RestoreOpenBackupOpenAsItIs, 0})) {
+    switch (ShowMessage(
+        {text, MsgIcon::Exclamation, MsgButtons::RestoreOpenBackupOpenAsItIs, BackupHelpTopic})) {
     case MsgAnswer::Yes: {
         std::string error;
         if (!RestoreBackup(*backup, NativePath(fileName), error))

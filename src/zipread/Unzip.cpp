@@ -37,27 +37,40 @@ ArchiveStamp StampOf(const struct stat& st) {
             int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-// The archive and the stamp of the very file it was read from.
-Archive Open(const std::string& path, std::string& error, ArchiveStamp* stamp = nullptr) {
+std::string SystemError(int code) {
+    return "Can't open file: " + std::error_code(code, std::generic_category()).message();
+}
+
+// The file at path, open for reading, with its stamp; none, with error, when it can't be.
+Descriptor OpenFile(const std::string& path, std::string& error, ArchiveStamp& stamp) {
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.Open() || ::fstat(fd.Get(), &st) != 0) {
+        error = SystemError(errno);
+        return {};
+    }
+    stamp = StampOf(st);
+    return fd;
+}
+
+// The archive in the file fd reads, through a descriptor of the archive's own.
+Archive ArchiveOn(int fd, std::string& error) {
     if (!Zip()) {
         error = "The archive library can't be loaded.";
         return nullptr;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-        error = "Can't open file: " + std::error_code(errno, std::generic_category()).message();
-        if (fd >= 0) ::close(fd);
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0 || ::lseek(own, 0, SEEK_SET) != 0) {
+        error = SystemError(errno);
+        if (own >= 0) ::close(own);
         return nullptr;
     }
     int code = 0;
-    Archive archive(Zip()->fdopen(fd, 0, &code));
+    Archive archive(Zip()->fdopen(own, 0, &code));
     if (!archive) {
-        ::close(fd);
+        ::close(own);
         error = ErrorText(code);
-        return nullptr;
     }
-    if (stamp) *stamp = StampOf(st);
     return archive;
 }
 
@@ -141,24 +154,39 @@ void cUnzip::SetZipFile(const std::string& path) {
     zipFile_ = path;
     entries_.clear();
     listedStamp_ = {};
+    listed_.Reset();
 }
 
 void cUnzip::Moved(const std::string& path) {
     zipFile_ = path;
-    struct stat st {};
-    listedStamp_ = ::stat(path.c_str(), &st) == 0 ? StampOf(st) : ArchiveStamp{};
+    std::string error;
+    listed_ = OpenFile(path, error, listedStamp_);
+    if (!listed_.Open()) listedStamp_ = {};
 }
 
 bool cUnzip::StillAsListed(std::string& why) const {
-    ArchiveStamp now;
-    Archive archive = Open(zipFile_, why, &now);
-    if (!archive) return false;
-    if (now != listedStamp_) {
-        why = now.Device != listedStamp_.Device || now.Inode != listedStamp_.Inode
-                  ? "another file is in its place"
-                  : "it was written since";
+    if (!listed_.Open()) {
+        why = "it could not be listed";
         return false;
     }
+    // The name must still lead to the file listed, and that file be as it was listed.
+    struct stat named {};
+    struct stat held {};
+    if (::stat(zipFile_.c_str(), &named) != 0 || ::fstat(listed_.Get(), &held) != 0) {
+        why = SystemError(errno);
+        return false;
+    }
+    if (uint64_t(named.st_dev) != listedStamp_.Device ||
+        uint64_t(named.st_ino) != listedStamp_.Inode) {
+        why = "another file is in its place";
+        return false;
+    }
+    if (StampOf(held) != listedStamp_) {
+        why = "it was written since";
+        return false;
+    }
+    Archive archive = ArchiveOn(listed_.Get(), why);
+    if (!archive) return false;
     for (const ZipEntry& entry : entries_)
         if (!StillHolds(archive.get(), entry)) {
             why = entry.Path + " is not the entry listed";
@@ -169,7 +197,9 @@ bool cUnzip::StillAsListed(std::string& why) const {
 
 bool cUnzip::Directory(std::string& error) {
     ArchiveStamp stamp;
-    Archive archive = Open(zipFile_, error, &stamp);
+    Descriptor file = OpenFile(zipFile_, error, stamp);
+    if (!file.Open()) return false;
+    Archive archive = ArchiveOn(file.Get(), error);
     if (!archive) return false;
     const zip_int64_t count = Zip()->get_num_entries(archive.get(), 0);
     std::vector<ZipEntry> listed;
@@ -198,6 +228,7 @@ bool cUnzip::Directory(std::string& error) {
     }
     entries_.insert(entries_.end(), listed.begin(), listed.end());
     listedStamp_ = stamp;
+    listed_ = std::move(file);
     return true;
 }
 
@@ -212,7 +243,9 @@ Extraction cUnzip::UnzipToMemory(int32_t index) const {
                           " bytes an entry may hold.");
 
     std::string error;
-    Archive archive = Open(zipFile_, error);
+    ArchiveStamp stamp;
+    const Descriptor now = OpenFile(zipFile_, error, stamp);
+    Archive archive = now.Open() ? ArchiveOn(now.Get(), error) : nullptr;
     if (!archive) return Failed(UnzipResult::Unavailable, error);
     // The file may have been replaced since it was listed: the place must still hold
     // the entry that the user chose.

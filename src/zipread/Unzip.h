@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "filewriter/Descriptor.h"
+
 namespace rw {
 
 struct ZipDate {
@@ -75,6 +77,10 @@ class cUnzip {
     // The same archive, now at path (after a save): the list stays, and holds for the
     // file now at path.
     void Moved(const std::string& path);
+    // The file the list was read from, open since (-1 before a listing): a save copies
+    // from it, from its start, so that what is saved is the file listed even where
+    // another has since taken its name.
+    int ListedFile() const { return listed_.Get(); }
 
     int32_t FileCount() const { return int32_t(entries_.size()); }
     // Entries are numbered from 1.
@@ -89,9 +95,9 @@ class cUnzip {
     // holds nothing of it.
     bool Directory(std::string& error);
 
-    // Whether the file is still the archive listed: the same identity, size and time,
-    // and the same entries with the same CRCs. False, with why, when it is not or can't
-    // be read.
+    // Whether the file listed is still the archive at its name, unchanged: the same
+    // identity, size and time, and the same entries with the same CRCs. False, with why,
+    // when it is not or can't be read.
     bool StillAsListed(std::string& why) const;
 
     // Extracts entry index (from 1).
@@ -105,6 +111,7 @@ class cUnzip {
     std::string zipFile_;
     std::vector<ZipEntry> entries_;
     ArchiveStamp listedStamp_;
+    Descriptor listed_;
     uint64_t sizeCap_ = DefaultEntrySizeCap;
     PasswordRequest passwordRequest_;
 };

@@ -1,3 +1,4 @@
+#include <array>
 #include <deque>
 #include <filesystem>
 
@@ -463,6 +464,76 @@ TEST_F(ZipFormTest, SaveRefusesAnArchiveChangedSinceItWasListed) {
     }
 }
 
+// The save dialog lets other programs run: an archive replaced, rewritten or removed
+// while it is open is refused at the copy, and nothing of what now has its name is
+// written under the name chosen.
+TEST_F(ZipFormTest, AnArchiveChangedWhileTheSaveDialogIsOpenIsRefused) {
+    const std::vector<uint8_t> listed =
+        MakeZip({{"a.syx", "one", 0, "", true}, {"b.syx", SetBytes, 0, "", true}});
+    const std::vector<uint8_t> sameSize =
+        MakeZip({{"a.syx", "ONE", 0, "", true}, {"b.syx", SetBytes, 0, "", true}});
+    const std::vector<uint8_t> other = MakeZip({{"c.syx", SetBytes}});
+    ASSERT_EQ(listed.size(), sameSize.size());
+    enum class Change { Renamed, Rewritten, Removed };
+    struct Case {
+        const char* what;
+        bool download;
+        Change change;
+        bool saveAs;
+        const char* why;
+    };
+    const std::array<Case, 4> cases{
+        {{"on disk, another archive renamed over it, Save As", false, Change::Renamed, true,
+          "another file is in its place"},
+         {"on disk, rewritten in place, Save", false, Change::Rewritten, false,
+          "it was written since"},
+         {"on disk, removed, Save", false, Change::Removed, false, "No such file"},
+         {"a download, another archive renamed over it, Save", true, Change::Renamed, false,
+          "another file is in its place"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        QFile::remove(dir.filePath("copy.zip"));
+        // A file open in a window opens in no other: each case has a file of its own.
+        const QString name = QString("list%1.zip").arg(&c - cases.begin());
+        ZipForm* form = c.download ? Download(listed) : FromDisk(listed, name);
+        ASSERT_NE(form, nullptr);
+        const QString listedFile = c.download ? form->ActualFileName() : dir.filePath(name);
+        const QString caption = form->windowTitle();
+        const QString copy = dir.filePath("copy.zip");
+        SetZipFileChooser([&](const QString&) -> std::optional<QString> {
+            const std::string at = listedFile.toStdString();
+            switch (c.change) {
+            case Change::Renamed:
+                WriteBytes(at + ".new", other);
+                std::filesystem::rename(at + ".new", at);
+                break;
+            case Change::Rewritten:
+                WriteBytes(at, sameSize);
+                break;
+            case Change::Removed:
+                std::filesystem::remove(at);
+                break;
+            }
+            return copy;
+        });
+        mdi->Area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
+        (c.saveAs ? mdi->Menus().mnuFileSaveAs : mdi->Menus().mnuFileSave)->trigger();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].text.startsWith("File save error\r\n" + FileTitle(form->FileToLoad()) +
+                                             " has changed on disk since it was listed ("))
+            << boxes[0].text.toStdString();
+        EXPECT_TRUE(boxes[0].text.contains(c.why)) << boxes[0].text.toStdString();
+        EXPECT_EQ(boxes[0].helpTopic, 2011);
+        EXPECT_FALSE(QFile::exists(copy)) << "nothing written under the name chosen";
+        EXPECT_EQ(form->windowTitle(), caption);
+        EXPECT_EQ(form->Unsaved(), c.download);
+        if (c.change == Change::Renamed) {
+            EXPECT_EQ(Read(listedFile), AsQt(other));
+        }
+    }
+}
+
 TEST_F(ZipFormTest, ArchivesAndEntriesThatCannotBeRead) {
     const std::vector<uint8_t> whole = MakeZip({{"a.syx", std::string(400, 'a')}});
     ZipForm* truncated =
@@ -709,13 +780,17 @@ TEST_F(ZipFormTest, ASaveGoesThroughTheFileWriterWithItsRefusalsAndMessages) {
 TEST_F(ZipFormTest, ASaveKeepsTheFileItsOwnerAndItsLinks) {
     const std::vector<uint8_t> archive = MakeZip({{"a.syx", SetBytes}});
     const QString source = Write("source.zip", archive);
+    cUnzip listed;
+    listed.SetZipFile(source.toStdString());
+    std::string error;
+    ASSERT_TRUE(listed.Directory(error)) << error;
     ExpectSavesKeepTheFile(dir.path().toStdString(), "shared.zip", archive,
                            [&](const std::string& at) {
                                SetZipFileChooser([at](const QString&) -> std::optional<QString> {
                                    return QString::fromStdString(at);
                                });
                                QString from = source, name = "shared.zip";
-                               return SaveZipAs(from, name, false);
+                               return SaveZipAs(listed, from, name, false);
                            });
     EXPECT_TRUE(boxes.empty()) << BoxTexts().join("|").toStdString();
 }

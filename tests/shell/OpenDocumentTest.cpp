@@ -505,6 +505,7 @@ TEST_F(OpenDocumentTest, OldContentKeptByASaveCutShortIsToldOfAndOpenedOrPutBack
             OpenDocument(path, path, false, DocumentByName, false);
             ASSERT_EQ(boxes.size(), 1u) << what;
             EXPECT_EQ(boxes[0].buttons, MsgButtons::RestoreOpenBackupOpenAsItIs) << what;
+            EXPECT_EQ(boxes[0].helpTopic, 2022) << what;
             EXPECT_TRUE(boxes[0].text.contains(copy))
                 << what << ": " << boxes[0].text.toStdString();
             QFile file(path);
