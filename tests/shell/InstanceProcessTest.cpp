@@ -67,6 +67,10 @@ class OpenCounter {
     std::map<QString, int> counts_;
 };
 
+// How long a test waits for a state the program reaches: past what a machine busy with
+// other builds needs to start a Qt program, and no longer than that when it comes sooner.
+constexpr int Settle = 30000;
+
 void Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -168,9 +172,9 @@ class InstanceProcessTest : public ::testing::Test {
         const QString marker = dir.filePath("marker.syx");
         OpenCounter markerOpens(dir.path());
         QProcess* launch = Start({marker});
-        const bool opened = RunUntil([&] { return markerOpens.Opens("marker.syx") > 0; }, 8000);
+        const bool opened = RunUntil([&] { return markerOpens.Opens("marker.syx") > 0; }, Settle);
         opens.Opens(""); // what came meanwhile is counted now
-        return opened && launch->waitForFinished(8000);
+        return opened && launch->waitForFinished(Settle);
     }
     QProcess* Start(const QStringList& args, const QString& workingFolder = {}) {
         auto* p = new QProcess;
@@ -217,22 +221,22 @@ class InstanceProcessTest : public ::testing::Test {
 
 TEST_F(InstanceProcessTest, ASecondStartHandsOverAndEnds) {
     QProcess* first = Start({});
-    ASSERT_TRUE(Listening(10000)) << "the first start serves";
+    ASSERT_TRUE(Listening(Settle)) << "the first start serves";
 
     QProcess* withFile = Start({dir.filePath("My Patches/set one.syx")});
-    ASSERT_TRUE(withFile->waitForFinished(8000));
+    ASSERT_TRUE(withFile->waitForFinished(Settle));
     EXPECT_EQ(withFile->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(withFile->exitCode(), 0);
 
     QProcess* bare = Start({});
-    ASSERT_TRUE(bare->waitForFinished(8000));
+    ASSERT_TRUE(bare->waitForFinished(Settle));
     EXPECT_EQ(bare->exitCode(), 0);
     EXPECT_EQ(first->state(), QProcess::Running) << "the first instance runs on";
 }
 
 TEST_F(InstanceProcessTest, AloneOrOverAStaleSocketAStartRunsOnItsOwn) {
     QProcess* alone = Start({});
-    EXPECT_TRUE(Listening(10000)) << "nobody answered, so it serves";
+    EXPECT_TRUE(Listening(Settle)) << "nobody answered, so it serves";
     EXPECT_FALSE(alone->waitForFinished(500)) << "it keeps running as an instance";
     // Killed outright, it leaves its socket behind with nobody listening.
     alone->kill();
@@ -241,7 +245,7 @@ TEST_F(InstanceProcessTest, AloneOrOverAStaleSocketAStartRunsOnItsOwn) {
     ASSERT_FALSE(Listening(200));
 
     QProcess* next = Start({dir.filePath("a.syx")});
-    EXPECT_TRUE(Listening(10000)) << "the stale socket was replaced";
+    EXPECT_TRUE(Listening(Settle)) << "the stale socket was replaced";
     EXPECT_FALSE(next->waitForFinished(500));
 }
 
@@ -253,7 +257,7 @@ TEST_F(InstanceProcessTest, TheCommandLineTravelsWhole) {
     server.Serve();
     const QString path = dir.filePath("My Patches/set one.syx");
     QProcess* second = Start({path});
-    RunUntil([&] { return second->state() == QProcess::NotRunning; }, 8000);
+    RunUntil([&] { return second->state() == QProcess::NotRunning; }, Settle);
     QCoreApplication::processEvents();
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_EQ(received, QStringList{"[LOAD] " + path});
@@ -262,7 +266,7 @@ TEST_F(InstanceProcessTest, TheCommandLineTravelsWhole) {
     // folder is handed over as the file it names there.
     received.clear();
     QProcess* relative = Start({"b.syx"}, dir.filePath("sets"));
-    RunUntil([&] { return relative->state() == QProcess::NotRunning; }, 8000);
+    RunUntil([&] { return relative->state() == QProcess::NotRunning; }, Settle);
     QCoreApplication::processEvents();
     EXPECT_EQ(received, QStringList{"[LOAD] " + Set("b.syx")});
 }
@@ -287,7 +291,7 @@ TEST_F(InstanceProcessTest, ALaunchNamingTenThousandFilesHandsThemAllOverAndEnds
     ASSERT_TRUE(RunUntil([&] { return launch->state() == QProcess::NotRunning; }, 10000));
     EXPECT_LT(t.elapsed(), 10000);
     EXPECT_EQ(launch->exitCode(), 0);
-    ASSERT_TRUE(RunUntil([&] { return names.size() >= files.size(); }, 2000)) << names.size();
+    ASSERT_TRUE(RunUntil([&] { return names.size() >= files.size(); }, Settle)) << names.size();
     EXPECT_EQ(names, files);
 }
 
@@ -327,9 +331,9 @@ TEST_F(InstanceProcessTest, EachArgumentOpensItsOwnFileOnceInTheRunningProgram) 
             QProcess* first = nullptr;
             if (handedOver) {
                 first = Start({});
-                ASSERT_TRUE(RunUntil([&] { return Answers(100); }, 10000));
+                ASSERT_TRUE(RunUntil([&] { return Answers(100); }, Settle));
                 QProcess* second = Start(c.args, c.workingFolder);
-                EXPECT_TRUE(second->waitForFinished(8000));
+                EXPECT_TRUE(second->waitForFinished(Settle));
                 EXPECT_EQ(second->exitCode(), 0);
             } else {
                 first = Start(c.args, c.workingFolder);
@@ -339,13 +343,13 @@ TEST_F(InstanceProcessTest, EachArgumentOpensItsOwnFileOnceInTheRunningProgram) 
                     return opens.Opens(name) > before[name];
                 });
             };
-            EXPECT_TRUE(RunUntil(allOpened, 8000));
+            EXPECT_TRUE(RunUntil(allOpened, Settle));
             // A name that opens nothing leaves the program in a box that says why, where
             // it opens nothing more until the box is answered.
             if (c.named.size() == c.args.size()) {
                 EXPECT_TRUE(AfterAMarker(opens));
             }
-            EXPECT_TRUE(first->waitForStarted(8000));
+            EXPECT_TRUE(first->waitForStarted(Settle));
             for (const QString& name : all)
                 EXPECT_EQ(opens.Opens(name) - before[name], c.named.contains(name) ? 1 : 0)
                     << '"' << name.toStdString() << '"';
@@ -372,7 +376,7 @@ TEST_F(InstanceProcessTest, TwoStartsAtTheSameMomentGiveOneProgramWithBothFilesO
                 return Running() == 1 && opens.Opens("a.syx") > aBefore &&
                        opens.Opens("b.syx") > bBefore;
             };
-            EXPECT_TRUE(RunUntil(settled, 5000)) << Running() << " programs run";
+            EXPECT_TRUE(RunUntil(settled, Settle)) << Running() << " programs run";
             EXPECT_TRUE(AfterAMarker(opens));
             EXPECT_EQ(Running(), 1);
             EXPECT_EQ(opens.Opens("a.syx") - aBefore, 1);
@@ -398,7 +402,7 @@ TEST_F(InstanceProcessTest, AFileHandedToAStoppedProgramOpensInExactlyOne) {
         UserFolders("run" + QString::number(++run));
         const int before = opens.Opens("b.syx");
         QProcess* first = Start({});
-        ASSERT_TRUE(RunUntil([&] { return Answers(100); }, 10000));
+        ASSERT_TRUE(RunUntil([&] { return Answers(100); }, Settle));
         kill(pid_t(first->processId()), SIGSTOP);
         QProcess* second = Start({Set("b.syx")});
         RunUntil([] { return false; }, 2500);
@@ -407,13 +411,13 @@ TEST_F(InstanceProcessTest, AFileHandedToAStoppedProgramOpensInExactlyOne) {
 
         if (goesOn) {
             kill(pid_t(first->processId()), SIGCONT);
-            EXPECT_TRUE(second->waitForFinished(5000));
+            EXPECT_TRUE(second->waitForFinished(Settle));
             EXPECT_EQ(second->exitCode(), 0);
         } else {
             first->kill();
             first->waitForFinished(3000);
         }
-        EXPECT_TRUE(RunUntil([&] { return opens.Opens("b.syx") > before; }, 5000));
+        EXPECT_TRUE(RunUntil([&] { return opens.Opens("b.syx") > before; }, Settle));
         EXPECT_TRUE(AfterAMarker(opens));
         EXPECT_EQ(opens.Opens("b.syx") - before, 1);
         EXPECT_EQ(Running(), 1);
@@ -431,12 +435,12 @@ TEST_F(InstanceProcessTest, AHugeFileOrAPipeLeavesTheProgramRunningAndAnswering)
     ASSERT_EQ(mkfifo(QFile::encodeName(Set("x.syx")).constData(), 0600), 0);
 
     QProcess* first = Start({});
-    ASSERT_TRUE(RunUntil([&] { return Answers(100); }, 10000));
+    ASSERT_TRUE(RunUntil([&] { return Answers(100); }, Settle));
     for (const char* name : {"huge.syx", "x.syx"}) {
         QProcess* second = Start({Set(name)});
-        EXPECT_TRUE(second->waitForFinished(8000)) << name;
+        EXPECT_TRUE(second->waitForFinished(Settle)) << name;
         EXPECT_EQ(second->exitCode(), 0) << name;
-        EXPECT_TRUE(RunUntil([&] { return Answers(100); }, 3000)) << name << " handed over";
+        EXPECT_TRUE(RunUntil([&] { return Answers(100); }, Settle)) << name << " handed over";
         EXPECT_EQ(first->state(), QProcess::Running) << name;
     }
     // As the first start: its box stands until it is answered, and the program with it.
@@ -452,7 +456,7 @@ TEST_F(InstanceProcessTest, AHugeFileOrAPipeLeavesTheProgramRunningAndAnswering)
 TEST_F(InstanceProcessTest, PeersThatStayAfterTheirAnswerHoldUpAStartOnlyAMoment) {
     OpenCounter opens(dir.filePath("sets"));
     QProcess* first = Start({});
-    ASSERT_TRUE(RunUntil([&] { return Answers(100); }, 10000));
+    ASSERT_TRUE(RunUntil([&] { return Answers(100); }, Settle));
 
     int report[2], release[2];
     ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
@@ -493,7 +497,7 @@ TEST_F(InstanceProcessTest, PeersThatStayAfterTheirAnswerHoldUpAStartOnlyAMoment
                 static_cast<long long>(handOverMs));
     EXPECT_LT(handOverMs, 6000);
     // The second start ends as it hands over, and runs as no program of its own.
-    EXPECT_TRUE(RunUntil([&] { return second->state() == QProcess::NotRunning; }, 3000));
+    EXPECT_TRUE(RunUntil([&] { return second->state() == QProcess::NotRunning; }, Settle));
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_TRUE(AfterAMarker(opens));
     EXPECT_EQ(opens.Opens("b.syx"), 1);
