@@ -149,9 +149,9 @@ void BM_BareScan32MB(benchmark::State& state) {
 BENCHMARK(BM_Parse32MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareScan32MB)->Unit(benchmark::kMillisecond);
 
-// Arguments: user banks' worth of patches, then the order.
+// Arguments: user banks' worth of patches (35: one full GT-6 set), then the order.
 BENCHMARK(BM_Parse)
-    ->ArgsProduct({{100, 1000}, {InSlotOrder, SetAfterSet, Shuffled}})
+    ->ArgsProduct({{35, 100, 1000}, {InSlotOrder, SetAfterSet, Shuffled}})
     ->ArgNames({"banks", "order"});
 BENCHMARK(BM_Write)->Arg(100)->Arg(1000)->ArgName("banks");
 BENCHMARK(BM_SaveToDisk)->Args({100, 0})->Args({100, 500})->ArgNames({"banks", "others"});
