@@ -16,6 +16,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
 
 namespace rw {
 namespace {
@@ -134,6 +137,17 @@ inline std::span<const uint8_t> OwnBytes(std::span<const uint8_t> m, bool realTi
     return realTime ? WithoutRealTime(m, into) : m;
 }
 
+// A large set's patches fill many megabytes at once: where the system has large pages
+// on request, they take a fault a large page instead of one every 4 KB.
+void AskForLargePages([[maybe_unused]] void* at, [[maybe_unused]] std::size_t size) {
+#if defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(at) + kLarge - 1) & ~(kLarge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(at) + size) & ~(kLarge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
 // A file-information record: F0 00 dd 00 model 12. Its length bytes are raw and may
 // hold any value, so it ends at its F7h alone.
 bool IsInfoHeader(std::span<const uint8_t> buffer, std::size_t i) {
@@ -200,6 +214,7 @@ class Reader {
         const std::size_t most = buffer.size() / SmallestPatchInStream() + 1;
         kept_->reserve(most);
         keys_.reserve(most);
+        AskForLargePages(kept_->data(), most * sizeof(cPatch));
     }
 
     void Run() {
