@@ -50,7 +50,7 @@ TEST_F(MixedSetTest, EveryPatchOfAFileOfTwoModelsIsInAWindowAndNoneIsConvertedTw
         ASSERT_TRUE(Open("mixed.syx", TwoThenAll(c.a, c.b))) << what;
         const std::vector<SyxForm*> windows = Windows();
         SyxForm* form = windows.front(); // the file's own window opens first
-        EXPECT_EQ(mdi->Area()->activeSubWindow(), form->Frame()) << what;
+        EXPECT_EQ(mdi->Area()->activeSubWindow(), form->parentWidget()) << what;
         EXPECT_EQ(form->PatchFormat(), c.a) << what;
         EXPECT_EQ(form->Set().Count(), int(ownB.size() - c.elsewhere)) << what;
         EXPECT_TRUE(form->SaveStatus()) << what;
