@@ -46,12 +46,13 @@ std::string Elsewhere(const MixedLoad& m) {
     int others = 0;
     for (const OverflowWindow& w : m.windows) others += w.patches;
     const std::string model = ModelName(m.model);
+    // Short lines: a box keeps only the start and end of one wider than the screen.
     std::string out = Crlf + std::to_string(m.shown) + " are in this " + model + " window" +
                       (m.converted ? ", those of other models converted to the " + model : "") +
-                      ". The other " + std::to_string(others) + " have no cell of their own in a " +
-                      model +
-                      " set, or a later patch took theirs, and are in windows of their own, as "
-                      "they were read:";
+                      "." + Crlf + "The other " + std::to_string(others) +
+                      " have no cell of their own in a " + model +
+                      " set, or a later patch took theirs." + Crlf +
+                      "They are in windows of their own, as they were read:";
     for (const OverflowWindow& w : m.windows) {
         const std::string kind = ModelName(w.model) + " patch";
         out += Crlf + Counted(w.patches, kind.c_str(), (kind + "es").c_str()) + " in \"" +

@@ -116,9 +116,9 @@ TEST_F(MixedSetTest, TheBoxSaysHowManyPatchesWentWhere) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text.toStdString(),
               "mixed.syx holds 150 whole patches.\r\n82 are in this GT-5 window, those of "
-              "other models converted to the GT-5. The other 68 have no cell of their own in a "
-              "GT-5 set, or a later patch took theirs, and are in windows of their own, as they "
-              "were read:\r\n8 GT-5 patches in \"" +
+              "other models converted to the GT-5.\r\nThe other 68 have no cell of their own in "
+              "a GT-5 set, or a later patch took theirs.\r\nThey are in windows of their own, "
+              "as they were read:\r\n8 GT-5 patches in \"" +
                   windows[1]->Caption().toStdString() + "\"\r\n60 GT-6 patches in \"" +
                   windows[2]->Caption().toStdString() + "\"");
     EXPECT_EQ(windows[2]->Caption().toStdString(),
