@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -122,36 +123,72 @@ void BM_Parse32MB(benchmark::State& state) {
 }
 
 // Each F0h to its F7h, and whether the sum of its address, data and checksum bytes is a
-// multiple of 128.
+// multiple of 128: how many messages pass.
+std::size_t BareScan(const Bytes& file) {
+    std::size_t good = 0;
+    const uint8_t* p = file.data();
+    const uint8_t* end = p + file.size();
+    while ((p = static_cast<const uint8_t*>(std::memchr(p, 0xF0, std::size_t(end - p))))) {
+        const auto* e = static_cast<const uint8_t*>(std::memchr(p, 0xF7, std::size_t(end - p)));
+        if (!e) break;
+        unsigned sum = 0;
+        for (const uint8_t* q = p + 6; q < e; ++q) sum += *q;
+        good += e - p >= 11 && sum % 128 == 0;
+        p = e + 1;
+    }
+    return good;
+}
+
 void BM_BareScan32MB(benchmark::State& state) {
     const Bytes& file = Set32MB();
     std::size_t good = 0;
     for (auto _ : state) {
-        good = 0;
-        const uint8_t* p = file.data();
-        const uint8_t* end = p + file.size();
-        while ((p = static_cast<const uint8_t*>(std::memchr(p, 0xF0, std::size_t(end - p))))) {
-            const auto* e = static_cast<const uint8_t*>(std::memchr(p, 0xF7, std::size_t(end - p)));
-            if (!e) break;
-            unsigned sum = 0;
-            for (const uint8_t* q = p + 6; q < e; ++q) sum += *q;
-            good += e - p >= 11 && sum % 128 == 0;
-            p = e + 1;
-        }
+        good = BareScan(file);
         benchmark::DoNotOptimize(good);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
     state.counters["messages_ok"] = static_cast<double>(good);
 }
 
+// The two above taken turn about, each iteration a bare scan and then a parse, so that
+// both see the same machine at the same moment however its load changes: the time is the
+// parse's, and scan_per_parse the bare scan's time over the parse's (the parse's speed
+// as a share of the bare scan's).
+void BM_ParseBesideBareScan32MB(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const Bytes& file = Set32MB();
+    Clock::duration scanning{}, parsing{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(BareScan(file));
+        const auto t1 = Clock::now();
+        std::vector<PatchPtr> patches;
+        SysDataImage sys = EmptySysData();
+        SysInfo info;
+        ParseSysExBuffer(file, patches, sys, info);
+        benchmark::DoNotOptimize(patches.data());
+        patches.clear(); // the patches' memory goes back inside the parse's time
+        const auto t2 = Clock::now();
+        scanning += t1 - t0;
+        parsing += t2 - t1;
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    }
+    const auto ms = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / double(state.iterations());
+    };
+    state.counters["scan_ms"] = ms(scanning);
+    state.counters["scan_per_parse"] = ms(scanning) / ms(parsing);
+}
+
 } // namespace
 
 BENCHMARK(BM_Parse32MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareScan32MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseBesideBareScan32MB)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Arguments: user banks' worth of patches, then the order.
+// Arguments: user banks' worth of patches (35: one full GT-6 set), then the order.
 BENCHMARK(BM_Parse)
-    ->ArgsProduct({{100, 1000}, {InSlotOrder, SetAfterSet, Shuffled}})
+    ->ArgsProduct({{35, 100, 1000}, {InSlotOrder, SetAfterSet, Shuffled}})
     ->ArgNames({"banks", "order"});
 BENCHMARK(BM_Write)->Arg(100)->Arg(1000)->ArgName("banks");
 BENCHMARK(BM_SaveToDisk)->Args({100, 0})->Args({100, 500})->ArgNames({"banks", "others"});

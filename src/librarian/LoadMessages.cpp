@@ -36,6 +36,31 @@ std::string Reasons(const SyxReadReport& r) {
     return out;
 }
 
+std::string ModelName(int16_t model) {
+    return "GT-" + std::to_string(model);
+}
+
+// Where the patches went that the window has no cell for.
+std::string Elsewhere(const MixedLoad& m) {
+    if (m.windows.empty()) return {};
+    int others = 0;
+    for (const OverflowWindow& w : m.windows) others += w.patches;
+    const std::string model = ModelName(m.model);
+    // Short lines: a box keeps only the start and end of one wider than the screen.
+    std::string out = Crlf + std::to_string(m.shown) + " are in this " + model + " window" +
+                      (m.converted ? ", those of other models converted to the " + model : "") +
+                      "." + Crlf + "The other " + std::to_string(others) +
+                      " have no cell of their own in a " + model +
+                      " set, or a later patch took theirs." + Crlf +
+                      "They are in windows of their own, as they were read:";
+    for (const OverflowWindow& w : m.windows) {
+        const std::string kind = ModelName(w.model) + " patch";
+        out += Crlf + Counted(w.patches, kind.c_str(), (kind + "es").c_str()) + " in \"" +
+               w.caption + "\"";
+    }
+    return out;
+}
+
 } // namespace
 
 std::string NothingReadableText(const SyxReadReport& r, const LoadSource& source) {
@@ -54,11 +79,11 @@ std::string NothingReadableText(const SyxReadReport& r, const LoadSource& source
     return text + Reasons(r);
 }
 
-std::string LeftOutText(const SyxReadReport& r, const LoadSource& source) {
-    if (!r.WorthTelling()) return {};
+std::string LeftOutText(const SyxReadReport& r, const LoadSource& source, const MixedLoad& mixed) {
+    if (!r.WorthTelling() && mixed.windows.empty()) return {};
     const std::string whole = Counted(r.wholePatches, "whole patch", "whole patches");
     return (source.fromUnit ? whole + " arrived." : source.title + " holds " + whole + ".") +
-           Reasons(r);
+           Reasons(r) + Elsewhere(mixed);
 }
 
 } // namespace rw

@@ -88,18 +88,53 @@ SyxReadReport PatchSet::Load(const std::string& fileName, const std::vector<uint
         sysInfo_.dates[InfoCreatedOn] = options.now;
         sysInfo_.texts[InfoCreatedBy] = options.userName;
     }
-    for (std::size_t k = 1; k < patches_.size(); ++k) {
-        cPatch& p = *patches_[k];
-        if (const Converter convert = ConverterFor(p.PatchFormat(), patchFormat_)) {
-            convert(p);
-            isConverted_ = true;
-        }
-    }
-    originalFormat_ = patchFormat_;
-    ClearSelection();
     layout_ = LayoutFor(patchFormat_);
     BuildSlotMap();
+    // Of a file of several models, the patches the grid has no cell for leave the set in
+    // their own models, for sets of their own, rather than hide where no save keeps
+    // them; the set then holds less than its file, which stays whole beside the first
+    // save over it. What the box tells of copies is then what the grid hides: nothing.
+    const auto otherModel = [&](const PatchPtr& p) { return p->PatchFormat() != patchFormat_; };
+    if (std::any_of(patches_.begin(), patches_.end(), otherModel)) {
+        const std::vector<int> homeless = Unplaceable();
+        for (auto k = homeless.rbegin(); k != homeless.rend(); ++k) {
+            overflow_.insert(overflow_.begin(), patches_[std::size_t(*k - 1)]);
+            patches_.erase(patches_.begin() + (*k - 1));
+        }
+        report.replacedCopies = 0;
+        if (!overflow_.empty()) {
+            saveStatus_ = true;
+            if (!options.alreadyInMemory) notReadWhole_ = fileName;
+        }
+        BuildSlotMap();
+    }
+    for (const PatchPtr& p : patches_)
+        if (const Converter convert = ConverterFor(p->PatchFormat(), patchFormat_)) {
+            convert(*p);
+            isConverted_ = true;
+        }
+    originalFormat_ = patchFormat_;
+    ClearSelection();
     return report;
+}
+
+void PatchSet::MakeOverflow(OverflowGroup group, int16_t from, const SysDataImage& sysData,
+                            const LoadOptions& options) {
+    patches_ = std::move(group.patches);
+    patchFormat_ = group.model;
+    originalFormat_ = from != 0 ? from : group.model;
+    isConverted_ = from != 0;
+    isOverflow_ = true;
+    sysData_ = sysData;
+    if (options.setCreator) {
+        sysInfo_.dates[InfoCreatedOn] = options.now;
+        sysInfo_.texts[InfoCreatedBy] = options.userName;
+    }
+    layout_ = LayoutFor(patchFormat_);
+    BuildSlotMap();
+    // No file holds these patches yet.
+    for (const PatchPtr& p : patches_) MarkCell(BankRow(p->Bank()), p->Num());
+    saveStatus_ = true;
 }
 
 std::string PatchSet::Caption(const std::string& myKey, const std::string& title) {
@@ -110,6 +145,12 @@ std::string PatchSet::Caption(const std::string& myKey, const std::string& title
         return fileName_.empty() ? "New " + ModelName(patchFormat_) + " - " + myKey
                                  : "New - " + title;
     if (!fileName_.empty()) return kind + " - " + title;
+    // Several such windows can open at once: each is told apart by its key.
+    if (isOverflow_)
+        return kind + " - " +
+               (isConverted_ ? "converted from " + ModelName(originalFormat_)
+                             : "from " + ModelName(patchFormat_)) +
+               " - " + myKey;
     if (isConverted_) return kind + " - converted from " + ModelName(originalFormat_);
     return kind + " - from " + ModelName(patchFormat_);
 }
@@ -279,9 +320,10 @@ std::optional<ConversionReport> PatchSet::ConvertTo(int16_t fmt) {
     const PatchPtr current = OnePatch(currentPatch_);
     std::vector<std::string> numbers;
     for (const PatchPtr& p : patches_) numbers.push_back(p->Number());
+    ConversionReport report;
+    report.convertedFrom = patchFormat_;
     patchFormat_ = fmt;
     layout_ = LayoutFor(fmt);
-    ConversionReport report;
     for (int k = 1; k <= Count(); ++k) {
         cPatch& p = *patches_[std::size_t(k - 1)];
         if (const Converter convert = ConverterFor(p.PatchFormat(), fmt)) convert(p);
@@ -289,6 +331,9 @@ std::optional<ConversionReport> PatchSet::ConvertTo(int16_t fmt) {
     }
     BuildSlotMap();
     Place(numbers, report);
+    report.overflowSets = PackFromFirstSlot(report.overflow, fmt);
+    for (std::size_t k = 0; k < report.overflow.size(); ++k)
+        report.overflowNames[k].to = report.overflow[k]->Number();
     for (int k = 1; k <= Count(); ++k) {
         const cPatch& p = *patches_[std::size_t(k - 1)];
         slotModified_[std::size_t(BankRow(p.Bank()))][std::size_t(p.Num())] = true;
@@ -321,13 +366,13 @@ void PatchSet::Place(const std::vector<std::string>& numbers, ConversionReport& 
         const std::string& from = numbers[std::size_t(k - 1)];
         if (next == free.size()) {
             report.overflow.push_back(p);
-            report.overflowNames.push_back({from, p->Name(), ""});
+            report.overflowNames.push_back({from, p->Name(), "", ""});
             continue;
         }
         const auto [row, col] = free[next++];
         p->Bank(int16_t(row));
         p->Num(int16_t(col));
-        report.moved.push_back({from, p->Name(), p->Number()});
+        report.moved.push_back({from, p->Name(), p->Number(), ""});
         kept.push_back(p);
     }
     // The problem patches' indexes follow those that stay.
@@ -366,7 +411,8 @@ std::vector<uint8_t> PatchSet::ReportText(const ConversionReport& report) const 
                              " set for these patches: they are in a new window of their own:");
         AppendReportLine(text, "");
         for (const auto& m : report.overflowNames)
-            AppendReportLine(text, "Patch " + m.from + ": " + m.name);
+            AppendReportLine(text, "Patch " + m.from + ": " + m.name + " is now " + m.to + " in " +
+                                       m.window);
         AppendReportLine(text, rule);
     }
     text.pop_back(); // the byte the report lines keep beyond the text
@@ -389,11 +435,20 @@ bool PatchSet::SelectCell(int row, int col) {
 
 bool PatchSet::SelectNext() {
     if (Count() < 2) return false;
-    currentPatch_ = currentPatch_ % Count() + 1;
-    const cPatch& p = *patches_[std::size_t(currentPatch_ - 1)];
-    selRow_ = BankRow(p.Bank());
-    selCol_ = p.Num();
-    return true;
+    // A patch no cell shows (an earlier copy of a slot) is passed over: Enter selects
+    // and sends only what the grid shows.
+    int k = currentPatch_;
+    for (int step = 0; step < Count(); ++step) {
+        k = k % Count() + 1;
+        if (k == currentPatch_) return false;
+        if (!Shown(k)) continue;
+        currentPatch_ = k;
+        const cPatch& p = *patches_[std::size_t(k - 1)];
+        selRow_ = BankRow(p.Bank());
+        selCol_ = p.Num();
+        return true;
+    }
+    return false;
 }
 
 bool PatchSet::FactoryCopy(int row, int col) {
@@ -538,12 +593,15 @@ void PatchSet::BuildSlotMap() {
     }
 }
 
+bool PatchSet::Shown(int k) const {
+    const cPatch& p = *patches_[std::size_t(k - 1)];
+    return HasSlot(p) && SlotIndex(BankRow(p.Bank()), p.Num()) == k;
+}
+
 std::vector<int> PatchSet::Unplaceable() const {
     std::vector<int> out;
-    for (int k = 1; k <= Count(); ++k) {
-        const cPatch& p = *patches_[std::size_t(k - 1)];
-        if (!HasSlot(p) || SlotIndex(BankRow(p.Bank()), p.Num()) != k) out.push_back(k);
-    }
+    for (int k = 1; k <= Count(); ++k)
+        if (!Shown(k)) out.push_back(k);
     return out;
 }
 

@@ -10,13 +10,15 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include "filewriter/FileStamp.h"
 #include "librarian/DragDrop.h"
 #include "librarian/GridGeometry.h"
+#include "librarian/OverflowSets.h"
 #include "patchdata/FileInfo.h"
-#include "filewriter/FileStamp.h"
 #include "patchdata/SaveSyxFile.h"
 #include "patchdata/SysData.h"
 #include "patchdata/SyxReader.h"
@@ -31,15 +33,19 @@ using SysInfoValue = std::variant<InfoDate, std::string>;
 struct ConversionReport {
     std::vector<int> problems; // 1-based indexes of patches whose ErrorFlags are not 0
     // A patch whose own slot has no cell in the new model's grid (or is another's),
-    // moved to a free cell: its number and name as it was, and its new number.
+    // moved to a free cell: its number and name as it was, its new number, and the
+    // caption of the window it went to when that is another.
     struct Moved {
-        std::string from, name, to;
+        std::string from, name, to, window;
     };
     std::vector<Moved> moved;
-    // The patches no free cell was left for, taken out of the set (in set order) for
-    // the window to put in a set of their own; their numbers and names as they were.
+    // The patches no free cell was left for, taken out of the set (in set order) and
+    // numbered afresh in sets of their own, for the window to open; their numbers and
+    // names as they were, and their new numbers.
     std::vector<PatchPtr> overflow;
+    std::vector<OverflowGroup> overflowSets;
     std::vector<Moved> overflowNames;
+    int16_t convertedFrom = 0; // the set's model before the conversion
     bool Clean() const { return problems.empty() && moved.empty() && overflow.empty(); }
 };
 
@@ -59,6 +65,16 @@ class PatchSet {
     // What the reading found and left out.
     SyxReadReport Load(const std::string& fileName, const std::vector<uint8_t>* bytes,
                        const LoadOptions& options);
+
+    // A set of its own for patches another set had no cell for, each on the slot it
+    // holds: in memory and changed in every cell, its creation stamped as options say.
+    // from: the model the patches were converted from, 0 when they are in their own.
+    void MakeOverflow(OverflowGroup group, int16_t from, const SysDataImage& sysData,
+                      const LoadOptions& options);
+    // The patches of a file of several models that have no cell in this set (none in
+    // its model, or a later patch took theirs), left in their own models for sets of
+    // their own; handed over once.
+    std::vector<PatchPtr> TakeOverflow() { return std::exchange(overflow_, {}); }
 
     // The caption; title is the file's title. A caption built without a file name
     // makes the next save stamp the creation.
@@ -114,7 +130,8 @@ class PatchSet {
     void ClearSelection();
     // Selects the patch shown in a cell; false for an empty cell.
     bool SelectCell(int row, int col);
-    // Enter: the next patch in the set's order, wrapping; false with fewer than two.
+    // Enter: the next patch in the set's order that a cell shows, wrapping; false with
+    // fewer than two, or when no other is shown.
     bool SelectNext();
     // A left click on an empty user cell: the factory patch of that slot joins the set.
     bool FactoryCopy(int row, int col);
@@ -169,6 +186,7 @@ class PatchSet {
   private:
     void Place(const std::vector<std::string>& numbers, ConversionReport& report);
     bool InSlotMap(int row, int col) const;
+    bool Shown(int k) const;
     bool HasSlot(const cPatch& p) const;
     void MarkCurrentCell();
     void MarkCell(int row, int col);
@@ -197,6 +215,8 @@ class PatchSet {
     int selRow_ = -1;
     int selCol_ = -1;
     int dragSource_ = -1;
+    std::vector<PatchPtr> overflow_; // of a file of several models, until taken
+    bool isOverflow_ = false;        // made for patches another set had no cell for
 };
 
 } // namespace rw

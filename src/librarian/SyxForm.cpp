@@ -15,12 +15,12 @@
 #include "librarian/SaveMessages.h"
 #include "librarian/SideButton.h"
 #include "librarian/SystemDataViewers.h"
+#include "librarian/SyxFormMaker.h"
 #include "librarian/ValueSign.h"
 #include "midi/MidiTransport.h"
 #include "patchdata/AddressMap.h"
 #include "patchdata/Models.h"
 #include "patchdata/PatchText.h"
-#include "patchdata/SyxWriter.h"
 #include "platform/MessageBox.h"
 #include "shell/DialogSavePrompts.h"
 #include "shell/DocumentWindows.h"
@@ -223,7 +223,7 @@ void SyxForm::TransmitFile() {
 }
 
 void SyxForm::ConvertTo(int16_t fmt) {
-    const auto report = set_.ConvertTo(fmt);
+    auto report = set_.ConvertTo(fmt);
     if (!report) return;
     SetupLayout();
     SetHook();
@@ -237,31 +237,31 @@ void SyxForm::ConvertTo(int16_t fmt) {
     CheckMenus();
     // The patch now reads in the new model's layout, and so does its sign.
     ValueSign = ValueSignOf(set_.Current());
-    OpenOverflow(report->overflow);
+    // The report names each patch that left with its new number and its window.
+    std::size_t next = 0;
+    for (const OverflowWindow& w : OpenOverflow(report->overflowSets, report->convertedFrom))
+        for (int k = 0; k < w.patches; ++k) report->overflowNames[next++].window = w.caption;
     ShowReport(*report);
 }
 
-void SyxForm::OpenOverflow(const std::vector<PatchPtr>& patches) {
-    if (patches.empty() || !DocumentWindows().Syx) return;
-    const int16_t fmt = set_.PatchFormat();
-    const int per = PatchesPerBank(fmt);
-    const std::size_t capacity = std::size_t(UserBanks(fmt) * per);
+std::vector<OverflowWindow> SyxForm::OpenOverflow(std::vector<OverflowGroup> groups, int16_t from) {
     SysDataImage sysData = EmptySysData();
     for (int i = 1; i <= SysDataLast; ++i) sysData[std::size_t(i)] = set_.SysData(i);
-    for (std::size_t from = 0; from < patches.size(); from += capacity) {
-        const std::vector<PatchPtr> part(
-            patches.begin() + std::ptrdiff_t(from),
-            patches.begin() + std::ptrdiff_t(std::min(patches.size(), from + capacity)));
-        for (std::size_t k = 0; k < part.size(); ++k) {
-            part[k]->Bank(int16_t(int(k) / per));
-            part[k]->Num(int16_t(int(k) % per));
-        }
-        rw::SysInfo info;
-        const std::vector<uint8_t> bytes =
-            BuildSyxImage(part, sysData, info, true, InfoDateNow(), Settings.UserName, fmt,
-                          midi_ ? midi_->Settings().DeviceID : uint8_t(0x10));
-        DocumentWindows().Syx(NextSyxKey(), QString(), &bytes, true, true);
+    PatchSet::LoadOptions o;
+    o.setCreator = true;
+    o.now = InfoDateNow();
+    o.userName = Settings.UserName;
+    std::vector<OverflowWindow> windows;
+    for (OverflowGroup& g : groups) {
+        OverflowWindow shown{g.model, int(g.patches.size()), {}};
+        PatchSet set;
+        set.MakeOverflow(std::move(g), from, sysData, o);
+        const SyxForm* form = OpenSetWindow(NextSyxKey(), std::move(set));
+        if (!form) break;
+        shown.caption = form->Caption().toStdString();
+        windows.push_back(std::move(shown));
     }
+    return windows;
 }
 
 void SyxForm::ShowReport(const ConversionReport& report) {

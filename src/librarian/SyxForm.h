@@ -12,6 +12,8 @@
 #include <QWidget>
 
 #include "librarian/DropArea.h"
+#include "librarian/LoadMessages.h"
+#include "librarian/OverflowSets.h"
 #include "librarian/PatchSet.h"
 #include "platform/NameBytes.h"
 #include "shell/DocumentWindow.h"
@@ -73,6 +75,11 @@ class SyxForm : public QWidget, public IDocumentWindow {
     void SetHook();
     void TransmitFile() override;
     void ConvertTo(int16_t fmt) override;
+    // Patches this window has no cell for, each set in a new window of its model with
+    // this set's system data; from: the model they were converted from, 0 for none.
+    // The windows opened, in the order of the sets.
+    std::vector<OverflowWindow> OpenOverflow(std::vector<OverflowGroup> groups, int16_t from);
+    QMdiSubWindow* Frame() const;
 
     // The document window.
     FormKind Kind() const override { return FormKind::Librarian; }
@@ -125,10 +132,7 @@ class SyxForm : public QWidget, public IDocumentWindow {
     void ShowSaveFlag();
     void ButtonAction(int index);
     void ShowReport(const ConversionReport& report);
-    // Patches a conversion found no free cell for, in new sets of the window's model.
-    void OpenOverflow(const std::vector<PatchPtr>& patches);
     void CheckMenus();
-    QMdiSubWindow* Frame() const;
     void SetupDragAndDrop();
     void PlaceBottomStrip(int clientHeight);
     void RunDrag();
@@ -163,6 +167,7 @@ class SyxForm : public QWidget, public IDocumentWindow {
     int dropScreenRow_ = -1, dropRow_ = 0, dropCol_ = 0;
     int scrollStep_ = 0, scrollTarget_ = 0;
     int payloadsBuilt_ = 0;
+    bool droppedHere_ = false; // the drag under way ended on this window
     QTimer* timer1_ = nullptr;
     std::array<DropArea*, 2> strips_{};
 };

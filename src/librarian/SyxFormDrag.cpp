@@ -88,6 +88,7 @@ void SyxForm::SetupDragAndDrop() {
         auto* strip = new DropArea(false, this);
         strip->OnDragOver = [this, k](QDragMoveEvent* e, DragState s) { StripDragOver(k, e, s); };
         strip->OnDrop = [this](QDropEvent* e) {
+            droppedHere_ = true;
             timer1_->stop();
             Report(e, EffectNone);
         };
@@ -131,6 +132,8 @@ void SyxForm::mouseReleaseEvent(QMouseEvent*) {
 
 void SyxForm::RunDrag() {
     ReportedDropEffect = EffectNone;
+    const int scrolled = vScroll_->value();
+    droppedHere_ = false;
     auto* data = new PatchClipMime(this);
     if (Runner()) {
         Runner()(*this, data);
@@ -139,6 +142,10 @@ void SyxForm::RunDrag() {
         drag->setMimeData(data);
         drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
     }
+    // A drag that ended elsewhere leaves the grid as it found it: on its way out past
+    // a strip it scrolled, and the next press on the same place would take another patch.
+    timer1_->stop();
+    if (!droppedHere_) vScroll_->setValue(scrolled);
     // Only what this program's own targets reported counts.
     CompleteDrag(ReportedDropEffect);
 }
@@ -227,6 +234,7 @@ void SyxForm::ClearDropTarget() {
 }
 
 void SyxForm::dropEvent(QDropEvent* event) {
+    droppedHere_ = true;
     ClearDropTarget();
     SetStatus("");
     const QPointF t = ToTwips(event->position());
@@ -287,6 +295,7 @@ void SyxForm::BinDragOver(QDragMoveEvent* event) {
 }
 
 void SyxForm::BinDrop(QDropEvent* event) {
+    droppedHere_ = true;
     SetStatus("");
     // The bin takes only a whole record; the modifier keys do not matter here.
     const bool whole = OffersClip(event) && ReadPatchClip(BytesOf(event->mimeData()));

@@ -13,6 +13,13 @@
 #include <memory>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
+
 namespace rw {
 namespace {
 
@@ -40,6 +47,34 @@ struct MessageEnd {
     unsigned sum;
 };
 
+// Adds up the bytes from k on, while their top bits are clear, a word at a time while a
+// whole word remains; true with k at the first byte whose top bit is set, false with k
+// where too few bytes are left for a word.
+#if defined(__SSE2__)
+bool SumWhileBelow80h(std::span<const uint8_t> buffer, std::size_t& k, unsigned& sum) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i sums = zero; // of the eight bytes of each half, in each half
+    bool found = false;
+    for (; k + 16 <= buffer.size(); k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer.data() + k));
+        const int top = _mm_movemask_epi8(v);
+        if (top == 0) {
+            sums = _mm_add_epi64(sums, _mm_sad_epu8(v, zero));
+            continue;
+        }
+        const int below = std::countr_zero(unsigned(top)); // bytes before it
+        const __m128i before = _mm_cmplt_epi8(index, _mm_set1_epi8(char(below)));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(v, before), zero));
+        k += std::size_t(below);
+        found = true;
+        break;
+    }
+    sum += unsigned(_mm_cvtsi128_si32(sums)) +
+           unsigned(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+    return found;
+}
+#else
 // The sum of the eight bytes of a word.
 constexpr unsigned SumOfBytes(uint64_t word) {
     constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFu;
@@ -47,29 +82,33 @@ constexpr unsigned SumOfBytes(uint64_t word) {
     return unsigned((pairs * 0x0001000100010001u) >> 48);
 }
 
+bool SumWhileBelow80h(std::span<const uint8_t> buffer, std::size_t& k, unsigned& sum) {
+    constexpr uint64_t kTopBits = 0x8080808080808080u;
+    if constexpr (std::endian::native != std::endian::little) return false;
+    for (uint64_t word; k + sizeof word <= buffer.size(); k += sizeof word) {
+        std::memcpy(&word, buffer.data() + k, sizeof word);
+        const uint64_t top = word & kTopBits;
+        if (top == 0) {
+            sum += SumOfBytes(word);
+            continue;
+        }
+        const int below = std::countr_zero(top) / 8; // bytes before it
+        if (below > 0) sum += SumOfBytes(word & (~uint64_t{0} >> (64 - 8 * below)));
+        k += std::size_t(below);
+        return true;
+    }
+    return false;
+}
+#endif
+
 // Inside a message every byte is below 80h. A status byte other than a real-time one,
 // which may come between any two bytes and belongs to no message, ends it: F7h as its
 // end, any other as the sign that the message was cut short and the status byte begins
 // what follows.
 MessageEnd FindStatusByte(std::span<const uint8_t> buffer, std::size_t start) {
-    constexpr uint64_t kTopBits = 0x8080808080808080u;
     std::size_t k = start + 1;
     unsigned sum = 0;
-    // Eight bytes at a time up to the first with its top bit set.
-    if constexpr (std::endian::native == std::endian::little) {
-        for (uint64_t word; k + sizeof word <= buffer.size(); k += sizeof word) {
-            std::memcpy(&word, buffer.data() + k, sizeof word);
-            const uint64_t top = word & kTopBits;
-            if (top == 0) {
-                sum += SumOfBytes(word);
-                continue;
-            }
-            const int below = std::countr_zero(top) / 8; // bytes before it
-            if (below > 0) sum += SumOfBytes(word & (~uint64_t{0} >> (64 - 8 * below)));
-            k += std::size_t(below);
-            break;
-        }
-    }
+    SumWhileBelow80h(buffer, k, sum);
     bool realTime = false;
     for (; k < buffer.size(); ++k) {
         const uint8_t b = buffer[k];
@@ -83,15 +122,30 @@ MessageEnd FindStatusByte(std::span<const uint8_t> buffer, std::size_t start) {
     return {buffer.size(), realTime, sum};
 }
 
-// The message's own bytes: the span itself, or its bytes less the real-time ones, kept
-// in into.
-std::span<const uint8_t> OwnBytes(std::span<const uint8_t> m, bool realTime,
-                                  std::vector<uint8_t>& into) {
-    if (!realTime) return m;
+// The message's bytes less the real-time ones, kept in into.
+std::span<const uint8_t> WithoutRealTime(std::span<const uint8_t> m, std::vector<uint8_t>& into) {
     into.clear();
     std::copy_if(m.begin(), m.end(), std::back_inserter(into),
                  [](uint8_t b) { return !IsRealTime(b); });
     return into;
+}
+
+// The message's own bytes: the span itself (nearly always), or its bytes less the
+// real-time ones, kept in into.
+inline std::span<const uint8_t> OwnBytes(std::span<const uint8_t> m, bool realTime,
+                                         std::vector<uint8_t>& into) {
+    return realTime ? WithoutRealTime(m, into) : m;
+}
+
+// A large set's patches fill many megabytes at once: where the system has large pages
+// on request, they take a fault a large page instead of one every 4 KB.
+void AskForLargePages([[maybe_unused]] void* at, [[maybe_unused]] std::size_t size) {
+#if defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(at) + kLarge - 1) & ~(kLarge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(at) + size) & ~(kLarge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
 }
 
 // A file-information record: F0 00 dd 00 model 12. Its length bytes are raw and may
@@ -157,7 +211,10 @@ class Reader {
         : buffer_(buffer), sysData_(sysData), sysInfo_(sysInfo) {
         // Room for as many patches as the buffer could hold, so that none moves while
         // the buffer is read; pages never written take no memory.
-        kept_->reserve(buffer.size() / SmallestPatchInStream() + 1);
+        const std::size_t most = buffer.size() / SmallestPatchInStream() + 1;
+        kept_->reserve(most);
+        keys_.reserve(most);
+        AskForLargePages(kept_->data(), most * sizeof(cPatch));
     }
 
     void Run() {
@@ -190,13 +247,17 @@ class Reader {
         report_.wholePatches = static_cast<int>(kept.size());
         // A count of the patches of each slot, then each patch in the next place of its
         // slot: slot order, those of one slot in the order read.
+        // The slots are read from their own small array, not from the patches spread
+        // over the block.
         std::vector<uint32_t> next(kSlotKeys + 1, 0);
-        for (const cPatch& p : kept) ++next[SlotKey(p) + 1];
-        for (std::size_t k = 1; k < next.size(); ++k) next[k] += next[k - 1];
+        for (const uint16_t key : keys_) ++next[key + 1];
+        for (std::size_t k = 1; k < next.size(); ++k) {
+            if (next[k] > 1) report_.replacedCopies += int(next[k] - 1);
+            next[k] += next[k - 1];
+        }
         std::vector<PatchPtr> whole(kept.size());
-        for (cPatch& p : kept) whole[next[SlotKey(p)]++] = PatchPtr(kept_, &p);
-        for (std::size_t k = 1; k < whole.size(); ++k)
-            if (SlotKey(*whole[k - 1]) == SlotKey(*whole[k])) ++report_.replacedCopies;
+        for (std::size_t k = 0; k < kept.size(); ++k)
+            whole[next[keys_[k]]++] = PatchPtr(kept_, &kept[k]);
         return whole;
     }
 
@@ -361,6 +422,7 @@ class Reader {
         p.Num(reading_->slot.Num);
         p.PatchFormat(model);
         p.OriginalPatchFormat(model);
+        keys_.push_back(uint16_t(SlotKey(p)));
         const auto blocks = reading_->blocks;
         for (const SlotMessage& m : messages) {
             const auto raw = buffer_.subspan(m.at, m.size);
@@ -386,6 +448,7 @@ class Reader {
     std::optional<Slot> reading_;
     SlotCopies split_{[this](std::span<const SlotMessage> messages) { Keep(messages); }};
     std::shared_ptr<std::vector<cPatch>> kept_ = std::make_shared<std::vector<cPatch>>();
+    std::vector<uint16_t> keys_; // the slot of each patch kept, by SlotKey
     // A message's own bytes, less its real-time ones: of the message being read, and of
     // one being stored in a patch kept.
     std::vector<uint8_t> scratch_, keptBytes_;

@@ -6,6 +6,7 @@
 
 #include "../patchdata/ModelFixture.h"
 #include "../patchdata/SyxTestSupport.h"
+#include "patchdata/Models.h"
 
 namespace rw::test {
 
@@ -40,6 +41,23 @@ inline Bytes Named(int model, int bank, int num, uint8_t mark) {
     p.Num(int16_t(num));
     p.Data(PatchNameField(model).start, mark);
     return PatchStream(p, model);
+}
+
+// Every user slot of the model filled, each patch with its own bytes.
+inline Bytes FullSet(int model) {
+    Bytes out;
+    for (int bank = 0; bank < UserBanks(model); ++bank)
+        for (int num = 0; num < PatchesPerBank(model); ++num) {
+            const Bytes one = PatchStream(*SamplePatch(model, bank, num, bank * 5 + num), model);
+            out.insert(out.end(), one.begin(), one.end());
+        }
+    return out;
+}
+
+// Two patches of model a on the first two slots, then every user slot of model b: a
+// file of several models whose a patches another takes the slots of.
+inline Bytes TwoThenAll(int a, int b) {
+    return Join({SetOf(a, {{0, 0}, {0, 1}}, 90), FullSet(b)});
 }
 
 } // namespace rw::test

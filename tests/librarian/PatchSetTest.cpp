@@ -26,6 +26,7 @@
 namespace rw {
 namespace {
 
+using test::FullSet;
 using test::Join;
 using test::SetOf;
 using test::ZeroPatch;
@@ -284,18 +285,6 @@ TEST(PatchSetConvert, TheReportNamesPatchesWithProblemsAndPatchesWithoutASlot) {
               std::string::npos)
         << s;
     EXPECT_NE(text.back(), 0);
-}
-
-// Every user slot of the model filled, each patch with its own bytes.
-Bytes FullSet(int model) {
-    Bytes out;
-    for (int bank = 0; bank < UserBanks(model); ++bank)
-        for (int num = 0; num < PatchesPerBank(model); ++num) {
-            const Bytes one =
-                test::PatchStream(*test::SamplePatch(model, bank, num, bank * 5 + num), model);
-            out.insert(out.end(), one.begin(), one.end());
-        }
-    return out;
 }
 
 TEST(PatchSetConvert, EveryPatchKeepsACellOrLeavesForASetOfItsOwn) {
@@ -623,6 +612,144 @@ TEST_F(PatchSetSave, TheFirstCtrlSOverASetNotReadWholeKeepsItsOriginalBesideIt) 
     EXPECT_EQ(ReadFile(folder.File("gig (original).syx")), (Bytes{1, 2, 3}));
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_NE(prompts.boxes[0].text.find("gig (original 2).syx"), std::string::npos);
+}
+
+// The patches of a stream of one model, read on their own.
+std::vector<PatchPtr> ReadAlone(const Bytes& bytes) {
+    std::vector<PatchPtr> patches;
+    SysDataImage sys = EmptySysData();
+    SysInfo info;
+    ParseSysExBuffer(bytes, patches, sys, info);
+    return patches;
+}
+
+TEST(PatchSetLoad, PatchesOfAFileOfSeveralModelsWithoutACellLeaveInTheirOwnModel) {
+    // In a GT-5 set the GT-6 banks 21 to 35 have no cell, and the GT-6 1-1 and 1-2 take
+    // the cells of the two GT-5 patches.
+    PatchSet set = Loaded("/sets/mixed.syx", test::TwoThenAll(5, 6), false);
+    EXPECT_EQ(set.PatchFormat(), 5);
+    EXPECT_EQ(set.Count(), 80);
+    EXPECT_TRUE(set.Unplaceable().empty()) << "the grid hides nothing";
+    EXPECT_TRUE(set.SaveStatus()) << "the set holds less than its file";
+    for (int k = 1; k <= set.Count(); ++k) EXPECT_EQ(set.OnePatch(k)->PatchFormat(), 5);
+
+    const std::vector<PatchPtr> left = set.TakeOverflow();
+    ASSERT_EQ(left.size(), 62u);
+    const std::vector<PatchPtr> gt5 = ReadAlone(SetOf(5, {{0, 0}, {0, 1}}, 90));
+    const std::vector<PatchPtr> gt6 = ReadAlone(FullSet(6));
+    for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(left[k]->PatchFormat(), 5);
+        EXPECT_EQ(left[k]->Patch(), gt5[k]->Patch()) << "as the file holds it";
+    }
+    for (std::size_t k = 2; k < left.size(); ++k) {
+        EXPECT_EQ(left[k]->PatchFormat(), 6) << k;
+        EXPECT_EQ(left[k]->Patch(), gt6[k - 2 + 80]->Patch()) << k << ": never converted";
+    }
+    EXPECT_TRUE(set.TakeOverflow().empty()) << "handed over once";
+
+    // A file of one model keeps its earlier copies in the set, as before.
+    PatchSet copies = Loaded(
+        "/s.syx", Join({SetOf(6, {{0, 1}}, 1), SetOf(6, {{0, 2}}), SetOf(6, {{0, 1}})}), false);
+    EXPECT_EQ(copies.Count(), 3);
+    EXPECT_TRUE(copies.TakeOverflow().empty());
+    EXPECT_FALSE(copies.SaveStatus());
+}
+
+TEST(PatchSetSelection, EnterPassesOverPatchesNoCellShows) {
+    // Slot 1-2 read twice with another patch between: the first copy has no cell.
+    PatchSet set =
+        Loaded("/s.syx",
+               Join({SetOf(6, {{0, 1}}, 1), SetOf(6, {{0, 2}}, 5), SetOf(6, {{0, 1}}, 9)}), false);
+    ASSERT_EQ(set.Count(), 3);
+    ASSERT_EQ(set.Unplaceable(), std::vector<int>{1});
+    for (int step = 0; step < 6; ++step) {
+        ASSERT_TRUE(set.SelectNext());
+        EXPECT_EQ(set.SlotIndex(set.SelRow(), set.SelCol()), set.CurrentPatch()) << step;
+        EXPECT_NE(set.CurrentPatch(), 1) << step;
+    }
+    // With the other shown patch gone, Enter has nothing else to go to.
+    PatchSet two = Loaded("/s.syx", Join({SetOf(6, {{0, 1}}, 1), SetOf(6, {{0, 1}}, 9)}), false);
+    ASSERT_TRUE(two.SelectCell(0, 1));
+    EXPECT_FALSE(two.SelectNext());
+    EXPECT_EQ(two.CurrentPatch(), two.SlotIndex(0, 1));
+}
+
+TEST(PatchSetConvert, EachOverflowPatchIsNumberedAfreshAndTheReportSaysWhere) {
+    PatchSet set = Loaded("/full.syx", FullSet(6), false);
+    auto report = set.ConvertTo(5);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->convertedFrom, 6);
+    ASSERT_EQ(report->overflowSets.size(), 1u);
+    const OverflowGroup& g = report->overflowSets[0];
+    EXPECT_EQ(g.model, 5);
+    ASSERT_EQ(g.patches.size(), 40u);
+    EXPECT_EQ(g.patches[0]->Number(), "1-1-1");
+    EXPECT_EQ(g.patches[39]->Number(), "2-3-5");
+    ASSERT_EQ(report->overflowNames.size(), 40u);
+    EXPECT_EQ(report->overflowNames[0].from, "26-1");
+    EXPECT_EQ(report->overflowNames[0].to, "1-1-1");
+    for (auto& m : report->overflowNames) m.window = "Patch Set - converted from GT-6 - Syx2";
+    const Bytes text = set.ReportText(*report);
+    const std::string s(text.begin(), text.end());
+    EXPECT_NE(s.find("Patch 26-1: " + g.patches[0]->Name() +
+                     " is now 1-1-1 in Patch Set - converted from GT-6 - Syx2\r\n"),
+              std::string::npos)
+        << s;
+
+    // The set of its own: changed in every cell, named by where its patches came from.
+    PatchSet own;
+    PatchSet::LoadOptions o;
+    o.setCreator = true;
+    o.now = 45000.5;
+    o.userName = "Ann";
+    own.MakeOverflow(g, report->convertedFrom, EmptySysData(), o);
+    EXPECT_EQ(own.Count(), 40);
+    EXPECT_EQ(own.PatchFormat(), 5);
+    EXPECT_EQ(own.Caption("Syx2", ""), "Patch Set - converted from GT-6 - Syx2");
+    EXPECT_TRUE(own.SaveStatus());
+    EXPECT_TRUE(own.SlotModified(0, 0) && own.SlotModified(7, 4));
+    EXPECT_EQ(own.SlotIndex(7, 4), 40);
+    EXPECT_EQ(std::get<std::string>(own.SysInfo(InfoCreatedBy)), "Ann");
+    EXPECT_TRUE(own.Unplaceable().empty());
+
+    PatchSet unconverted;
+    unconverted.MakeOverflow({6, {test::SamplePatch(6, 30, 1, 4)}}, 0, EmptySysData(), o);
+    EXPECT_EQ(unconverted.Caption("Syx3", ""), "Patch - from GT-6 - Syx3");
+}
+
+TEST(OverflowSets, PatchesOnTheirOwnSlotsGoToTheFirstSetOfTheirModelWithTheSlotFree) {
+    const std::vector<PatchPtr> patches = {
+        test::SamplePatch(6, 3, 1, 1), test::SamplePatch(5, 3, 1, 2), test::SamplePatch(6, 3, 1, 3),
+        test::SamplePatch(6, 0, 0, 4), test::SamplePatch(6, 3, 1, 5)};
+    const std::vector<OverflowGroup> groups = GroupOnOwnSlots(patches);
+    ASSERT_EQ(groups.size(), 4u);
+    EXPECT_EQ(groups[0].model, 6);
+    EXPECT_EQ(groups[0].patches, (std::vector<PatchPtr>{patches[3], patches[0]})) << "slot order";
+    EXPECT_EQ(groups[1].model, 5);
+    EXPECT_EQ(groups[1].patches, std::vector<PatchPtr>{patches[1]});
+    EXPECT_EQ(groups[2].patches, std::vector<PatchPtr>{patches[2]});
+    EXPECT_EQ(groups[3].patches, std::vector<PatchPtr>{patches[4]});
+    EXPECT_EQ(patches[4]->Number(), "4-2") << "each keeps its slot";
+
+    std::vector<PatchPtr> many;
+    for (int k = 0; k < 103; ++k) many.push_back(test::SamplePatch(5, 0, 0, k));
+    const std::vector<OverflowGroup> packed = PackFromFirstSlot(many, 5);
+    ASSERT_EQ(packed.size(), 2u);
+    EXPECT_EQ(packed[0].patches.size(), 100u);
+    EXPECT_EQ(packed[0].patches[99]->Number(), "4-5-5");
+    EXPECT_EQ(packed[1].patches[2]->Number(), "1-1-3");
+}
+
+TEST_F(PatchSetSave, AFileOfSeveralModelsKeepsItsOriginalAtTheFirstSaveOverIt) {
+    const std::string path = folder.File("mixed.syx");
+    const Bytes original = test::TwoThenAll(5, 6);
+    test::PutFile(path, original);
+    PatchSet set = Reload(path);
+    ASSERT_EQ(set.Count(), 80);
+    prompts.fileAnswer = ChosenFile{path, 1};
+    ASSERT_TRUE(set.SaveFile(false, Env()));
+    EXPECT_EQ(ReadFile(folder.File("mixed (original).syx")), original);
+    EXPECT_EQ(Reload(path).Count(), 80);
 }
 
 } // namespace

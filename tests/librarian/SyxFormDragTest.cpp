@@ -26,6 +26,7 @@ class SyxFormDragTest : public SyxFormTest {
         SyxFormTest::SetUp();
         previousRunner = SyxForm::SetDragRunner([this](SyxForm&, QMimeData* data) {
             std::unique_ptr<QMimeData> owned(data);
+            if (onTheWay) onTheWay(data);
             if (onto) Deliver(onto, at, data, over, atDrop);
         });
     }
@@ -89,6 +90,7 @@ class SyxFormDragTest : public SyxFormTest {
     QPoint at;
     Qt::KeyboardModifiers over, atDrop;
     std::function<void()> onDragOver;
+    std::function<void(const QMimeData*)> onTheWay; // before the target sees the drag
     Qt::DropAction dropAction = Qt::IgnoreAction;
 };
 
@@ -176,6 +178,39 @@ TEST_F(SyxFormDragTest, TheDragCarriesThePressedPatchWhereverTheFirstMotionLands
         mdi->Area()->closeAllSubWindows();
         QApplication::processEvents();
     }
+}
+
+TEST_F(SyxFormDragTest, ADragThatLeavesPastTheBottomStripLeavesTheSourceWhereItWas) {
+    SyxForm* source = Open("a.syx", Join({Named(6, 0, 0, 'A'), Named(6, 1, 0, 'B')}));
+    SyxForm* target = Open("b.syx", Join({Named(6, 5, 0, 'Z')}));
+    QScrollBar* bar = source->VScroll1();
+    int scrolledOnTheWay = -1;
+    // On its way down out of the source the pointer crosses the bottom strip.
+    onTheWay = [&](const QMimeData* data) {
+        DropArea* bottom = source->ScrollUpDown(1);
+        QDragEnterEvent enter(QPoint(10, 1), kOffered, data, Qt::LeftButton, Qt::ControlModifier);
+        QApplication::sendEvent(bottom, &enter);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(bottom, &leave);
+        scrolledOnTheWay = bar->value();
+    };
+    // Two drags from the same place carry the same patch.
+    for (int col : {1, 2}) {
+        Drag(source, 0, 0, target, target->CellCentre(3, col), Qt::ControlModifier);
+        EXPECT_EQ(dropAction, Qt::CopyAction) << col;
+        EXPECT_EQ(NameByte(target, 3, col), 'A') << col;
+        EXPECT_EQ(bar->value(), 0) << col;
+        EXPECT_EQ(scrolledOnTheWay, 1) << "the strip scrolls while the drag is over it";
+    }
+
+    // A drop on the source's own grid keeps what its strip scrolled to.
+    onTheWay = [&](const QMimeData* data) {
+        QDragEnterEvent enter(QPoint(10, 1), kOffered, data, Qt::LeftButton, Qt::ControlModifier);
+        QApplication::sendEvent(source->ScrollUpDown(1), &enter);
+    };
+    Drag(source, 0, 0, source, source->CellCentre(2, 3), Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), 1);
+    EXPECT_EQ(NameByte(source, 3, 3), 'A');
 }
 
 TEST_F(SyxFormDragTest, NoDragStartsBeforeThePointerHasMovedTheDragDistance) {
