@@ -17,9 +17,11 @@
 #include "shell/FileDialogs.h"
 #include "shell/FileMenus.h"
 #include "shell/MDI.h"
+
 #include "shell/MidiDialogs.h"
 #include "shell/OpenDocument.h"
 #include "shell/OptionsForm.h"
+#include "shell/SaveStatusPanel.h"
 #include "shell/Settings.h"
 #include "shell/SyxForms.h"
 #include "shell/WebCommands.h"
@@ -40,6 +42,7 @@ IDocumentWindow* MDI::ActiveDocument() const {
 void MDI::ChildActivated(QMdiSubWindow* child) {
     if (!child || child == activated_) return;
     activated_ = child;
+    saveStatus_->Activated(child->widget());
     if (auto* document = dynamic_cast<IDocumentWindow*>(child->widget())) document->Activate();
 }
 
