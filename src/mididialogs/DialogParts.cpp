@@ -10,6 +10,7 @@
 #include <QPolygon>
 
 #include "controls/SkinButton.h"
+#include "platform/FixedDialog.h"
 #include "shell/ProgramIcon.h"
 #include "shell/ScreenTwips.h"
 
@@ -98,8 +99,7 @@ void InstructionLines::Below(const QLabel* line) {
 
 void SetUpDialog(QWidget* dialog, const QString& title, int widthTwips, int heightTwips,
                  bool topmost) {
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    Qt::WindowFlags flags = FixedDialogFlags();
     if (topmost) flags |= Qt::WindowStaysOnTopHint;
     dialog->setWindowFlags(flags);
     dialog->setWindowTitle(title);
