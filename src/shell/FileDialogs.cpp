@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTreeView>
 
 #include "shell/Settings.h"
 
@@ -72,6 +74,19 @@ class ProgramFileDialog : public QFileDialog {
     }
 };
 
+// The list's Size, Type and Date Modified columns as wide as their texts, whatever the
+// locale writes a date as: the dialog's own widths fit a short American date only. The
+// Name column takes the rest.
+void ShowColumnsWhole(QFileDialog* dialog) {
+    auto* list = dialog->findChild<QTreeView*>("treeView");
+    if (!list) return;
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
 } // namespace
 
 std::optional<QString> FileDialogHook(const QString& typed, int newIndex, int16_t mode) {
@@ -101,6 +116,7 @@ QFileDialog* BuildFileDialog(QWidget* parent, const QString& fileName, int16_t f
     // The proposed name goes in whole, however long it is.
     if (!fileName.isEmpty()) dialog->selectFile(fileName);
     InstallHook(dialog, mode.hookMode);
+    ShowColumnsWhole(dialog);
     return dialog;
 }
 

@@ -1,8 +1,12 @@
 #include <memory>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +151,30 @@ TEST_F(FileDialogsTest, CancelChangesNothing) {
     EXPECT_EQ(name, "proposed.syx");
     EXPECT_EQ(title, "title");
     EXPECT_EQ(type, SaveSysExFile);
+}
+
+TEST_F(FileDialogsTest, TheSizeTypeAndDateColumnsShowTheirTextsWhole) {
+    QFile file(dir.filePath("a rather long name of a patch set.syx"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(123456, 'x'));
+    file.close();
+    std::unique_ptr<QFileDialog> dialog(BuildFileDialog(nullptr, "", SaveSysExFile, true));
+    dialog->show();
+    auto* list = dialog->findChild<QTreeView*>("treeView");
+    ASSERT_NE(list, nullptr);
+    QElapsedTimer waited;
+    waited.start();
+    while (list->model()->rowCount(list->rootIndex()) == 0 && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_GT(list->model()->rowCount(list->rootIndex()), 0) << "the folder is listed";
+    QCoreApplication::processEvents();
+    const QHeaderView* header = list->header();
+    for (int column = 1; column <= 3; ++column) {
+        const int needed =
+            std::max(header->sectionSizeHint(column),
+                     static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(column));
+        EXPECT_GE(header->sectionSize(column), needed) << "column " << column;
+    }
 }
 
 TEST_F(FileDialogsTest, ALongProposedNameIsNotCut) {
