@@ -3,10 +3,9 @@
 #include <QFrame>
 #include <QLabel>
 
-#include "controls/FitText.h"
 #include "controls/SkinButton.h"
 #include "controls/WinColour.h"
-#include "platform/FixedDialog.h"
+#include "controls/FitText.h"
 #include "shell/MDI.h"
 #include "shell/ScreenTwips.h"
 
@@ -23,7 +22,9 @@ QString ColourName(int32_t winColour) {
 } // namespace
 
 DataWindow::DataWindow(int widthTwips, int heightTwips, const QString& heading, QPoint closeAt)
-    : QDialog(MainWindow(), FixedDialogFlags()), heading_(nullptr), close_(new Button65x25(this)) {
+    : QDialog(MainWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                                Qt::WindowCloseButtonHint),
+      heading_(nullptr), close_(new Button65x25(this)) {
     setFont(DesignFont(font()));
     setFixedSize(TwipsToPixelsX(widthTwips), TwipsToPixelsY(heightTwips));
     heading_ = ValueLabel(0, 0, widthTwips, 255);

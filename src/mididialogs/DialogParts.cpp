@@ -10,7 +10,6 @@
 #include <QPolygon>
 
 #include "controls/SkinButton.h"
-#include "platform/FixedDialog.h"
 #include "shell/ProgramIcon.h"
 #include "shell/ScreenTwips.h"
 
@@ -99,7 +98,8 @@ void InstructionLines::Below(const QLabel* line) {
 
 void SetUpDialog(QWidget* dialog, const QString& title, int widthTwips, int heightTwips,
                  bool topmost) {
-    Qt::WindowFlags flags = FixedDialogFlags();
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
     if (topmost) flags |= Qt::WindowStaysOnTopHint;
     dialog->setWindowFlags(flags);
     dialog->setWindowTitle(title);

@@ -11,7 +11,6 @@
 #include <QScreen>
 
 #include "patchdata/DigitGroups.h"
-#include "platform/FixedDialog.h"
 #include "platform/HelpWindow.h"
 
 namespace rw {
@@ -127,7 +126,6 @@ QMessageBox* BuildMessageBox(const Message& message, QWidget* parent) {
     box->setText(screen ? FitToScreen(text, box->fontMetrics(), screen->availableGeometry())
                         : text);
     box->setTextFormat(Qt::PlainText);
-    box->setWindowFlags(FixedDialogFlags());
     if (message.helpTopic != 0) box->addButton(QMessageBox::Help);
     if (message.buttons == MsgButtons::Ok) box->setEscapeButton(QMessageBox::Ok);
     // Their texts say what they do; the Yes, No and OK icons would not.

@@ -13,7 +13,6 @@
 #include "controls/FitText.h"
 #include "controls/SkinButton.h"
 #include "controls/WinColour.h"
-#include "platform/FixedDialog.h"
 #include "platform/RegistryStore.h"
 #include "shell/ColourDialog.h"
 #include "shell/FontDialog.h"
@@ -121,8 +120,10 @@ QString ParentFolder(const QString& folder) {
 }
 
 OptionsForm::OptionsForm(RegistryStore& store, QWidget* owner)
-    : QDialog(owner, FixedDialogFlags()), store_(store), coloursAtOpen_(Settings.Colours),
-      fontAtOpen_(Settings.Font), tabMark_(new QWidget(this)), pages_(new QStackedWidget(this)),
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
+      store_(store), coloursAtOpen_(Settings.Colours), fontAtOpen_(Settings.Font),
+      tabMark_(new QWidget(this)), pages_(new QStackedWidget(this)),
       ok_(Push<Button65x25>(this, "OK", 3705, 4440)),
       cancel_(Push<Button65x25>(this, "Cancel", 4965, 4440)) {
     setWindowTitle("Options");

@@ -1,5 +1,5 @@
-// Every dialog with a fixed border: a caption with its system menu and close button, no
-// minimise or maximise button, and a size it keeps.
+// Every dialog with a fixed border asks for a caption with its system menu and close
+// button, no minimise or maximise button, and keeps its size.
 
 #include <QMessageBox>
 

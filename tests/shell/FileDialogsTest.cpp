@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -54,10 +56,14 @@ class FileDialogsTest : public ::testing::Test {
     void SetUp() override {
         saved = QDir::currentPath();
         Settings.StartupDirectory = dir.path();
+        // The dialog keeps its columns and places in Qt's own settings: not the user's.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     }
     void TearDown() override {
         QDir::setCurrent(saved);
         Settings.StartupDirectory.clear();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
     QTemporaryDir dir;
     QString saved;
