@@ -4,7 +4,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -181,6 +184,40 @@ TEST_F(FileDialogsTest, TheSizeTypeAndDateColumnsShowTheirTextsWhole) {
                      static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(column));
         EXPECT_GE(header->sectionSize(column), needed) << "column " << column;
     }
+}
+
+TEST_F(FileDialogsTest, ReplacingAFileAsksInABoxWideEnoughForTheDialogsTitle) {
+    QFile existing(dir.filePath("live.syx"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    std::unique_ptr<QFileDialog> dialog(BuildFileDialog(nullptr, "", SaveSysExFile, true));
+    dialog->show();
+    int asked = 0;
+    const auto answer = [&](QMessageBox::StandardButton button) {
+        WhenShown<QMessageBox>([&asked, button](QMessageBox& box) {
+            ++asked;
+            EXPECT_EQ(box.windowTitle(), "Save SysEx file as...");
+            EXPECT_EQ(box.text(), "live.syx already exists.\nDo you want to replace it?");
+            QFont caption = box.font();
+            caption.setBold(true);
+            const QFontMetrics metrics(caption);
+            // The title in a bold caption, and the caption's icon and three buttons, each
+            // about two lines of text wide.
+            EXPECT_GE(box.width(),
+                      metrics.horizontalAdvance(box.windowTitle()) + 8 * metrics.height())
+                << "the caption holds the title whole";
+            box.button(button)->click();
+        });
+    };
+    answer(QMessageBox::No);
+    TypeNameAndAccept(*dialog, "live");
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(dialog->isVisible()) << "No: the dialog stays for another name";
+    answer(QMessageBox::Yes);
+    TypeNameAndAccept(*dialog, "live");
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->selectedFiles().value(0), dir.filePath("live.syx"));
 }
 
 TEST_F(FileDialogsTest, ALongProposedNameIsNotCut) {
