@@ -17,7 +17,6 @@
 #include "shell/FileDialogs.h"
 #include "shell/FileMenus.h"
 #include "shell/MDI.h"
-
 #include "shell/MidiDialogs.h"
 #include "shell/OpenDocument.h"
 #include "shell/OptionsForm.h"

@@ -19,7 +19,6 @@ class SaveStatusPanel : public StatusPanel {
     void Show(QWidget* form, const QString& text);
     // form became the active window: another set's message goes.
     void Activated(const QWidget* form);
-    const QWidget* Form() const { return form_; }
 
   private:
     void Clear();
