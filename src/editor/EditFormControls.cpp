@@ -104,6 +104,9 @@ EditForm::EditForm(MidiTransport* midi, QWidget* parent)
     CreateTypeRow();
     CreateMaster();
     CreateGroups();
+    // The type row's and the master page's frames begin above the row frame's lower edge,
+    // where the block buttons end: the row lies over them, so every button shows whole.
+    buttonFrame_->raise();
     // A turn anywhere in the window, over a list too, steps the control last hovered.
     RouteWheel(*this, [this](int notches) { Scroll(notches); });
     s_.CurveH = 2340 / TwipsPerPixelY();

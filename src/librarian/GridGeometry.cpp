@@ -40,8 +40,7 @@ int ScrollMaxFor(int tempRow, int lastVisibleRow) {
 }
 
 int ScrollBarHeightFor(int lastVisibleRow) {
-    constexpr int designHeight = 3495, designLastRow = 10;
-    return designHeight + std::max(lastVisibleRow - designLastRow, 0) * RowPitch;
+    return GridTop - ScrollBarTop + lastVisibleRow * RowPitch + CellHeight;
 }
 
 std::string RowLabel(int model, int row) {

@@ -10,6 +10,7 @@
 namespace rw {
 
 constexpr int GridTop = 390;      // top of the first screen row's cells
+constexpr int ScrollBarTop = 360; // top of the scroll bar beside the rows
 constexpr int RowPitch = 345;     // from one row to the next
 constexpr int CellHeight = 210;   // height of a cell
 constexpr int GridReserve = 1170; // client height the headers and the bottom strip take
@@ -39,8 +40,7 @@ int BankToRow(int model, int bank);
 int LastVisibleRowFor(int clientHeight, int tempRow);
 // The largest first row: scrolled to it, the last screen row shows the temporary row.
 int ScrollMaxFor(int tempRow, int lastVisibleRow);
-// The scroll bar's height, twips: as designed beside the first eleven rows, and a row
-// taller for each row shown past them.
+// The scroll bar's height, twips: from ScrollBarTop to the foot of the last row shown.
 int ScrollBarHeightFor(int lastVisibleRow);
 
 // The label of a bank row: "group-bank" on the GT-5, the bank on the others, from 1.

@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QScrollBar>
-#include <QStatusBar>
 
 #include "controls/FitText.h"
 #include "conversion/ConversionErrors.h"
@@ -190,9 +189,9 @@ bool SyxForm::SaveFile(bool saveAs) {
         return false;
     }
     if (MDI* mdi = MainWindow())
-        // Across the status bar, until the next message (a menu item's tip) takes its place.
-        mdi->statusBar()->showMessage(QString::fromStdString(
-            SavedText(FileTitle(FileName()).toStdString(), set_.SavedCount(), set_.Count())));
+        mdi->ShowSaveStatus(this,
+                            QString::fromStdString(SavedText(FileTitle(FileName()).toStdString(),
+                                                             set_.SavedCount(), set_.Count())));
     UpdateCaption();
     ShowSaveFlag();
     update();

@@ -54,7 +54,8 @@ void SyxForm::SetupLayout() {
     headers_[4]->setGeometry(TwipsRect(6810, 60, 1395, 255));
     headers_[4]->setVisible(g.fifthHeader);
     details_->setGeometry(TwipsRect(w - 3270, 0, 3105, 4965));
-    vScroll_->setGeometry(TwipsRect(w - 3630, 360, 255, 3495));
+    vScroll_->setGeometry(
+        TwipsRect(w - 3630, ScrollBarTop, 255, ScrollBarHeightFor(lastVisibleRow_)));
     // The notices end where the Details button begins, so the button takes every click.
     const int buttonLeft = w - 4140;
     const int noticeLeft = w - 3630 - 2460;
@@ -76,8 +77,8 @@ void SyxForm::Resize() {
     const int clientHeight = height() * TwipsPerPixelY();
     lastVisibleRow_ = LastVisibleRowFor(clientHeight, g.tempRow);
     vScroll_->setMaximum(ScrollMaxFor(g.tempRow, lastVisibleRow_));
-    // The bar runs beside the rows shown, as tall as designed for the first eleven, and
-    // has nothing to move while every row is shown.
+    // The bar runs beside the rows shown, down to the foot of the last, and has nothing
+    // to move while every row is shown.
     const QRect bar = vScroll_->geometry();
     vScroll_->setGeometry(bar.x(), bar.y(), bar.width(),
                           TwipsToPixelsY(ScrollBarHeightFor(lastVisibleRow_)));

@@ -35,6 +35,8 @@ BulkDumpForm::BulkDumpForm(MidiTransport& midi, QWidget* owner) : QDialog(owner)
     count.setLeft(std::max(count.left(), received->geometry().right() + 1 + FitMargin));
     status_->setGeometry(count);
     status_->setStyleSheet("QLabel { background-color: white; color: black; }");
+    // On the line of its caption, whose text stands at its top.
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ok_ = PlaceButton(this, "OK", 2100, 2940);
     cancel_ = PlaceButton(this, "Cancel", 3360, 2940);
     connect(ok_, &Button65x25::Click, this, &BulkDumpForm::Ok);

@@ -5,7 +5,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QSpacerItem>
+#include <QTreeView>
 
 #include "shell/Settings.h"
 
@@ -54,6 +61,24 @@ void InstallHook(QFileDialog* dialog, int16_t mode) {
     });
 }
 
+// Whether the user lets the save replace file. Qt's own question is as narrow as its
+// text, so the window manager cut the dialog's title in its caption ("Save Sys... file
+// as..."); this one is as wide as a bold title and the caption's buttons need.
+bool ReplaceAllowed(QWidget* dialog, const QFileInfo& file) {
+    QMessageBox box(QMessageBox::Warning, dialog->windowTitle(),
+                    QString("%1 already exists.\nDo you want to replace it?").arg(file.fileName()),
+                    QMessageBox::Yes | QMessageBox::No, dialog);
+    box.setDefaultButton(QMessageBox::No);
+    QFont caption = box.font();
+    caption.setBold(true);
+    const QFontMetrics metrics(caption);
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + 8 * metrics.height();
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    return box.exec() == QMessageBox::Yes;
+}
+
 // The text save dialog gives a name that ends in something else (a report proposed as
 // "... My Set.SYX conversion errors") its ".txt" too: the name is completed before the
 // dialog checks it, so an existing file of that name is asked about.
@@ -68,9 +93,26 @@ class ProgramFileDialog : public QFileDialog {
         if (acceptMode() == AcceptSave && textOnly && edit && !typed.isEmpty() &&
             !typed.endsWith(".txt", Qt::CaseInsensitive))
             edit->setText(typed + ".txt");
+        if (acceptMode() == AcceptSave) {
+            const QFileInfo chosen(selectedFiles().value(0));
+            if (chosen.exists() && !chosen.isDir() && !ReplaceAllowed(this, chosen)) return;
+        }
         QFileDialog::accept();
     }
 };
+
+// The list's Size, Type and Date Modified columns as wide as their texts, whatever the
+// locale writes a date as: the dialog's own widths fit a short American date only. The
+// Name column takes the rest.
+void ShowColumnsWhole(QFileDialog* dialog) {
+    auto* list = dialog->findChild<QTreeView*>("treeView");
+    if (!list) return;
+    QHeaderView* header = list->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
 
 } // namespace
 
@@ -97,10 +139,13 @@ QFileDialog* BuildFileDialog(QWidget* parent, const QString& fileName, int16_t f
     dialog->setNameFilters(mode.filters);
     dialog->selectNameFilter(mode.filters.first());
     dialog->setDefaultSuffix(mode.defaultSuffix);
+    // The dialog asks before a file is replaced, in a box of its own.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
     if (!Settings.StartupDirectory.isEmpty()) dialog->setDirectory(Settings.StartupDirectory);
     // The proposed name goes in whole, however long it is.
     if (!fileName.isEmpty()) dialog->selectFile(fileName);
     InstallHook(dialog, mode.hookMode);
+    ShowColumnsWhole(dialog);
     return dialog;
 }
 

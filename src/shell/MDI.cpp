@@ -32,6 +32,7 @@
 #include "shell/OwnerDrawnMenus.h"
 #include "shell/PlugInHooks.h"
 #include "shell/ProgramIcon.h"
+#include "shell/SaveStatusPanel.h"
 #include "shell/ScreenTwips.h"
 #include "shell/Settings.h"
 #include "shell/StatusPanel.h"
@@ -99,6 +100,9 @@ MDI::MDI(RegistryStore& store)
     bar->addWidget(panels_[0]);
     bar->addWidget(panels_[1]);
     bar->addWidget(panels_[2], 1);
+    // Each kind of message has a panel of its own, so none is ever drawn over another.
+    saveStatus_ = new SaveStatusPanel(bar);
+    bar->addWidget(saveStatus_, 3);
     auto* sign = new rw::StatusPanel(bar);
     sign->setObjectName("MidiPortSign");
     sign->setFrameShape(QFrame::Panel);
@@ -174,6 +178,10 @@ void MDI::SetPanelText(int panel, const QString& text) {
 QString MDI::PanelText(int panel) const {
     if (panel < 1 || panel > int(panels_.size())) return {};
     return panels_[std::size_t(panel - 1)]->text();
+}
+
+void MDI::ShowSaveStatus(QWidget* form, const QString& text) {
+    saveStatus_->Show(form, text);
 }
 
 void MDI::UpdateClock() {

@@ -28,6 +28,7 @@ class ProgramMidiPorts;
 class MidiTransport;
 class OwnerDrawnMenuStyle;
 class RegistryStore;
+class SaveStatusPanel;
 class WindowList;
 
 class MDI : public QMainWindow, public IMidiHost {
@@ -73,6 +74,9 @@ class MDI : public QMainWindow, public IMidiHost {
     void SetPanelText(int panel, const QString& text);
     QString PanelText(int panel) const;
     bool IsInstanceServerListening() const;
+    // What form's save said, in the status bar's panel for it until form goes, another
+    // window becomes the active one or the next save's message takes its place.
+    void ShowSaveStatus(QWidget* form, const QString& text);
 
     // What the MIDI transport reports and asks of the window. The start-up check's
     // reports become a lasting sign in the status bar, not a box: the commands that need
@@ -138,6 +142,7 @@ class MDI : public QMainWindow, public IMidiHost {
     // the front does not tell it again.
     QPointer<QMdiSubWindow> activated_;
     std::array<QLabel*, 3> panels_{};
+    SaveStatusPanel* saveStatus_ = nullptr;
     QLabel* time_;
     QLabel* date_;
     QTimer* clock_;

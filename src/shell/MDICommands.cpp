@@ -20,6 +20,7 @@
 #include "shell/MidiDialogs.h"
 #include "shell/OpenDocument.h"
 #include "shell/OptionsForm.h"
+#include "shell/SaveStatusPanel.h"
 #include "shell/Settings.h"
 #include "shell/SyxForms.h"
 #include "shell/WebCommands.h"
@@ -40,6 +41,7 @@ IDocumentWindow* MDI::ActiveDocument() const {
 void MDI::ChildActivated(QMdiSubWindow* child) {
     if (!child || child == activated_) return;
     activated_ = child;
+    saveStatus_->Activated(child->widget());
     if (auto* document = dynamic_cast<IDocumentWindow*>(child->widget())) document->Activate();
 }
 

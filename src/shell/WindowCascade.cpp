@@ -41,9 +41,16 @@ void CascadeWindows(QMdiArea& area) {
     const int step =
         children[0]->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, children[0]);
     // The room the workspace has without its scroll bars.
-    const QList<QPoint> places = CascadePlaces(area.contentsRect().size(), sizes, step,
-                                               area.verticalScrollBar()->sizeHint().width());
-    for (qsizetype i = 0; i < children.size(); ++i) children[i]->move(places[i]);
+    const QSize workspace = area.contentsRect().size();
+    const QList<QPoint> places =
+        CascadePlaces(workspace, sizes, step, area.verticalScrollBar()->sizeHint().width());
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        // Down to the workspace's bottom and, where it may grow, across to its right edge.
+        QMdiSubWindow* child = children[i];
+        const QSize room(workspace.width() - places[i].x(), workspace.height() - places[i].y());
+        child->setGeometry(QRect(
+            places[i], room.expandedTo(child->minimumSize()).boundedTo(child->maximumSize())));
+    }
 }
 
 } // namespace rw

@@ -20,7 +20,8 @@ QList<QPoint> CascadePlaces(const QSize& workspace, const QList<QSize>& windows,
                             int scrollBar);
 
 // Cascades the area's visible windows that are not minimised, a maximised one restored
-// first, each at the size it asks for within its limits.
+// first, each placed as for the size it asks for, then reaching down to the workspace's
+// bottom and across to its right edge as far as its limits let it.
 void CascadeWindows(QMdiArea& area);
 
 } // namespace rw

@@ -234,6 +234,22 @@ TEST_F(SyxFormTest, PageKeysAndTheWheelScrollWithinTheRange) {
     EXPECT_EQ(form->Set().Count(), 1) << "no factory copy into the temporary row";
 }
 
+TEST_F(SyxFormTest, TheScrollBarRunsBesideEveryRowShownAtEveryHeight) {
+    for (const int model : {3, 5, 6}) {
+        SyxForm* form = Open(QString("h%1.syx").arg(model), SetOf(model, {{0, 0}}));
+        QWidget* frame = form->parentWidget();
+        for (const int grow : {0, 100, 345}) {
+            frame->resize(frame->width(), frame->minimumHeight() + grow);
+            const QRect bar = form->VScroll1()->geometry();
+            const int last = form->LastVisibleRow();
+            const TwipsBox cell = CellBox(form->Set().Layout(), last, 0);
+            const QRect lastRow = TwipsRect(cell.left, cell.top, cell.width, cell.height);
+            EXPECT_GE(bar.bottom(), lastRow.bottom()) << model << " +" << grow << ": row " << last;
+            EXPECT_LT(bar.bottom(), lastRow.top() + TwipsToPixelsY(345)) << model << " +" << grow;
+        }
+    }
+}
+
 TEST_F(SyxFormTest, TheWheelMovesOneRowANotchAnywhereInTheWindow) {
     SyxForm* form = Open("a.syx", SetOf(3, {{0, 0}}));
     QScrollBar* bar = form->VScroll1();

@@ -8,6 +8,9 @@
 
 #include <functional>
 
+#include <QImage>
+#include <QLabel>
+
 namespace rw {
 namespace {
 
@@ -84,6 +87,33 @@ TEST_F(BulkDumpTest, TheInstructionsAndALargeCountShowWhole) {
     ASSERT_NE(dialog, nullptr);
     dialog->Status("10485760"); // 10 MiB
     ExpectEveryTextWholeAndClear(*dialog);
+    dialog->reject();
+}
+
+// The first row of r in which the picture has ink: a dark pixel of a black text.
+int InkTop(const QImage& picture, const QRect& r) {
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(picture.pixel(x, y)) < 96) return y;
+    return -1;
+}
+
+TEST_F(BulkDumpTest, TheCountStandsOnTheLineOfItsCaption) {
+    BulkDumpForm* dialog = Load();
+    ASSERT_NE(dialog, nullptr);
+    dialog->Status("1234");
+    const QImage picture = dialog->grab().toImage();
+    const QLabel* caption = nullptr;
+    const QLabel* count = nullptr;
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->text() == "Bytes received :") caption = label;
+        if (label->text() == "1234") count = label;
+    }
+    ASSERT_TRUE(caption && count);
+    const int captionTop = InkTop(picture, caption->geometry());
+    ASSERT_GE(captionTop, 0);
+    EXPECT_EQ(InkTop(picture, count->geometry()), captionTop)
+        << "the digits as high as the caption's capitals";
     dialog->reject();
 }
 

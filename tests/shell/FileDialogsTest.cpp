@@ -1,8 +1,17 @@
 #include <memory>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -50,10 +59,14 @@ class FileDialogsTest : public ::testing::Test {
     void SetUp() override {
         saved = QDir::currentPath();
         Settings.StartupDirectory = dir.path();
+        // The dialog keeps its columns and places in Qt's own settings: not the user's.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     }
     void TearDown() override {
         QDir::setCurrent(saved);
         Settings.StartupDirectory.clear();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
     QTemporaryDir dir;
     QString saved;
@@ -147,6 +160,64 @@ TEST_F(FileDialogsTest, CancelChangesNothing) {
     EXPECT_EQ(name, "proposed.syx");
     EXPECT_EQ(title, "title");
     EXPECT_EQ(type, SaveSysExFile);
+}
+
+TEST_F(FileDialogsTest, TheSizeTypeAndDateColumnsShowTheirTextsWhole) {
+    QFile file(dir.filePath("a rather long name of a patch set.syx"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(123456, 'x'));
+    file.close();
+    std::unique_ptr<QFileDialog> dialog(BuildFileDialog(nullptr, "", SaveSysExFile, true));
+    dialog->show();
+    auto* list = dialog->findChild<QTreeView*>("treeView");
+    ASSERT_NE(list, nullptr);
+    QElapsedTimer waited;
+    waited.start();
+    while (list->model()->rowCount(list->rootIndex()) == 0 && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_GT(list->model()->rowCount(list->rootIndex()), 0) << "the folder is listed";
+    QCoreApplication::processEvents();
+    const QHeaderView* header = list->header();
+    for (int column = 1; column <= 3; ++column) {
+        const int needed =
+            std::max(header->sectionSizeHint(column),
+                     static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(column));
+        EXPECT_GE(header->sectionSize(column), needed) << "column " << column;
+    }
+}
+
+TEST_F(FileDialogsTest, ReplacingAFileAsksInABoxWideEnoughForTheDialogsTitle) {
+    QFile existing(dir.filePath("live.syx"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    std::unique_ptr<QFileDialog> dialog(BuildFileDialog(nullptr, "", SaveSysExFile, true));
+    dialog->show();
+    int asked = 0;
+    const auto answer = [&](QMessageBox::StandardButton button) {
+        WhenShown<QMessageBox>([&asked, button](QMessageBox& box) {
+            ++asked;
+            EXPECT_EQ(box.windowTitle(), "Save SysEx file as...");
+            EXPECT_EQ(box.text(), "live.syx already exists.\nDo you want to replace it?");
+            QFont caption = box.font();
+            caption.setBold(true);
+            const QFontMetrics metrics(caption);
+            // The title in a bold caption, and the caption's icon and three buttons, each
+            // about two lines of text wide.
+            EXPECT_GE(box.width(),
+                      metrics.horizontalAdvance(box.windowTitle()) + 8 * metrics.height())
+                << "the caption holds the title whole";
+            box.button(button)->click();
+        });
+    };
+    answer(QMessageBox::No);
+    TypeNameAndAccept(*dialog, "live");
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(dialog->isVisible()) << "No: the dialog stays for another name";
+    answer(QMessageBox::Yes);
+    TypeNameAndAccept(*dialog, "live");
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->selectedFiles().value(0), dir.filePath("live.syx"));
 }
 
 TEST_F(FileDialogsTest, ALongProposedNameIsNotCut) {

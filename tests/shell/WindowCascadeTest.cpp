@@ -3,7 +3,14 @@
 
 #include "shell/WindowCascade.h"
 
+#include <algorithm>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 #include <gtest/gtest.h>
+
+#include "shell/WindowLimits.h"
 
 using namespace rw;
 
@@ -47,4 +54,33 @@ TEST(CascadePlaces, StepsRightOnlyWhileTheWindowsRightEndStaysInTheWorkspace) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(CascadePlaces(c.workspace, c.windows, Step, Bar), c.places) << c.what;
+}
+
+TEST(CascadeWindows, EachWindowReachesTheWorkspacesBottomAndAGrowingOneItsRightEdge) {
+    for (const QSize& size : {QSize(1024, 668), QSize(1280, 700), QSize(1920, 980)}) {
+        QMdiArea area;
+        area.resize(size + QSize(2 * area.frameWidth(), 2 * area.frameWidth()));
+        area.show();
+        QList<QMdiSubWindow*> frames;
+        for (int k = 0; k < 3; ++k) {
+            frames.append(area.addSubWindow(new QWidget));
+            // A set window: its width fixed, its height between 330 and 900 pixels.
+            HoldWindowLimits(*frames.back(), {{798, 330}, {798, 900}});
+            frames.back()->show();
+        }
+        QMdiSubWindow* text = area.addSubWindow(new QWidget);
+        HoldWindowLimits(*text, {{473, 321}, {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX}});
+        text->show();
+        CascadeWindows(area);
+        const QRect workspace = area.viewport()->rect();
+        for (QMdiSubWindow* frame : frames) {
+            // As far as its largest height lets it.
+            EXPECT_EQ(frame->geometry().bottom(),
+                      std::min(workspace.bottom(), frame->y() + frame->maximumHeight() - 1))
+                << size.width();
+            EXPECT_EQ(frame->widget()->width(), 798) << size.width();
+        }
+        EXPECT_EQ(text->geometry().bottom(), workspace.bottom()) << size.width();
+        EXPECT_EQ(text->geometry().right(), workspace.right()) << size.width();
+    }
 }
