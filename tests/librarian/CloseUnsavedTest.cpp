@@ -12,14 +12,14 @@
 namespace rw {
 namespace {
 
-// Every user slot of a GT-6 set, and the same set with its last slot read a second
+// A GT-6 set of every user slot, and the same set with its last slot read a second
 // time, the earlier copy one that no file of the set can hold.
 Bytes FullSet(bool lastSlotTwice) {
-    Bytes out;
-    for (int bank = 0; bank < 35; ++bank)
-        for (int num = 0; num < 4; ++num)
-            out = Join({out, test::PatchStream(*test::SamplePatch(6, bank, num, bank + num), 6)});
-    if (lastSlotTwice) out = Join({out, test::PatchStream(*test::SamplePatch(6, 34, 3, 99), 6)});
+    QFile fixture(RIGWRIGHT_FIXTURES "/sets/gt6_140.syx");
+    if (!fixture.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = fixture.readAll();
+    Bytes out(bytes.begin(), bytes.end());
+    if (lastSlotTwice) out = Join({test::PatchStream(*test::SamplePatch(6, 34, 3, 99), 6), out});
     return out;
 }
 
