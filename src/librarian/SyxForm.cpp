@@ -382,7 +382,7 @@ bool SyxForm::MayClose() {
     const std::string title = FileTitle(FileName()).toStdString();
     return ShowMessage(
                {QString::fromStdString(CloseLosesText(title, set_.Count() - lost, set_.Count())),
-                MsgIcon::Question, MsgButtons::YesNo, 2001}) == MsgAnswer::Yes;
+                MsgIcon::Question, MsgButtons::YesNoDefaultNo, 2001}) == MsgAnswer::Yes;
 }
 
 } // namespace rw

@@ -105,6 +105,7 @@ class CloseUnsavedTest : public SyxFormTest,
         if (m.text.contains("leave these out?")) return c.leaveOut ? M::Yes : M::No;
         if (m.icon == MsgIcon::Question) {
             questionsOnLoss.push_back(m.text);
+            EXPECT_EQ(m.buttons, MsgButtons::YesNoDefaultNo) << "Return keeps the window";
             return c.lose;
         }
         return M::Ok;
