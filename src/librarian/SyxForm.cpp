@@ -359,7 +359,7 @@ void SyxForm::ButtonAction(int index) {
 }
 
 void SyxForm::closeEvent(QCloseEvent* event) {
-    if (set_.SaveStatus() && !MayClose()) {
+    if (!MayClose()) {
         CloseCancelled = true;
         event->ignore();
         return;
@@ -370,13 +370,16 @@ void SyxForm::closeEvent(QCloseEvent* event) {
 }
 
 bool SyxForm::MayClose() {
-    const MsgAnswer answer =
-        ShowMessage({"Save " + Caption(), MsgIcon::Question, MsgButtons::YesNoCancel, 2001});
-    // The close follows its own save, whatever an earlier one did.
-    if (answer == MsgAnswer::Cancel ||
-        (answer == MsgAnswer::Yes && SaveSet(true) == SaveResult::Nothing))
-        return false;
-    // Patches the window shows and its file lacks go with it only when the user says so.
+    if (set_.SaveStatus()) {
+        const MsgAnswer answer =
+            ShowMessage({"Save " + Caption(), MsgIcon::Question, MsgButtons::YesNoCancel, 2001});
+        // The close follows its own save, whatever an earlier one did.
+        if (answer == MsgAnswer::Cancel ||
+            (answer == MsgAnswer::Yes && SaveSet(true) == SaveResult::Nothing))
+            return false;
+    }
+    // Patches the window shows and its file lacks go with it only when the user says so,
+    // also where a plug-in has hidden the unsaved marker.
     const int lost = set_.NotInFile();
     if (lost == 0) return true;
     const std::string title = FileTitle(FileName()).toStdString();

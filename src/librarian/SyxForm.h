@@ -119,7 +119,8 @@ class SyxForm : public QWidget, public IDocumentWindow {
 
   private:
     SaveResult SaveSet(bool saveAs);
-    // The close question, and the question that says how many patches a close loses.
+    // The close question of a changed set, and the question that says how many patches
+    // a close loses while the file lacks some.
     bool MayClose();
     void SetupLayout();
     void Resize();

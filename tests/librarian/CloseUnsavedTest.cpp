@@ -231,6 +231,29 @@ INSTANTIATE_TEST_SUITE_P(EveryWayEveryAnswer, CloseUnsavedTest,
                                     std::get<1>(info.param).name;
                          });
 
+// A plug-in may hide the unsaved marker; the file still lacks the patches it lacked.
+TEST_F(SyxFormTest, AHiddenMarkerStillAsksBeforeTheLoss) {
+    SyxForm* form = Open("gt6_140.syx", FullSet(false));
+    ASSERT_NE(form, nullptr);
+    const QString path = dir.filePath("gt6_140.syx");
+    Click(form, 0, 1);
+    WhenShown<QFileDialog>([path](QFileDialog& d) {
+        d.setOption(QFileDialog::DontConfirmOverwrite);
+        d.selectFile(path);
+        static_cast<QDialog&>(d).accept();
+    });
+    answers = {MsgAnswer::No}; // the current patch only
+    form->SaveFile(true);
+    form->SaveStatus(false);
+    boxes.clear();
+    answers = {MsgAnswer::No};
+    QPointer<SyxForm> alive(form);
+    EXPECT_FALSE(qobject_cast<QMdiSubWindow*>(form->parentWidget())->close());
+    ASSERT_FALSE(alive.isNull());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains("139 patches")) << boxes[0].text.toStdString();
+}
+
 // Opening the window's file again, from the Open dialog or handed over by a second
 // start, brings the window forward: it is not replaced by what the file holds.
 TEST_F(SyxFormTest, OpeningTheFileOfAPartlySavedWindowKeepsTheWindow) {
