@@ -4,8 +4,6 @@
 
 #include "conversion/ConversionErrors.h"
 #include "conversion/Conversions.h"
-#include "librarian/OriginalCopy.h"
-#include "librarian/SaveMessages.h"
 #include "patchdata/LayoutRules.h"
 #include "patchdata/ModelData.h"
 #include "patchdata/Models.h"
@@ -18,51 +16,6 @@ namespace {
 
 std::string ModelName(int model) {
     return "GT-" + std::to_string(model);
-}
-
-// Passes every prompt on and keeps the file type the save dialog closed with; a name
-// chosen goes to chosen first, and the save goes on only where it says so.
-class ChosenFilter : public SavePrompts {
-  public:
-    ChosenFilter(SavePrompts& inner, std::function<bool(const ChosenFile&)> chosen)
-        : inner_(inner), chosen_(std::move(chosen)) {}
-    std::optional<ChosenFile> AskSaveFileName(const std::string& proposed,
-                                              const std::vector<std::string>& filters) override {
-        auto choice = inner_.AskSaveFileName(proposed, filters);
-        if (!choice || !chosen_(*choice)) return std::nullopt;
-        filter = choice->filterIndex;
-        return choice;
-    }
-    bool AskYesNo(const std::string& text, int helpTopic) override {
-        return inner_.AskYesNo(text, helpTopic);
-    }
-    void Tell(const std::string& text, PromptIcon icon, int helpTopic) override {
-        inner_.Tell(text, icon, helpTopic);
-    }
-    ChangedFileAnswer AskSaveChangedFile(const std::string& title, bool gone) override {
-        return inner_.AskSaveChangedFile(title, gone);
-    }
-    int filter = 1;
-
-  private:
-    SavePrompts& inner_;
-    std::function<bool(const ChosenFile&)> chosen_;
-};
-
-// A name from outside is offered in the save dialog by its title only, but for the
-// absolute path of the file a backup's window was opened for (downloads and archive
-// entries come by their titles).
-std::string TitleOf(const std::string& name) {
-    const auto slash = name.find_last_of("/\\");
-    return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
-std::string OfferedName(const std::string& name) {
-    return name.starts_with('/') ? name : TitleOf(name);
-}
-
-std::string PatchLine(const cPatch& p) {
-    return "Patch " + p.Number() + ": " + p.Name();
 }
 
 } // namespace
@@ -239,80 +192,38 @@ PatchPtr PatchSet::OnePatch(int i) const {
     return patches_[std::size_t(i - 1)];
 }
 
-bool PatchSet::SaveFile(bool saveAs, const SaveEnvironment& env) {
-    if (patches_.empty()) return false;
-    if (isConverted_ || nameFromOutside_) saveAs = true;
-    const auto ask = [&](const std::string& title, bool gone) {
-        return env.prompts.AskSaveChangedFile(title, gone);
-    };
-    if (!saveAs && !fileName_.empty() && !MayWriteOver(fileName_, diskStamp_, saveAs, ask))
-        return false;
-
+SaveResult PatchSet::SaveFile(bool saveAs, const SaveEnvironment& env) {
+    if (patches_.empty()) return SaveResult::Nothing;
+    SetFile file{fileName_, nameFromOutside_, diskStamp_, notReadWhole_};
     const std::vector<int> left = Unplaceable();
-    if (!left.empty()) {
-        std::string text = "These patches have no place of their own in a " +
-                           ModelName(patchFormat_) + " file and can't be saved:\n";
-        // A box that fits the screen: the first few, and how many more.
-        constexpr std::size_t shown = 10;
-        for (std::size_t k = 0; k < std::min(left.size(), shown); ++k)
-            text += PatchLine(*patches_[std::size_t(left[k] - 1)]) + "\n";
-        if (left.size() > shown) text += "and " + std::to_string(left.size() - shown) + " more\n";
-        text += "Save the other patches and leave these out?";
-        if (!env.prompts.AskYesNo(text, NoHelpTopic)) return false;
-    }
-    std::vector<PatchPtr> kept;
-    int current = 0;
-    for (int k = 1; k <= Count(); ++k) {
-        if (std::find(left.begin(), left.end(), k) != left.end()) continue;
-        kept.push_back(patches_[std::size_t(k - 1)]);
-        if (k == currentPatch_) current = int(kept.size());
-    }
-
-    // The first save over a file that was not read whole backs its original up first.
-    std::optional<std::string> original;
-    const auto backUpOriginal = [&](const std::string& path) {
-        if (notReadWhole_.empty() || !SameFile(path, notReadWhole_)) return true;
-        std::string error;
-        original = BackUpOriginal(notReadWhole_, error);
-        if (!original) env.prompts.Tell(error, PromptIcon::Exclamation, HelpSaveFailed);
-        return original.has_value();
-    };
-    ChosenFilter prompts(env.prompts, [&](const ChosenFile& choice) {
-        return choice.filterIndex != 1 || backUpOriginal(choice.path);
-    });
-    const SaveEnvironment through{prompts, env.deviceId, env.now, env.userName, env.writePatchText};
-    std::string name = nameFromOutside_ ? OfferedName(fileName_) : fileName_;
-    if (!saveAs && !name.empty() && !backUpOriginal(name)) return false;
-    int written = 0;
-    const bool saved = SaveSyxFile(name, kept, sysData_, sysInfo_, current, saveAs, isUntitled_,
-                                   patchFormat_, current == 0, through, &written);
-    if (original) {
-        env.prompts.Tell(OriginalKeptText(TitleOf(notReadWhole_), TitleOf(*original)),
-                         PromptIcon::Information, NoHelpTopic);
-        notReadWhole_.clear();
-    }
-    // A text listing of one patch leaves the set itself unsaved.
-    if (!saved || prompts.filter != 1) return false;
-    fileName_ = name;
-    diskStamp_ = ReadFileStamp(name);
-    nameFromOutside_ = false;
+    const SaveOutcome saved = SaveSyxFile(file, patches_, left, sysData_, sysInfo_, currentPatch_,
+                                          saveAs || isConverted_, isUntitled_, patchFormat_, env);
+    notReadWhole_ = file.notReadWhole;
+    if (saved.result == SaveResult::Nothing) return saved.result;
+    fileName_ = file.name;
+    nameFromOutside_ = file.fromOutside;
+    diskStamp_ = file.stamp;
     isUntitled_ = false; // the creation is stamped once, by the first save
-    savedCount_ = written;
-    // A file that holds less than the window (only the current patch, or patches left
-    // out) leaves the set changed, so that closing the window still asks, and every cell
-    // whose patch the file lacks shows it.
-    if (written < Count()) {
+    savedCount_ = saved.written;
+    partlySaved_ = saved.result == SaveResult::Partial;
+    if (partlySaved_) {
+        // The set stays changed, so that closing the window still asks, and every cell
+        // whose patch the file lacks shows it (a patch left out has no cell).
         saveStatus_ = true;
-        if (written < int(kept.size()))
+        if (saved.written < Count() - int(left.size()))
             for (int k = 1; k <= Count(); ++k) {
                 const cPatch& p = *patches_[std::size_t(k - 1)];
                 if (k != currentPatch_ && HasSlot(p)) MarkCell(BankRow(p.Bank()), p.Num());
             }
-        return true;
+        return saved.result;
     }
     saveStatus_ = false;
     for (auto& row : slotModified_) row.fill(false);
-    return true;
+    return saved.result;
+}
+
+int PatchSet::NotInFile() const {
+    return partlySaved_ ? std::max(0, Count() - savedCount_) : 0;
 }
 
 std::optional<ConversionReport> PatchSet::ConvertTo(int16_t fmt) {

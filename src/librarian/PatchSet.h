@@ -18,8 +18,8 @@
 #include "librarian/DragDrop.h"
 #include "librarian/GridGeometry.h"
 #include "librarian/OverflowSets.h"
+#include "librarian/SaveSyxFile.h"
 #include "patchdata/FileInfo.h"
-#include "patchdata/SaveSyxFile.h"
 #include "patchdata/SysData.h"
 #include "patchdata/SyxReader.h"
 #include "patchdata/cPatch.h"
@@ -101,18 +101,16 @@ class PatchSet {
     // name that came with a download or an archive entry is no file of its own).
     std::string DiskFile() const { return nameFromOutside_ ? std::string() : fileName_; }
 
-    // Saves through the writer; true only when the set's .syx file was written. A
-    // first save of a set that came from memory, and every save of a converted set,
-    // ask for the name. Patches a file can't hold are named and the user is asked
-    // before they are left out. A save over the set's own file that another program
-    // changed or removed since this set read or last saved it asks first: write it
-    // anyway, choose another name, or save nothing. A file written with fewer patches
+    // Saves the set (every step is the save's own); what its file holds after. A
+    // converted set asks for the name at every save. A file written with fewer patches
     // than the set holds (only the current one, or some left out) leaves the set
-    // changed. The first save over a file that was read with something left out makes
-    // a backup of the original beside it first and says where.
-    bool SaveFile(bool saveAs, const SaveEnvironment& env);
+    // changed, and NotInFile says how many of its patches the file lacks.
+    SaveResult SaveFile(bool saveAs, const SaveEnvironment& env);
     // How many patches the file of the last save holds.
     int SavedCount() const { return savedCount_; }
+    // How many patches of the set its file lacks since a save that wrote only some of
+    // them; 0 once a save wrote them all, and for a set no save of this window wrote.
+    int NotInFile() const;
 
     // Converts every patch to model fmt; nothing for an empty set, the set's own model
     // or an unknown one. Every patch keeps a cell: one whose slot the new grid lacks (or
@@ -201,6 +199,7 @@ class PatchSet {
     FileStamp diskStamp_;          // fileName_ as this set read or last saved it
     std::string notReadWhole_;     // the file read with something left out, until copied
     int savedCount_ = 0;
+    bool partlySaved_ = false; // the last save wrote only some of the patches
     bool isUntitled_ = false;
     bool wasDeactivated_ = false;
     bool selectionChanged_ = false;

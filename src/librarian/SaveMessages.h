@@ -1,6 +1,7 @@
 #pragma once
 // What the librarian tells the user after a save of a set: how many patches the file
-// now holds, and where the backup of a file not read whole is.
+// now holds, where the backup of a file not read whole is, and what closing a window
+// whose file lacks some of its patches loses.
 
 #include <string>
 
@@ -12,5 +13,9 @@ std::string SavedText(const std::string& title, int written, int inWindow);
 
 // The box after the first save over a file not read whole: where its original is.
 std::string OriginalKeptText(const std::string& title, const std::string& copyTitle);
+
+// The question before a window closes while its file holds only inFile of the
+// inWindow patches it shows.
+std::string CloseLosesText(const std::string& title, int inFile, int inWindow);
 
 } // namespace rw

@@ -9,6 +9,7 @@
 #include "controls/FitText.h"
 #include "conversion/ConversionErrors.h"
 #include "librarian/DetailsPanel.h"
+#include "librarian/DialogSavePrompts.h"
 #include "librarian/InfoDateText.h"
 #include "librarian/PatchInfoForm.h"
 #include "librarian/SaveMessages.h"
@@ -21,7 +22,6 @@
 #include "patchdata/Models.h"
 #include "patchdata/PatchText.h"
 #include "platform/MessageBox.h"
-#include "shell/DialogSavePrompts.h"
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
 #include "shell/MDI.h"
@@ -178,15 +178,21 @@ void SyxForm::UpdateCaption() {
 }
 
 bool SyxForm::SaveFile(bool saveAs) {
-    if (set_.Count() == 0) return false;
+    // A file that holds only some of the patches is no saved set, to whoever asked.
+    return SaveSet(saveAs) == SaveResult::Whole;
+}
+
+SaveResult SyxForm::SaveSet(bool saveAs) {
+    if (set_.Count() == 0) return SaveResult::Nothing;
     DialogSavePrompts prompts;
     const ValueTextContext context{QLocale().decimalPoint().toStdString(), ValueSign, nullptr};
     const SaveEnvironment env{prompts, midi_ ? midi_->Settings().DeviceID : uint8_t(0x10),
                               InfoDateNow(), Settings.UserName,
                               PatchTextWriterFor(InfoDateText, context)};
-    if (!set_.SaveFile(saveAs, env)) {
+    const SaveResult saved = set_.SaveFile(saveAs, env);
+    if (saved == SaveResult::Nothing) {
         CloseCancelled = true;
-        return false;
+        return saved;
     }
     if (MDI* mdi = MainWindow())
         mdi->ShowSaveStatus(this,
@@ -195,7 +201,7 @@ bool SyxForm::SaveFile(bool saveAs) {
     UpdateCaption();
     ShowSaveFlag();
     update();
-    return true;
+    return saved;
 }
 
 void SyxForm::SetHook() {
@@ -352,19 +358,33 @@ void SyxForm::ButtonAction(int index) {
 }
 
 void SyxForm::closeEvent(QCloseEvent* event) {
-    if (set_.SaveStatus()) {
-        const MsgAnswer answer =
-            ShowMessage({"Save " + Caption(), MsgIcon::Question, MsgButtons::YesNoCancel, 2001});
-        // The close follows its own save, whatever an earlier one did.
-        if ((answer == MsgAnswer::Yes && !SaveFile(true)) || answer == MsgAnswer::Cancel) {
-            CloseCancelled = true;
-            event->ignore();
-            return;
-        }
+    if (!MayClose()) {
+        CloseCancelled = true;
+        event->ignore();
+        return;
     }
     event->accept();
     SyxForms.Remove(myKey_);
     if (MDI* mdi = MainWindow()) mdi->CheckFileMenus(mdi, 0);
+}
+
+bool SyxForm::MayClose() {
+    if (set_.SaveStatus()) {
+        const MsgAnswer answer =
+            ShowMessage({"Save " + Caption(), MsgIcon::Question, MsgButtons::YesNoCancel, 2001});
+        // The close follows its own save, whatever an earlier one did.
+        if (answer == MsgAnswer::Cancel ||
+            (answer == MsgAnswer::Yes && SaveSet(true) == SaveResult::Nothing))
+            return false;
+    }
+    // Patches the window shows and its file lacks go with it only when the user says so,
+    // also where a plug-in has hidden the unsaved marker.
+    const int lost = set_.NotInFile();
+    if (lost == 0) return true;
+    const std::string title = FileTitle(FileName()).toStdString();
+    return ShowMessage(
+               {QString::fromStdString(CloseLosesText(title, set_.Count() - lost, set_.Count())),
+                MsgIcon::Question, MsgButtons::YesNoDefaultNo, 2001}) == MsgAnswer::Yes;
 }
 
 } // namespace rw

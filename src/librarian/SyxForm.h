@@ -69,6 +69,7 @@ class SyxForm : public QWidget, public IDocumentWindow {
                                  const std::vector<uint8_t>* bytes, bool alreadyInMemory,
                                  bool setCreator);
     void LoadSet(PatchSet&& set);
+    // True only when the file holds every patch of the set.
     bool SaveFile(bool saveAs) override;
     // Puts the window's size limits on its frame: fixed width, height between the
     // design height and the model's largest.
@@ -124,6 +125,10 @@ class SyxForm : public QWidget, public IDocumentWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    SaveResult SaveSet(bool saveAs);
+    // The close question of a changed set, and the question that says how many patches
+    // a close loses while the file lacks some.
+    bool MayClose();
     void SetupLayout();
     void Resize();
     void UpdateCaption();

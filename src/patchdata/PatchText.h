@@ -9,12 +9,16 @@
 
 #include "patchdata/DataSetMessage.h"
 #include "patchdata/FileInfo.h"
-#include "patchdata/SaveSyxFile.h"
 #include "patchdata/SysData.h"
 #include "patchdata/ValueText.h"
 #include "patchdata/cPatch.h"
 
 namespace rw {
+
+// The bytes of the text listing of one patch; throws std::exception (its what() says
+// why) when the listing can't be made.
+using PatchTextWriter = std::function<Bytes(const cPatch& patch, const SysDataImage& sysData,
+                                            const SysInfo& sysInfo, int16_t unit)>;
 
 // Turns a file-information date into the listing's text (the caller's locale).
 using InfoDateFormatter = std::function<std::string(InfoDate)>;

@@ -45,6 +45,7 @@ QMessageBox::StandardButtons BoxButtons(MsgButtons buttons) {
     case MsgButtons::OkCancel:
         return QMessageBox::Ok | QMessageBox::Cancel;
     case MsgButtons::YesNo:
+    case MsgButtons::YesNoDefaultNo:
         return QMessageBox::Yes | QMessageBox::No;
     case MsgButtons::YesNoCancel:
     case MsgButtons::SaveAnywaySaveAsCancel:
@@ -133,6 +134,7 @@ QMessageBox* BuildMessageBox(const Message& message, QWidget* parent) {
         box->button(button)->setText(text);
         box->button(button)->setIcon(QIcon());
     };
+    if (message.buttons == MsgButtons::YesNoDefaultNo) box->setDefaultButton(QMessageBox::No);
     if (message.buttons == MsgButtons::SaveAnywaySaveAsCancel) {
         name(QMessageBox::Yes, "Save Anyway");
         name(QMessageBox::No, "Save As...");

@@ -17,10 +17,12 @@ enum class MsgIcon { None, Information, Question, Exclamation, Critical };
 // SaveAnywaySaveAsCancel: Yes, No and Cancel, shown as "Save Anyway", "Save As..." and
 // "Cancel", Cancel the default. RestoreOpenBackupOpenAsItIs: Yes, No, Ok and Cancel,
 // shown as "Restore", "Open Backup", "Open As It Is" and "Cancel", Cancel the default.
+// YesNoDefaultNo: Yes and No, No the default, for a question whose Yes loses something.
 enum class MsgButtons {
     Ok,
     OkCancel,
     YesNo,
+    YesNoDefaultNo,
     YesNoCancel,
     RetryCancel,
     SaveAnywaySaveAsCancel,

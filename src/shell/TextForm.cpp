@@ -13,7 +13,7 @@
 #include "patchdata/Cp1252.h"
 #include "platform/MessageBox.h"
 #include "platform/NameBytes.h"
-#include "shell/DialogSavePrompts.h"
+#include "shell/ChangedFileQuestion.h"
 #include "shell/FileBuffer.h"
 #include "shell/HeadingLabel.h"
 #include "shell/MDI.h"

@@ -3,7 +3,7 @@
 #include "WindowFixture.h"
 
 #include "filewriter/FileStamp.h"
-#include "shell/DialogSavePrompts.h"
+#include "shell/ChangedFileQuestion.h"
 
 namespace rw {
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../patchdata/ScriptedPrompts.h"
 #include "../patchdata/TempFolder.h"
 #include "Fixtures.h"
+#include "ScriptedPrompts.h"
 #include "filewriter/FileStamp.h"
 #include "librarian/PatchSet.h"
 #include "patchdata/ModelData.h"
@@ -328,7 +328,7 @@ TEST_F(PatchSetSave, AConvertedSetIsSavedUnderAChosenNameAndReadsBack) {
     set.OnePatch(2)->Data(10, 0x33);
     ASSERT_TRUE(set.ConvertTo(3));
     prompts.fileAnswer = ChosenFile{folder.File("out.syx"), 1};
-    ASSERT_TRUE(set.SaveFile(false, Env()));
+    ASSERT_EQ(set.SaveFile(false, Env()), SaveResult::Whole);
     EXPECT_EQ(prompts.proposed.size(), 1u);
     EXPECT_FALSE(set.SaveStatus());
     EXPECT_FALSE(set.SlotModified(3, 2));
@@ -344,7 +344,7 @@ TEST_F(PatchSetSave, AConvertedSetIsSavedUnderAChosenNameAndReadsBack) {
             ASSERT_EQ(back.OnePatch(k)->Data(i), set.OnePatch(k)->Data(i) & 0x7F) << k << " " << i;
     }
     // A converted set asks again at every save.
-    ASSERT_TRUE(set.SaveFile(false, Env()));
+    ASSERT_EQ(set.SaveFile(false, Env()), SaveResult::Whole);
     EXPECT_EQ(prompts.proposed.size(), 2u);
 }
 
@@ -358,7 +358,7 @@ TEST_F(PatchSetSave, EarlierCopiesOfASlotAreNamedAndLeftOutOnlyWhenTheUserAgrees
     set.SaveStatus(true);
     prompts.fileAnswer = ChosenFile{folder.File("out.syx"), 1};
     prompts.yesAnswer = false;
-    EXPECT_FALSE(set.SaveFile(true, Env()));
+    EXPECT_EQ(set.SaveFile(true, Env()), SaveResult::Nothing);
     ASSERT_EQ(prompts.questions.size(), 1u);
     EXPECT_NE(prompts.questions[0].text.find("Patch 1-2-1: "), std::string::npos)
         << prompts.questions[0].text;
@@ -366,12 +366,13 @@ TEST_F(PatchSetSave, EarlierCopiesOfASlotAreNamedAndLeftOutOnlyWhenTheUserAgrees
     EXPECT_TRUE(set.SaveStatus());
 
     prompts.yesAnswer = true;
-    ASSERT_TRUE(set.SaveFile(true, Env()));
+    ASSERT_EQ(set.SaveFile(true, Env()), SaveResult::Partial);
     PatchSet back = Reload(folder.File("out.syx"));
     ASSERT_EQ(back.Count(), 3);
     EXPECT_EQ(back.OnePatch(1)->Bank(), 1);
     EXPECT_EQ(back.OnePatch(1)->Patch(), set.OnePatch(2)->Patch()) << "the copy the grid shows";
     EXPECT_TRUE(set.SaveStatus()) << "the file holds less than the window";
+    EXPECT_EQ(set.NotInFile(), 1);
 }
 
 TEST_F(PatchSetSave, TheQuestionListsTenPatchesAndCountsTheRest) {
@@ -381,7 +382,7 @@ TEST_F(PatchSetSave, TheQuestionListsTenPatchesAndCountsTheRest) {
     PatchSet set = Loaded(folder.File("in.syx"), twice, false);
     ASSERT_EQ(set.Unplaceable().size(), 14u);
     prompts.yesAnswer = false;
-    EXPECT_FALSE(set.SaveFile(false, Env()));
+    EXPECT_EQ(set.SaveFile(false, Env()), SaveResult::Nothing);
     ASSERT_EQ(prompts.questions.size(), 1u);
     const std::string& text = prompts.questions[0].text;
     std::size_t listed = 0;
@@ -396,12 +397,12 @@ TEST_F(PatchSetSave, TheCreationIsStampedByTheFirstSaveOnly) {
     PatchSet set = Loaded("", SetOf(6, {{0, 0}}), true);
     set.Caption("Syx1", "");
     prompts.fileAnswer = ChosenFile{folder.File("dump.syx"), 1};
-    ASSERT_TRUE(set.SaveFile(false, Env(46000)));
+    ASSERT_EQ(set.SaveFile(false, Env(46000)), SaveResult::Whole);
     EXPECT_EQ(std::get<InfoDate>(set.SysInfo(InfoCreatedOn)), 46000);
     set.Caption("Syx1", "dump.syx");
     set.Data(20, -1, 1); // nothing current: no change
     set.SaveStatus(true);
-    ASSERT_TRUE(set.SaveFile(false, Env(47000)));
+    ASSERT_EQ(set.SaveFile(false, Env(47000)), SaveResult::Whole);
     EXPECT_EQ(prompts.proposed.size(), 1u) << "the second save writes where the first did";
     EXPECT_EQ(std::get<InfoDate>(set.SysInfo(InfoCreatedOn)), 46000);
     EXPECT_EQ(std::get<InfoDate>(set.SysInfo(InfoLastSavedOn)), 47000);
@@ -411,17 +412,17 @@ TEST_F(PatchSetSave, TheCreationIsStampedByTheFirstSaveOnly) {
 TEST_F(PatchSetSave, AnOutsideNameIsOfferedButNeverWrittenWithoutTheDialog) {
     PatchSet set = Loaded("../../downloads/live.syx", SetOf(3, {{0, 0}}), true);
     prompts.fileAnswer = std::nullopt;
-    EXPECT_FALSE(set.SaveFile(false, Env()));
+    EXPECT_EQ(set.SaveFile(false, Env()), SaveResult::Nothing);
     ASSERT_EQ(prompts.proposed.size(), 1u);
     EXPECT_EQ(prompts.proposed[0], "live.syx");
     EXPECT_EQ(set.FileName(), "../../downloads/live.syx");
     EXPECT_TRUE(set.SaveStatus());
 
     prompts.fileAnswer = ChosenFile{folder.File("live.syx"), 1};
-    ASSERT_TRUE(set.SaveFile(false, Env()));
+    ASSERT_EQ(set.SaveFile(false, Env()), SaveResult::Whole);
     EXPECT_EQ(set.FileName(), folder.File("live.syx"));
     set.SaveStatus(true);
-    ASSERT_TRUE(set.SaveFile(false, Env()));
+    ASSERT_EQ(set.SaveFile(false, Env()), SaveResult::Whole);
     EXPECT_EQ(prompts.proposed.size(), 2u) << "once chosen, the name is the set's own";
 }
 
@@ -430,7 +431,7 @@ TEST_F(PatchSetSave, ABackupsWindowProposesTheFilesOwnPath) {
     const std::string own = folder.File("gig.syx");
     PatchSet set = Loaded(own, SetOf(3, {{0, 0}}), true);
     prompts.fileAnswer = std::nullopt;
-    EXPECT_FALSE(set.SaveFile(false, Env()));
+    EXPECT_EQ(set.SaveFile(false, Env()), SaveResult::Nothing);
     ASSERT_EQ(prompts.proposed.size(), 1u);
     EXPECT_EQ(prompts.proposed[0], own);
     EXPECT_EQ(set.DiskFile(), "") << "the window is not the file's own";
@@ -444,7 +445,7 @@ TEST_F(PatchSetSave, ATextListingLeavesTheSetUnsaved) {
     env.writePatchText = [](const cPatch&, const SysDataImage&, const SysInfo&, int16_t) {
         return Bytes{'x'};
     };
-    EXPECT_FALSE(set.SaveFile(false, env));
+    EXPECT_EQ(set.SaveFile(false, env), SaveResult::Nothing);
     EXPECT_EQ(ReadFile(folder.File("p.txt")), Bytes{'x'});
     EXPECT_TRUE(set.SaveStatus());
 }
@@ -490,7 +491,7 @@ TEST_F(PatchSetSave, AFileChangedOnDiskSinceItWasReadOrSavedIsWrittenOverOnlyWhe
         c.meanwhile();
         const Bytes before = ReadFile(path);
 
-        EXPECT_EQ(set.SaveFile(false, Env()), c.saved) << c.what;
+        EXPECT_EQ(set.SaveFile(false, Env()) == SaveResult::Whole, c.saved) << c.what;
         ASSERT_EQ(prompts.changedQuestions.size(), c.asked ? 1u : 0u) << c.what;
         if (c.asked) {
             EXPECT_EQ(
@@ -508,7 +509,7 @@ TEST_F(PatchSetSave, AFileChangedOnDiskSinceItWasReadOrSavedIsWrittenOverOnlyWhe
         // The stamp is the one of this save: the next save over it asks nothing.
         set.SaveStatus(true);
         prompts.changedQuestions.clear();
-        EXPECT_TRUE(set.SaveFile(false, Env())) << c.what;
+        EXPECT_EQ(set.SaveFile(false, Env()), SaveResult::Whole) << c.what;
         EXPECT_TRUE(prompts.changedQuestions.empty()) << c.what;
     }
 }
@@ -540,8 +541,10 @@ TEST_F(PatchSetSave, AFileThatHoldsLessThanTheWindowLeavesTheSetChanged) {
         set.PatchNumber(7); // nothing changed: the set was saved as it stands
         prompts = {};
         prompts.yesAnswer = c.yes;
-        ASSERT_TRUE(set.SaveFile(false, Env())) << c.what;
+        ASSERT_EQ(set.SaveFile(false, Env()), c.yes ? SaveResult::Whole : SaveResult::Partial)
+            << c.what;
         ASSERT_EQ(prompts.questions.size(), 1u) << c.what;
+        EXPECT_EQ(set.NotInFile(), 140 - c.inFile) << c.what;
         EXPECT_EQ(Reload(path).Count(), c.inFile) << c.what;
         EXPECT_EQ(set.SavedCount(), c.inFile) << c.what;
         EXPECT_EQ(set.SaveStatus(), c.changed) << c.what << ": the close question";
@@ -579,13 +582,13 @@ TEST_F(PatchSetSave, ASetNotReadWholeKeepsItsOriginalAtTheFirstSaveOverIt) {
 
     // Save As to another file leaves the original where it is: nothing to keep yet.
     prompts.fileAnswer = ChosenFile{folder.File("other.syx"), 1};
-    ASSERT_TRUE(set.SaveFile(true, Env()));
+    ASSERT_EQ(set.SaveFile(true, Env()), SaveResult::Whole);
     EXPECT_FALSE(std::filesystem::exists(copy));
     EXPECT_TRUE(prompts.boxes.empty());
 
     // Saving over it again, through the dialog, keeps it first and says where.
     prompts.fileAnswer = ChosenFile{path, 1};
-    ASSERT_TRUE(set.SaveFile(true, Env()));
+    ASSERT_EQ(set.SaveFile(true, Env()), SaveResult::Whole);
     EXPECT_EQ(ReadFile(copy), original);
     EXPECT_EQ(Reload(path).Count(), 7);
     ASSERT_EQ(prompts.boxes.size(), 1u);
@@ -594,7 +597,7 @@ TEST_F(PatchSetSave, ASetNotReadWholeKeepsItsOriginalAtTheFirstSaveOverIt) {
 
     // Only the first save over it: the next ones write the file alone.
     set.SaveStatus(true);
-    ASSERT_TRUE(set.SaveFile(false, Env()));
+    ASSERT_EQ(set.SaveFile(false, Env()), SaveResult::Whole);
     EXPECT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(ReadFile(copy), original);
     EXPECT_FALSE(std::filesystem::exists(folder.File("gig (original 2).syx")));
@@ -607,7 +610,7 @@ TEST_F(PatchSetSave, TheFirstCtrlSOverASetNotReadWholeKeepsItsOriginalBesideIt) 
     test::PutFile(folder.File("gig (original).syx"), Bytes{1, 2, 3}); // a name taken
     PatchSet set = Reload(path);
     set.SaveStatus(true);
-    ASSERT_TRUE(set.SaveFile(false, Env()));
+    ASSERT_EQ(set.SaveFile(false, Env()), SaveResult::Whole);
     EXPECT_EQ(ReadFile(folder.File("gig (original 2).syx")), original);
     EXPECT_EQ(ReadFile(folder.File("gig (original).syx")), (Bytes{1, 2, 3}));
     ASSERT_EQ(prompts.boxes.size(), 1u);
@@ -747,7 +750,7 @@ TEST_F(PatchSetSave, AFileOfSeveralModelsKeepsItsOriginalAtTheFirstSaveOverIt) {
     PatchSet set = Reload(path);
     ASSERT_EQ(set.Count(), 80);
     prompts.fileAnswer = ChosenFile{path, 1};
-    ASSERT_TRUE(set.SaveFile(false, Env()));
+    ASSERT_EQ(set.SaveFile(false, Env()), SaveResult::Whole);
     EXPECT_EQ(ReadFile(folder.File("mixed (original).syx")), original);
     EXPECT_EQ(Reload(path).Count(), 80);
 }

@@ -1,11 +1,9 @@
 // A set written by the writer reads back to the same records, system data and file
 // information, for each model.
-#include "patchdata/SaveSyxFile.h"
 #include "patchdata/SyxReader.h"
+#include "patchdata/SyxWriter.h"
 
-#include "ScriptedPrompts.h"
 #include "SyxTestSupport.h"
-#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -58,26 +56,18 @@ std::vector<ModelSet> Sets() {
 
 TEST(SyxRoundTrip, EachModelReadsBackWhatWasWritten) {
     for (const ModelSet& set : Sets()) {
-        TempFolder dir;
-        ScriptedPrompts prompts;
-        const SaveEnvironment env{prompts, 0x10, 45000.25, "Tester", {}};
-
         SysDataImage sysData = EmptySysData();
         for (auto [first, last] : set.sysRanges)
             for (int i = first; i <= last; ++i) sysData[i] = static_cast<uint8_t>((i * 5) % 0x80);
         SysInfo sysInfo;
         sysInfo.texts[InfoOther] = "Two lines\r\nand \xC3\xA9";
-        std::string fileName = dir.File("set.syx");
-
-        ASSERT_TRUE(SaveSyxFile(fileName, set.patches, sysData, sysInfo, 0, false, true, set.model,
-                                true, env))
-            << set.name;
-        EXPECT_TRUE(prompts.boxes.empty()) << set.name;
+        const Bytes file =
+            BuildSyxImage(set.patches, sysData, sysInfo, true, 45000.25, "Tester", set.model, 0x10);
 
         std::vector<PatchPtr> read;
         SysDataImage readSys = EmptySysData();
         SysInfo readInfo;
-        ParseSysExBuffer(ReadFile(fileName), read, readSys, readInfo);
+        ParseSysExBuffer(file, read, readSys, readInfo);
 
         ASSERT_EQ(read.size(), set.patches.size()) << set.name;
         for (std::size_t k = 0; k < read.size(); ++k) {

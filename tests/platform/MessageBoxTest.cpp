@@ -56,6 +56,11 @@ TEST(MessageBox, TitleIconButtonsAndHelp) {
     EXPECT_TRUE(kept->button(QMessageBox::Cancel));
     EXPECT_EQ(static_cast<QAbstractButton*>(kept->defaultButton()),
               kept->button(QMessageBox::Cancel));
+    const std::unique_ptr<QMessageBox> losing(BuildMessageBox(
+        {"Close it all the same?", MsgIcon::Question, MsgButtons::YesNoDefaultNo, 2001}, nullptr));
+    EXPECT_EQ(losing->standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Help);
+    EXPECT_EQ(static_cast<QAbstractButton*>(losing->defaultButton()),
+              losing->button(QMessageBox::No));
 }
 
 TEST(MessageBox, AHandlerAnswersInPlaceOfTheBox) {

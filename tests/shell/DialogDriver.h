@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -46,4 +49,13 @@ inline void TypeNameAndAccept(QFileDialog& dialog, const QString& name) {
     box->clear();
     QTest::keyClicks(box, name);
     QTest::keyClick(box, Qt::Key_Return);
+}
+
+// Chooses path in a save dialog and accepts it, answering Yes when the dialog asks
+// whether to replace the file that is there.
+inline void ChooseAndReplace(QFileDialog& dialog, const QString& path) {
+    if (QFileInfo::exists(path))
+        WhenShown<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+    dialog.selectFile(path);
+    static_cast<QDialog&>(dialog).accept();
 }

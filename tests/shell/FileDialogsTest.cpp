@@ -17,8 +17,6 @@
 
 #include "DialogDriver.h"
 #include "TestPrint.h"
-#include "patchdata/SaveSyxFile.h"
-#include "shell/DialogSavePrompts.h"
 #include "shell/FileDialogs.h"
 #include "shell/Settings.h"
 
@@ -225,27 +223,6 @@ TEST_F(FileDialogsTest, ALongProposedNameIsNotCut) {
     std::unique_ptr<QFileDialog> dialog(
         BuildFileDialog(nullptr, dir.filePath(longName), SaveTextFileType, true));
     EXPECT_EQ(NameBox(*dialog)->text(), longName);
-}
-
-TEST_F(FileDialogsTest, TheSaveOfASetAsksThroughTheSysExDialog) {
-    DialogSavePrompts prompts;
-    QString title;
-    WhenShown<QFileDialog>([&](QFileDialog& d) {
-        title = d.windowTitle();
-        EXPECT_EQ(NameBox(d)->text(), "Set1.syx");
-        TypeBox(d)->setFocus();
-        QTest::keyClick(TypeBox(d), Qt::Key_Down);
-        QTest::keyClick(NameBox(d), Qt::Key_Return);
-    });
-    const std::optional<ChosenFile> chosen = prompts.AskSaveFileName(
-        dir.filePath("Set1.syx").toStdString(), {SysExFilesFilter, TextFilesFilter});
-    ASSERT_TRUE(chosen);
-    EXPECT_EQ(title, "Save SysEx file as...");
-    EXPECT_EQ(chosen->filterIndex, 2);
-    EXPECT_EQ(QFileInfo(QString::fromStdString(chosen->path)).fileName(), "Set1.txt");
-
-    WhenShown<QFileDialog>([](QFileDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
-    EXPECT_FALSE(prompts.AskSaveFileName("x.syx", {SysExFilesFilter, TextFilesFilter}));
 }
 
 } // namespace

@@ -20,7 +20,7 @@
 #include "platform/HelpWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/RegistryStore.h"
-#include "shell/DialogSavePrompts.h"
+#include "shell/ChangedFileQuestion.h"
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
 #include "shell/MDI.h"

@@ -1,12 +1,13 @@
 #pragma once
-// What a save asks and tells the user: the save dialog, a yes/no question and a
-// message box. The program's windows implement it; tests script it.
+// What the save of a set asks and tells the user: the save dialog, a yes/no question,
+// a message box and the question before a save over a file changed on disk. The
+// program's dialogs implement it; tests script it.
 
 #include <optional>
-
-#include "filewriter/FileStamp.h"
 #include <string>
 #include <vector>
+
+#include "filewriter/FileStamp.h"
 
 namespace rw {
 

@@ -1,18 +1,10 @@
 #pragma once
-// What a save asks and tells, on the program's own dialogs: the save dialog for the
-// filters asked for, and the message boxes.
+// What the save of a set asks and tells, on the program's own dialogs: the save dialog
+// for the filters asked for, and the message boxes.
 
-#include <QString>
-
-#include "patchdata/SavePrompts.h"
+#include "librarian/SavePrompts.h"
 
 namespace rw {
-
-// The question before a save over the file named title, changed on disk since it was
-// read or saved, or gone when it is no longer there.
-QString ChangedOnDiskQuestion(const QString& title, bool gone);
-// That question, in a box.
-ChangedFileAnswer ChangedFileQuestion(const QString& title, bool gone);
 
 class DialogSavePrompts : public SavePrompts {
   public:

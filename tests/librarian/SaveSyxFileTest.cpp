@@ -1,14 +1,16 @@
-#include "patchdata/SaveSyxFile.h"
+// The save of a set as a file: which name, which patches, the text listing, and what
+// a failed save leaves as it was.
+#include "librarian/SaveSyxFile.h"
 
 #include "patchdata/SyxReader.h"
 #include "patchdata/SyxWriter.h"
 
-#include "FileSizeLimit.h"
+#include "../patchdata/FileSizeLimit.h"
+#include "../patchdata/SyxTestSupport.h"
+#include "../patchdata/TempFolder.h"
+#include "../patchdata/TwoUsers.h"
+#include "../patchdata/WithoutPermissionOverride.h"
 #include "ScriptedPrompts.h"
-#include "SyxTestSupport.h"
-#include "TempFolder.h"
-#include "TwoUsers.h"
-#include "WithoutPermissionOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -41,13 +43,19 @@ class SaveSyxFileTest : public ::testing::Test {
     SysDataImage sysData = EmptySysData();
     SysInfo sysInfo;
     int currentIndex = 0;
-    bool saveAs = false, untitled = false, saveAllWithoutAsking = false;
+    bool saveAs = false, untitled = false;
     int16_t unit = FormatGT3;
 
-    bool Save() {
-        return SaveSyxFile(fileName, patches, sysData, sysInfo, currentIndex, saveAs, untitled,
-                           unit, saveAllWithoutAsking, env);
+    SaveOutcome Save() {
+        SetFile file;
+        file.name = fileName;
+        const SaveOutcome saved = SaveSyxFile(file, patches, {}, sysData, sysInfo, currentIndex,
+                                              saveAs, untitled, unit, env);
+        fileName = file.name;
+        return saved;
     }
+    // Whether the set's file was written.
+    bool Saved() { return Save().result != SaveResult::Nothing; }
 
     void Choose(const std::string& name, int filter) {
         prompts.fileAnswer = ChosenFile{dir.File(name), filter};
@@ -79,7 +87,7 @@ bool SameBytes(const PatchPtr& a, const PatchPtr& b) {
 
 TEST_F(SaveSyxFileTest, NothingToSave) {
     fileName = dir.File("set.syx");
-    EXPECT_FALSE(Save());
+    EXPECT_FALSE(Saved());
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(prompts.boxes[0].text, "No patch data to save");
     EXPECT_EQ(prompts.boxes[0].icon, PromptIcon::Exclamation);
@@ -92,7 +100,7 @@ TEST_F(SaveSyxFileTest, SavesUnderItsNameWithoutTheDialog) {
     fileName = dir.File("set.syx");
     PutFile(fileName, {1, 2, 3});
     patches = {SamplePatch(FormatGT3, 0, 0, 1)};
-    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Saved());
     EXPECT_TRUE(prompts.proposed.empty());
     EXPECT_TRUE(prompts.boxes.empty());
     EXPECT_EQ(fileName, dir.File("set.syx"));
@@ -108,7 +116,7 @@ TEST_F(SaveSyxFileTest, DialogChoosesTheNameOnlyForASyxSave) {
     fileName = dir.File("old.syx");
     saveAs = true;
     prompts.fileAnswer.reset(); // cancelled
-    EXPECT_FALSE(Save());
+    EXPECT_FALSE(Saved());
     EXPECT_EQ(prompts.proposed, (std::vector<std::string>{dir.File("old.syx")}));
     EXPECT_EQ(prompts.filters,
               (std::vector<std::string>{"SysEx Files (*.syx)", "Text Files (*.txt)"}));
@@ -116,12 +124,12 @@ TEST_F(SaveSyxFileTest, DialogChoosesTheNameOnlyForASyxSave) {
     EXPECT_TRUE(dir.Names().empty());
 
     Choose("new.syx", 1);
-    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Saved());
     EXPECT_EQ(fileName, dir.File("new.syx"));
 
     currentIndex = 1;
     Choose("listing.txt", 2);
-    ASSERT_TRUE(Save());
+    EXPECT_FALSE(Saved()) << "a listing is no file of the set's";
     EXPECT_EQ(fileName, dir.File("new.syx")); // a text save keeps the set's name
     const auto text = ReadFile(dir.File("listing.txt"));
     EXPECT_EQ(std::string(text.begin(), text.end()), "listing 1-1 ");
@@ -130,7 +138,7 @@ TEST_F(SaveSyxFileTest, DialogChoosesTheNameOnlyForASyxSave) {
     fileName.clear();
     saveAs = false;
     Choose("untitled.syx", 1);
-    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Saved());
     EXPECT_EQ(fileName, dir.File("untitled.syx"));
     EXPECT_EQ(prompts.proposed.size(), 4u);
 }
@@ -145,36 +153,32 @@ TEST_F(SaveSyxFileTest, WhichPatchesAreWritten) {
         const char* name;
         std::vector<PatchPtr> set;
         int currentIndex;
-        bool saveAllWithoutAsking;
         bool yes;
         bool asked;
         std::vector<PatchPtr> written;
         bool scales;
     };
     const Case cases[] = {
-        {"one patch, no selection", {plain}, 0, false, true, false, {plain}, false},
-        {"one patch, whatever the index", {harmony}, 5, false, false, false, {harmony}, true},
+        {"one patch, no selection", {plain}, 0, true, false, {plain}, false},
+        {"one patch, whatever the index", {harmony}, 5, false, false, {harmony}, true},
         {"no selection saves all without asking",
          {harmony, plain},
          0,
-         true,
          false,
          false,
          {harmony, plain},
          true},
-        {"Yes saves all", {harmony, plain}, 2, false, true, true, {harmony, plain}, true},
+        {"Yes saves all", {harmony, plain}, 2, true, true, {harmony, plain}, true},
         {"No saves the current patch and what it needs",
          {harmony, plain},
          2,
          false,
-         false,
          true,
          {plain},
          false},
-        {"No without a selection saves the first",
+        {"No with the first selected saves the first",
          {harmony, plain},
-         0,
-         false,
+         1,
          false,
          true,
          {harmony},
@@ -185,9 +189,12 @@ TEST_F(SaveSyxFileTest, WhichPatchesAreWritten) {
         prompts.yesAnswer = c.yes;
         patches = c.set;
         currentIndex = c.currentIndex;
-        saveAllWithoutAsking = c.saveAllWithoutAsking;
         fileName = dir.File("set.syx");
-        ASSERT_TRUE(Save()) << c.name;
+        const SaveOutcome saved = Save();
+        EXPECT_EQ(saved.result,
+                  c.written.size() == c.set.size() ? SaveResult::Whole : SaveResult::Partial)
+            << c.name;
+        EXPECT_EQ(saved.written, int(c.written.size())) << c.name;
 
         EXPECT_EQ(prompts.questions.size(), c.asked ? 1u : 0u) << c.name;
         if (c.asked) {
@@ -212,7 +219,7 @@ TEST_F(SaveSyxFileTest, TextListingOfAnotherModelIsRefused) {
     currentIndex = 1;
     Choose("set.txt", 2);
     PutFile(dir.File("set.txt"), {'o', 'l', 'd'});
-    EXPECT_FALSE(Save());
+    EXPECT_FALSE(Saved());
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(prompts.boxes[0].text, "Can only save GT-3 files as text");
     EXPECT_EQ(prompts.boxes[0].icon, PromptIcon::Critical);
@@ -228,7 +235,7 @@ TEST_F(SaveSyxFileTest, TextListingNeedsASelectedPatch) {
     for (int index : {0, 3}) {
         prompts.boxes.clear();
         currentIndex = index;
-        EXPECT_FALSE(Save()) << index;
+        EXPECT_FALSE(Saved()) << index;
         ASSERT_EQ(prompts.boxes.size(), 1u) << index;
         EXPECT_EQ(prompts.boxes[0].text, "Click on a patch to select it\nbefore saving it as text");
         EXPECT_EQ(prompts.boxes[0].icon, PromptIcon::Exclamation);
@@ -238,7 +245,7 @@ TEST_F(SaveSyxFileTest, TextListingNeedsASelectedPatch) {
 
     currentIndex = 2;
     sysInfo.texts[InfoOther] = "notes";
-    ASSERT_TRUE(Save());
+    EXPECT_FALSE(Saved()) << "a listing is no file of the set's";
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0], patches[1].get());
     const auto text = ReadFile(dir.File("set.txt"));
@@ -254,7 +261,7 @@ TEST_F(SaveSyxFileTest, FailedListingIsReportedAndTheOldFileKept) {
     env.writePatchText = [](const cPatch&, const SysDataImage&, const SysInfo&, int16_t) -> Bytes {
         throw std::runtime_error("Subscript out of range");
     };
-    EXPECT_FALSE(Save());
+    EXPECT_FALSE(Saved());
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_EQ(prompts.boxes[0].text, "Subscript out of range");
     EXPECT_EQ(prompts.boxes[0].icon, PromptIcon::Exclamation);
@@ -264,7 +271,6 @@ TEST_F(SaveSyxFileTest, FailedListingIsReportedAndTheOldFileKept) {
 
 TEST_F(SaveSyxFileTest, FailedSaveKeepsTheOldFileTheNameAndTheStamps) {
     patches = {SamplePatch(FormatGT3, 0, 0, 1), SamplePatch(FormatGT3, 0, 1, 2)};
-    saveAllWithoutAsking = true;
     sysInfo.texts[InfoLastSavedBy] = "Earlier";
     sysInfo.dates[InfoLastSavedOn] = 40000;
     const SysInfo before = sysInfo;
@@ -286,9 +292,9 @@ TEST_F(SaveSyxFileTest, FailedSaveKeepsTheOldFileTheNameAndTheStamps) {
         bool saved;
         if (c.limitSize) {
             FileSizeLimit limit(600); // less than one patch
-            saved = Save();
+            saved = Saved();
         } else {
-            saved = Save();
+            saved = Saved();
         }
         EXPECT_FALSE(saved) << c.name;
         ASSERT_EQ(prompts.boxes.size(), 1u) << c.name;
@@ -315,7 +321,7 @@ TEST_F(SaveSyxFileTest, SaveAsOntoAReadOnlyFileIsRefused) {
     WithoutPermissionOverride asAUser;
     if (CanWrite(dir.File("locked.syx").c_str()))
         GTEST_SKIP() << "this process may write a file of mode 444";
-    EXPECT_FALSE(Save());
+    EXPECT_FALSE(Saved());
     ASSERT_EQ(prompts.boxes.size(), 1u);
     EXPECT_NE(prompts.boxes[0].text.find("Permission denied"), std::string::npos)
         << prompts.boxes[0].text;
@@ -329,11 +335,11 @@ TEST_F(SaveSyxFileTest, ASaveKeepsTheFileItsOwnerAndItsLinks) {
     patches = {SamplePatch(FormatGT6, 0, 0, 1)};
     unit = FormatGT6;
     fileName = dir.File("plain.syx");
-    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Saved());
     const Bytes expected = ReadFile(fileName);
     ExpectSavesKeepTheFile(dir.File(""), "set.syx", expected, [this](const std::string& at) {
         fileName = at;
-        return Save();
+        return Saved();
     });
     EXPECT_TRUE(prompts.boxes.empty());
 }
@@ -343,11 +349,11 @@ TEST_F(SaveSyxFileTest, UntitledSetStampsTheCreatorToo) {
     fileName = dir.File("set.syx");
     sysInfo.dates[InfoCreatedOn] = 100;
     sysInfo.texts[InfoCreatedBy] = "Someone";
-    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Saved());
     EXPECT_EQ(sysInfo.texts[InfoCreatedBy], "Someone");
     EXPECT_EQ(sysInfo.dates[InfoCreatedOn], 100);
     untitled = true;
-    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Saved());
     EXPECT_EQ(sysInfo.texts[InfoCreatedBy], "Tester");
     EXPECT_EQ(sysInfo.dates[InfoCreatedOn], kNow);
 }
@@ -356,6 +362,6 @@ TEST_F(SaveSyxFileTest, UnknownModelSavesNothing) {
     unit = 0;
     patches = {SamplePatch(FormatGT3, 0, 0, 1)};
     fileName = dir.File("set.syx");
-    EXPECT_FALSE(Save());
+    EXPECT_FALSE(Saved());
     EXPECT_TRUE(dir.Names().empty());
 }

@@ -1,9 +1,10 @@
-#include "shell/DialogSavePrompts.h"
+#include "librarian/DialogSavePrompts.h"
 
 #include <algorithm>
 
 #include "platform/MessageBox.h"
 #include "platform/NameBytes.h"
+#include "shell/ChangedFileQuestion.h"
 #include "shell/FileDialogs.h"
 
 namespace rw {
@@ -35,31 +36,6 @@ MsgIcon IconOf(PromptIcon icon) {
 }
 
 } // namespace
-
-QString ChangedOnDiskQuestion(const QString& title, bool gone) {
-    if (gone)
-        return title +
-               " is no longer there: it was moved or deleted since this window read or last "
-               "saved it.\r\nSave Anyway writes it there again. Save As... saves it under "
-               "another name. Cancel saves nothing.";
-    return title +
-           " has changed on disk since this window read or last saved it: another program "
-           "wrote it.\r\nSave Anyway writes this window's version over it, and what the other "
-           "program wrote is lost. Save As... saves it under another name. Cancel saves "
-           "nothing.";
-}
-
-ChangedFileAnswer ChangedFileQuestion(const QString& title, bool gone) {
-    switch (ShowMessage({ChangedOnDiskQuestion(title, gone), MsgIcon::Question,
-                         MsgButtons::SaveAnywaySaveAsCancel, 0})) {
-    case MsgAnswer::Yes:
-        return ChangedFileAnswer::SaveAnyway;
-    case MsgAnswer::No:
-        return ChangedFileAnswer::SaveAs;
-    default:
-        return ChangedFileAnswer::Cancel;
-    }
-}
 
 std::optional<ChosenFile>
 DialogSavePrompts::AskSaveFileName(const std::string& proposed,

@@ -1,0 +1,162 @@
+#include "librarian/SaveSyxFile.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <span>
+
+#include "filewriter/SafeFileWrite.h"
+#include "librarian/OriginalCopy.h"
+#include "librarian/SaveMessages.h"
+#include "patchdata/Models.h"
+#include "patchdata/SyxWriter.h"
+
+namespace rw {
+namespace {
+
+const std::string kNoPatchData = "No patch data to save";
+const std::string kSeveralPatches = "File contains several patches.\nClick on Yes to save all "
+                                    "patches or No to save only the current patch";
+const std::string kTextOnlyGT3 = "Can only save GT-3 files as text";
+const std::string kSelectForText = "Click on a patch to select it\nbefore saving it as text";
+
+bool Selected(int currentIndex, std::size_t count) {
+    return currentIndex >= 1 && static_cast<std::size_t>(currentIndex) <= count;
+}
+
+std::string TitleOf(const std::string& name) {
+    const auto slash = name.find_last_of("/\\");
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// A name from outside is offered in the save dialog by its title only, but for the
+// absolute path of the file a backup's window was opened for (downloads and archive
+// entries come by their titles).
+std::string OfferedName(const std::string& name) {
+    return name.starts_with('/') ? name : TitleOf(name);
+}
+
+bool Write(const std::string& path, const Bytes& bytes, SavePrompts& prompts) {
+    std::string error;
+    if (WriteFileSafely(path, bytes, error)) return true;
+    prompts.Tell(error, PromptIcon::Exclamation, HelpSaveFailed);
+    return false;
+}
+
+// The patches no file can hold are named (the first few, in a box that fits the
+// screen) and left out only when the user agrees.
+bool MayLeaveOut(const std::vector<PatchPtr>& patches, const std::vector<int>& left, int16_t unit,
+                 SavePrompts& prompts) {
+    if (left.empty()) return true;
+    std::string text = "These patches have no place of their own in a GT-" + std::to_string(unit) +
+                       " file and can't be saved:\n";
+    constexpr std::size_t shown = 10;
+    for (std::size_t k = 0; k < std::min(left.size(), shown); ++k) {
+        const cPatch& p = *patches[std::size_t(left[k] - 1)];
+        text += "Patch " + p.Number() + ": " + p.Name() + "\n";
+    }
+    if (left.size() > shown) text += "and " + std::to_string(left.size() - shown) + " more\n";
+    text += "Save the other patches and leave these out?";
+    return prompts.AskYesNo(text, NoHelpTopic);
+}
+
+void SaveText(const std::string& path, const std::vector<PatchPtr>& patches,
+              const SysDataImage& sysData, const SysInfo& sysInfo, int currentIndex, int16_t unit,
+              const SaveEnvironment& env) {
+    if (unit != FormatGT3) return env.prompts.Tell(kTextOnlyGT3, PromptIcon::Critical, NoHelpTopic);
+    // A listing is of the selected patch: without one there is nothing to write, and
+    // the file at the path must not be touched.
+    if (!Selected(currentIndex, patches.size()))
+        return env.prompts.Tell(kSelectForText, PromptIcon::Exclamation, HelpSaveFailed);
+    Write(path, env.writePatchText(*patches[std::size_t(currentIndex - 1)], sysData, sysInfo, unit),
+          env.prompts);
+}
+
+// Before the first save over a file that was not read whole, its original is copied
+// beside it; nothing is written over it without that copy.
+bool KeepOriginal(SetFile& file, const std::string& path, std::optional<std::string>& copy,
+                  SavePrompts& prompts) {
+    if (file.notReadWhole.empty() || !SameFile(path, file.notReadWhole)) return true;
+    std::string error;
+    copy = BackUpOriginal(file.notReadWhole, error);
+    if (!copy) prompts.Tell(error, PromptIcon::Exclamation, HelpSaveFailed);
+    return copy.has_value();
+}
+
+} // namespace
+
+SaveOutcome SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
+                        const std::vector<int>& Unplaceable, const SysDataImage& SysData,
+                        SysInfo& SysInfo, int CurrentIndex, bool SaveAs, bool Untitled,
+                        int16_t Unit, const SaveEnvironment& env) {
+    if (!IsKnownModel(Unit)) return {};
+    SavePrompts& prompts = env.prompts;
+    if (Patches.empty()) {
+        prompts.Tell(kNoPatchData, PromptIcon::Exclamation, HelpNoPatchData);
+        return {};
+    }
+    bool saveAs = SaveAs || File.fromOutside;
+    const auto askChanged = [&](const std::string& title, bool gone) {
+        return prompts.AskSaveChangedFile(title, gone);
+    };
+    if (!saveAs && !File.name.empty() && !MayWriteOver(File.name, File.stamp, saveAs, askChanged))
+        return {};
+    if (!MayLeaveOut(Patches, Unplaceable, Unit, prompts)) return {};
+
+    std::vector<PatchPtr> kept;
+    int current = 0; // the selected patch among those kept
+    for (int k = 1; k <= int(Patches.size()); ++k) {
+        if (std::find(Unplaceable.begin(), Unplaceable.end(), k) != Unplaceable.end()) continue;
+        kept.push_back(Patches[std::size_t(k - 1)]);
+        if (k == CurrentIndex) current = int(kept.size());
+    }
+    if (kept.empty()) {
+        prompts.Tell(kNoPatchData, PromptIcon::Exclamation, HelpNoPatchData);
+        return {};
+    }
+
+    std::string path = File.fromOutside ? OfferedName(File.name) : File.name;
+    std::optional<std::string> copy;
+    SaveOutcome outcome;
+    try {
+        if (path.empty() || saveAs) {
+            const auto choice = prompts.AskSaveFileName(path, {SysExFilesFilter, TextFilesFilter});
+            if (!choice) return {};
+            path = choice->path;
+            // A listing of one patch is no file of the set's: the set stays as it was.
+            if (choice->filterIndex != 1) {
+                SaveText(path, Patches, SysData, SysInfo, CurrentIndex, Unit, env);
+                return {};
+            }
+        }
+        if (!KeepOriginal(File, path, copy, prompts)) return {};
+        // All patches without asking while none of them is selected.
+        const bool all = kept.size() > 1 &&
+                         (current == 0 || prompts.AskYesNo(kSeveralPatches, HelpSeveralPatches));
+        std::span<const PatchPtr> chosen(kept);
+        if (!all) chosen = chosen.subspan(current == 0 ? 0 : std::size_t(current - 1), 1);
+        // The stamps become the set's own only once the file is written.
+        rw::SysInfo stamped = SysInfo;
+        const Bytes image = BuildSyxImage(chosen, SysData, stamped, Untitled, env.now, env.userName,
+                                          Unit, env.deviceId);
+        if (Write(path, image, prompts)) {
+            SysInfo = stamped;
+            outcome = {chosen.size() == Patches.size() ? SaveResult::Whole : SaveResult::Partial,
+                       int(chosen.size())};
+        }
+    } catch (const std::exception& e) {
+        prompts.Tell(e.what(), PromptIcon::Exclamation, HelpSaveFailed);
+    }
+    if (copy) {
+        prompts.Tell(OriginalKeptText(TitleOf(File.notReadWhole), TitleOf(*copy)),
+                     PromptIcon::Information, NoHelpTopic);
+        File.notReadWhole.clear();
+    }
+    if (outcome.result == SaveResult::Nothing) return outcome;
+    File.name = path;
+    File.fromOutside = false;
+    File.stamp = ReadFileStamp(path);
+    return outcome;
+}
+
+} // namespace rw

@@ -1,0 +1,65 @@
+#pragma once
+// The save of a librarian window's set, every step of it in this one place: the name
+// (asked for, or the set's own once checked against what is on disk now), the patches
+// no file can hold (named, and left out only when the user agrees), all patches or the
+// current one, a copy of an original that was not read whole before the first save
+// over it, the write, and what the user is told. The bytes and their format come from
+// the patch data library; the text listing of a GT-3 patch is the other kind of save.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "filewriter/FileStamp.h"
+#include "librarian/SavePrompts.h"
+#include "patchdata/FileInfo.h"
+#include "patchdata/PatchText.h"
+#include "patchdata/SysData.h"
+#include "patchdata/cPatch.h"
+
+namespace rw {
+
+inline const std::string SysExFilesFilter = "SysEx Files (*.syx)";
+inline const std::string TextFilesFilter = "Text Files (*.txt)";
+
+// What a save takes from the program around it.
+struct SaveEnvironment {
+    SavePrompts& prompts;
+    uint8_t deviceId = 0x10; // the DeviceID setting
+    InfoDate now = 0;        // the stamp of this save
+    std::string userName;    // the UserName setting
+    PatchTextWriter writePatchText;
+};
+
+// What the set's file holds after a save: every patch of the set, only some of them, or
+// nothing was written (nothing to save, cancelled, refused, failed, or a text listing,
+// which is no file of the set's).
+enum class SaveResult { Nothing, Partial, Whole };
+
+// The file a set belongs to, as the set knows it; a save moves it on.
+struct SetFile {
+    std::string name;         // the path, or with fromOutside a name to offer
+    bool fromOutside = false; // the name came with a download or an archive entry
+    FileStamp stamp;          // the file as the set read or last saved it
+    std::string notReadWhole; // the file read with something left out, until its copy is kept
+};
+
+struct SaveOutcome {
+    SaveResult result = SaveResult::Nothing;
+    int written = 0; // the patches the .syx file holds
+};
+
+// Saves Patches (the set, all in the model Unit) as a .syx file or, when the user picks
+// the text type, the listing of the patch at CurrentIndex (1-based, 0 for none).
+// Unplaceable holds the 1-based indexes of the patches no file can hold. SaveAs asks for
+// the name even when the set has one; a name from outside is always asked for. Untitled
+// stamps the creation too. Only while a patch that is written is selected does the
+// save ask whether to write all patches or that one. File and SysInfo take the save's
+// name, stamp and stamps only when a .syx file was written; File's notReadWhole is
+// cleared once its original is kept, whatever the write then does.
+SaveOutcome SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
+                        const std::vector<int>& Unplaceable, const SysDataImage& SysData,
+                        SysInfo& SysInfo, int CurrentIndex, bool SaveAs, bool Untitled,
+                        int16_t Unit, const SaveEnvironment& env);
+
+} // namespace rw

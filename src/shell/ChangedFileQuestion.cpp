@@ -1,0 +1,32 @@
+#include "shell/ChangedFileQuestion.h"
+
+#include "platform/MessageBox.h"
+
+namespace rw {
+
+QString ChangedOnDiskQuestion(const QString& title, bool gone) {
+    if (gone)
+        return title +
+               " is no longer there: it was moved or deleted since this window read or last "
+               "saved it.\r\nSave Anyway writes it there again. Save As... saves it under "
+               "another name. Cancel saves nothing.";
+    return title +
+           " has changed on disk since this window read or last saved it: another program "
+           "wrote it.\r\nSave Anyway writes this window's version over it, and what the other "
+           "program wrote is lost. Save As... saves it under another name. Cancel saves "
+           "nothing.";
+}
+
+ChangedFileAnswer ChangedFileQuestion(const QString& title, bool gone) {
+    switch (ShowMessage({ChangedOnDiskQuestion(title, gone), MsgIcon::Question,
+                         MsgButtons::SaveAnywaySaveAsCancel, 0})) {
+    case MsgAnswer::Yes:
+        return ChangedFileAnswer::SaveAnyway;
+    case MsgAnswer::No:
+        return ChangedFileAnswer::SaveAs;
+    default:
+        return ChangedFileAnswer::Cancel;
+    }
+}
+
+} // namespace rw
