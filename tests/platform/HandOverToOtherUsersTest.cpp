@@ -56,7 +56,7 @@ class StrangersListener {
                 pollfd in{peer, POLLIN, 0};
                 while (poll(&in, 1, 2000) > 0 && read(peer, &byte, 1) == 1) {
                     heard = true;
-                    (void)!write(peer, "YYYY", 4);
+                    (void)!send(peer, "YYYY", 4, MSG_NOSIGNAL);
                 }
                 close(peer);
             }
