@@ -1,5 +1,7 @@
 #include "plugins/StartupCheck.h"
 
+#include <fcntl.h>
+#include <linux/close_range.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -128,16 +130,19 @@ void StartupCheck::WriteMark(const PassedOverFile& file) const {
 
 namespace {
 
-// Every descriptor but the standard three: a JACK client socket or a lock carried over
-// would leave the old process's client registered, and its port, held for good.
-void CloseAllButStandard() {
-    if (close_range(3, ~0U, 0) == 0) return;
-    // Kernels before 5.9.
+// Every descriptor but the standard three closed by the exec: a JACK client socket or a
+// lock carried over would leave the old process's client registered, and its port, held
+// for good. Marked rather than closed now, while the other threads still use them: the
+// exec closes them once those threads are gone, as the end of a process would, and the
+// server sees the old clients leave.
+void CloseAllButStandardOnExec() {
+    if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+    // Kernels before 5.11.
     rlimit limit{};
     const rlim_t last = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
                             ? limit.rlim_cur
                             : 1 << 20;
-    for (rlim_t fd = 3; fd < last; ++fd) close(int(fd));
+    for (rlim_t fd = 3; fd < last; ++fd) fcntl(int(fd), F_SETFD, FD_CLOEXEC);
 }
 
 } // namespace
@@ -155,7 +160,7 @@ void StartProgramAfresh() {
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    CloseAllButStandard();
+    CloseAllButStandardOnExec();
     if (!words.empty()) execv("/proc/self/exe", argv.data());
     _exit(EXIT_FAILURE);
 }
