@@ -17,6 +17,7 @@ namespace {
 
 constexpr int PathFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 constexpr std::size_t SuffixLength = 6;
+constexpr int NumberedTries = 100;
 
 OwnFolder Failed(OwnFolder out, FolderFault fault, std::string at, int error = 0) {
     out.fd.Reset();
@@ -166,26 +167,30 @@ OwnFolder OpenOwnFolderIn(const std::string& base, const std::string& name, Fold
     const OwnFolder shared = Walk(base, FolderMake::LookOnly, true);
     OwnFolder first = OpenOwnFolderAt(shared, name, make);
     if (first.fd.Open() || !shared.fd.Open()) return first;
-    std::vector<std::string> own = OwnAlternatives(shared, name);
-    if (own.empty() && make == FolderMake::IfMissing) {
-        const std::string made = MakeAlternative(shared, name);
-        if (made.empty())
-            return Failed(std::move(first), FolderFault::CantMake, shared.path + '/' + name + "-*",
-                          errno);
-        // Two launches at once may each make one: both take the first in name order, and
-        // the other is removed by the one that made it.
-        own = OwnAlternatives(shared, name);
-        if (!own.empty() && own.front() != made)
-            ::unlinkat(shared.fd.Get(), made.c_str(), AT_REMOVEDIR);
-    }
-    if (own.empty()) return first;
     if (taken) {
         taken->path = first.path;
         taken->fault = first.fault;
         taken->faultAt = first.faultAt;
         taken->error = first.error;
     }
-    return OpenOwnFolderAt(shared, own.front());
+    if (const std::vector<std::string> own = OwnAlternatives(shared, name); !own.empty())
+        return OpenOwnFolderAt(shared, own.front());
+    if (make == FolderMake::LookOnly) return first;
+    // The same names in the same order for every launch, so that launches at the same
+    // moment come to the same folder: each takes the first that is the user's, made by
+    // whichever came first.
+    for (int n = 1; n <= NumberedTries; ++n) {
+        std::string numbered = std::to_string(n);
+        numbered = name + '-' + std::string(SuffixLength - numbered.size(), '0') + numbered;
+        OwnFolder folder = OpenOwnFolderAt(shared, numbered, FolderMake::IfMissing);
+        if (folder.fd.Open()) return folder;
+    }
+    // Every numbered name taken by others: a random one, which they can't foresee.
+    const std::string made = MakeAlternative(shared, name);
+    if (made.empty())
+        return Failed(std::move(first), FolderFault::CantMake, shared.path + '/' + name + "-*",
+                      errno);
+    return OpenOwnFolderAt(shared, made);
 }
 
 } // namespace rw

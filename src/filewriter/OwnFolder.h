@@ -43,10 +43,12 @@ OwnFolder OpenOwnFolderAt(const OwnFolder& parent, const std::string& name,
 
 // A folder of this user's own in base, a folder others may share (such as /tmp): base/name
 // when it passes; where it does not (another user made it first, it is open to others, a
-// link), the first in name order of base/name-XXXXXX that passes, one made with a random
-// suffix when none does and make says so. So every call of the same user with the same
-// base and name comes to one folder. base itself must pass as a parent would. When the
-// folder given is not base/name, taken says why base/name was passed over.
+// link), the first in name order of base/name-XXXXXX that passes; where none does and make
+// says so, the first of base/name-000001, -000002, ... that is the user's or can be made
+// (a random suffix once others hold all of them). So every call of the same user with
+// the same base and name comes to one folder, launches at the same moment included.
+// base itself must pass as a parent would. When the folder given is not base/name, taken
+// says why base/name was passed over.
 OwnFolder OpenOwnFolderIn(const std::string& base, const std::string& name, FolderMake make,
                           OwnFolder* taken = nullptr);
 

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,24 @@ TEST_F(OwnFolderTest, ANameTakenInASharedFolderGivesOneOtherFolderOfTheUsersOwn)
     EXPECT_EQ(OpenOwnFolderIn(shared, "run-0", FolderMake::LookOnly).path, first.path);
     EXPECT_EQ(OpenOwnFolderIn(shared, "run-0", FolderMake::IfMissing).path, first.path);
     EXPECT_EQ(OpenOwnFolder(shared + "/run-0").fault, FolderFault::OthersOwn);
+}
+
+// Launches at the same moment each make a folder beside the taken one; they all come to
+// one, and the others are removed.
+TEST_F(OwnFolderTest, LaunchesAtOnceBesideATakenNameComeToOneFolder) {
+    const std::string shared = Made("shared", 01777);
+    Made("shared/run-0", 0700, users->stranger.uid);
+    std::vector<std::string> got(8);
+    std::vector<std::thread> launches;
+    for (std::string& path : got)
+        launches.emplace_back(
+            [&] { path = OpenOwnFolderIn(shared, "run-0", FolderMake::IfMissing).path; });
+    for (std::thread& launch : launches) launch.join();
+    for (const std::string& path : got) EXPECT_EQ(path, got.front());
+    int beside = 0;
+    for (const auto& entry : fs::directory_iterator(shared))
+        beside += entry.path().filename().string().starts_with("run-0-");
+    EXPECT_EQ(beside, 1);
 }
 
 } // namespace
