@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "filewriter/OwnFolder.h"
 
 namespace rw {
 namespace {
@@ -24,19 +24,6 @@ fs::path UsersFolder() {
     return fs::path(home ? home : "/") / ".local/state/rigwright";
 }
 
-// The folder, made where it is missing when make says so, when it is this user's and no
-// one else's.
-Descriptor OpenOwn(const fs::path& folder, StateMake make) {
-    std::error_code ec;
-    if (make == StateMake::IfMissing) fs::create_directories(folder, ec);
-    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st {};
-    if (fd.Open() && (::fstat(fd.Get(), &st) != 0 || st.st_uid != ::geteuid() ||
-                      ((st.st_mode & 077) && ::fchmod(fd.Get(), 0700) != 0)))
-        fd.Reset();
-    return fd;
-}
-
 } // namespace
 
 void SetSaveStateFolder(const std::string& folder) {
@@ -44,14 +31,15 @@ void SetSaveStateFolder(const std::string& folder) {
 }
 
 StateSubfolder OpenStateFolder(const char* name, StateMake make) {
-    for (const fs::path& base :
-         {UsersFolder(), fs::path("/var/tmp/rigwright-" + std::to_string(::geteuid()))}) {
-        // The base too: a subfolder of another user's folder is theirs to swap.
-        if (!OpenOwn(base, make).Open()) continue;
-        StateSubfolder sub{OpenOwn(base / name, make), base / name};
-        if (sub.fd.Open()) return sub;
-    }
-    return {};
+    const FolderMake how =
+        make == StateMake::IfMissing ? FolderMake::IfMissing : FolderMake::LookOnly;
+    // Each folder of the way is checked: a folder below another user's is theirs to swap.
+    OwnFolder base = OpenOwnFolder(UsersFolder(), how);
+    if (!base.fd.Open())
+        base = OpenOwnFolderIn("/var/tmp", "rigwright-" + std::to_string(::geteuid()), how);
+    OwnFolder sub = OpenOwnFolderAt(base, name, how);
+    if (!sub.fd.Open()) return {};
+    return {std::move(sub.fd), sub.path};
 }
 
 } // namespace rw

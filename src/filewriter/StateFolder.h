@@ -22,8 +22,10 @@ struct StateSubfolder {
 enum class StateMake { IfMissing, LookOnly };
 
 // The folder name below the state folder, made when first needed (a look-up makes
-// nothing). Where the state folder is not this user's alone (another user's home, a
-// link), the same below /var/tmp/rigwright-<uid>; fd not open when neither is.
+// nothing). Where the state folder is not a folder of this user's own (filewriter/
+// OwnFolder.h: another user's home, a link, a parent others may change), the same below
+// /var/tmp/rigwright-<uid>, or where another user took that name, below the first
+// /var/tmp/rigwright-<uid>-XXXXXX of this user's own; fd not open when none can be had.
 StateSubfolder OpenStateFolder(const char* name, StateMake make = StateMake::IfMissing);
 
 } // namespace rw

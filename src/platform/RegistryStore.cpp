@@ -9,12 +9,15 @@
 #include <optional>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QVariant>
 
+#include "filewriter/OwnFiles.h"
 #include "patchdata/Cp1252.h"
 
 namespace rw {
@@ -69,11 +72,6 @@ std::optional<Stored> ReadStored(RegistryStore& store, std::string_view subKey,
     return Stored{false, {}, v.toString()};
 }
 
-bool Commit(QSettings& s) {
-    s.sync();
-    return s.status() == QSettings::NoError;
-}
-
 // Text the store writes back as it was read: UTF-8 with no control characters but tabs
 // and line ends.
 bool ReadsAsWritten(const QByteArray& bytes) {
@@ -110,47 +108,70 @@ bool Store(RegistryStore& store, std::string_view subKey, std::string_view value
     QSettings& s = store.Settings();
     if (!store.ReadyToWrite() || !KeyExists(s, subKey)) return false;
     s.setValue(KeyPath(subKey, valueName), v);
-    return Commit(s);
+    return store.Commit();
 }
+
+// Where QSettings keeps the user's INI file of this organisation and program.
+QString UsersFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           "/Quillmoor/Rigwright.ini";
+}
+
+constexpr std::size_t MaxFileBytes = 16 << 20;
 
 } // namespace
 
-RegistryStore::RegistryStore()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Quillmoor",
-                                            "Rigwright")) {
-    LookAtFile();
-}
+RegistryStore::RegistryStore() : RegistryStore(UsersFile()) {}
 
-RegistryStore::RegistryStore(const QString& iniFile)
-    : settings_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {
-    LookAtFile();
-}
-
-void RegistryStore::LookAtFile() {
-    QFile file(FileName());
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = file.readAll();
+RegistryStore::RegistryStore(const QString& iniFile) : path_(iniFile) {
+    const OwnFileRead read = ReadOwnFile(QFile::encodeName(path_).toStdString(), MaxFileBytes);
+    // A link, FIFO or device is neither read nor written: the store stays empty.
+    refused_ = read.fault != OwnFileFault::None && read.fault != OwnFileFault::Missing;
+    const QString copy = scratch_.filePath("settings.ini");
+    QFile file(copy);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(read.bytes.data(), qint64(read.bytes.size())) != qint64(read.bytes.size()))
+        refused_ = true;
+    file.close();
+    settings_ = std::make_unique<QSettings>(copy, QSettings::IniFormat);
+    const QByteArray bytes = QByteArray::fromStdString(read.bytes);
     if (settings_->status() == QSettings::FormatError || !ReadsAsWritten(bytes)) damaged_ = bytes;
 }
 
 bool RegistryStore::ReadyToWrite() {
-    const QString path = FileName();
+    if (refused_ || !scratch_.isValid()) return false;
+    const QByteArray path = QFile::encodeName(path_);
     struct stat st {};
-    // Root may write any file: a file its owner may not write is read-only all the same.
-    if (!settings_->isWritable() ||
-        (stat(QFile::encodeName(path).constData(), &st) == 0 && !(st.st_mode & S_IWUSR)))
+    if (lstat(path.constData(), &st) == 0) {
+        // Root may write any file: a file its owner may not write is read-only all the
+        // same; and a name that became a link or a FIFO is not the file that was read.
+        if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR) || access(path.constData(), W_OK) != 0)
+            return false;
+    } else if (errno != ENOENT) {
         return false;
+    }
     if (damaged_.isEmpty()) return true;
-    damagedCopy_ = CopyAside(path, damaged_);
+    damagedCopy_ = CopyAside(path_, damaged_);
     if (damagedCopy_.isEmpty()) return false;
     damaged_.clear();
     return true;
 }
 
+bool RegistryStore::Commit() {
+    settings_->sync();
+    if (settings_->status() != QSettings::NoError) return false;
+    QFile copy(settings_->fileName());
+    if (!copy.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = copy.readAll();
+    QDir().mkpath(QFileInfo(path_).path());
+    std::string why;
+    return WriteOwnFile(QFile::encodeName(path_).toStdString(), bytes.toStdString(), why);
+}
+
 RegistryStore::~RegistryStore() = default;
 
 QString RegistryStore::FileName() const {
-    return settings_->fileName();
+    return path_;
 }
 
 bool GetRegistryValue(RegistryStore& store, std::string_view subKey, std::string_view valueName,
@@ -221,7 +242,7 @@ bool CreateRegistryKeys(RegistryStore& store, std::span<const std::string_view> 
         s.setValue(KeyPath(subKey, ""), QString());
         created = true;
     }
-    return !created || Commit(s);
+    return !created || store.Commit();
 }
 
 } // namespace rw

@@ -10,6 +10,11 @@
 // not UTF-8 text, control characters, lines it can't parse) is copied aside once, as it
 // was found, before the first write rewrites it, and a file without write permission
 // for its owner is never written, not even by root.
+//
+// The file is read and written only through filewriter/OwnFiles.h: a link, FIFO or
+// device in its place is neither read nor written (the store is then empty and takes no
+// writes), and a file rewritten keeps its owner, group and mode. QSettings itself works
+// on a private copy, so it never opens or renames anything at the file's name.
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +24,7 @@
 #include <vector>
 
 #include <QString>
+#include <QTemporaryDir>
 
 class QSettings;
 
@@ -42,10 +48,13 @@ class RegistryStore {
     bool ReadyToWrite();
     // Where the damaged file was copied; empty while none was.
     const QString& DamagedCopy() const { return damagedCopy_; }
+    // The settings written so far, in the file; false when they could not be.
+    bool Commit();
 
   private:
-    void LookAtFile();
-
+    QString path_;
+    QTemporaryDir scratch_; // QSettings's private copy of the file
+    bool refused_ = false;  // the file is not one to read or write
     std::unique_ptr<QSettings> settings_;
     QByteArray damaged_; // the file as found, while it waits to be copied aside
     QString damagedCopy_;

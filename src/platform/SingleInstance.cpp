@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include "filewriter/OwnFolder.h"
 #include "platform/NameBytes.h"
 
 namespace rw {
@@ -47,26 +48,40 @@ bool WaitOnly(int fd, short events, int timeoutMs) {
     return true;
 }
 
-// Whether path is a folder of this user's own that nobody else may use, and not a link;
-// made so first when make is set and it is not there. Else why says what is wrong.
-bool PrivateFolder(const QString& path, bool make, QString& why) {
-    const QByteArray p = QFile::encodeName(path);
-    if (make && mkdir(p.constData(), S_IRWXU) != 0 && errno != EEXIST) {
-        why = QString("can't be made: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
+// What is wrong with a folder that is not the user's own, as a sentence.
+QString FaultText(const OwnFolder& folder) {
+    const QString at = QFile::decodeName(QByteArray::fromStdString(folder.faultAt));
+    const QString error = QString::fromLocal8Bit(std::strerror(folder.error));
+    const bool itself = folder.faultAt == folder.path;
+    switch (folder.fault) {
+    case FolderFault::None:
+        return {};
+    case FolderFault::NotAbsolute:
+        return QString("The folder \"%1\" is not an absolute path.").arg(at);
+    case FolderFault::CantOpen:
+        return QString("The folder \"%1\" can't be read: %2.").arg(at, error);
+    case FolderFault::CantMake:
+        return QString("The folder \"%1\" can't be made: %2.").arg(at, error);
+    case FolderFault::NotAFolder:
+        return QString("The folder \"%1\" is not a folder%2.")
+            .arg(at, itself ? "" : " (a link or a file on the way)");
+    case FolderFault::OthersOwn:
+        return QString("The folder \"%1\" belongs to another user.").arg(at);
+    case FolderFault::OpenToOthers:
+        return QString("The folder \"%1\" is open to other users.").arg(at);
+    case FolderFault::ParentOthersOwn:
+        return QString("The folder \"%1\", on the way to \"%2\", belongs to another user.")
+            .arg(at, QFile::decodeName(QByteArray::fromStdString(folder.path)));
+    case FolderFault::ParentOthersWrite:
+        return QString("The folder \"%1\", on the way to \"%2\", may be changed by other "
+                       "users.")
+            .arg(at, QFile::decodeName(QByteArray::fromStdString(folder.path)));
     }
-    struct stat folder {};
-    if (lstat(p.constData(), &folder) != 0)
-        why = QString("can't be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    else if (!S_ISDIR(folder.st_mode))
-        why = "is not a folder";
-    else if (folder.st_uid != geteuid())
-        why = "belongs to another user";
-    else if ((folder.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        why = "is open to other users";
-    else
-        return true;
-    return false;
+    return {};
+}
+
+QString FolderOf(const QString& socket) {
+    return QFileInfo(socket).path();
 }
 
 // One peer's hand-over, gathered as it arrives without holding up the event loop. The
@@ -162,22 +177,41 @@ class Connection : public QObject {
 
 } // namespace
 
-QString InstanceSocketName(QString* why) {
+QString InstanceSocketName(QString* why, QString* elsewhere) {
     const QString file = "/Rigwright|DDE";
-    QString wrong;
     const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
-    if (QDir::isAbsolutePath(runtime) && PrivateFolder(runtime, false, wrong))
+    if (QDir::isAbsolutePath(runtime) &&
+        OpenOwnFolder(QFile::encodeName(runtime).toStdString()).fd.Open())
         return runtime + file;
-    const QString own = QDir::tempPath() + "/rigwright-" + QString::number(geteuid());
-    if (PrivateFolder(own, true, wrong)) return own + file;
-    if (why) *why = QString("The folder \"%1\" %2.").arg(own, wrong);
-    return {};
+    const std::string name = "rigwright-" + std::to_string(geteuid());
+    OwnFolder taken;
+    const OwnFolder own = OpenOwnFolderIn(QFile::encodeName(QDir::tempPath()).toStdString(), name,
+                                          FolderMake::IfMissing, &taken);
+    if (!own.fd.Open()) {
+        if (why) *why = FaultText(own);
+        return {};
+    }
+    const QString folder = QFile::decodeName(QByteArray::fromStdString(own.path));
+    if (taken.fault != FolderFault::None && elsewhere)
+        *elsewhere =
+            FaultText(taken) + QString(" The folder \"%1\" is used in its place.").arg(folder);
+    return folder + file;
+}
+
+QString InstanceFolderFault(const QString& name) {
+    return FaultText(OpenOwnFolder(QFile::encodeName(FolderOf(name)).toStdString()));
 }
 
 HandOverResult HandOverToRunningInstance(const QStringList& executeStrings, const QString& name,
                                          const InstanceWait& wait) {
     const InstanceWait& waitOn = wait ? wait : InstanceWait(WaitOnly);
     const QByteArray path = QFile::encodeName(name);
+    // Checked each time: a folder on the way that others may change lets them put a
+    // socket of their own there, or move the user's away.
+    const OwnFolder folder = OpenOwnFolder(QFile::encodeName(FolderOf(name)).toStdString());
+    if (folder.fault == FolderFault::CantOpen && folder.error == ENOENT)
+        return HandOverResult::NoInstance;
+    if (!folder.fd.Open()) return HandOverResult::NotOwn;
     Descriptor socket;
     for (;;) {
         bool busy = false;
@@ -187,6 +221,7 @@ HandOverResult HandOverToRunningInstance(const QStringList& executeStrings, cons
         if (!busy) return HandOverResult::NoInstance;
         if (!waitOn(-1, 0, FullQueueRetryMs)) return HandOverResult::GaveUp;
     }
+    if (!PeerIsSameUser(socket.Get())) return HandOverResult::NotOwn;
     for (const QString& executeString : executeStrings) {
         // A long request waits for the program to read it when it does not.
         const QByteArray frame = Frame(executeString);
@@ -263,8 +298,9 @@ void InstanceServer::CheckSocketFile() {
     // A file there, even another program's, is left alone.
     if (stat(path_.constData(), &file) == 0 || errno != ENOENT) return;
     const QString name = QFile::decodeName(path_);
-    QString why;
-    if (!PrivateFolder(QFileInfo(name).path(), true, why)) return;
+    if (!OpenOwnFolder(QFile::encodeName(FolderOf(name)).toStdString(), FolderMake::IfMissing)
+             .fd.Open())
+        return;
     QLockFile lock(name + ".lock");
     if (!lock.tryLock(0)) return; // a launch is claiming it: tried again at the next check
     if (stat(path_.constData(), &file) == 0 || errno != ENOENT) return;

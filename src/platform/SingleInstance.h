@@ -5,8 +5,8 @@
 // the socket, takes it before it does anything else. The socket lives in a folder only
 // the user can use, and the running instance makes it again when it is removed. The
 // instance answers each string at once and acts on them once the peer has left having
-// read every answer; a peer that stays is closed a moment later. Only a peer of the same
-// user is heard.
+// read every answer; a peer that stays is closed a moment later. Each side deals only
+// with a peer of the same user.
 //
 // Wire: per string, a 32-bit big-endian length and the string in UTF-8, with the bytes
 // of file names that are not UTF-8 as they are (platform/NameBytes.h), at most
@@ -32,10 +32,15 @@ namespace rw {
 
 constexpr quint32 MaxExecuteBytes = 1 << 20;
 
-// "Rigwright|DDE" in the user's runtime folder when it is a folder of the user's own that
-// nobody else may use, else in "rigwright-<uid>" in the temporary folder, made or checked
-// likewise. "" when neither can be had, with why, when given, saying what is wrong.
-QString InstanceSocketName(QString* why = nullptr);
+// "Rigwright|DDE" in the user's runtime folder when it is a folder of the user's own
+// (filewriter/OwnFolder.h), else in "rigwright-<uid>" in the temporary folder, made or
+// checked likewise, or where another user took that name or it is not the user's own,
+// in the user's own "rigwright-<uid>-XXXXXX" there, with elsewhere, when given, saying
+// why and where. "" when none can be had, with why, when given, saying what is wrong.
+QString InstanceSocketName(QString* why = nullptr, QString* elsewhere = nullptr);
+
+// Why the folder of the socket name is not the user's own; "" when it is.
+QString InstanceFolderFault(const QString& name);
 
 enum class HandOverResult {
     Accepted,
@@ -47,6 +52,9 @@ enum class HandOverResult {
     // The user gave up waiting on the running instance: the request is left unanswered or its
     // answer unread, so it does not act on it.
     GaveUp,
+    // The socket is another user's, or in a folder that is not the user's own: nothing
+    // was sent.
+    NotOwn,
 };
 
 // How a launch waits on the running instance: until fd is ready for events
@@ -54,8 +62,9 @@ enum class HandOverResult {
 // below 0 for a pause alone). False when the user gave up.
 using InstanceWait = std::function<bool(int fd, short events, int timeoutMs)>;
 
-// Sends the execute strings, in order on one connection, to the program listening on name
-// and waits for each answer for as long as that program is there: one that is stopped,
+// Sends the execute strings, in order on one connection, to the program listening on name,
+// when its folder is the user's own and the program runs as the same user, and waits for
+// each answer for as long as that program is there: one that is stopped,
 // or busy with other peers until its queue is full, takes them when it can, and one that
 // ends closes the connection. Accepted once every string is. Every wait on it goes
 // through wait, when given.

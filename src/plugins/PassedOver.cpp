@@ -1,13 +1,15 @@
 #include "plugins/PassedOver.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
-#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 
-#include "filewriter/SafeFileWrite.h"
+#include "filewriter/OwnFiles.h"
 
 namespace rw {
 
@@ -16,71 +18,85 @@ namespace {
 constexpr char ListName[] = "plugins-passed-over.txt";
 constexpr qint64 MaxListBytes = 1 << 20;
 
-PassedOverFile AsItIs(const QString& path, PassReason reason) {
-    const QFileInfo info(path);
-    return {path, reason, info.exists() ? info.size() : -1,
-            info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1};
-}
-
-bool SameFile(const PassedOverFile& a, const PassedOverFile& b) {
-    return a.path == b.path && a.size == b.size && a.changedMs == b.changedMs;
-}
-
-// One line a file: reason, size, change time and the path percent-encoded (a file name
-// may hold a tab or a line break), separated by tabs.
+// One line a file: reason, size, change time, device, inode and the path
+// percent-encoded (a file name may hold a tab or a line break), separated by tabs.
 QByteArray Line(const PassedOverFile& f) {
     return QByteArray(f.reason == PassReason::Hung ? "hung" : "stopped") + '\t' +
            QByteArray::number(f.size) + '\t' + QByteArray::number(f.changedMs) + '\t' +
+           QByteArray::number(f.device) + '\t' + QByteArray::number(f.inode) + '\t' +
            f.path.toUtf8().toPercentEncoding() + '\n';
 }
 
+// Lines of a list written before the device and inode were kept have four fields.
 std::optional<PassedOverFile> FromLine(const QByteArray& line) {
     const QList<QByteArray> parts = line.split('\t');
-    if (parts.size() != 4 || parts[3].isEmpty()) return std::nullopt;
-    bool sizeOk = false, timeOk = false;
-    PassedOverFile f{QString::fromUtf8(QByteArray::fromPercentEncoding(parts[3])),
-                     parts[0] == "hung" ? PassReason::Hung : PassReason::Stopped,
-                     parts[1].toLongLong(&sizeOk), parts[2].toLongLong(&timeOk)};
-    if (!sizeOk || !timeOk) return std::nullopt;
+    if ((parts.size() != 4 && parts.size() != 6) || parts.back().isEmpty()) return std::nullopt;
+    PassedOverFile f{QString::fromUtf8(QByteArray::fromPercentEncoding(parts.back())),
+                     parts[0] == "hung" ? PassReason::Hung : PassReason::Stopped};
+    bool ok[4] = {false, false, true, true};
+    f.size = parts[1].toLongLong(&ok[0]);
+    f.changedMs = parts[2].toLongLong(&ok[1]);
+    if (parts.size() == 6) {
+        f.device = parts[3].toLongLong(&ok[2]);
+        f.inode = parts[4].toLongLong(&ok[3]);
+    }
+    if (!std::ranges::all_of(ok, [](bool b) { return b; })) return std::nullopt;
     return f;
 }
 
 } // namespace
 
+PassedOverFile FileAsItIs(const QString& path, PassReason reason) {
+    PassedOverFile file{path, reason};
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return file;
+    file.size = st.st_size;
+    file.changedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    file.device = qint64(st.st_dev);
+    file.inode = qint64(st.st_ino);
+    return file;
+}
+
+// An entry kept without a device and inode is known by its size and change time alone.
+bool SameFile(const PassedOverFile& a, const PassedOverFile& b) {
+    const bool identityKnown = a.inode >= 0 && b.inode >= 0;
+    return a.path == b.path && a.size == b.size && a.changedMs == b.changedMs &&
+           (!identityKnown || (a.device == b.device && a.inode == b.inode));
+}
+
 PassedOverList::PassedOverList(const QString& dataFolder) : file_(dataFolder + '/' + ListName) {
-    QFile f(file_);
-    if (!QFileInfo(file_).isFile() || !f.open(QIODevice::ReadOnly)) return;
-    for (const QByteArray& line : f.read(MaxListBytes).split('\n'))
+    const OwnFileRead read = ReadOwnFile(QFile::encodeName(file_).toStdString(), MaxListBytes);
+    for (const QByteArray& line : QByteArray::fromStdString(read.bytes).split('\n'))
         if (const std::optional<PassedOverFile> file = FromLine(line)) files_.push_back(*file);
 }
 
 const PassedOverFile* PassedOverList::Find(const QString& path) const {
-    const PassedOverFile now = AsItIs(path, PassReason::Stopped);
+    const PassedOverFile now = FileAsItIs(path);
     const auto it =
         std::ranges::find_if(files_, [&](const PassedOverFile& f) { return SameFile(f, now); });
     return it == files_.end() ? nullptr : &*it;
 }
 
 bool PassedOverList::Add(const QString& path, PassReason reason) {
-    const PassedOverFile file = AsItIs(path, reason);
-    std::erase_if(files_, [&](const PassedOverFile& f) { return f.path == path; });
+    return Add(FileAsItIs(path, reason));
+}
+
+bool PassedOverList::Add(const PassedOverFile& file) {
+    std::erase_if(files_, [&](const PassedOverFile& f) { return f.path == file.path; });
     files_.push_back(file);
     return Store();
 }
 
 bool PassedOverList::Clear() {
     files_.clear();
-    return !QFileInfo::exists(file_) || QFile::remove(file_);
+    return ::unlink(QFile::encodeName(file_).constData()) == 0 || errno == ENOENT;
 }
 
 bool PassedOverList::Store() {
     QByteArray bytes;
     for (const PassedOverFile& f : files_) bytes += Line(f);
     std::string error;
-    return WriteFileSafely(
-        file_.toStdString(),
-        std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size())),
-        error);
+    return WriteOwnFile(QFile::encodeName(file_).toStdString(), bytes.toStdString(), error);
 }
 
 } // namespace rw

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -48,9 +49,19 @@ QString StartupNotice(const PassedOverFile& file, std::chrono::milliseconds limi
                   .arg(limit.count() / 1000.0)
             : QString("the program stopped while asking this plug-in whether it is compatible "
                       "as it last started");
-    return QString("The plug-in \"%1\" is passed over: %2.\r\nIts file: %3\r\nTools > About "
+    const QString changed =
+        QDateTime::fromMSecsSinceEpoch(file.changedMs).toString("yyyy-MM-dd hh:mm:ss");
+    const QString its =
+        QString("Its file: %1 (%2 bytes, changed %3, inode %4)")
+            .arg(file.path, QString::number(file.size), changed, QString::number(file.inode));
+    // The file there now is another, as after a fixed version was put in its place.
+    if (!SameFile(FileAsItIs(file.path), file))
+        return QString("The plug-in \"%1\" was passed over: %2.\r\n%3\r\nAnother file is "
+                       "there now, and it is looked at as a new plug-in.")
+            .arg(FileName(file.path), what, its);
+    return QString("The plug-in \"%1\" is passed over: %2.\r\n%3\r\nTools > About "
                    "PlugIns offers to look at it again the next time the program starts.")
-        .arg(FileName(file.path), what, file.path);
+        .arg(FileName(file.path), what, its);
 }
 
 // A fresh object of the plug-in when it is compatible, else none and, for a plug-in

@@ -1,6 +1,8 @@
 #include "plugins/StartupCheck.h"
 
 #include <fcntl.h>
+#include <linux/close_range.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,23 +12,45 @@
 
 #include <QFile>
 
+#include "filewriter/OwnFiles.h"
+
 namespace rw {
 
 namespace {
 
 constexpr char MarkName[] = "plugin-check.mark";
 constexpr char HungWord[] = "hung";
+constexpr char StoppedWord[] = "stopped";
 
 // The mark: the plug-in's path (percent-encoded, as a file name may hold a line break),
-// and on a second line "hung" when the watchdog wrote it.
+// on a second line "hung" when the watchdog wrote it, and on a third the file's size,
+// change time, device and inode as it was asked.
+QByteArray MarkText(const PassedOverFile& file) {
+    return file.path.toUtf8().toPercentEncoding() + '\n' +
+           (file.reason == PassReason::Hung ? HungWord : StoppedWord) + '\n' +
+           QByteArray::number(file.size) + ' ' + QByteArray::number(file.changedMs) + ' ' +
+           QByteArray::number(file.device) + ' ' + QByteArray::number(file.inode) + '\n';
+}
+
 std::optional<PassedOverFile> ReadMark(const QString& mark) {
-    QFile f(mark);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QList<QByteArray> lines = f.read(64 * 1024).split('\n');
+    // Through a link, the first line of any file could be shown as a plug-in's name.
+    const OwnFileRead read = ReadOwnFile(QFile::encodeName(mark).toStdString(), 64 * 1024);
+    if (read.fault != OwnFileFault::None) return std::nullopt;
+    const QList<QByteArray> lines = QByteArray::fromStdString(read.bytes).split('\n');
     if (lines.isEmpty() || lines[0].isEmpty()) return std::nullopt;
-    PassedOverFile file;
-    file.path = QString::fromUtf8(QByteArray::fromPercentEncoding(lines[0]));
-    file.reason = lines.size() > 1 && lines[1] == HungWord ? PassReason::Hung : PassReason::Stopped;
+    const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(lines[0]));
+    const PassReason reason =
+        lines.size() > 1 && lines[1] == HungWord ? PassReason::Hung : PassReason::Stopped;
+    const QList<QByteArray> identity = lines.size() > 2 ? lines[2].split(' ') : QList<QByteArray>();
+    // A mark without the identity is of the file there now.
+    if (identity.size() != 4) return FileAsItIs(path, reason);
+    PassedOverFile file{path, reason};
+    qint64* fields[] = {&file.size, &file.changedMs, &file.device, &file.inode};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        *fields[i] = identity[i].toLongLong(&ok);
+        if (!ok) return FileAsItIs(path, reason);
+    }
     return file;
 }
 
@@ -37,11 +61,8 @@ StartupCheck::StartupCheck(const QString& dataFolder, PassedOverList& list,
     : mark_(dataFolder + '/' + MarkName), limit_(limit),
       restart_(restart ? std::move(restart) : Restart(StartProgramAfresh)) {
     if (const std::optional<PassedOverFile> left = ReadMark(mark_)) {
-        list.Add(left->path, left->reason);
-        if (const PassedOverFile* entry = list.Find(left->path))
-            found_ = *entry;
-        else
-            found_ = left;
+        list.Add(*left);
+        found_ = left;
     }
     QFile::remove(mark_);
     watchdog_ = std::thread([this] { Watch(); });
@@ -57,10 +78,11 @@ StartupCheck::~StartupCheck() {
 }
 
 void StartupCheck::Begin(const QString& path) {
-    WriteMark(path, PassReason::Stopped);
+    const PassedOverFile file = FileAsItIs(path);
+    WriteMark(file);
     {
         const std::lock_guard lock(mutex_);
-        asking_ = path;
+        asking_ = file;
         since_ = std::chrono::steady_clock::now();
     }
     changed_.notify_all();
@@ -89,24 +111,41 @@ void StartupCheck::Watch() {
         }
         // The main thread is inside the plug-in and stays there: the lock is never given
         // back, so no End can race the restart.
-        WriteMark(*asking_, PassReason::Hung);
+        asking_->reason = PassReason::Hung;
+        WriteMark(*asking_);
         restart_();
         return;
     }
 }
 
-void StartupCheck::WriteMark(const QString& path, PassReason reason) const {
+void StartupCheck::WriteMark(const PassedOverFile& file) const {
     // Plain writes, no flush to disk: the mark has to outlive this process, not the
     // machine, and start-up writes one for every plug-in.
-    QByteArray text = path.toUtf8().toPercentEncoding() + '\n';
-    if (reason == PassReason::Hung) text += QByteArray(HungWord) + '\n';
-    const QByteArray name = QFile::encodeName(mark_);
-    const int fd = open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return;
+    const QByteArray text = MarkText(file);
     // A mark that can't be written only loses the pass-over.
-    [[maybe_unused]] const ssize_t written = write(fd, text.constData(), std::size_t(text.size()));
-    close(fd);
+    std::string why;
+    WriteOwnFile(QFile::encodeName(mark_).toStdString(), text.toStdString(), why,
+                 OwnFileFlush::NoFlush);
 }
+
+namespace {
+
+// Every descriptor but the standard three closed by the exec: a JACK client socket or a
+// lock carried over would leave the old process's client registered, and its port, held
+// for good. Marked rather than closed now, while the other threads still use them: the
+// exec closes them once those threads are gone, as the end of a process would, and the
+// server sees the old clients leave.
+void CloseAllButStandardOnExec() {
+    if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+    // Kernels before 5.11.
+    rlimit limit{};
+    const rlim_t last = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                            ? limit.rlim_cur
+                            : 1 << 20;
+    for (rlim_t fd = 3; fd < last; ++fd) fcntl(int(fd), F_SETFD, FD_CLOEXEC);
+}
+
+} // namespace
 
 void StartProgramAfresh() {
     std::ifstream in("/proc/self/cmdline", std::ios::binary);
@@ -121,6 +160,7 @@ void StartProgramAfresh() {
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
+    CloseAllButStandardOnExec();
     if (!words.empty()) execv("/proc/self/exe", argv.data());
     _exit(EXIT_FAILURE);
 }

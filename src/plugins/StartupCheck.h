@@ -32,7 +32,7 @@ class StartupCheck {
 
     static constexpr std::chrono::milliseconds DefaultLimit{10000};
 
-    // The plug-in the last launch stopped or hung at, now passed over.
+    // The plug-in the last launch stopped or hung at, as it was then, now passed over.
     const std::optional<PassedOverFile>& Found() const { return found_; }
     // Around the questions to the plug-in at path.
     void Begin(const QString& path);
@@ -40,7 +40,7 @@ class StartupCheck {
 
   private:
     void Watch();
-    void WriteMark(const QString& path, PassReason reason) const;
+    void WriteMark(const PassedOverFile& file) const;
 
     QString mark_;
     std::chrono::milliseconds limit_;
@@ -48,7 +48,7 @@ class StartupCheck {
     std::optional<PassedOverFile> found_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::optional<QString> asking_; // the plug-in under way
+    std::optional<PassedOverFile> asking_; // the plug-in under way, as it was asked
     std::chrono::steady_clock::time_point since_;
     bool done_ = false;
     std::thread watchdog_;

@@ -57,6 +57,7 @@ constexpr int InstanceRoundPauseMs = 50;
 struct Instance {
     bool handedOver = false;
     std::unique_ptr<InstanceServer> server;
+    bool notOwn = false; // the socket or its folder is not the user's: nothing was sent
 };
 
 Instance HandOverOrClaim(const QStringList& executeStrings, const QString& name) {
@@ -68,6 +69,8 @@ Instance HandOverOrClaim(const QStringList& executeStrings, const QString& name)
             return {true, nullptr};
         case HandOverResult::Refused: // the socket is held by something else
             return {};
+        case HandOverResult::NotOwn:
+            return {false, nullptr, true};
         case HandOverResult::NoInstance:
         case HandOverResult::Lost:
             break;
@@ -160,9 +163,10 @@ StartupResult Main(const StartupOptions& options, Program& program) {
         splash.SetStatus(text);
     };
     const QStringList files = FileArguments(options.arguments);
-    QString noFolder;
-    const QString instanceName =
-        options.instanceName.isEmpty() ? InstanceSocketName(&noFolder) : options.instanceName;
+    QString noFolder, elsewhere;
+    const QString instanceName = options.instanceName.isEmpty()
+                                     ? InstanceSocketName(&noFolder, &elsewhere)
+                                     : options.instanceName;
     // Without a folder of the user's own for the socket, a second program could run
     // beside this one unnoticed, or another user's take the hand-overs.
     if (instanceName.isEmpty()) {
@@ -183,6 +187,18 @@ StartupResult Main(const StartupOptions& options, Program& program) {
                                                      : QDir::current().absoluteFilePath(file));
     Instance instance = HandOverOrClaim(HandOverStrings(handedOver, MaxExecuteBytes), instanceName);
     if (instance.handedOver) return StartupResult::HandedOver;
+    // Another user could take the files of the next launches, or see where they are.
+    if (instance.notOwn) {
+        const QString fault = InstanceFolderFault(instanceName);
+        ShowMessage({"Rigwright runs on its own: the program on its socket\r\n" + instanceName +
+                         "\r\nis not one of yours, or the folder is not yours alone, so your "
+                         "files were not handed to it." +
+                         (fault.isEmpty() ? QString() : "\r\n" + fault),
+                     MsgIcon::Exclamation, MsgButtons::Ok, 0});
+    } else if (!elsewhere.isEmpty())
+        ShowMessage(
+            {"Rigwright keeps its running instance's socket in another folder:\r\n" + elsewhere,
+             MsgIcon::Information, MsgButtons::Ok, 0});
 
     if (!options.programFolder.isEmpty()) SetProgramFolder(options.programFolder);
     if (FileExists("backimage.jpg", "", FileAttrNormal))

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "filewriter/OwnFolder.h"
+
 namespace rw {
 
 namespace {
@@ -16,27 +18,14 @@ namespace {
 constexpr const char* RunPrefix = "run-";
 constexpr const char* LockName = ".lock";
 
-// A folder of the user's own that no one else may write.
-bool IsPrivateFolder(const struct stat& st) {
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0;
-}
-
-bool MakePrivateFolder(const std::string& path) {
-    ::mkdir(path.c_str(), 0700);
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && IsPrivateFolder(st);
-}
-
 // Removes the regular files of a run folder whose program has ended, then the folder.
-int RemoveRunFolder(int baseFd, const char* name) {
-    const int dirFd = ::openat(baseFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dirFd < 0) return 0;
-    struct stat st {};
+int RemoveRunFolder(const OwnFolder& base, const char* name) {
+    OwnFolder run = OpenOwnFolderAt(base, name);
+    if (!run.fd.Open()) return 0;
+    const int dirFd = run.fd.Get();
     const int lock = ::openat(dirFd, LockName, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (::fstat(dirFd, &st) != 0 || !IsPrivateFolder(st) || lock < 0 ||
-        ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+    if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
         if (lock >= 0) ::close(lock);
-        ::close(dirFd);
         return 0;
     }
     int removed = 0;
@@ -52,20 +41,21 @@ int RemoveRunFolder(int baseFd, const char* name) {
     }
     ::unlinkat(dirFd, LockName, 0);
     ::close(lock);
-    ::close(dirFd);
-    ::unlinkat(baseFd, name, AT_REMOVEDIR);
+    run.fd.Reset();
+    ::unlinkat(base.fd.Get(), name, AT_REMOVEDIR);
     return removed;
 }
 
 TemporaryArchiveFolders& ProgramFolders() {
-    static TemporaryArchiveFolders folders(QFile::encodeName(QDir::tempPath()).toStdString() +
-                                           "/rigwright-" + std::to_string(::geteuid()));
+    static TemporaryArchiveFolders folders(QFile::encodeName(QDir::tempPath()).toStdString(),
+                                           "rigwright-" + std::to_string(::geteuid()));
     return folders;
 }
 
 } // namespace
 
-TemporaryArchiveFolders::TemporaryArchiveFolders(std::string base) : base_(std::move(base)) {}
+TemporaryArchiveFolders::TemporaryArchiveFolders(std::string shared, std::string name)
+    : shared_(std::move(shared)), name_(std::move(name)) {}
 
 TemporaryArchiveFolders::~TemporaryArchiveFolders() {
     if (lock_ >= 0) ::close(lock_);
@@ -74,8 +64,10 @@ TemporaryArchiveFolders::~TemporaryArchiveFolders() {
 const std::string& TemporaryArchiveFolders::RunFolder() {
     if (made_) return run_;
     made_ = true;
-    if (!MakePrivateFolder(base_)) return run_;
-    std::string name = base_ + "/" + RunPrefix + "XXXXXX";
+    const OwnFolder base = OpenOwnFolderIn(shared_, name_, FolderMake::IfMissing);
+    if (!base.fd.Open()) return run_;
+    // By its path: neither it nor a folder above it can be changed by anyone else.
+    std::string name = base.path + "/" + RunPrefix + "XXXXXX";
     if (!::mkdtemp(name.data())) return run_;
     // Held open while the program runs: its lock is what marks the folder in use.
     lock_ = ::open((name + "/" + LockName).c_str(),
@@ -90,19 +82,15 @@ const std::string& TemporaryArchiveFolders::RunFolder() {
 }
 
 int TemporaryArchiveFolders::RemoveLeftovers() const {
-    struct stat st {};
-    const int baseFd = ::open(base_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (baseFd < 0) return 0;
+    const OwnFolder base = OpenOwnFolderIn(shared_, name_, FolderMake::LookOnly);
     int removed = 0;
-    DIR* dir =
-        ::fstat(baseFd, &st) == 0 && IsPrivateFolder(st) ? ::fdopendir(::dup(baseFd)) : nullptr;
+    DIR* dir = base.fd.Open() ? ::fdopendir(::dup(base.fd.Get())) : nullptr;
     if (dir) {
         while (const dirent* entry = ::readdir(dir))
             if (std::string(entry->d_name).starts_with(RunPrefix))
-                removed += RemoveRunFolder(baseFd, entry->d_name);
+                removed += RemoveRunFolder(base, entry->d_name);
         ::closedir(dir);
     }
-    ::close(baseFd);
     return removed;
 }
 

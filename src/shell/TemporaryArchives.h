@@ -13,21 +13,22 @@ namespace rw {
 
 class TemporaryArchiveFolders {
   public:
-    // The folders below base, which is made private to the user.
-    explicit TemporaryArchiveFolders(std::string base);
+    // The folders below shared/name, a folder of the user's own (filewriter/OwnFolder.h),
+    // or the user's own shared/name-XXXXXX where another user took that name.
+    TemporaryArchiveFolders(std::string shared, std::string name);
     ~TemporaryArchiveFolders();
     TemporaryArchiveFolders(const TemporaryArchiveFolders&) = delete;
     TemporaryArchiveFolders& operator=(const TemporaryArchiveFolders&) = delete;
 
     // This program's folder, made and locked on the first call; empty when it can't
-    // be made safely (a base that is not a folder of the user's own).
+    // be made safely (no folder of the user's own can be had).
     const std::string& RunFolder();
     // Removes the folders of programs no longer running, with their regular files; a
     // folder that is not the user's own is never touched. Gives the files removed.
     int RemoveLeftovers() const;
 
   private:
-    std::string base_;
+    std::string shared_, name_;
     std::string run_;
     bool made_ = false;
     int lock_ = -1;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "filewriter/OwnFiles.h"
 #include "filewriter/SafeFileWrite.h"
 #include "patchdata/Cp1252.h"
 #include "webcore/StoredAddress.h"
@@ -126,18 +126,15 @@ DecodedWebLinks DecodeWebLinks(std::span<const uint8_t> bytes) {
 }
 
 bool LoadWebLinks(const std::string& path) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) return false;
-    const std::streamoff size = file.tellg();
-    if (size < 0 || !file.seekg(0)) return false;
-    const bool tooLong = uint64_t(size) > MaxWebLinksFileBytes;
-    std::vector<uint8_t> bytes(std::min(std::size_t(size), MaxWebLinksFileBytes));
-    file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    bytes.resize(std::size_t(file.gcount()));
-    const bool cut = bytes.size() < std::min(std::size_t(size), MaxWebLinksFileBytes);
-    DecodedWebLinks decoded = DecodeWebLinks(bytes);
+    // No link followed and no FIFO or device opened: the file is ours in a folder that
+    // may not be. One refused is not read whole, so it is kept aside, link or FIFO as it
+    // is, before the favourites are saved.
+    const OwnFileRead read = ReadOwnFile(path, MaxWebLinksFileBytes);
+    if (read.fault != OwnFileFault::None && read.fault != OwnFileFault::TooLarge) return false;
+    DecodedWebLinks decoded = DecodeWebLinks(
+        std::span(reinterpret_cast<const uint8_t*>(read.bytes.data()), read.bytes.size()));
     for (cWebFav& fav : decoded.favourites) WebFavourites.push_back(std::move(fav));
-    return !decoded.damaged && !tooLong && !cut;
+    return !decoded.damaged && read.fault == OwnFileFault::None;
 }
 
 std::string BackupPathFor(const std::string& path, std::string& why) {

@@ -1,9 +1,19 @@
 #include "platform/RegistryStore.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "../filewriter/RealUsers.h"
+#include "../support/FifoWait.h"
 
 using namespace rw;
 
@@ -218,4 +228,84 @@ TEST_F(RegistryStoreTest, AReadOnlyFileIsNeitherWrittenNorMadeWritable) {
     }
     EXPECT_EQ(Mode(file()), readOnly);
     EXPECT_EQ(Contents(file()), before);
+}
+
+// What another user can put at the file's name when the program runs as root with her
+// HOME: a link to a file only root may read, a FIFO, a device. None is read, written or
+// replaced, and the store never waits on a FIFO.
+TEST_F(RegistryStoreTest, ALinkAFifoOrADeviceAtTheNameIsNeitherReadNorWritten) {
+    namespace fs = std::filesystem;
+    const std::string name = QFile::encodeName(file()).toStdString();
+    const std::string secret = QFile::encodeName(dir.filePath("secret")).toStdString();
+    const std::string fifo = QFile::encodeName(dir.filePath("fifo")).toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto put = [&](const QString& path, const QByteArray& text) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    const QByteArray secretText = "[Window]\nTop=7\n";
+    put(dir.filePath("secret"), secretText);
+    ::chmod(secret.c_str(), 0600);
+    const struct {
+        const char* what;
+        bool fifo;
+        std::function<void()> make;
+    } cases[] = {
+        {"a link to a root-only file", false, [&] { fs::create_symlink(secret, name); }},
+        {"a FIFO", true, [&] { ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0); }},
+        {"a device", false,
+         [&] {
+             if (::geteuid() == 0)
+                 ASSERT_EQ(::mknod(name.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+             else
+                 fs::create_symlink("/dev/null", name);
+         }},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        const fs::file_type before = fs::symlink_status(name).type();
+        int32_t top = 0;
+        bool read = true, created = true;
+        const bool ended = test::EndsWithoutAWriter(
+            [&] {
+                RegistryStore store(file());
+                read = GetRegistryValue(store, "Window", "Top", top);
+                created = CreateRegistryKey(store, "Input");
+            },
+            c.fifo ? name : fifo);
+        EXPECT_TRUE(ended) << c.what << ": the store waited on it";
+        EXPECT_FALSE(read) << c.what << ": read through it";
+        EXPECT_FALSE(created) << c.what << ": written";
+        EXPECT_EQ(fs::symlink_status(name).type(), before) << c.what << ": replaced";
+        EXPECT_EQ(Contents(dir.filePath("secret")), secretText) << c.what;
+        fs::remove(name);
+    }
+}
+
+// Root saving the settings of the user whose HOME it runs with leaves the file hers.
+TEST_F(RegistryStoreTest, AFileRewrittenByRootKeepsItsOwnerGroupAndMode) {
+    std::string why;
+    const auto users = test::RealUsers::Make(why);
+    if (!users) GTEST_SKIP() << why;
+    {
+        RegistryStore store(file());
+        ASSERT_TRUE(CreateRegistryKey(store, "Window"));
+    }
+    const QByteArray name = QFile::encodeName(file());
+    ASSERT_EQ(::chown(name.constData(), users->owner.uid, users->band), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0640), 0);
+    {
+        RegistryStore store(file());
+        ASSERT_TRUE(SetRegistryValue(store, "Window", "Top", 5));
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, users->owner.uid);
+    EXPECT_EQ(st.st_gid, users->band);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    RegistryStore again(file());
+    int32_t top = 0;
+    EXPECT_TRUE(GetRegistryValue(again, "Window", "Top", top));
+    EXPECT_EQ(top, 5);
 }

@@ -92,6 +92,7 @@ QString NameOfLength(const QTemporaryDir& dir, int length) {
     const QString folder = dir.path() + '/';
     const QString padded = folder + QString(length - int(folder.size() + file.size()), 'p');
     QDir().mkpath(padded);
+    QFile::setPermissions(padded, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return padded + file;
 }
 
@@ -433,12 +434,20 @@ TEST_F(SingleInstanceTest, AnotherUserIsNotHeard) {
     const pid_t child = fork();
     if (child == 0) {
         if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
-        _exit(HandOverToRunningInstance("[ACTIVATE]", name()) == HandOverResult::Accepted ? 1 : 0);
+        // By hand: the launch's own side would not even send to a folder not its own.
+        const Descriptor s = ConnectLocal(Path(name()).constData(), 1000);
+        const char frame[] = {0, 0, 0, 10, '[', 'A', 'C', 'T', 'I', 'V', 'A', 'T', 'E', ']'};
+        char answer = 0;
+        _exit(s.Open() && SendAll(s.Get(), frame, sizeof frame, 1000) &&
+                      ReceiveAll(s.Get(), &answer, 1, 2000) && answer == 'Y'
+                  ? 1
+                  : 0);
     }
     int status = -1;
     SpinUntil([&] { return waitpid(child, &status, WNOHANG) == child; });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the hand-over was refused";
+    chmod(dir.path().toLocal8Bit().constData(), 0700); // the user's own again, to hand over
     AfterAMarker(name(), executed);
     EXPECT_TRUE(executed.isEmpty());
 }
@@ -566,7 +575,8 @@ TEST_F(SingleInstanceTest, SeveralStringsOnOneConnectionAreEachActedOnOnceInOrde
 
 // The socket's folder is the user's own whatever the environment says: the runtime
 // folder only when nobody else may use it, else one made or checked in the temporary
-// folder; none when that one is not the user's own, closed to others and not a link.
+// folder; where that one is not the user's own, closed to others and not a link, another
+// of the user's own beside it, said.
 TEST_F(SingleInstanceTest, TheSocketsFolderIsOneOnlyTheUserCanUse) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to make a folder of another user";
     const QByteArray runtimeWas = qgetenv("XDG_RUNTIME_DIR"), tmpWas = qgetenv("TMPDIR");
@@ -576,40 +586,58 @@ TEST_F(SingleInstanceTest, TheSocketsFolderIsOneOnlyTheUserCanUse) {
     QDir().mkpath(runtime);
     QDir().mkpath(tmp);
     qputenv("TMPDIR", QFile::encodeName(tmp));
+    enum class In { Runtime, Own, Beside };
     const struct {
         const char* what;
         std::function<void()> prepare;
-        QString socketIn; // "" for none
-        const char* why;
+        In socketIn;
+        const char* elsewhere; // why own is passed over
     } cases[] = {
-        {"a private runtime folder", [&] { chmod(QFile::encodeName(runtime), 0700); }, runtime, ""},
-        {"a runtime folder open to others", [&] { chmod(QFile::encodeName(runtime), 0755); }, own,
+        {"a private runtime folder", [&] { chmod(QFile::encodeName(runtime), 0700); }, In::Runtime,
          ""},
-        {"no runtime folder: one is made", [] { qunsetenv("XDG_RUNTIME_DIR"); }, own, ""},
-        {"another user's", [&] { EXPECT_EQ(chown(ownPath, 65534, 65534), 0); }, "",
+        {"a runtime folder open to others", [&] { chmod(QFile::encodeName(runtime), 0755); },
+         In::Own, ""},
+        {"no runtime folder: one is made", [] { qunsetenv("XDG_RUNTIME_DIR"); }, In::Own, ""},
+        {"another user's", [&] { EXPECT_EQ(chown(ownPath, 65534, 65534), 0); }, In::Beside,
          "belongs to another user"},
         {"the user's, open to others",
          [&] {
              EXPECT_EQ(chown(ownPath, 0, 0), 0);
-             EXPECT_EQ(chmod(ownPath, 0777), 0);
+             EXPECT_EQ(chmod(ownPath, 0750), 0);
          },
-         "", "is open to other users"},
+         In::Beside, "is open to other users"},
         {"a link to the user's folder",
          [&] {
              EXPECT_EQ(rmdir(ownPath), 0);
              EXPECT_EQ(symlink(QFile::encodeName(runtime), ownPath), 0);
          },
-         "", "is not a folder"},
+         In::Beside, "is not a folder"},
     };
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    QString beside;
     for (const auto& c : cases) {
         c.prepare();
-        QString why;
-        const QString socket = InstanceSocketName(&why);
-        EXPECT_EQ(socket, c.socketIn.isEmpty() ? QString() : c.socketIn + "/Rigwright|DDE")
-            << c.what;
-        EXPECT_TRUE(why.contains(c.why) && (c.socketIn.isEmpty() == !why.isEmpty()))
-            << c.what << ": " << why.toStdString();
+        QString why, elsewhere;
+        const QString socket = InstanceSocketName(&why, &elsewhere);
+        const QString folder = QFileInfo(socket).path();
+        EXPECT_TRUE(why.isEmpty()) << c.what << ": " << why.toStdString();
+        EXPECT_TRUE(socket.endsWith("/Rigwright|DDE")) << c.what;
+        switch (c.socketIn) {
+        case In::Runtime:
+            EXPECT_EQ(folder, runtime) << c.what;
+            break;
+        case In::Own:
+            EXPECT_EQ(folder, own) << c.what;
+            break;
+        case In::Beside:
+            EXPECT_TRUE(folder.startsWith(own + "-")) << c.what << ": " << folder.toStdString();
+            if (beside.isEmpty()) beside = folder;
+            EXPECT_EQ(folder, beside) << c.what << ": every launch comes to the same one";
+            break;
+        }
+        EXPECT_TRUE(elsewhere.contains(c.elsewhere) && (*c.elsewhere == 0) == elsewhere.isEmpty() &&
+                    (elsewhere.isEmpty() || elsewhere.contains(folder)))
+            << c.what << ": " << elsewhere.toStdString();
     }
     for (const auto& [variable, was] :
          {std::pair{"XDG_RUNTIME_DIR", runtimeWas}, {"TMPDIR", tmpWas}})

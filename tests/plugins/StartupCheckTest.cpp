@@ -3,13 +3,16 @@
 // again once the user asks for it there. The bad launch runs in a child process: this
 // test program again, running only the child launch below.
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QProcess>
 
+#include "../support/FifoWait.h"
 #include "HostFixture.h"
 #include "plugins/PassedOver.h"
 
@@ -20,10 +23,19 @@ using test::HostTest;
 
 constexpr char ChildFolder[] = "RIGWRIGHT_TEST_CHILD_PLUGINS";
 constexpr char ChildLimitMs[] = "RIGWRIGHT_TEST_CHILD_LIMIT_MS";
+constexpr char ChildHeldFd[] = "RIGWRIGHT_TEST_CHILD_HELD_FD";
 
 // The child's launch: the plug-ins of the folder it is given, with the boxes it showed
-// written out.
+// written out. It holds a descriptor that is not closed on exec, as a JACK client's
+// socket is; a launch started afresh in its place tells whether it still has it.
 TEST_F(HostTest, DISABLED_ChildLaunch) {
+    if (qEnvironmentVariableIsSet(ChildHeldFd)) {
+        const int held = qEnvironmentVariableIntValue(ChildHeldFd);
+        std::printf("held descriptor: %s\n", fcntl(held, F_GETFD) == -1 ? "closed" : "open");
+    } else {
+        const int held = open("/dev/null", O_RDONLY);
+        qputenv(ChildHeldFd, QByteArray::number(held));
+    }
     plugInHost = std::make_unique<PlugInHost>(*mdi, *transport);
     plugInHost->LoadPlugIns(qEnvironmentVariable(ChildFolder),
                             std::chrono::milliseconds(qEnvironmentVariableIntValue(ChildLimitMs)));
@@ -52,6 +64,19 @@ Child RunChildLaunch(const QString& folder, int limitMs) {
     if (!p.waitForFinished(60000)) p.kill();
     return {p.exitCode(), p.exitStatus() == QProcess::CrashExit,
             QString::fromLocal8Bit(p.readAllStandardOutput())};
+}
+
+qint64 InodeOf(const QString& path) {
+    struct stat st {};
+    return stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_ino) : -1;
+}
+
+// The box's line on the plug-in file at path as it is now.
+QString ItsFile(const QString& path) {
+    const QFileInfo info(path);
+    return QString("Its file: %1 (%2 bytes, changed %3, inode %4)")
+        .arg(info.canonicalFilePath(), QString::number(info.size()),
+             info.lastModified().toString("yyyy-MM-dd hh:mm:ss"), QString::number(InodeOf(path)));
 }
 
 class StartupCheckTest : public HostTest {
@@ -85,9 +110,8 @@ TEST_F(StartupCheckTest, APlugInThatStopsStartUpIsPassedOverAndSaidAtTheNextLaun
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "The plug-in \"bad.so\" is passed over: the program stopped while "
                              "asking this plug-in whether it is compatible as it last "
-                             "started.\r\n"
-                             "Its file: " +
-                                 QFileInfo(bad).canonicalFilePath() +
+                             "started.\r\n" +
+                                 ItsFile(bad) +
                                  "\r\nTools > About PlugIns offers to look at it again the next "
                                  "time the program starts.");
     EXPECT_EQ(boxes[0].icon, MsgIcon::Exclamation);
@@ -125,6 +149,7 @@ TEST_F(StartupCheckTest, APlugInThatHangsIsPassedOverAndTheProgramStartsAfresh) 
         "started afresh."))
         << child.output.toStdString();
     EXPECT_TRUE(child.output.contains("items: 1")) << child.output.toStdString();
+    EXPECT_TRUE(child.output.contains("held descriptor: closed")) << child.output.toStdString();
 
     // Checked before this process looks at the folder, which must not hang in it.
     const PassedOverList list(DataFolder());
@@ -133,6 +158,65 @@ TEST_F(StartupCheckTest, APlugInThatHangsIsPassedOverAndTheProgramStartsAfresh) 
     Load();
     EXPECT_EQ(Captions(), QStringList{"Patch Tool"});
     EXPECT_TRUE(boxes.empty());
+}
+
+// The fixed file put under the crashed one's name is another file: it is asked, and the
+// box says which file was passed over.
+TEST_F(StartupCheckTest, AFixedPlugInPutInPlaceOfOneThatStoppedStartUpIsLookedAt) {
+    plugIns.Add("patch_tool", "good.so");
+    const QString bad = plugIns.Add("crashes", "bad.so");
+    const Child child = RunChildLaunch(plugIns.Path(), 10000);
+    ASSERT_TRUE(child.crashed) << child.output.toStdString();
+    const QString crashed = ItsFile(bad);
+    const QString fixed = plugIns.Add("wide_bits", "bad.so.new");
+    ASSERT_EQ(rename(QFile::encodeName(fixed).constData(), QFile::encodeName(bad).constData()), 0);
+
+    Load();
+    EXPECT_EQ(Captions(), (QStringList{"Wide Bits", "Patch Tool"}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The plug-in \"bad.so\" was passed over: the program stopped while "
+                             "asking this plug-in whether it is compatible as it last "
+                             "started.\r\n" +
+                                 crashed +
+                                 "\r\nAnother file is there now, and it is looked at as a new "
+                                 "plug-in.");
+    Relaunch();
+    EXPECT_EQ(Captions(), (QStringList{"Wide Bits", "Patch Tool"}));
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The mark's name in a data folder another user controls: a link to a file only root may
+// read is neither shown as a plug-in's name nor written through, and a FIFO does not hold
+// up start-up.
+TEST_F(StartupCheckTest, AMarkThatIsALinkOrAFifoIsNeitherReadNorWrittenThrough) {
+    plugIns.Add("patch_tool", "tool.so");
+    const QByteArray secret = QFile::encodeName(plugIns.Outside("secret"));
+    const QByteArray secretText = "root%20only%20line\nhung\n";
+    const QByteArray mark = QFile::encodeName(DataFolder() + "/plugin-check.mark");
+    const QByteArray fifo = QFile::encodeName(plugIns.Outside("fifo"));
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    for (const bool asFifo : {false, true}) {
+        QFile f(QFile::decodeName(secret));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(secretText);
+        f.close();
+        chmod(secret.constData(), 0600);
+        ASSERT_EQ(asFifo ? mkfifo(mark.constData(), 0600)
+                         : symlink(secret.constData(), mark.constData()),
+                  0);
+        const bool ended =
+            test::EndsWithoutAWriter([&] { Relaunch(); }, (asFifo ? mark : fifo).toStdString());
+        const char* what = asFifo ? "a FIFO" : "a link";
+        EXPECT_TRUE(ended) << what << ": start-up waited on it";
+        EXPECT_TRUE(boxes.empty())
+            << what << ": " << (boxes.empty() ? "" : qPrintable(boxes[0].text));
+        EXPECT_TRUE(PassedOverList(DataFolder()).Files().empty()) << what;
+        EXPECT_EQ(Captions(), QStringList{"Patch Tool"}) << what;
+        QFile after(QFile::decodeName(secret));
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), secretText) << what << ": written through";
+        unlink(mark.constData());
+    }
 }
 
 TEST_F(StartupCheckTest, ANewVersionOfAPassedOverPlugInIsLookedAtAgain) {

@@ -20,13 +20,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // A program that makes its temporary copy and is then killed.
-std::string CopyOfAKilledProgram(const std::string& base) {
+std::string CopyOfAKilledProgram(const std::string& shared, const std::string& name) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return {};
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        TemporaryArchiveFolders folders(base);
+        TemporaryArchiveFolders folders(shared, name);
         if (folders.RunFolder().empty()) ::_exit(1);
         const std::string copy = folders.RunFolder() + "/GT3abcdef";
         std::ofstream(copy) << "PK archive";
@@ -48,16 +48,17 @@ std::string CopyOfAKilledProgram(const std::string& base) {
 
 TEST(TemporaryArchives, TheCopyOfAKilledProgramIsRemovedAtTheNextStartAndNoneInUse) {
     QTemporaryDir dir;
-    const std::string base = dir.filePath("rigwright-test").toStdString();
-    const std::string leftOver = CopyOfAKilledProgram(base);
+    const std::string shared = dir.path().toStdString();
+    const std::string base = shared + "/rigwright-test";
+    const std::string leftOver = CopyOfAKilledProgram(shared, "rigwright-test");
     ASSERT_FALSE(leftOver.empty());
     ASSERT_TRUE(fs::exists(leftOver));
 
     // A running program's copy stays, whoever looks.
-    TemporaryArchiveFolders running(base);
+    TemporaryArchiveFolders running(shared, "rigwright-test");
     const std::string inUse = running.RunFolder() + "/GT3123456";
     std::ofstream(inUse) << "PK";
-    TemporaryArchiveFolders next(base);
+    TemporaryArchiveFolders next(shared, "rigwright-test");
     EXPECT_EQ(next.RemoveLeftovers(), 1);
     EXPECT_FALSE(fs::exists(leftOver));
     EXPECT_FALSE(fs::exists(fs::path(leftOver).parent_path())) << "its folder goes too";
@@ -67,17 +68,21 @@ TEST(TemporaryArchives, TheCopyOfAKilledProgramIsRemovedAtTheNextStartAndNoneInU
     EXPECT_EQ(st.st_mode & 0777, 0700u) << "private to the user";
 }
 
-// A base that others may write is not the user's own: nothing is made or removed in it.
+// A base that others may write is not the user's own: nothing is made or removed in it,
+// and the copies go to another folder of the user's own beside it.
 TEST(TemporaryArchives, ABaseOthersMayWriteIsNeitherUsedNorCleaned) {
     QTemporaryDir dir;
-    const std::string base = dir.filePath("shared").toStdString();
-    const std::string leftOver = CopyOfAKilledProgram(base);
+    const std::string shared = dir.path().toStdString();
+    const std::string leftOver = CopyOfAKilledProgram(shared, "shared");
     ASSERT_FALSE(leftOver.empty());
-    ::chmod(base.c_str(), 0777);
-    TemporaryArchiveFolders folders(base);
+    ::chmod((shared + "/shared").c_str(), 0777);
+    TemporaryArchiveFolders folders(shared, "shared");
     EXPECT_EQ(folders.RemoveLeftovers(), 0);
     EXPECT_TRUE(fs::exists(leftOver));
-    EXPECT_EQ(folders.RunFolder(), "");
+    const fs::path run = folders.RunFolder();
+    ASSERT_FALSE(run.empty());
+    EXPECT_EQ(run.parent_path().parent_path(), fs::path(shared));
+    EXPECT_TRUE(run.parent_path().filename().string().starts_with("shared-")) << run.parent_path();
 }
 
 } // namespace

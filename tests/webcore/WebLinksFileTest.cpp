@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "../patchdata/TwoUsers.h"
+#include "../support/FifoWait.h"
 
 using namespace rw;
 
@@ -112,6 +114,32 @@ TEST_F(WebLinksFileTest, LoadingADamagedFileKeepsWhatCameBefore) {
     ASSERT_EQ(WebFavourites.size(), 2u);
     EXPECT_EQ(WebFavourites[1], (cWebFav{"A", "u", 0}));
     EXPECT_FALSE(LoadWebLinks((folder / "missing.dat").string()));
+}
+
+// A link or a FIFO put at the name by someone else is not read: nothing of the link's
+// target comes in, and a FIFO does not hold up start-up. Not read whole, either is kept
+// aside before the next save.
+TEST_F(WebLinksFileTest, ALinkOrAFifoIsNotRead) {
+    const std::string path = (folder / "weblinks.dat").string();
+    const std::string target = (folder / "theirs.dat").string();
+    const std::vector<uint8_t> theirs = Record("Theirs", "http://theirs/", 0);
+    std::ofstream(target, std::ios::binary)
+        .write(reinterpret_cast<const char*>(theirs.data()), std::streamsize(theirs.size()));
+    const std::string fifo = (folder / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const bool asFifo : {false, true}) {
+        if (asFifo)
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else
+            std::filesystem::create_symlink(target, path);
+        bool loaded = true;
+        EXPECT_TRUE(rw::test::EndsWithoutAWriter([&] { loaded = LoadWebLinks(path); },
+                                                 asFifo ? path : fifo))
+            << asFifo;
+        EXPECT_FALSE(loaded) << asFifo;
+        EXPECT_TRUE(WebFavourites.empty()) << asFifo;
+        std::filesystem::remove(path);
+    }
 }
 
 TEST_F(WebLinksFileTest, TheCountAndTheSizeReadAreCapped) {

@@ -1,0 +1,85 @@
+// The state folder with real users: another user owning a folder on the way, or taking
+// the fallback folder's name first.
+
+#include "filewriter/StateFolder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "RealUsers.h"
+
+namespace rw {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RealUsers;
+
+class StateFolderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string why;
+        users = RealUsers::Make(why);
+        if (!users) GTEST_SKIP() << why;
+        char name[] = "/tmp/state-folder-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        top = name;
+    }
+    void TearDown() override {
+        SetSaveStateFolder("");
+        if (!top.empty()) fs::remove_all(top);
+    }
+    std::string Made(const std::string& name, mode_t mode, uid_t owner = 0) const {
+        const std::string path = top + "/" + name;
+        EXPECT_EQ(::mkdir(path.c_str(), 0700), 0) << path;
+        EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+        EXPECT_EQ(::chown(path.c_str(), owner, owner ? users->stranger.gid : 0), 0);
+        return path;
+    }
+
+    std::unique_ptr<RealUsers> users;
+    std::string top;
+};
+
+// A state folder set in a shared place below a folder another user made: she could move
+// it away and put one of her own there, so it is not used.
+TEST_F(StateFolderTest, AStateFolderBelowAnotherUsersFolderIsNotUsed) {
+    const std::string shared = Made("shared", 01777);
+    Made("shared/state", 0755, users->stranger.uid);
+    Made("shared/state/rigwright", 0700);
+    SetSaveStateFolder(shared + "/state/rigwright");
+    const StateSubfolder backups = OpenStateFolder("backups");
+    SetSaveStateFolder("");
+    EXPECT_FALSE(backups.path.string().starts_with(shared)) << backups.path;
+    EXPECT_FALSE(fs::exists(shared + "/state/rigwright/backups"));
+}
+
+// Where another user made the fallback state folder's name first, the user still has a
+// state folder, and finds it again.
+TEST_F(StateFolderTest, AFallbackStateFolderTakenByAnotherUserGivesAnother) {
+    const test::RealUser& user = users->owner;
+    const std::string fallback = "/var/tmp/rigwright-" + std::to_string(user.uid);
+    ASSERT_EQ(::mkdir(fallback.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(fallback.c_str(), users->stranger.uid, users->stranger.gid), 0);
+    std::string first, again;
+    SetSaveStateFolder("/proc/no-state-here");
+    user.Run([&] {
+        first = OpenStateFolder("backups").path;
+        again = OpenStateFolder("backups", StateMake::LookOnly).path;
+    });
+    SetSaveStateFolder("");
+    const fs::path made = fs::path(first).parent_path();
+    for (const auto& entry : fs::directory_iterator("/var/tmp"))
+        if (entry.path().string().starts_with(fallback)) fs::remove_all(entry.path());
+    EXPECT_TRUE(made.string().starts_with(fallback + "-")) << first;
+    EXPECT_EQ(again, first);
+}
+
+} // namespace
+} // namespace rw
