@@ -1,15 +1,19 @@
 #include "filewriter/Backups.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "filewriter/FileCalls.h"
 #include "filewriter/FollowLinks.h"
-#include "filewriter/SafeFileWrite.h"
 #include "filewriter/StateFolder.h"
 #include "filewriter/SystemCalls.h"
 #include "filewriter/WorkFile.h"
@@ -18,21 +22,42 @@ namespace rw {
 namespace {
 
 constexpr const char* kFolder = "backups";
+// The mark of a name the file system could not make unique to one file.
+constexpr const char* kUnsure = "-any";
 
-// The identity of the file at path in dir (or open at dir, for an empty path); its
-// birth time, where the file system keeps one, tells a file from a later one given the
-// same inode. Empty for what is not a plain file.
-std::string NameFor(int dir, const char* path) {
+// The file system's own id, the same on whatever device it is mounted; the device where
+// it has none (ramfs), which no remount keeps anyway.
+std::string FileSystemId(int fd, const struct statx& st) {
+    struct statfs fs {};
+    char out[40];
+    if (::fstatfs(fd, &fs) == 0 && (fs.f_fsid.__val[0] || fs.f_fsid.__val[1])) {
+        std::snprintf(out, sizeof out, "%08x%08x", unsigned(fs.f_fsid.__val[0]),
+                      unsigned(fs.f_fsid.__val[1]));
+        return out;
+    }
+    return "dev" + std::to_string(makedev(st.stx_dev_major, st.stx_dev_minor));
+}
+
+// What tells this file from a later one given its inode: its birth time, else its
+// generation (asked of a file open for reading or writing); kUnsure where neither is
+// kept.
+std::string Lifetime(int fd, const struct statx& st) {
+    if (st.stx_mask & STATX_BTIME)
+        return "-b" +
+               std::to_string(uint64_t(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec);
+    int generation = 0;
+    if (::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0)
+        return "-g" + std::to_string(unsigned(generation));
+    return kUnsure;
+}
+
+// The backup's name for the plain file open at fd; empty for what is not a plain file.
+std::string NameFor(int fd) {
     struct statx st {};
-    const int flags = path[0] ? AT_SYMLINK_NOFOLLOW : AT_EMPTY_PATH;
-    if (::statx(dir, path, flags, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0 ||
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0 ||
         !S_ISREG(st.stx_mode))
         return {};
-    const uint64_t born = (st.stx_mask & STATX_BTIME)
-                              ? uint64_t(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec
-                              : 0;
-    return std::to_string(makedev(st.stx_dev_major, st.stx_dev_minor)) + "-" +
-           std::to_string(st.stx_ino) + "-" + std::to_string(born);
+    return FileSystemId(fd, st) + "-" + std::to_string(st.stx_ino) + Lifetime(fd, st);
 }
 
 Descriptor OpenBackup(const StateSubfolder& folder, const std::string& name, struct stat& st) {
@@ -40,33 +65,71 @@ Descriptor OpenBackup(const StateSubfolder& folder, const std::string& name, str
     return OpenOwnPlainFile(folder.fd.Get(), name.c_str(), O_RDONLY, st);
 }
 
+// The file at place, open for reading when it is a plain file, so that its generation
+// can be asked; anything else is only looked at, as opening it may have effects.
+Descriptor OpenToLookAt(const Place& place) {
+    Descriptor path(
+        ::openat(place.folder.Get(), place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat was {
+    }, is{};
+    if (!path.Open() || ::fstat(path.Get(), &was) != 0 || !S_ISREG(was.st_mode)) return path;
+    Descriptor readable(::openat(place.folder.Get(), place.name.c_str(),
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!readable.Open() || ::fstat(readable.Get(), &is) != 0 || is.st_dev != was.st_dev ||
+        is.st_ino != was.st_ino)
+        return path;
+    return readable;
+}
+
 } // namespace
 
 std::optional<Backup> BackupOf(const std::string& path) {
-    const auto target = FollowLinks(path);
-    if (!target) return std::nullopt;
-    // Looked at, not opened: an open is for the file's reader to make.
-    const std::string name = NameFor(AT_FDCWD, target->c_str());
+    const std::optional<Place> place = WalkTo(path);
+    if (!place) return std::nullopt;
+    const Descriptor file = OpenToLookAt(*place);
+    const std::string name = file.Open() ? NameFor(file.Get()) : std::string();
     const StateSubfolder folder = OpenStateFolder(kFolder, StateMake::LookOnly);
     struct stat st {};
     if (!OpenBackup(folder, name, st).Open()) return std::nullopt;
-    return Backup{folder.path / name, int64_t(st.st_size), uint64_t(st.st_dev),
-                  uint64_t(st.st_ino)};
+    return Backup{folder.path / name,  int64_t(st.st_size),       uint64_t(st.st_dev),
+                  uint64_t(st.st_ino), ReadFileStamp(file.Get()), !name.ends_with(kUnsure)};
 }
 
-bool RestoreBackup(const Backup& backup, const std::string& path, std::string& error) {
+RestoreResult RestoreBackup(const Backup& backup, const std::string& path, std::string& error) {
+    const auto fail = [&](const std::string& why) {
+        error = "Cannot restore \"" + path + "\": " + why;
+        return RestoreResult::Failed;
+    };
+    if (!backup.sure) return RestoreResult::NotSure;
+    const std::optional<Place> place = WalkTo(path);
+    if (!place) return fail(std::strerror(errno));
+    const Descriptor file(::openat(place->folder.Get(), place->name.c_str(),
+                                   O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat now {};
+    if (!file.Open())
+        return errno == ENOENT ? RestoreResult::FileChanged : fail(std::strerror(errno));
+    if (::fstat(file.Get(), &now) != 0 || !MayWriteExisting(*place, now))
+        return fail(std::strerror(errno));
+    if (!S_ISREG(now.st_mode)) return RestoreResult::FileChanged;
+    // Held until the file is whole: a save waits, and what is compared stays so.
+    if (!LockWhole(file.Get())) return fail(std::strerror(errno));
+    if (ReadFileStamp(file.Get()) != backup.file || LinkCount(file.Get()) == 0)
+        return RestoreResult::FileChanged;
+    const StateSubfolder folder = OpenStateFolder(kFolder, StateMake::LookOnly);
     struct stat st {};
-    const Descriptor from = OpenOwnPlainFile(AT_FDCWD, backup.path.c_str(), O_RDONLY, st);
+    const std::string name = backup.path.filename().string();
+    const Descriptor from = OpenBackup(folder, name, st);
     if (!from.Open() || uint64_t(st.st_dev) != backup.device ||
-        uint64_t(st.st_ino) != backup.inode) {
-        error = "Cannot restore from \"" + backup.path.string() + "\": it is not the backup found";
-        return false;
-    }
-    return CopyFileSafely(from.Get(), path, error);
+        uint64_t(st.st_ino) != backup.inode || NameFor(file.Get()) != name)
+        return fail("the backup is not the one found");
+    if (!FillFromStart(file.Get(), [&](int fd) { return CopyAll(from.Get(), fd); }))
+        return fail(std::strerror(errno));
+    ::unlinkat(folder.fd.Get(), name.c_str(), 0);
+    return RestoreResult::Restored;
 }
 
 BackupFor::BackupFor(int file)
-    : file_(file), name_(NameFor(file, "")), folder_(OpenStateFolder(kFolder)) {}
+    : file_(file), name_(NameFor(file)), folder_(OpenStateFolder(kFolder)) {}
 
 bool BackupFor::Keep() {
     struct stat st {};
@@ -76,20 +139,25 @@ bool BackupFor::Keep() {
         errno = EACCES;
         return false;
     }
-    WorkFile work = CreateWorkFile(folder_.path, name_ + ".part");
-    if (!work.fd.Open()) return false;
-    if (::lseek(file_, 0, SEEK_SET) != 0 || !CopyAll(file_, work.fd.Get()) ||
-        Sys().Sync(work.fd.Get()) != 0 ||
-        !(work.name.empty() ? NameWorkFile(work, name_) : RenameWorkFile(work, name_))) {
-        const int err = errno;
+    WorkFile work =
+        CreateWorkFile(folder_.fd.Get(), folder_.path, name_ + ".part", 0600, Unnamed::Allowed);
+    bool kept = work.fd.Open() && ::lseek(file_, 0, SEEK_SET) == 0 &&
+                CopyAll(file_, work.fd.Get()) && Sys().Sync(work.fd.Get()) == 0 &&
+                PlaceWorkFile(work, name_, false);
+    if (!kept && errno == ENOLINK) {
         DropWorkFile(work);
-        errno = err;
+        work =
+            CreateWorkFile(folder_.fd.Get(), folder_.path, name_ + ".part", 0600, Unnamed::Refused);
+        kept = work.fd.Open() && ::lseek(file_, 0, SEEK_SET) == 0 &&
+               CopyAll(file_, work.fd.Get()) && Sys().Sync(work.fd.Get()) == 0 &&
+               PlaceWorkFile(work, name_, false);
+    }
+    const int err = errno;
+    DropWorkFile(work);
+    if (!kept || !SyncFolder(folder_.fd.Get())) {
+        errno = kept ? errno : err;
         return false;
     }
-    // It is the backup now, no longer a work file to remove.
-    work.name.clear();
-    DropWorkFile(work);
-    SyncFolder(folder_.path);
     made_ = true;
     backup_ = OpenBackup(folder_, name_, st);
     return backup_.Open();

@@ -3,11 +3,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "filewriter/Backups.h"
@@ -25,57 +26,135 @@ namespace fs = std::filesystem;
 // Writes the whole new content at fd's position; false with errno set.
 using Fill = std::function<bool(int fd)>;
 
+constexpr const char* kAccessList = "system.posix_acl_access";
+
 std::string Describe(const fs::path& path, int err) {
     return "Cannot save \"" + path.string() + "\": " + std::strerror(err);
 }
 
-// Gives the work file the target's owner, group, extended attributes and mode; false
-// when the file renamed over the target would differ from it for anyone.
-bool CopyOwnershipAndAttributes(int work, int target, const struct stat& old) {
-    struct stat mine {};
-    if (::fstat(work, &mine) != 0) return false;
-    if ((mine.st_uid != old.st_uid || mine.st_gid != old.st_gid) &&
-        ::fchown(work, old.st_uid, old.st_gid) != 0)
-        return false;
-    return MatchAttributes(target, work) && ::fchmod(work, old.st_mode & 07777) == 0;
+// What a new file in a folder is given: the mode and access list the kernel made for
+// one, as for any program's new file.
+struct NewFileRights {
+    mode_t mode = 0;
+    std::vector<char> accessList;
+};
+
+// The rights of a new file in folder, learnt from one made empty and removed at once,
+// where the writer's files can't be unnamed (those get them from the kernel itself).
+bool LearnNewFileRights(const Place& place, const std::string& name, NewFileRights& rights) {
+    WorkFile probe = CreateNamedWorkFile(place.folder.Get(), place.path.parent_path(), name, 0666);
+    struct stat st {};
+    const bool known = probe.fd.Open() && ::fstat(probe.fd.Get(), &st) == 0;
+    if (known) {
+        rights.mode = st.st_mode & 07777;
+        rights.accessList.resize(4096);
+        const ssize_t n = Sys().GetAttribute(probe.fd.Get(), kAccessList, rights.accessList.data(),
+                                             rights.accessList.size());
+        rights.accessList.resize(n > 0 ? std::size_t(n) : 0);
+    }
+    const int err = errno;
+    DropWorkFile(probe);
+    errno = err;
+    return known;
 }
 
-// The mode a new file is given as any program's would be (0666 less the umask), read
-// where reading it changes nothing.
-mode_t NewFileMode() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with("Umask:"))
-            return 0666 & ~mode_t(std::stoul(line.substr(6), nullptr, 8));
-    return 0644;
+bool GiveRights(int fd, const NewFileRights& rights) {
+    return (rights.accessList.empty() ||
+            Sys().SetAttribute(fd, kAccessList, rights.accessList.data(),
+                               rights.accessList.size()) == 0) &&
+           ::fchmod(fd, rights.mode) == 0;
+}
+
+// Gives the work file the owner (-1: its own) and group given; false where it can't be
+// given them.
+bool GiveOwner(int work, gid_t gid, uid_t uid = uid_t(-1)) {
+    struct stat mine {};
+    return ::fstat(work, &mine) == 0 &&
+           (((uid == uid_t(-1) || mine.st_uid == uid) && mine.st_gid == gid) ||
+            ::fchown(work, uid, gid) == 0);
+}
+
+// Gives the work file the extended attributes and mode of the file open at from.
+bool GiveAttributes(int work, int from, const struct stat& old) {
+    return MatchAttributes(from, work) && ::fchmod(work, old.st_mode & 07777) == 0;
 }
 
 // A hidden name of its own beside the target, short enough for any target's name.
-std::string NameBeside(const fs::path& target) {
-    return "." + target.filename().string().substr(0, 200) + "." + RandomHex();
+std::string NameBeside(const std::string& target) {
+    return "." + target.substr(0, 200) + "." + RandomHex();
 }
 
-// The new content, whole on disk, given a name beside the target and renamed over it. A
-// new file is private while it is written, and then as any new file is.
-bool Replace(const fs::path& target, WorkFile& work, const Fill& fill, bool fresh) {
-    return fill(work.fd.Get()) && Sys().Sync(work.fd.Get()) == 0 &&
-           (!fresh || ::fchmod(work.fd.Get(), NewFileMode()) == 0) &&
-           NameWorkFile(work, NameBeside(target)) &&
-           RenameWorkFile(work, target.filename().string());
-}
+// How a new file is made: given its rights by the kernel, or those of the file like.
+struct NewFile {
+    const Place& place;
+    const Fill& fill;
+    int like = -1;
+    struct stat likeStat {};
+};
 
-// The new content, renamed over the target; then the backup an in-place save that was
-// cut short left of the old file has served its time.
-bool SaveByRename(const fs::path& target, WorkFile& work, int file, const Fill& fill,
-                  std::string& error) {
-    const bool ok = work.fd.Open() && Replace(target, work, fill, file < 0);
-    if (!ok) error = Describe(target, errno);
+// One try at the new file, unnamed where allowed.
+bool MakeNew(const NewFile& f, Unnamed unnamed) {
+    const std::string hint = NameBeside(f.place.name);
+    WorkFile work = CreateWorkFile(f.place.folder.Get(), f.place.path.parent_path(), hint,
+                                   f.like >= 0 ? 0600 : 0666, unnamed);
+    NewFileRights rights;
+    const bool named = !work.name.empty();
+    const bool ok = work.fd.Open() &&
+                    (!named || f.like >= 0 || LearnNewFileRights(f.place, hint + "~", rights)) &&
+                    (f.like < 0 || (GiveOwner(work.fd.Get(), f.likeStat.st_gid) &&
+                                    GiveAttributes(work.fd.Get(), f.like, f.likeStat))) &&
+                    f.fill(work.fd.Get()) && Sys().Sync(work.fd.Get()) == 0 &&
+                    (!named || f.like >= 0 || GiveRights(work.fd.Get(), rights)) &&
+                    PlaceWorkFile(work, f.place.name, false);
+    const int err = errno;
     DropWorkFile(work);
-    if (!ok) return false;
-    if (file >= 0) BackupFor(file).Remove();
-    SyncFolder(FolderOf(target));
-    return true;
+    errno = err;
+    return ok;
+}
+
+// 0, or errno with error saying why.
+int SaveNew(const NewFile& f, std::string& error) {
+    const bool ok =
+        MakeNew(f, Unnamed::Allowed) || (errno == ENOLINK && MakeNew(f, Unnamed::Refused));
+    if (!ok) {
+        const int err = errno;
+        error = Describe(f.place.path, err);
+        return err;
+    }
+    SyncFolder(f.place.folder.Get());
+    return 0;
+}
+
+enum class Replaced { Done, Failed, InPlace };
+
+// Whether a file can't be made beside the target for want of rights there, where the
+// target itself may still be written.
+bool NoRightsBeside(int err) {
+    return err == EACCES || err == EPERM || err == EROFS;
+}
+
+// One try at renaming the new content over the target, with everything it was.
+Replaced TryReplace(const Place& place, int file, const struct stat& old, const Fill& fill,
+                    Unnamed unnamed) {
+    const std::string hint = NameBeside(place.name);
+    WorkFile work =
+        CreateWorkFile(place.folder.Get(), place.path.parent_path(), hint, 0600, unnamed);
+    Replaced result = Replaced::Failed;
+    if (!work.fd.Open())
+        result = NoRightsBeside(errno) ? Replaced::InPlace : Replaced::Failed;
+    else if (!GiveOwner(work.fd.Get(), old.st_gid, old.st_uid))
+        result = Replaced::InPlace;
+    else if (!fill(work.fd.Get()) || Sys().Sync(work.fd.Get()) != 0)
+        result = Replaced::Failed;
+    // The mode and list last: while it is written, the file is the user's alone.
+    else if (!GiveAttributes(work.fd.Get(), file, old))
+        result = Replaced::InPlace;
+    else if (PlaceWorkFile(work, place.name, true))
+        result = Replaced::Done;
+    const int err = errno;
+    DropWorkFile(work);
+    errno = err;
+    return result;
 }
 
 // The new content written over the file itself, so that it stays the same file, with
@@ -99,44 +178,68 @@ bool SaveInPlace(const fs::path& target, int file, const Fill& fill, std::string
     return false;
 }
 
-// Whether a file can't be made beside the target for want of rights there, where the
-// target itself may still be written.
-bool NoRightsBeside(int err) {
-    return err == EACCES || err == EPERM || err == EROFS;
+bool SaveOver(const Place& place, int file, const struct stat& old, const Fill& fill,
+              std::string& error) {
+    // A rename would part the file from its other names.
+    const int64_t links = LinkCount(file);
+    if (links < 0) {
+        error = Describe(place.path, errno);
+        return false;
+    }
+    if (links == 0) {
+        // Removed or replaced since it was opened: what the user saves would go nowhere.
+        error = Describe(place.path, ESTALE);
+        return false;
+    }
+    if (links > 1) return SaveInPlace(place.path, file, fill, error);
+    Replaced result = TryReplace(place, file, old, fill, Unnamed::Allowed);
+    if (result == Replaced::Failed && errno == ENOLINK)
+        result = TryReplace(place, file, old, fill, Unnamed::Refused);
+    if (result == Replaced::InPlace) return SaveInPlace(place.path, file, fill, error);
+    if (result == Replaced::Failed) {
+        error = Describe(place.path, errno);
+        return false;
+    }
+    BackupFor(file).Remove();
+    SyncFolder(place.folder.Get());
+    return true;
+}
+
+// The file at place, open for writing and locked, when it is there and a plain file
+// this user may write there; not open with errno ENOENT when there is none.
+Descriptor OpenTarget(const Place& place, struct stat& st) {
+    Descriptor file(::openat(place.folder.Get(), place.name.c_str(),
+                             O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.Open()) return file;
+    int err = 0;
+    if (::fstat(file.Get(), &st) != 0 || !MayWriteExisting(place, st))
+        err = errno;
+    else if (!S_ISREG(st.st_mode))
+        err = EINVAL;
+    else if (!LockWhole(file.Get()))
+        err = errno;
+    if (err) {
+        file.Reset();
+        errno = err;
+    }
+    return file;
 }
 
 bool SaveSafely(const std::string& path, const Fill& fill, std::string& error) {
-    const std::optional<fs::path> found = FollowLinks(path);
-    if (!found) {
+    const std::optional<Place> place = WalkTo(path);
+    if (!place) {
         error = Describe(path, errno);
         return false;
     }
-    const fs::path& target = *found;
     RemoveLeftovers();
-    const Descriptor file(
-        ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat old {};
-    if (file.Open() ? ::fstat(file.Get(), &old) != 0 : errno != ENOENT) {
-        error = Describe(target, errno);
+    const Descriptor file = OpenTarget(*place, old);
+    if (file.Open()) return SaveOver(*place, file.Get(), old, fill, error);
+    if (errno != ENOENT) {
+        error = Describe(place->path, errno);
         return false;
     }
-    if (file.Open() && !S_ISREG(old.st_mode)) {
-        error = Describe(target, EINVAL);
-        return false;
-    }
-    // A rename would part the file from its other names.
-    if (file.Open() && old.st_nlink != 1) return SaveInPlace(target, file.Get(), fill, error);
-    WorkFile work = CreateWorkFile(FolderOf(target), NameBeside(target));
-    const int err = errno;
-    const bool inPlace =
-        file.Open() && (work.fd.Open() ? !CopyOwnershipAndAttributes(work.fd.Get(), file.Get(), old)
-                                       : NoRightsBeside(err));
-    if (!inPlace) {
-        errno = err;
-        return SaveByRename(target, work, file.Get(), fill, error);
-    }
-    DropWorkFile(work);
-    return SaveInPlace(target, file.Get(), fill, error);
+    return SaveNew({*place, fill}, error) == 0;
 }
 
 } // namespace
@@ -159,6 +262,26 @@ bool CopyFileSafely(const std::string& from, const std::string& path, std::strin
         return false;
     }
     return CopyFileSafely(source.Get(), path, error);
+}
+
+bool CopyToNewFile(int from, const std::string& path, std::string& error, bool& taken) {
+    taken = false;
+    const std::optional<Place> place = WalkTo(path);
+    if (!place) {
+        error = Describe(path, errno);
+        return false;
+    }
+    const Fill fill = [from](int fd) {
+        return ::lseek(from, 0, SEEK_SET) == 0 && CopyAll(from, fd);
+    };
+    NewFile f{*place, fill, from};
+    if (::fstat(from, &f.likeStat) != 0) {
+        error = Describe(path, errno);
+        return false;
+    }
+    const int err = SaveNew(f, error);
+    taken = err == EEXIST;
+    return err == 0;
 }
 
 } // namespace rw

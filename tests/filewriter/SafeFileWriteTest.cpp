@@ -520,7 +520,8 @@ TEST(SafeFileWrite, ARestoreReadsTheBackupItFoundAndNothingPutInItsPlace) {
             std::filesystem::create_symlink(secret, backup->path);
         }
         std::string error;
-        EXPECT_EQ(RestoreBackup(*backup, path, error), !swapped) << error;
+        EXPECT_EQ(RestoreBackup(*backup, path, error) == RestoreResult::Restored, !swapped)
+            << error;
         EXPECT_EQ(ReadFile(path), swapped ? torn : old);
         EXPECT_FALSE(!swapped && BackupOf(path));
         std::filesystem::remove(backup->path);

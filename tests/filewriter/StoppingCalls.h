@@ -132,9 +132,9 @@ class StoppingCalls : public SystemCalls {
         StopIf(Stop::AtLink);
         return SystemCalls::LinkUnnamed(fd, dir, path);
     }
-    int Rename(int fromDir, const char* from, int toDir, const char* to) override {
+    int Rename(int fromDir, const char* from, int toDir, const char* to, unsigned flags) override {
         StopIf(Stop::AtRename);
-        return SystemCalls::Rename(fromDir, from, toDir, to);
+        return SystemCalls::Rename(fromDir, from, toDir, to, flags);
     }
     ssize_t ListAttributes(int fd, char* names, std::size_t size) override {
         return noAttributes ? Refused() : SystemCalls::ListAttributes(fd, names, size);
