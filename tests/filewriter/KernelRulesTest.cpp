@@ -151,8 +151,9 @@ struct Rounds {
     bool saved[2][kRounds];
 };
 
+// Of two sizes, so that a truncate of one save after the other's write shows.
 std::vector<uint8_t> RoundContent(int round, int who) {
-    return Content(200'000, uint8_t(2 * round + who));
+    return Content(who ? 100'000 : 300'000, uint8_t(2 * round + who));
 }
 
 } // namespace
