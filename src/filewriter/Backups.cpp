@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <ctime>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -22,6 +25,7 @@ namespace rw {
 namespace {
 
 constexpr const char* kFolder = "backups";
+constexpr time_t kKeptDays = 30;
 // The mark of a name the file system could not make unique to one file.
 constexpr const char* kUnsure = "-any";
 
@@ -128,13 +132,30 @@ RestoreResult RestoreBackup(const Backup& backup, const std::string& path, std::
     return RestoreResult::Restored;
 }
 
+void RemoveOldBackups() {
+    const StateSubfolder folder = OpenStateFolder(kFolder, StateMake::LookOnly);
+    DIR* dir = folder.fd.Open() ? ::fdopendir(::dup(folder.fd.Get())) : nullptr;
+    if (!dir) return;
+    const time_t oldest = ::time(nullptr) - kKeptDays * 24 * 60 * 60;
+    while (const dirent* d = ::readdir(dir)) {
+        struct stat st {};
+        if (d->d_name[0] != '.' && OpenBackup(folder, d->d_name, st).Open() && st.st_mtime < oldest)
+            ::unlinkat(folder.fd.Get(), d->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 BackupFor::BackupFor(int file)
     : file_(file), name_(NameFor(file)), folder_(OpenStateFolder(kFolder)) {}
 
 bool BackupFor::Keep() {
     struct stat st {};
     backup_ = OpenBackup(folder_, name_, st);
-    if (backup_.Open()) return true;
+    if (backup_.Open()) {
+        // Needed again: its month starts anew (a failure only shortens its keep).
+        (void)::futimens(backup_.Get(), nullptr);
+        return true;
+    }
     if (!folder_.fd.Open() || name_.empty()) {
         errno = EACCES;
         return false;

@@ -44,6 +44,11 @@ enum class RestoreResult {
 // the file is whole again.
 RestoreResult RestoreBackup(const Backup& backup, const std::string& path, std::string& error);
 
+// Removes the backups no save has needed for a month: their file is one the user mended
+// or let go (a torn file copied and renamed by hand is another file to the writer, whose
+// save can't end its backup).
+void RemoveOldBackups();
+
 // For the writer: the backup of the file open at file while the new content goes over
 // it; the caller holds the file locked.
 class BackupFor {

@@ -232,6 +232,7 @@ bool SaveSafely(const std::string& path, const Fill& fill, std::string& error) {
         return false;
     }
     RemoveLeftovers();
+    RemoveOldBackups();
     struct stat old {};
     const Descriptor file = OpenTarget(*place, old);
     if (file.Open()) return SaveOver(*place, file.Get(), old, fill, error);
