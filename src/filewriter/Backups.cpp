@@ -69,19 +69,22 @@ Descriptor OpenBackup(const StateSubfolder& folder, const std::string& name, str
     return OpenOwnPlainFile(folder.fd.Get(), name.c_str(), O_RDONLY, st);
 }
 
-// The file at place, open for reading when it is a plain file, so that its generation
-// can be asked; anything else is only looked at, as opening it may have effects.
-Descriptor OpenToLookAt(const Place& place) {
+// The file at place as a path only (an open is for its reader to make: opening a file
+// others watch tells them of it), and for reading only where its generation must be
+// asked; that open is of the very file looked at, else none.
+Descriptor OpenToLookAt(const Place& place, std::string& name) {
     Descriptor path(
         ::openat(place.folder.Get(), place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    name = path.Open() ? NameFor(path.Get()) : std::string();
+    if (!name.ends_with(kUnsure)) return path;
     struct stat was {
     }, is{};
-    if (!path.Open() || ::fstat(path.Get(), &was) != 0 || !S_ISREG(was.st_mode)) return path;
     Descriptor readable(::openat(place.folder.Get(), place.name.c_str(),
                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!readable.Open() || ::fstat(readable.Get(), &is) != 0 || is.st_dev != was.st_dev ||
-        is.st_ino != was.st_ino)
+    if (!readable.Open() || ::fstat(path.Get(), &was) != 0 || ::fstat(readable.Get(), &is) != 0 ||
+        is.st_dev != was.st_dev || is.st_ino != was.st_ino)
         return path;
+    name = NameFor(readable.Get());
     return readable;
 }
 
@@ -90,8 +93,8 @@ Descriptor OpenToLookAt(const Place& place) {
 std::optional<Backup> BackupOf(const std::string& path) {
     const std::optional<Place> place = WalkTo(path);
     if (!place) return std::nullopt;
-    const Descriptor file = OpenToLookAt(*place);
-    const std::string name = file.Open() ? NameFor(file.Get()) : std::string();
+    std::string name;
+    const Descriptor file = OpenToLookAt(*place, name);
     const StateSubfolder folder = OpenStateFolder(kFolder, StateMake::LookOnly);
     struct stat st {};
     if (!OpenBackup(folder, name, st).Open()) return std::nullopt;
