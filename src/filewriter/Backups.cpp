@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <ctime>
 
@@ -102,24 +101,19 @@ std::optional<Backup> BackupOf(const std::string& path) {
                   uint64_t(st.st_ino), ReadFileStamp(file.Get()), !name.ends_with(kUnsure)};
 }
 
-RestoreResult RestoreBackup(const Backup& backup, const std::string& path, std::string& error) {
-    const auto fail = [&](const std::string& why) {
-        error = "Cannot restore \"" + path + "\": " + why;
-        return RestoreResult::Failed;
-    };
+RestoreResult RestoreBackup(const Backup& backup, const std::string& path) {
     if (!backup.sure) return RestoreResult::NotSure;
     const std::optional<Place> place = WalkTo(path);
-    if (!place) return fail(std::strerror(errno));
+    if (!place) return RestoreResult::Failed;
     const Descriptor file(::openat(place->folder.Get(), place->name.c_str(),
                                    O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat now {};
-    if (!file.Open())
-        return errno == ENOENT ? RestoreResult::FileChanged : fail(std::strerror(errno));
+    if (!file.Open()) return errno == ENOENT ? RestoreResult::FileChanged : RestoreResult::Failed;
     if (::fstat(file.Get(), &now) != 0 || !MayWriteExisting(*place, now))
-        return fail(std::strerror(errno));
+        return RestoreResult::Failed;
     if (!S_ISREG(now.st_mode)) return RestoreResult::FileChanged;
     // Held until the file is whole: a save waits, and what is compared stays so.
-    if (!LockWhole(file.Get())) return fail(std::strerror(errno));
+    if (!LockWhole(file.Get())) return RestoreResult::Failed;
     if (ReadFileStamp(file.Get()) != backup.file || LinkCount(file.Get()) == 0)
         return RestoreResult::FileChanged;
     const StateSubfolder folder = OpenStateFolder(kFolder, StateMake::LookOnly);
@@ -128,9 +122,9 @@ RestoreResult RestoreBackup(const Backup& backup, const std::string& path, std::
     const Descriptor from = OpenBackup(folder, name, st);
     if (!from.Open() || uint64_t(st.st_dev) != backup.device ||
         uint64_t(st.st_ino) != backup.inode || NameFor(file.Get()) != name)
-        return fail("the backup is not the one found");
+        return RestoreResult::BackupChanged;
     if (!FillFromStart(file.Get(), [&](int fd) { return CopyAll(from.Get(), fd); }))
-        return fail(std::strerror(errno));
+        return RestoreResult::Failed;
     ::unlinkat(folder.fd.Get(), name.c_str(), 0);
     return RestoreResult::Restored;
 }

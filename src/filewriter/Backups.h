@@ -33,16 +33,17 @@ std::optional<Backup> BackupOf(const std::string& path);
 
 enum class RestoreResult {
     Restored,
-    FileChanged, // the file is not the one the backup was found for: look again
-    NotSure,     // the backup may be another file's: it is not put back
-    Failed,
+    FileChanged,   // the file is not the one the backup was found for: look again
+    BackupChanged, // what has the backup's name is not the backup found
+    NotSure,       // the backup may be another file's: it is not put back
+    Failed,        // errno says why
 };
 
 // Writes the backup's content over the file at path, read from the backup found and
 // never from whatever has its name now, and only while the file is the one it was found
 // for; under a lock on the file, so that no save runs meanwhile. The backup goes once
 // the file is whole again.
-RestoreResult RestoreBackup(const Backup& backup, const std::string& path, std::string& error);
+RestoreResult RestoreBackup(const Backup& backup, const std::string& path);
 
 // Removes the backups no save has needed for a month: their file is one the user mended
 // or let go (a torn file copied and renamed by hand is another file to the writer, whose

@@ -1,7 +1,6 @@
 #include "filewriter/SafeFileWrite.h"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -28,8 +27,18 @@ using Fill = std::function<bool(int fd)>;
 
 constexpr const char* kAccessList = "system.posix_acl_access";
 
-std::string Describe(const fs::path& path, int err) {
-    return "Cannot save \"" + path.string() + "\": " + std::strerror(err);
+SaveOutcome Failed(const fs::path& file, int err) {
+    SaveOutcome out;
+    out.error = err;
+    out.file = file;
+    return out;
+}
+
+SaveOutcome Saved(const fs::path& file) {
+    SaveOutcome out;
+    out.ok = true;
+    out.file = file;
+    return out;
 }
 
 // What a new file in a folder is given: the mode and access list the kernel made for
@@ -112,17 +121,12 @@ bool MakeNew(const NewFile& f, Unnamed unnamed) {
     return ok;
 }
 
-// 0, or errno with error saying why.
-int SaveNew(const NewFile& f, std::string& error) {
+SaveOutcome SaveNew(const NewFile& f) {
     const bool ok =
         MakeNew(f, Unnamed::Allowed) || (errno == ENOLINK && MakeNew(f, Unnamed::Refused));
-    if (!ok) {
-        const int err = errno;
-        error = Describe(f.place.path, err);
-        return err;
-    }
+    if (!ok) return Failed(f.place.path, errno);
     SyncFolder(f.place.folder.Get());
-    return 0;
+    return Saved(f.place.path);
 }
 
 enum class Replaced { Done, Failed, InPlace };
@@ -158,51 +162,42 @@ Replaced TryReplace(const Place& place, int file, const struct stat& old, const 
 }
 
 // The new content written over the file itself, so that it stays the same file, with
-// its old content backed up first. A failure puts the old content back; error says why,
-// and where the old content is when it is not back in the file.
-bool SaveInPlace(const fs::path& target, int file, const Fill& fill, std::string& error) {
+// its old content backed up first. A failure puts the old content back, or says where
+// it is.
+SaveOutcome SaveInPlace(const fs::path& target, int file, const Fill& fill) {
     BackupFor backup(file);
     if (!backup.Keep()) {
-        error = Describe(target, errno) + "\nNo backup of its old content could be made.";
-        return false;
+        SaveOutcome out = Failed(target, errno);
+        out.noBackup = true;
+        return out;
     }
     if (FillFromStart(file, fill)) {
         backup.Remove();
-        return true;
+        return Saved(target);
     }
-    error = Describe(target, errno);
+    SaveOutcome out = Failed(target, errno);
     if (backup.PutBack())
         backup.Remove();
     else
-        error += "\nIts old content is kept in \"" + backup.Path().string() + "\".";
-    return false;
+        out.keptAt = backup.Path();
+    return out;
 }
 
-bool SaveOver(const Place& place, int file, const struct stat& old, const Fill& fill,
-              std::string& error) {
+SaveOutcome SaveOver(const Place& place, int file, const struct stat& old, const Fill& fill) {
     // A rename would part the file from its other names.
     const int64_t links = LinkCount(file);
-    if (links < 0) {
-        error = Describe(place.path, errno);
-        return false;
-    }
-    if (links == 0) {
-        // Removed or replaced since it was opened: what the user saves would go nowhere.
-        error = Describe(place.path, ESTALE);
-        return false;
-    }
-    if (links > 1) return SaveInPlace(place.path, file, fill, error);
+    if (links < 0) return Failed(place.path, errno);
+    // Removed or replaced since it was opened: what the user saves would go nowhere.
+    if (links == 0) return Failed(place.path, ESTALE);
+    if (links > 1) return SaveInPlace(place.path, file, fill);
     Replaced result = TryReplace(place, file, old, fill, Unnamed::Allowed);
     if (result == Replaced::Failed && errno == ENOLINK)
         result = TryReplace(place, file, old, fill, Unnamed::Refused);
-    if (result == Replaced::InPlace) return SaveInPlace(place.path, file, fill, error);
-    if (result == Replaced::Failed) {
-        error = Describe(place.path, errno);
-        return false;
-    }
+    if (result == Replaced::InPlace) return SaveInPlace(place.path, file, fill);
+    if (result == Replaced::Failed) return Failed(place.path, errno);
     BackupFor(file).Remove();
     SyncFolder(place.folder.Get());
-    return true;
+    return Saved(place.path);
 }
 
 // The file at place, open for writing and locked, when it is there and a plain file
@@ -225,64 +220,39 @@ Descriptor OpenTarget(const Place& place, struct stat& st) {
     return file;
 }
 
-bool SaveSafely(const std::string& path, const Fill& fill, std::string& error) {
+SaveOutcome SaveSafely(const std::string& path, const Fill& fill) {
     const std::optional<Place> place = WalkTo(path);
-    if (!place) {
-        error = Describe(path, errno);
-        return false;
-    }
+    if (!place) return Failed(path, errno);
     RemoveLeftovers();
     RemoveOldBackups();
     struct stat old {};
     const Descriptor file = OpenTarget(*place, old);
-    if (file.Open()) return SaveOver(*place, file.Get(), old, fill, error);
-    if (errno != ENOENT) {
-        error = Describe(place->path, errno);
-        return false;
-    }
-    return SaveNew({*place, fill}, error) == 0;
+    if (file.Open()) return SaveOver(*place, file.Get(), old, fill);
+    if (errno != ENOENT) return Failed(place->path, errno);
+    return SaveNew({*place, fill});
+}
+
+Fill CopyOf(int from) {
+    return [from](int fd) { return ::lseek(from, 0, SEEK_SET) == 0 && CopyAll(from, fd); };
 }
 
 } // namespace
 
-bool WriteFileSafely(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
-    return SaveSafely(
-        path, [bytes](int fd) { return WriteAll(fd, bytes); }, error);
+SaveOutcome SaveBytes(const std::string& path, std::span<const uint8_t> bytes) {
+    return SaveSafely(path, [bytes](int fd) { return WriteAll(fd, bytes); });
 }
 
-bool CopyFileSafely(int from, const std::string& path, std::string& error) {
-    return SaveSafely(
-        path, [from](int fd) { return ::lseek(from, 0, SEEK_SET) == 0 && CopyAll(from, fd); },
-        error);
+SaveOutcome SaveCopy(int from, const std::string& path) {
+    return SaveSafely(path, CopyOf(from));
 }
 
-bool CopyFileSafely(const std::string& from, const std::string& path, std::string& error) {
-    const Descriptor source(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!source.Open()) {
-        error = "Cannot read \"" + from + "\": " + std::strerror(errno);
-        return false;
-    }
-    return CopyFileSafely(source.Get(), path, error);
-}
-
-bool CopyToNewFile(int from, const std::string& path, std::string& error, bool& taken) {
-    taken = false;
+SaveOutcome SaveNewCopy(int from, const std::string& path) {
     const std::optional<Place> place = WalkTo(path);
-    if (!place) {
-        error = Describe(path, errno);
-        return false;
-    }
-    const Fill fill = [from](int fd) {
-        return ::lseek(from, 0, SEEK_SET) == 0 && CopyAll(from, fd);
-    };
+    if (!place) return Failed(path, errno);
+    const Fill fill = CopyOf(from);
     NewFile f{*place, fill, from};
-    if (::fstat(from, &f.likeStat) != 0) {
-        error = Describe(path, errno);
-        return false;
-    }
-    const int err = SaveNew(f, error);
-    taken = err == EEXIST;
-    return err == 0;
+    if (::fstat(from, &f.likeStat) != 0) return Failed(place->path, errno);
+    return SaveNew(f);
 }
 
 } // namespace rw

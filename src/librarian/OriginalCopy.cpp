@@ -11,6 +11,7 @@
 #include "filewriter/FollowLinks.h"
 #include "filewriter/SafeFileWrite.h"
 #include "patchdata/DocumentFile.h"
+#include "patchdata/WriteErrorTexts.h"
 
 namespace rw {
 namespace {
@@ -56,9 +57,12 @@ std::optional<std::string> BackUpOriginal(const std::string& path, std::string& 
     // never written into.
     for (int n = 1; n <= kMaxCopies; ++n) {
         const std::string copy = OriginalCopyName(path, n);
-        bool taken = false;
-        if (CopyToNewFile(from.Get(), copy, error, taken)) return copy;
-        if (!taken) return std::nullopt;
+        const SaveOutcome made = SaveNewCopy(from.Get(), copy);
+        if (made) return copy;
+        if (made.error != EEXIST) {
+            error = SaveErrorText(made);
+            return std::nullopt;
+        }
     }
     error = path + ": " + std::strerror(EEXIST);
     return std::nullopt;

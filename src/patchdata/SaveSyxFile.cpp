@@ -1,8 +1,8 @@
 #include "patchdata/SaveSyxFile.h"
 
 #include "patchdata/Models.h"
-#include "filewriter/SafeFileWrite.h"
 #include "patchdata/SyxWriter.h"
+#include "patchdata/WriteErrorTexts.h"
 
 #include <exception>
 

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "filewriter/SafeFileWrite.h"
+#include "patchdata/WriteErrorTexts.h"
 
 namespace rw {
 

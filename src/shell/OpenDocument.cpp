@@ -1,5 +1,7 @@
 #include "shell/OpenDocument.h"
 
+#include <cstring>
+
 #include <QFile>
 #include <QTemporaryFile>
 
@@ -203,17 +205,21 @@ bool OpenFileAfterBackup(const QString& fileName, int16_t fileType, BufferReleas
     switch (ShowMessage(
         {text, MsgIcon::Exclamation, MsgButtons::RestoreOpenBackupOpenAsItIs, BackupHelpTopic})) {
     case MsgAnswer::Yes: {
-        std::string error;
-        switch (RestoreBackup(*backup, NativePath(fileName), error)) {
+        std::string error = "Cannot restore \"" + NativePath(fileName) + "\": ";
+        switch (RestoreBackup(*backup, NativePath(fileName))) {
         case RestoreResult::Restored:
             return true;
         case RestoreResult::FileChanged:
             // Another file has the name now, or the file was written: ask of what is there.
             return OpenFileAfterBackup(fileName, fileType, release);
+        case RestoreResult::BackupChanged:
+            error += "the backup is not the one found";
+            break;
         case RestoreResult::NotSure:
             error = NotSureText + 2;
             break;
         case RestoreResult::Failed:
+            error += std::strerror(errno);
             break;
         }
         throw DocumentError(

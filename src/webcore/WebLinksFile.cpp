@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "filewriter/SafeFileWrite.h"
 #include "patchdata/Cp1252.h"
+#include "patchdata/WriteErrorTexts.h"
 #include "webcore/StoredAddress.h"
 
 namespace rw {

@@ -4,7 +4,7 @@
 // a restore over a file replaced while its question was open.
 
 #include "filewriter/Backups.h"
-#include "filewriter/SafeFileWrite.h"
+#include "patchdata/WriteErrorTexts.h"
 
 #include "../patchdata/TwoUsers.h"
 #include "SharedFolder.h"
@@ -237,10 +237,7 @@ TEST_F(KernelRules, ARestoreActsOnlyOnTheFileItsQuestionWasAskedAbout) {
         ASSERT_TRUE(backup);
         users->owner.Run(c.meanwhile);
         bool restored = true;
-        Saver().Run([&] {
-            std::string error;
-            restored = RestoreBackup(*backup, path, error) == RestoreResult::Restored;
-        });
+        Saver().Run([&] { restored = RestoreBackup(*backup, path) == RestoreResult::Restored; });
         EXPECT_FALSE(restored);
         EXPECT_EQ(ReadFile(path), his) << "his version is kept";
         EXPECT_EQ(ReadFile(backup->path), old) << "and so is the backup";

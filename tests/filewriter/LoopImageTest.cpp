@@ -4,7 +4,7 @@
 // of the file it was made of, where the file system keeps no birth times.
 
 #include "filewriter/Backups.h"
-#include "filewriter/SafeFileWrite.h"
+#include "patchdata/WriteErrorTexts.h"
 
 #include "StoppingCalls.h"
 #include "WriterFixtures.h"
@@ -128,8 +128,7 @@ TEST_P(LoopImage, ATornSetsBackupIsFoundAndRestoredFromAnotherDevice) {
     const std::optional<Backup> backup = BackupOf(path);
     ASSERT_TRUE(backup) << "not told of after the move";
     EXPECT_TRUE(backup->sure);
-    std::string error;
-    EXPECT_EQ(RestoreBackup(*backup, path, error), RestoreResult::Restored) << error;
+    EXPECT_EQ(RestoreBackup(*backup, path), RestoreResult::Restored) << std::strerror(errno);
     EXPECT_EQ(ReadFile(path), old);
     EXPECT_FALSE(BackupOf(path));
     EXPECT_EQ(state.Left(), std::vector<std::string>{}) << Joined(state.Left());

@@ -1,6 +1,6 @@
-#include "filewriter/SafeFileWrite.h"
 #include "filewriter/Backups.h"
 #include "filewriter/WorkFile.h"
+#include "patchdata/WriteErrorTexts.h"
 
 #include "StoppingCalls.h"
 #include "WriterFixtures.h"
@@ -265,8 +265,7 @@ TEST(SafeFileWrite, ABackupOnADiskThatCantTellFilesApartIsOfferedButNotPutBack) 
     const std::optional<Backup> backup = BackupOf(path);
     ASSERT_TRUE(backup);
     EXPECT_FALSE(backup->sure) << "ramfs keeps neither birth times nor generations";
-    std::string error;
-    EXPECT_EQ(RestoreBackup(*backup, path, error), RestoreResult::NotSure);
+    EXPECT_EQ(RestoreBackup(*backup, path), RestoreResult::NotSure);
     EXPECT_EQ(ReadFile(path), torn);
     EXPECT_EQ(ReadFile(backup->path), old);
     ::umount2(folder.c_str(), MNT_DETACH);
@@ -598,9 +597,8 @@ TEST(SafeFileWrite, ARestoreReadsTheBackupItFoundAndNothingPutInItsPlace) {
             std::filesystem::remove(backup->path);
             std::filesystem::create_symlink(secret, backup->path);
         }
-        std::string error;
-        EXPECT_EQ(RestoreBackup(*backup, path, error) == RestoreResult::Restored, !swapped)
-            << error;
+        EXPECT_EQ(RestoreBackup(*backup, path),
+                  swapped ? RestoreResult::BackupChanged : RestoreResult::Restored);
         EXPECT_EQ(ReadFile(path), swapped ? torn : old);
         EXPECT_FALSE(!swapped && BackupOf(path));
         std::filesystem::remove(backup->path);

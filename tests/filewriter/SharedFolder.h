@@ -4,7 +4,7 @@
 // state folder in it, and a watcher that opens every file made in a folder.
 
 #include "filewriter/Backups.h"
-#include "filewriter/SafeFileWrite.h"
+#include "patchdata/WriteErrorTexts.h"
 
 #include "RealUsers.h"
 #include "WriterFixtures.h"

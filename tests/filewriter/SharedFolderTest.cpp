@@ -3,7 +3,7 @@
 
 #include "filewriter/Backups.h"
 #include "filewriter/FollowLinks.h"
-#include "filewriter/SafeFileWrite.h"
+#include "patchdata/WriteErrorTexts.h"
 
 #include "../patchdata/TwoUsers.h"
 #include "SharedFolder.h"

@@ -1,8 +1,8 @@
 // Saves where the system gives less than usual: a sandbox that refuses getrandom, a
 // process without /proc, and a state folder holding files the writer did not make.
 
-#include "filewriter/SafeFileWrite.h"
 #include "filewriter/WorkFile.h"
+#include "patchdata/WriteErrorTexts.h"
 
 #include "WriterFixtures.h"
 

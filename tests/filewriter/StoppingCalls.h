@@ -3,8 +3,8 @@
 // at a chosen step, as a power cut or SIGKILL would end it; a disk that fills, and file
 // systems without extended attributes or unnamed files, are played.
 
-#include "filewriter/SafeFileWrite.h"
 #include "filewriter/SystemCalls.h"
+#include "patchdata/WriteErrorTexts.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 #include "filewriter/Backups.h"
-#include "filewriter/SafeFileWrite.h"
+#include "patchdata/WriteErrorTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/NameBytes.h"
 #include "shell/DocumentWindows.h"
