@@ -16,9 +16,9 @@
 
 #include "filewriter/FileCalls.h"
 #include "filewriter/FollowLinks.h"
+#include "filewriter/NewFile.h"
 #include "filewriter/StateFolder.h"
 #include "filewriter/SystemCalls.h"
-#include "filewriter/WorkFile.h"
 
 namespace rw {
 namespace {
@@ -157,25 +157,13 @@ bool BackupFor::Keep() {
         errno = EACCES;
         return false;
     }
-    WorkFile work =
-        CreateWorkFile(folder_.fd.Get(), folder_.path, name_ + ".part", 0600, Unnamed::Allowed);
-    bool kept = work.fd.Open() && ::lseek(file_, 0, SEEK_SET) == 0 &&
-                CopyAll(file_, work.fd.Get()) && Sys().Sync(work.fd.Get()) == 0 &&
-                PlaceWorkFile(work, name_, false);
-    if (!kept && errno == ENOLINK) {
-        DropWorkFile(work);
-        work =
-            CreateWorkFile(folder_.fd.Get(), folder_.path, name_ + ".part", 0600, Unnamed::Refused);
-        kept = work.fd.Open() && ::lseek(file_, 0, SEEK_SET) == 0 &&
-               CopyAll(file_, work.fd.Get()) && Sys().Sync(work.fd.Get()) == 0 &&
-               PlaceWorkFile(work, name_, false);
-    }
-    const int err = errno;
-    DropWorkFile(work);
-    if (!kept || !SyncFolder(folder_.fd.Get())) {
-        errno = kept ? errno : err;
+    const auto copy = [this](int fd) {
+        return ::lseek(file_, 0, SEEK_SET) == 0 && CopyAll(file_, fd);
+    };
+    // Flushed with its folder before the file is touched: a power cut must not lose both.
+    if (!MakeNewFile(folder_.fd.Get(), folder_.path, name_, copy, {NewFileRights::Private}) ||
+        !SyncFolder(folder_.fd.Get()))
         return false;
-    }
     made_ = true;
     backup_ = OpenBackup(folder_, name_, st);
     return backup_.Open();
