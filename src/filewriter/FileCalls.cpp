@@ -1,9 +1,12 @@
 #include "filewriter/FileCalls.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -62,9 +65,17 @@ bool LockWhole(int fd) {
     struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
+    const auto deadline = std::chrono::steady_clock::now() + Sys().LockPatience();
+    auto pause = std::chrono::milliseconds(1);
     for (;;) {
-        if (::fcntl(fd, F_OFD_SETLKW, &whole) == 0) return true;
-        if (errno != EINTR) return false;
+        if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return true;
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            errno = EAGAIN;
+            return false;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
 }
 

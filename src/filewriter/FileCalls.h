@@ -34,8 +34,10 @@ bool SyncFolder(int folder);
 // is. Not open when any of that fails.
 Descriptor OpenOwnPlainFile(int dir, const char* name, int flags, struct stat& st);
 
-// Waits for, and takes, a write lock on all of the file open at fd, held by this open
-// file (F_OFD_SETLKW) until it is closed; false with errno set.
+// Takes a write lock on all of the file open at fd, held by this open file (an OFD lock)
+// until it is closed, waiting while another holds one, but not for ever (another user
+// may hold one for as long as she likes): false with errno set, EAGAIN when it waited
+// too long.
 bool LockWhole(int fd);
 
 // The number of names the open file has, asked of the file system itself rather than a

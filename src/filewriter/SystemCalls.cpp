@@ -61,6 +61,11 @@ int SystemCalls::RemoveAttribute(int fd, const char* name) {
     return ::fremovexattr(fd, name);
 }
 
+std::chrono::milliseconds SystemCalls::LockPatience() const {
+    // Longer than any save of a patch set takes on the slowest stick.
+    return std::chrono::seconds(30);
+}
+
 SystemCalls& Sys() {
     return *current;
 }

@@ -3,6 +3,7 @@
 // test can end a save at any of them or play a file system that lacks a feature. The
 // default passes each call straight to the kernel.
 
+#include <chrono>
 #include <cstddef>
 
 #include <sys/types.h>
@@ -25,6 +26,8 @@ class SystemCalls {
     virtual ssize_t GetAttribute(int fd, const char* name, void* value, std::size_t size);
     virtual int SetAttribute(int fd, const char* name, const void* value, std::size_t size);
     virtual int RemoveAttribute(int fd, const char* name);
+    // How long a save waits for another's lock on its file before it gives up.
+    virtual std::chrono::milliseconds LockPatience() const;
 };
 
 // The calls the writer makes now.

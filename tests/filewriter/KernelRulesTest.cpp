@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -244,4 +245,29 @@ TEST_F(KernelRules, ARestoreActsOnlyOnTheFileItsQuestionWasAskedAbout) {
         std::filesystem::remove(backup->path);
     }
     SetSaveStateFolder("");
+}
+
+TEST_F(KernelRules, ALockAnotherUserHoldsForGoodEndsTheSaveNotTheProgram) {
+    const std::string folder = BandFolder(), path = folder + "/set.syx";
+    const std::vector<uint8_t> old = Content(50'000, 1);
+    BandFile(path, old);
+    StoppingCalls calls;
+    calls.lockPatience = std::chrono::milliseconds(300);
+    // The band's other member holds a lock on the whole file and never lets it go.
+    Descriptor held;
+    users->owner.Run([&] { held.Reset(::open(path.c_str(), O_RDWR | O_CLOEXEC)); });
+    ASSERT_TRUE(held.Open());
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    ASSERT_EQ(::fcntl(held.Get(), F_OFD_SETLK, &whole), 0);
+    // 0: the save gave up, telling why; -1: it never returned.
+    const int result = InChild([&] {
+        std::string error;
+        return Saver().Become() && !WriteFileSafely(path, Content(60'000, 2), error) &&
+                       error.find("Resource temporarily unavailable") != std::string::npos
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(path), old);
 }

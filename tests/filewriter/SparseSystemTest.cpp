@@ -30,24 +30,6 @@ using namespace rw::test;
 
 namespace {
 
-// Runs what in a child process; its exit status, or -1 when it had not ended within a
-// deadline generous for a loaded machine (it is then killed).
-int InChild(const std::function<int()>& what) {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(what());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return -1;
-        }
-        ::usleep(10'000);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // Makes every getrandom call of this process fail with ENOSYS, as a sandbox may.
 bool RefuseGetrandom() {
     sock_filter filter[] = {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -84,6 +85,7 @@ class StoppingCalls : public SystemCalls {
     int failFrom = 0;
     bool noAttributes = false;   // as on a FAT stick or ramfs
     bool noUnnamedFiles = false; // as on a file system without O_TMPFILE
+    std::chrono::milliseconds lockPatience{30'000};
 
     int OpenAt(int dir, const char* path, int flags, mode_t mode) override {
         const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
@@ -148,6 +150,8 @@ class StoppingCalls : public SystemCalls {
     int RemoveAttribute(int fd, const char* name) override {
         return noAttributes ? int(Refused()) : SystemCalls::RemoveAttribute(fd, name);
     }
+
+    std::chrono::milliseconds LockPatience() const override { return lockPatience; }
 
     // Runs one save in a child process ended at stop (as the user set up by become, when
     // given); true when the child did die there.
