@@ -65,6 +65,18 @@ bool GiveAttributes(int work, int from, const struct stat& old) {
     return MatchAttributes(from, work) && ::fchmod(work, old.st_mode & 07777) == 0;
 }
 
+// Gives the work file the group, attributes and mode of the file it copies; where this
+// user can't give it that group (not one of theirs), the mode without the group's bits,
+// so that the copy is never open to more than the original.
+bool GiveLike(int work, const NewFileRights& rights) {
+    struct stat like = rights.likeStat;
+    if (!GiveOwner(work, like.st_gid)) {
+        if (errno != EPERM) return false;
+        like.st_mode &= ~mode_t(070);
+    }
+    return GiveAttributes(work, rights.like, like);
+}
+
 // A hidden name of its own beside the target, short enough for any target's name.
 std::string NameBeside(const std::string& target) {
     return "." + target.substr(0, 200) + "." + RandomHex();
@@ -82,9 +94,8 @@ bool TryNew(int folder, const fs::path& folderPath, const std::string& name, con
     const bool ok =
         work.fd.Open() &&
         (!named || !kernels || LearnKernelRights(folder, folderPath, hint + "~", learnt)) &&
-        (!like || (GiveOwner(work.fd.Get(), rights.likeStat.st_gid) &&
-                   GiveAttributes(work.fd.Get(), rights.like, rights.likeStat))) &&
-        fill(work.fd.Get()) && Sys().Sync(work.fd.Get()) == 0 &&
+        (!like || GiveLike(work.fd.Get(), rights)) && fill(work.fd.Get()) &&
+        Sys().Sync(work.fd.Get()) == 0 &&
         (!named || !kernels || GiveKernelRights(work.fd.Get(), learnt)) &&
         PlaceWorkFile(work, name, false);
     const int err = errno;

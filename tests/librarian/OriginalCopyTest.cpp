@@ -89,6 +89,25 @@ TEST_F(OriginalCopy, TheCopyHasTheOriginalsGroupAndModeFromItsFirstByte) {
     EXPECT_EQ(ReadFile(*copy), ReadFile(path));
 }
 
+TEST_F(OriginalCopy, AnOriginalOfAGroupTheSaverIsNotInGetsACopyForTheSaverAlone) {
+    const std::string folder = dir.File("sets"), path = folder + "/set.syx";
+    ::mkdir(folder.c_str(), 0755);
+    ::chown(folder.c_str(), users->owner.uid, users->owner.gid);
+    // The owner's set, of crew, which the owner is not a member of.
+    PutFile(path, Content(20'000, 3));
+    ::chown(path.c_str(), users->owner.uid, users->crew);
+    ::chmod(path.c_str(), 0644);
+    std::optional<std::string> copy;
+    users->owner.Run([&] {
+        std::string error;
+        copy = BackUpOriginal(path, error);
+        EXPECT_TRUE(copy) << error;
+    });
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(ReadFile(*copy), ReadFile(path));
+    EXPECT_EQ(Mode(*copy), 0604u) << "nothing for a group that is not the original's";
+}
+
 TEST(OriginalCopyName, ANameTooLongForTheMarkGetsAShorterStem) {
     struct Case {
         std::string path;
