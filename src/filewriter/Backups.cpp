@@ -18,7 +18,6 @@
 #include "filewriter/FollowLinks.h"
 #include "filewriter/NewFile.h"
 #include "filewriter/StateFolder.h"
-#include "filewriter/SystemCalls.h"
 
 namespace rw {
 namespace {

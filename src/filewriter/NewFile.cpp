@@ -77,11 +77,6 @@ bool GiveLike(int work, const NewFileRights& rights) {
     return GiveAttributes(work, rights.like, like);
 }
 
-// A hidden name of its own beside the target, short enough for any target's name.
-std::string NameBeside(const std::string& target) {
-    return "." + target.substr(0, 200) + "." + RandomHex();
-}
-
 // One try at the new file, unnamed where allowed.
 bool TryNew(int folder, const fs::path& folderPath, const std::string& name, const Fill& fill,
             const NewFileRights& rights, Unnamed unnamed) {

@@ -141,7 +141,7 @@ WorkFile CreateNamedWorkFile(int folder, const fs::path& folderPath, const std::
 bool PlaceWorkFile(WorkFile& work, const std::string& to, bool replace) {
     if (work.name.empty()) {
         // A new name is taken by the link itself, which fails on a name that is there.
-        const std::string name = replace ? "." + to.substr(0, 200) + "." + RandomHex() : to;
+        const std::string name = replace ? NameBeside(to) : to;
         if (replace) {
             struct stat st {};
             if (::fstat(work.fd.Get(), &st) != 0 || !AddEntry(work, name, Identity(st)))
@@ -160,6 +160,10 @@ bool PlaceWorkFile(WorkFile& work, const std::string& to, bool replace) {
     work.name.clear();
     DropEntry(work);
     return true;
+}
+
+std::string NameBeside(const std::string& target) {
+    return "." + target.substr(0, 200) + "." + RandomHex();
 }
 
 void DropWorkFile(WorkFile& work) {

@@ -44,6 +44,10 @@ WorkFile CreateNamedWorkFile(int folder, const std::filesystem::path& folderPath
 // file. False with errno set; ENOLINK when an unnamed file can't be given a name here.
 bool PlaceWorkFile(WorkFile& work, const std::string& to, bool replace);
 
+// A hidden name of its own beside the file named target, short enough for any target's
+// name.
+std::string NameBeside(const std::string& target);
+
 // Removes the work file's name, if it has one, and closes it.
 void DropWorkFile(WorkFile& work);
 
