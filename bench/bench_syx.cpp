@@ -1,8 +1,8 @@
 // Reading and writing large patch sets: many GT-6 user banks' worth of messages, in
 // slot order, as whole sets one after another, and shuffled patch by patch.
-#include "filewriter/SafeFileWrite.h"
 #include "patchdata/SyxReader.h"
 #include "patchdata/SyxWriter.h"
+#include "savetexts/WriteErrorTexts.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "filewriter/SafeFileWrite.h"
+#include "savetexts/WriteErrorTexts.h"
 #include "platform/MessageBox.h"
 #include "shell/FileDialogs.h"
 

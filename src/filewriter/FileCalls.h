@@ -1,10 +1,10 @@
 #pragma once
 // Small file operations every part of the writer uses, each done whole: writes that go
 // on after a short one, a copy between descriptors, the flush of a folder, a plain file
-// opened without following a link or waiting on a pipe, and the random part of a name.
+// opened without following a link or waiting on a pipe, a lock held for a whole write,
+// and the random part of a name.
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <span>
 #include <string>
@@ -25,18 +25,27 @@ bool CopyAll(int from, int to);
 // the file there, on disk.
 bool FillFromStart(int fd, const std::function<bool(int fd)>& fill);
 
-// Flushes the folder itself, so that a name made, renamed or removed in it stays so after
-// a power cut; a folder that can't be opened or flushed is passed over.
-void SyncFolder(const std::filesystem::path& folder);
+// Flushes the folder open at folder (an O_PATH descriptor will do), so that a name made,
+// renamed or removed in it stays so after a power cut; false with errno set.
+bool SyncFolder(int folder);
 
-// Opens name in dir (AT_FDCWD for a path) when it is a plain file with one name, owned
-// by this process's user: never through a symbolic link, never waiting on a FIFO. st is
-// what the open file is. Not open when any of that fails.
+// Opens name in dir when it is a plain file with one name, owned by this process's
+// user: never through a symbolic link, never waiting on a FIFO. st is what the open file
+// is. Not open when any of that fails.
 Descriptor OpenOwnPlainFile(int dir, const char* name, int flags, struct stat& st);
 
-// Twelve random hexadecimal digits, for names no one can guess.
-std::string RandomHex();
+// Takes a write lock on all of the file open at fd, held by this open file (an OFD lock)
+// until it is closed, waiting while another holds one, but not for ever (another user
+// may hold one for as long as she likes): false with errno set, EAGAIN when it waited
+// too long.
+bool LockWhole(int fd);
 
-std::filesystem::path FolderOf(const std::filesystem::path& file);
+// The number of names the open file has, asked of the file system itself rather than a
+// cache (a network or FUSE mount); -1 with errno set.
+int64_t LinkCount(int fd);
+
+// Twelve random hexadecimal digits, for names of the writer's own; where the system
+// gives no random bytes, digits from the clock and a count.
+std::string RandomHex();
 
 } // namespace rw

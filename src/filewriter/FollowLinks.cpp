@@ -1,11 +1,11 @@
 #include "filewriter/FollowLinks.h"
 
 #include <cerrno>
+#include <climits>
+#include <deque>
 
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
-
-#include "filewriter/FileCalls.h"
 
 namespace rw {
 namespace {
@@ -15,33 +15,105 @@ namespace fs = std::filesystem;
 // As many links as the kernel follows before it gives up on a path.
 constexpr int kMaxLinks = 40;
 
-// The kernel's rule for links in shared folders (fs.protected_symlinks), applied here also
-// where the system leaves it off.
-bool MayFollow(const struct stat& link, const fs::path& folder) {
-    struct stat dir {};
-    if (::stat(folder.c_str(), &dir) != 0) return true;
-    const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
-    return !shared || link.st_uid == ::geteuid() || link.st_uid == dir.st_uid;
+bool Shared(const struct stat& folder) {
+    return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+}
+
+bool Trusted(uid_t owner, const struct stat& folder) {
+    return !Shared(folder) || owner == ::geteuid() || owner == folder.st_uid;
+}
+
+void Split(const std::string& path, std::deque<std::string>& parts, bool atFront) {
+    std::deque<std::string> found;
+    for (std::size_t at = 0; at <= path.size();) {
+        const std::size_t slash = std::min(path.find('/', at), path.size());
+        if (slash > at) found.push_back(path.substr(at, slash - at));
+        at = slash + 1;
+    }
+    if (atFront)
+        parts.insert(parts.begin(), found.begin(), found.end());
+    else
+        parts.insert(parts.end(), found.begin(), found.end());
+}
+
+// Moves place to the folder root, or to the working folder.
+bool Start(Place& place, bool root) {
+    place.folder.Reset(::open(root ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    place.path = root ? fs::path("/") : fs::path();
+    return place.folder.Open() && ::fstat(place.folder.Get(), &place.folderStat) == 0;
+}
+
+std::string LinkText(int link) {
+    std::string to(PATH_MAX, '\0');
+    const ssize_t n = ::readlinkat(link, "", to.data(), to.size());
+    to.resize(n > 0 ? std::size_t(n) : 0);
+    return to;
 }
 
 } // namespace
 
-std::optional<fs::path> FollowLinks(const std::string& path) {
-    fs::path at = path;
-    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+std::optional<Place> WalkTo(const std::string& path) {
+    Place place;
+    std::deque<std::string> parts;
+    Split(path, parts, false);
+    if (!Start(place, path.starts_with("/"))) return std::nullopt;
+    if (parts.empty()) parts.push_back(".");
+    for (int links = 0; !parts.empty();) {
+        const std::string part = parts.front();
+        parts.pop_front();
+        const bool last = parts.empty();
+        if (part == "." && !last) continue;
+        // Opened, not looked up: what is looked at is what the walk goes on from.
+        Descriptor at(::openat(place.folder.Get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat st {};
-        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
-        if (!MayFollow(st, FolderOf(at))) {
-            errno = EACCES;
+        if (!at.Open()) {
+            if (!last || errno != ENOENT) return std::nullopt;
+        } else if (::fstat(at.Get(), &st) != 0) {
             return std::nullopt;
         }
-        std::error_code ec;
-        const fs::path to = fs::read_symlink(at, ec);
-        if (ec) return at;
-        at = to.is_absolute() ? to : FolderOf(at) / to;
+        if (at.Open() && S_ISLNK(st.st_mode)) {
+            if (!Trusted(st.st_uid, place.folderStat)) {
+                errno = EACCES;
+                return std::nullopt;
+            }
+            const std::string to = LinkText(at.Get());
+            if (++links > kMaxLinks || to.empty()) {
+                errno = to.empty() ? ENOENT : ELOOP;
+                return std::nullopt;
+            }
+            Split(to, parts, true);
+            if (to.starts_with("/") && !Start(place, true)) return std::nullopt;
+            if (parts.empty()) parts.push_back(".");
+            continue;
+        }
+        if (last) {
+            place.name = part;
+            place.path = place.path / part;
+            return place;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            errno = ENOTDIR;
+            return std::nullopt;
+        }
+        place.folder = std::move(at);
+        place.folderStat = st;
+        place.path = part == ".." && place.path.has_relative_path() ? place.path.parent_path()
+                                                                    : place.path / part;
     }
-    errno = ELOOP;
+    errno = ENOENT;
     return std::nullopt;
+}
+
+std::optional<fs::path> FollowLinks(const std::string& path) {
+    std::optional<Place> place = WalkTo(path);
+    if (!place) return std::nullopt;
+    return place->path;
+}
+
+bool MayWriteExisting(const Place& place, const struct stat& st) {
+    if (Trusted(st.st_uid, place.folderStat)) return true;
+    errno = EACCES;
+    return false;
 }
 
 } // namespace rw

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -33,11 +35,14 @@ int SystemCalls::Truncate(int fd, off_t length) {
 int SystemCalls::LinkUnnamed(int fd, int dir, const char* path) {
     // Through /proc, which needs no privilege (AT_EMPTY_PATH does).
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    return ::linkat(AT_FDCWD, self.c_str(), dir, path, AT_SYMLINK_FOLLOW);
+    if (::linkat(AT_FDCWD, self.c_str(), dir, path, AT_SYMLINK_FOLLOW) == 0) return 0;
+    // Without /proc (a chroot, a sandbox): the call that needs CAP_DAC_READ_SEARCH.
+    if (errno != ENOENT) return -1;
+    return ::linkat(fd, "", dir, path, AT_EMPTY_PATH);
 }
 
-int SystemCalls::Rename(int fromDir, const char* from, int toDir, const char* to) {
-    return ::renameat(fromDir, from, toDir, to);
+int SystemCalls::Rename(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
+    return ::renameat2(fromDir, from, toDir, to, flags);
 }
 
 ssize_t SystemCalls::ListAttributes(int fd, char* names, std::size_t size) {
@@ -54,6 +59,11 @@ int SystemCalls::SetAttribute(int fd, const char* name, const void* value, std::
 
 int SystemCalls::RemoveAttribute(int fd, const char* name) {
     return ::fremovexattr(fd, name);
+}
+
+std::chrono::milliseconds SystemCalls::LockPatience() const {
+    // Longer than any save of a patch set takes on the slowest stick.
+    return std::chrono::seconds(30);
 }
 
 SystemCalls& Sys() {

@@ -3,6 +3,7 @@
 // test can end a save at any of them or play a file system that lacks a feature. The
 // default passes each call straight to the kernel.
 
+#include <chrono>
 #include <cstddef>
 
 #include <sys/types.h>
@@ -16,13 +17,17 @@ class SystemCalls {
     virtual ssize_t Write(int fd, const void* bytes, std::size_t size);
     virtual int Sync(int fd);
     virtual int Truncate(int fd, off_t length);
-    // Gives the unnamed file open at fd the name at dir/path.
+    // Gives the unnamed file open at fd the name at dir/path, never over a name that is
+    // there (EEXIST): through /proc, else by AT_EMPTY_PATH where the process may.
     virtual int LinkUnnamed(int fd, int dir, const char* path);
-    virtual int Rename(int fromDir, const char* from, int toDir, const char* to);
+    // renameat2: flags RENAME_NOREPLACE or RENAME_EXCHANGE, or 0.
+    virtual int Rename(int fromDir, const char* from, int toDir, const char* to, unsigned flags);
     virtual ssize_t ListAttributes(int fd, char* names, std::size_t size);
     virtual ssize_t GetAttribute(int fd, const char* name, void* value, std::size_t size);
     virtual int SetAttribute(int fd, const char* name, const void* value, std::size_t size);
     virtual int RemoveAttribute(int fd, const char* name);
+    // How long a save waits for another's lock on its file before it gives up.
+    virtual std::chrono::milliseconds LockPatience() const;
 };
 
 // The calls the writer makes now.

@@ -1,7 +1,7 @@
 #include "filewriter/WorkFile.h"
 
 #include <cerrno>
-#include <string>
+#include <ctime>
 #include <vector>
 
 #include <dirent.h>
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 
 #include "filewriter/FileCalls.h"
-#include "filewriter/StateFolder.h"
+#include "filewriter/FollowLinks.h"
 #include "filewriter/SystemCalls.h"
 
 namespace rw {
@@ -18,15 +18,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An entry holds the work file's path and, once it is known, its device and inode,
-// each ended by a NUL, which no path holds.
+constexpr const char* kEntryPrefix = "work-";
+// An entry still empty this long after it was made is one a killed save left: a save
+// fills its entry at once.
+constexpr time_t kEmptyEntryAge = 60;
+
+// An entry holds the work file's path and, once it is known, its device and inode, each
+// ended by a NUL, which no path holds.
 std::string Field(const std::string& text) {
     return text + '\0';
 }
 
-std::string IdentityOf(int fd) {
-    struct stat st {};
-    ::fstat(fd, &st);
+std::string Identity(const struct stat& st) {
     return Field(std::to_string(st.st_dev)) + Field(std::to_string(st.st_ino));
 }
 
@@ -34,21 +37,28 @@ bool Append(int fd, const std::string& text) {
     return WriteAll(fd, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
-// Adds the entry for the file that will be named name in work's folder. Without a state
-// folder the file goes unlisted.
-void AddEntry(WorkFile& work, const std::string& name) {
+// Lists the file to be named name in work's folder with what is known of it, locked
+// before anyone can see the entry where the state folder takes unnamed files. Without a
+// state folder the file goes unlisted.
+bool AddEntry(WorkFile& work, const std::string& name, const std::string& identity) {
     work.entries = OpenStateFolder("work");
-    if (!work.entries.fd.Open()) return;
-    work.entryName = RandomHex();
-    work.entry.Reset(Sys().OpenAt(work.entries.fd.Get(), work.entryName.c_str(),
+    if (!work.entries.fd.Open()) return true;
+    const std::string entryName = kEntryPrefix + RandomHex();
+    const std::string text = Field((work.folderPath / name).string()) + identity;
+    const int dir = work.entries.fd.Get();
+    // Named only once it is locked and whole, where the folder takes unnamed files.
+    work.entry.Reset(Sys().OpenAt(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (work.entry.Open() && ::flock(work.entry.Get(), LOCK_EX | LOCK_NB) == 0 &&
+        Append(work.entry.Get(), text) &&
+        Sys().LinkUnnamed(work.entry.Get(), dir, entryName.c_str()) == 0) {
+        work.entryName = entryName;
+        return true;
+    }
+    work.entry.Reset(Sys().OpenAt(dir, entryName.c_str(),
                                   O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!work.entry.Open()) return work.entryName.clear();
-    ::flock(work.entry.Get(), LOCK_EX | LOCK_NB);
-    Append(work.entry.Get(), Field((work.folderPath / name).string()));
-}
-
-void AddIdentity(const WorkFile& work) {
-    if (work.entry.Open()) Append(work.entry.Get(), IdentityOf(work.fd.Get()));
+    if (!work.entry.Open()) return false;
+    work.entryName = entryName;
+    return ::flock(work.entry.Get(), LOCK_EX | LOCK_NB) == 0 && Append(work.entry.Get(), text);
 }
 
 void DropEntry(WorkFile& work) {
@@ -67,67 +77,97 @@ std::vector<std::string> Fields(int fd) {
     return out;
 }
 
-// Removes the file one entry names, when it is still the file its save made.
+// Removes the file an entry names, when it is still the file its save made.
 void RemoveListed(const std::vector<std::string>& fields) {
     if (fields.empty()) return;
+    const std::optional<Place> place = WalkTo(fields[0]);
     struct stat st {};
-    const Descriptor file = OpenOwnPlainFile(AT_FDCWD, fields[0].c_str(), O_RDONLY, st);
-    if (!file.Open()) return;
+    const Descriptor file =
+        place ? OpenOwnPlainFile(place->folder.Get(), place->name.c_str(), O_RDONLY, st)
+              : Descriptor();
+    // Killed before it knew the file's identity, the save had not written to it.
     const bool made = fields.size() >= 3 ? std::to_string(st.st_dev) == fields[1] &&
                                                std::to_string(st.st_ino) == fields[2]
                                          : st.st_size == 0;
-    if (made) ::unlink(fields[0].c_str());
+    if (file.Open() && made) ::unlinkat(place->folder.Get(), place->name.c_str(), 0);
+}
+
+// A named file made with O_EXCL, listed before it is made and known by its identity
+// before it holds a byte.
+bool CreateNamed(WorkFile& work, const std::string& hint, mode_t mode) {
+    if (!AddEntry(work, hint, "")) return false;
+    work.fd.Reset(Sys().OpenAt(work.folder, hint.c_str(),
+                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (!work.fd.Open()) return false;
+    work.name = hint;
+    struct stat st {};
+    return ::fstat(work.fd.Get(), &st) == 0 &&
+           (!work.entry.Open() || Append(work.entry.Get(), Identity(st)));
 }
 
 } // namespace
 
-WorkFile CreateWorkFile(const fs::path& folder, const std::string& name) {
+WorkFile CreateWorkFile(int folder, const fs::path& folderPath, const std::string& hint,
+                        mode_t mode, Unnamed unnamed) {
     WorkFile work;
-    std::error_code ec;
-    work.folderPath = fs::absolute(folder, ec);
-    work.folder.Reset(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!work.folder.Open()) return work;
-    work.fd.Reset(Sys().OpenAt(work.folder.Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-    if (work.fd.Open() || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return work;
-    // No unnamed files here: a name of its own, listed before the file is made.
-    AddEntry(work, name);
-    work.fd.Reset(Sys().OpenAt(work.folder.Get(), name.c_str(),
-                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!work.fd.Open()) {
-        const int err = errno;
-        DropEntry(work);
-        errno = err;
-        return work;
+    work.folder = folder;
+    work.folderPath = folderPath;
+    if (unnamed == Unnamed::Allowed) {
+        work.fd.Reset(Sys().OpenAt(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+        if (work.fd.Open() || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+            return work;
     }
-    work.name = name;
-    AddIdentity(work);
+    if (!CreateNamed(work, hint, 0600)) {
+        const int err = errno;
+        DropWorkFile(work);
+        errno = err;
+    }
     return work;
 }
 
-bool NameWorkFile(WorkFile& work, const std::string& name) {
-    if (!work.name.empty()) return true;
-    AddEntry(work, name);
-    AddIdentity(work);
-    if (Sys().LinkUnnamed(work.fd.Get(), work.folder.Get(), name.c_str()) != 0) {
+WorkFile CreateNamedWorkFile(int folder, const fs::path& folderPath, const std::string& name,
+                             mode_t mode) {
+    WorkFile work;
+    work.folder = folder;
+    work.folderPath = folderPath;
+    if (!CreateNamed(work, name, mode)) {
         const int err = errno;
-        DropEntry(work);
+        DropWorkFile(work);
         errno = err;
-        return false;
     }
-    work.name = name;
-    return true;
+    return work;
 }
 
-bool RenameWorkFile(WorkFile& work, const std::string& to) {
-    if (Sys().Rename(work.folder.Get(), work.name.c_str(), work.folder.Get(), to.c_str()) != 0)
+bool PlaceWorkFile(WorkFile& work, const std::string& to, bool replace) {
+    if (work.name.empty()) {
+        // A new name is taken by the link itself, which fails on a name that is there.
+        const std::string name = replace ? NameBeside(to) : to;
+        if (replace) {
+            struct stat st {};
+            if (::fstat(work.fd.Get(), &st) != 0 || !AddEntry(work, name, Identity(st)))
+                return false;
+        }
+        if (Sys().LinkUnnamed(work.fd.Get(), work.folder, name.c_str()) != 0) {
+            if (errno == ENOENT || errno == EPERM) errno = ENOLINK;
+            return false;
+        }
+        if (!replace) return true;
+        work.name = name;
+    }
+    if (Sys().Rename(work.folder, work.name.c_str(), work.folder, to.c_str(),
+                     replace ? 0 : RENAME_NOREPLACE) != 0)
         return false;
     work.name.clear();
     DropEntry(work);
     return true;
 }
 
+std::string NameBeside(const std::string& target) {
+    return "." + target.substr(0, 200) + "." + RandomHex();
+}
+
 void DropWorkFile(WorkFile& work) {
-    if (!work.name.empty()) ::unlinkat(work.folder.Get(), work.name.c_str(), 0);
+    if (!work.name.empty()) ::unlinkat(work.folder, work.name.c_str(), 0);
     work.name.clear();
     DropEntry(work);
     work.fd.Reset();
@@ -139,12 +179,14 @@ void RemoveLeftovers() {
     DIR* dir = ::fdopendir(::dup(entries.fd.Get()));
     if (!dir) return;
     while (const dirent* d = ::readdir(dir)) {
-        if (d->d_name[0] == '.') continue;
+        if (!std::string_view(d->d_name).starts_with(kEntryPrefix)) continue;
         struct stat st {};
         const Descriptor entry = OpenOwnPlainFile(entries.fd.Get(), d->d_name, O_RDONLY, st);
-        // A running save holds its entry locked.
-        if (entry.Open() && ::flock(entry.Get(), LOCK_EX | LOCK_NB) != 0) continue;
-        if (entry.Open()) RemoveListed(Fields(entry.Get()));
+        // A running save holds its entry locked; one being made is empty for a moment.
+        if (!entry.Open() || ::flock(entry.Get(), LOCK_EX | LOCK_NB) != 0 ||
+            (st.st_size == 0 && st.st_mtime > ::time(nullptr) - kEmptyEntryAge))
+            continue;
+        RemoveListed(Fields(entry.Get()));
         ::unlinkat(entries.fd.Get(), d->d_name, 0);
     }
     ::closedir(dir);

@@ -1,25 +1,42 @@
 #include "librarian/OriginalCopy.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "filewriter/Descriptor.h"
+#include "filewriter/FollowLinks.h"
 #include "filewriter/SafeFileWrite.h"
 #include "patchdata/DocumentFile.h"
+#include "savetexts/WriteErrorTexts.h"
 
 namespace rw {
+namespace {
 
-std::string OriginalCopyName(const std::string& path) {
+// The longest name most Linux file systems take, in bytes.
+constexpr std::size_t kMaxName = 255;
+// Names tried before the copy gives up on finding one free.
+constexpr int kMaxCopies = 1000;
+
+// text cut to at most size bytes, not inside a UTF-8 character.
+std::string CutTo(const std::string& text, std::size_t size) {
+    if (text.size() <= size) return text;
+    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) --size;
+    return text.substr(0, size);
+}
+
+} // namespace
+
+std::string OriginalCopyName(const std::string& path, int n) {
     const std::filesystem::path p(path);
     const std::string stem = p.stem().string(), ext = p.extension().string();
-    for (int n = 1;; ++n) {
-        const std::string name =
-            stem + (n == 1 ? " (original)" : " (original " + std::to_string(n) + ")") + ext;
-        const std::filesystem::path candidate = p.parent_path() / name;
-        std::error_code ec;
-        // A dangling link is a name taken too.
-        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)))
-            return candidate.string();
-    }
+    const std::string mark = n == 1 ? " (original)" : " (original " + std::to_string(n) + ")";
+    const std::size_t room =
+        kMaxName > mark.size() + ext.size() ? kMaxName - mark.size() - ext.size() : 0;
+    return (p.parent_path() / (CutTo(stem, room) + mark + ext)).string();
 }
 
 std::optional<std::string> BackUpOriginal(const std::string& path, std::string& error) {
@@ -28,13 +45,27 @@ std::optional<std::string> BackUpOriginal(const std::string& path, std::string& 
         error = path + ": " + original.error;
         return std::nullopt;
     }
-    std::error_code ec;
-    const auto mode = std::filesystem::status(path, ec).permissions();
-    const std::string copy = OriginalCopyName(path);
-    if (!WriteFileSafely(copy, original.bytes, error)) return std::nullopt;
-    // The copy is for those who may read the file, no one else.
-    if (!ec) std::filesystem::permissions(copy, mode & std::filesystem::perms::all, ec);
-    return copy;
+    const auto target = FollowLinks(path);
+    const Descriptor from(
+        target ? ::open(target->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
+               : -1);
+    if (!from.Open()) {
+        error = path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    // Each name is taken by the copy itself: one that appears meanwhile is passed over,
+    // never written into.
+    for (int n = 1; n <= kMaxCopies; ++n) {
+        const std::string copy = OriginalCopyName(path, n);
+        const SaveOutcome made = SaveNewCopy(from.Get(), copy);
+        if (made) return copy;
+        if (made.error != EEXIST) {
+            error = SaveErrorText(made);
+            return std::nullopt;
+        }
+    }
+    error = path + ": " + std::strerror(EEXIST);
+    return std::nullopt;
 }
 
 } // namespace rw

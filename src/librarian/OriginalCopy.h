@@ -2,19 +2,21 @@
 // Before the first save over a set's file that was not read whole (patches or messages
 // were left out), a backup of its original is made, byte for byte, in a file beside it,
 // so that what the program could not read (and the unit's own tools still might) is
-// never written over. The copy goes through the file writer.
+// never written over. The copy goes through the file writer as a new file only, with
+// the original's group, mode and access list from its first byte.
 
 #include <optional>
 #include <string>
 
 namespace rw {
 
-// The name of the copy of path beside it: "x (original).syx", or "x (original 2).syx"
-// and on while that name is taken.
-std::string OriginalCopyName(const std::string& path);
+// The name of the nth copy of path beside it: "x (original).syx", then
+// "x (original 2).syx" and on; the name's stem is shortened where the whole would be
+// longer than a folder takes.
+std::string OriginalCopyName(const std::string& path, int n = 1);
 
-// Copies the file at path to OriginalCopyName(path); the copy's path, or nothing with
-// error saying why.
+// Copies the file at path to the first OriginalCopyName(path, n) not taken when the copy
+// takes it; the copy's path, or nothing with error saying why.
 std::optional<std::string> BackUpOriginal(const std::string& path, std::string& error);
 
 } // namespace rw

@@ -196,7 +196,7 @@ SaveResult PatchSet::SaveFile(bool saveAs, const SaveEnvironment& env) {
     if (patches_.empty()) return SaveResult::Nothing;
     SetFile file{fileName_, nameFromOutside_, diskStamp_, notReadWhole_};
     const std::vector<int> left = Unplaceable();
-    const SaveOutcome saved = SaveSyxFile(file, patches_, left, sysData_, sysInfo_, currentPatch_,
+    const SetSaved saved = SaveSyxFile(file, patches_, left, sysData_, sysInfo_, currentPatch_,
                                           saveAs || isConverted_, isUntitled_, patchFormat_, env);
     notReadWhole_ = file.notReadWhole;
     if (saved.result == SaveResult::Nothing) return saved.result;

@@ -5,11 +5,11 @@
 #include <optional>
 #include <span>
 
-#include "filewriter/SafeFileWrite.h"
 #include "librarian/OriginalCopy.h"
 #include "librarian/SaveMessages.h"
 #include "patchdata/Models.h"
 #include "patchdata/SyxWriter.h"
+#include "savetexts/WriteErrorTexts.h"
 
 namespace rw {
 namespace {
@@ -85,7 +85,7 @@ bool KeepOriginal(SetFile& file, const std::string& path, std::optional<std::str
 
 } // namespace
 
-SaveOutcome SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
+SetSaved SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
                         const std::vector<int>& Unplaceable, const SysDataImage& SysData,
                         SysInfo& SysInfo, int CurrentIndex, bool SaveAs, bool Untitled,
                         int16_t Unit, const SaveEnvironment& env) {
@@ -117,7 +117,7 @@ SaveOutcome SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
 
     std::string path = File.fromOutside ? OfferedName(File.name) : File.name;
     std::optional<std::string> copy;
-    SaveOutcome outcome;
+    SetSaved outcome;
     try {
         if (path.empty() || saveAs) {
             const auto choice = prompts.AskSaveFileName(path, {SysExFilesFilter, TextFilesFilter});

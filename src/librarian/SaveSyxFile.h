@@ -44,7 +44,8 @@ struct SetFile {
     std::string notReadWhole; // the file read with something left out, until its copy is kept
 };
 
-struct SaveOutcome {
+// What a save of a set wrote.
+struct SetSaved {
     SaveResult result = SaveResult::Nothing;
     int written = 0; // the patches the .syx file holds
 };
@@ -57,7 +58,7 @@ struct SaveOutcome {
 // save ask whether to write all patches or that one. File and SysInfo take the save's
 // name, stamp and stamps only when a .syx file was written; File's notReadWhole is
 // cleared once its original is kept, whatever the write then does.
-SaveOutcome SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
+SetSaved SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
                         const std::vector<int>& Unplaceable, const SysDataImage& SysData,
                         SysInfo& SysInfo, int CurrentIndex, bool SaveAs, bool Untitled,
                         int16_t Unit, const SaveEnvironment& env);

@@ -1,5 +1,7 @@
 #include "shell/OpenDocument.h"
 
+#include <cstring>
+
 #include <QFile>
 #include <QTemporaryFile>
 
@@ -170,6 +172,12 @@ void OpenBackup(const QString& fileName, const QString& copy, int16_t fileType,
         DocumentWindows().Text(fileName, FileBuffer, true);
 }
 
+// Where the disk keeps no birth time or generation of its files, a later file given the
+// same place on disk can't be told from the one the backup was made of.
+constexpr const char* NotSureText =
+    "\r\nThis disk can't tell this file from another that had its place on it before: the "
+    "kept content may be another file's, so it is not put back. Open Backup to compare.";
+
 // What an open tells of the backup that a save of the file cut short left, with title
 // the file's name.
 std::string BackupText(const std::string& title, const Backup& backup) {
@@ -179,7 +187,8 @@ std::string BackupText(const std::string& title, const Backup& backup) {
            title +
            " and open it.\r\nOpen Backup: open the kept content in a window of its own.\r\n"
            "Open As It Is: open " +
-           title + " as it stands.\r\nThe kept content stays until " + title + " is next saved.";
+           title + " as it stands.\r\nThe kept content stays until " + title + " is next saved." +
+           (backup.sure ? "" : NotSureText);
 }
 
 constexpr int BackupHelpTopic = 2022;
@@ -196,12 +205,26 @@ bool OpenFileAfterBackup(const QString& fileName, int16_t fileType, BufferReleas
     switch (ShowMessage(
         {text, MsgIcon::Exclamation, MsgButtons::RestoreOpenBackupOpenAsItIs, BackupHelpTopic})) {
     case MsgAnswer::Yes: {
-        std::string error;
-        if (!RestoreBackup(*backup, NativePath(fileName), error))
-            throw DocumentError(
-                QString::fromLocal8Bit(error + "\nThe backup is still kept in \"" + path + "\".")
-                    .toStdString());
-        return true;
+        std::string error = "Cannot restore \"" + NativePath(fileName) + "\": ";
+        switch (RestoreBackup(*backup, NativePath(fileName))) {
+        case RestoreResult::Restored:
+            return true;
+        case RestoreResult::FileChanged:
+            // Another file has the name now, or the file was written: ask of what is there.
+            return OpenFileAfterBackup(fileName, fileType, release);
+        case RestoreResult::BackupChanged:
+            error += "the backup is not the one found";
+            break;
+        case RestoreResult::NotSure:
+            error = NotSureText + 2;
+            break;
+        case RestoreResult::Failed:
+            error += std::strerror(errno);
+            break;
+        }
+        throw DocumentError(
+            QString::fromLocal8Bit(error + "\nThe backup is still kept in \"" + path + "\".")
+                .toStdString());
     }
     case MsgAnswer::No:
         OpenBackup(fileName, NameFromBytes(path), fileType, release);

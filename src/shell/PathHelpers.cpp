@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "patchdata/Cp1252.h"
-#include "filewriter/SafeFileWrite.h"
+#include "savetexts/WriteErrorTexts.h"
 #include "platform/MessageBox.h"
 #include "shell/FileDialogs.h"
 

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "filewriter/OwnFiles.h"
-#include "filewriter/SafeFileWrite.h"
 #include "patchdata/Cp1252.h"
+#include "savetexts/WriteErrorTexts.h"
 #include "webcore/StoredAddress.h"
 
 namespace rw {

@@ -1,6 +1,6 @@
-#include "filewriter/SafeFileWrite.h"
 #include "filewriter/Backups.h"
 #include "filewriter/WorkFile.h"
+#include "savetexts/WriteErrorTexts.h"
 
 #include "StoppingCalls.h"
 #include "WriterFixtures.h"
@@ -219,6 +219,56 @@ TEST_P(KilledSaves, LeaveAtMostOneWorkFileAndTheTargetOldOrWholeNew) {
         EXPECT_EQ(ReadFile(In("other.syx")), saved);
     }
     EXPECT_EQ(state.Left(), std::vector<std::string>{}) << Joined(state.Left());
+}
+
+TEST_P(KilledSaves, ANewFileKilledAtAnyStepIsNotThereOrWhole) {
+    if (InPlace()) GTEST_SKIP() << "no new file is made here";
+    const std::string path = In("other.syx");
+    const std::vector<uint8_t> killed(5000, 1);
+    for (int round = 0; round < 2; ++round)
+        for (Stop stop : kMakingStops) {
+            SCOPED_TRACE(StopName(stop));
+            const bool ended = calls.SaveKilledAt(stop, path, killed);
+            if (ended) {
+                EXPECT_FALSE(std::filesystem::exists(path));
+            } else {
+                EXPECT_EQ(ReadFile(path), killed) << "a step this save does not take";
+            }
+            EXPECT_LE(WorkFiles().size(), 1u) << Joined(WorkFiles());
+            std::filesystem::remove(path);
+        }
+    std::string error;
+    ASSERT_TRUE(WriteFileSafely(path, std::vector<uint8_t>{4}, error)) << error;
+    EXPECT_EQ(ReadFile(path), (std::vector<uint8_t>{4}));
+    EXPECT_EQ(WorkFiles(), std::vector<std::string>{}) << Joined(WorkFiles());
+    EXPECT_EQ(state.Left(), std::vector<std::string>{}) << Joined(state.Left());
+}
+
+TEST(SafeFileWrite, ABackupOnADiskThatCantTellFilesApartIsOfferedButNotPutBack) {
+    TempFolder dir;
+    StateFolder state(dir.File("state"));
+    const std::string folder = dir.File("ground"), path = folder + "/set.syx";
+    std::filesystem::create_directory(folder);
+    if (::mount("none", folder.c_str(), "ramfs", 0, nullptr) != 0)
+        GTEST_SKIP() << "ramfs can't be mounted here (" << std::strerror(errno) << ")";
+    const std::vector<uint8_t> old = Content(200'000, 1);
+    PutFile(path, old);
+    std::filesystem::create_hard_link(path, folder + "/other.syx");
+    {
+        StoppingCalls calls;
+        calls.targetInode = IdentityOf(path).inode;
+        calls.failFrom = 2;
+        std::string error;
+        EXPECT_FALSE(WriteFileSafely(path, Content(300'000, 2), error));
+    }
+    const std::vector<uint8_t> torn = ReadFile(path);
+    const std::optional<Backup> backup = BackupOf(path);
+    ASSERT_TRUE(backup);
+    EXPECT_FALSE(backup->sure) << "ramfs keeps neither birth times nor generations";
+    EXPECT_EQ(RestoreBackup(*backup, path), RestoreResult::NotSure);
+    EXPECT_EQ(ReadFile(path), torn);
+    EXPECT_EQ(ReadFile(backup->path), old);
+    ::umount2(folder.c_str(), MNT_DETACH);
 }
 
 INSTANTIATE_TEST_SUITE_P(SafeFileWrite, KilledSaves,
@@ -494,6 +544,34 @@ TEST(SafeFileWrite, ABackupNamedByAFailedInPlaceSaveStaysUntilASaveCompletes) {
     EXPECT_EQ(state.Left(), std::vector<std::string>{});
 }
 
+TEST(SafeFileWrite, ABackupNoSaveNeededForAMonthGoes) {
+    StoppingCalls calls;
+    TempFolder dir;
+    StateFolder state(dir.File("state"));
+    const auto tear = [&](const std::string& path) {
+        PutFile(path, Content(200'000, 1));
+        std::filesystem::create_hard_link(path, path + ".gig");
+        calls.targetInode = IdentityOf(path).inode;
+        calls.targetWrites = 0;
+        calls.failFrom = 2;
+        std::string error;
+        EXPECT_FALSE(WriteFileSafely(path, Content(300'000, 2), error));
+        calls.failFrom = 0;
+        const std::optional<Backup> backup = BackupOf(path);
+        EXPECT_TRUE(backup);
+        return backup ? backup->path.string() : std::string();
+    };
+    const std::string mended = tear(dir.File("mended.syx")), torn = tear(dir.File("torn.syx"));
+    // The first was mended by hand long ago: copied and renamed, another file now.
+    const timespec longAgo[2] = {{::time(nullptr) - 31 * 24 * 3600, 0},
+                                 {::time(nullptr) - 31 * 24 * 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, mended.c_str(), longAgo, 0), 0);
+    std::string error;
+    ASSERT_TRUE(WriteFileSafely(dir.File("other.syx"), std::vector<uint8_t>{1}, error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(mended));
+    EXPECT_TRUE(std::filesystem::exists(torn)) << "a backup of this month stays";
+}
+
 TEST(SafeFileWrite, ARestoreReadsTheBackupItFoundAndNothingPutInItsPlace) {
     TempFolder dir;
     StateFolder state(dir.File("state"));
@@ -519,8 +597,8 @@ TEST(SafeFileWrite, ARestoreReadsTheBackupItFoundAndNothingPutInItsPlace) {
             std::filesystem::remove(backup->path);
             std::filesystem::create_symlink(secret, backup->path);
         }
-        std::string error;
-        EXPECT_EQ(RestoreBackup(*backup, path, error), !swapped) << error;
+        EXPECT_EQ(RestoreBackup(*backup, path),
+                  swapped ? RestoreResult::BackupChanged : RestoreResult::Restored);
         EXPECT_EQ(ReadFile(path), swapped ? torn : old);
         EXPECT_FALSE(!swapped && BackupOf(path));
         std::filesystem::remove(backup->path);

@@ -3,12 +3,11 @@
 
 #include "filewriter/Backups.h"
 #include "filewriter/FollowLinks.h"
-#include "filewriter/SafeFileWrite.h"
+#include "savetexts/WriteErrorTexts.h"
 
 #include "../patchdata/TwoUsers.h"
-#include "RealUsers.h"
+#include "SharedFolder.h"
 #include "StoppingCalls.h"
-#include "WriterFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -25,103 +24,6 @@
 
 using namespace rw;
 using namespace rw::test;
-
-namespace {
-
-class SharedFolder : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { users = RealUsers::Make(why).release(); }
-    static void TearDownTestSuite() {
-        delete users;
-        users = nullptr;
-    }
-    void SetUp() override {
-        if (!users) GTEST_SKIP() << why;
-        ::chmod(dir.File("").c_str(), 0755);
-        shared = dir.File("shared");
-        ::mkdir(shared.c_str(), 01777);
-        ::chmod(shared.c_str(), 01777);
-        // The saver's home, with the state folder in it.
-        home = dir.File("home");
-        ::mkdir(home.c_str(), 0700);
-        ::chown(home.c_str(), users->saver.uid, users->saver.gid);
-    }
-    const RealUser& Saver() const { return users->saver; }
-    const RealUser& Stranger() const { return users->stranger; }
-    // A file of the saver's, mode 0600, at path.
-    void SaversFile(const std::string& path, const std::vector<uint8_t>& bytes) const {
-        PutFile(path, bytes);
-        ::chown(path.c_str(), Saver().uid, Saver().gid);
-        ::chmod(path.c_str(), 0600);
-    }
-    bool SaveAsSaver(const std::string& path, const std::vector<uint8_t>& bytes) const {
-        bool saved = false;
-        Saver().Run([&] {
-            std::string error;
-            saved = WriteFileSafely(path, bytes, error);
-        });
-        return saved;
-    }
-    std::optional<Backup> BackupAsSaver(const std::string& path) const {
-        std::optional<Backup> backup;
-        Saver().Run([&] { backup = BackupOf(path); });
-        return backup;
-    }
-
-    static inline RealUsers* users = nullptr;
-    static inline std::string why;
-    TempFolder dir;
-    std::string shared, home;
-    StateFolder state{dir.File("home/state")};
-};
-
-// Watches folder as user while it lives, opening (as how says) every file made in it
-// under a name other than skip, and doing with each what it is given.
-class Watcher {
-  public:
-    Watcher(const RealUser& user, const std::string& folder, const std::string& skip, int how,
-            std::function<void(int fd)> with)
-        : side_([=, this, &user] {
-              if (!user.Become()) return;
-              const int in = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-              ::inotify_add_watch(in, folder.c_str(), IN_CREATE | IN_MOVED_TO);
-              ready_ = true;
-              alignas(inotify_event) char events[8192];
-              while (!done_) {
-                  pollfd p{in, POLLIN, 0};
-                  ::poll(&p, 1, 10);
-                  const ssize_t n = ::read(in, events, sizeof events);
-                  for (ssize_t at = 0; at < n;) {
-                      const auto* e = reinterpret_cast<const inotify_event*>(events + at);
-                      at += ssize_t(sizeof(inotify_event) + e->len);
-                      if (!e->len || skip == e->name) continue;
-                      const int fd = ::open((folder + "/" + e->name).c_str(), how | O_NONBLOCK);
-                      if (fd < 0) continue;
-                      ++opened_;
-                      with(fd);
-                      fds_.push_back(fd);
-                  }
-              }
-              for (int fd : fds_) with(fd); // after the renames too
-              ::close(in);
-          }) {
-        while (!ready_) std::this_thread::yield();
-    }
-    ~Watcher() { Stop(); }
-    int Stop() {
-        done_ = true;
-        if (side_.joinable()) side_.join();
-        return opened_;
-    }
-
-  private:
-    std::atomic<bool> ready_{false}, done_{false};
-    std::atomic<int> opened_{0};
-    std::vector<int> fds_;
-    std::thread side_;
-};
-
-} // namespace
 
 TEST_F(SharedFolder, AWatcherOpensNoneOfTheFilesSixtySavesMake) {
     for (bool unnamed : {true, false}) {

@@ -3,11 +3,12 @@
 // at a chosen step, as a power cut or SIGKILL would end it; a disk that fills, and file
 // systems without extended attributes or unnamed files, are played.
 
-#include "filewriter/SafeFileWrite.h"
 #include "filewriter/SystemCalls.h"
+#include "savetexts/WriteErrorTexts.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -84,6 +85,7 @@ class StoppingCalls : public SystemCalls {
     int failFrom = 0;
     bool noAttributes = false;   // as on a FAT stick or ramfs
     bool noUnnamedFiles = false; // as on a file system without O_TMPFILE
+    std::chrono::milliseconds lockPatience{30'000};
 
     int OpenAt(int dir, const char* path, int flags, mode_t mode) override {
         const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
@@ -132,9 +134,9 @@ class StoppingCalls : public SystemCalls {
         StopIf(Stop::AtLink);
         return SystemCalls::LinkUnnamed(fd, dir, path);
     }
-    int Rename(int fromDir, const char* from, int toDir, const char* to) override {
+    int Rename(int fromDir, const char* from, int toDir, const char* to, unsigned flags) override {
         StopIf(Stop::AtRename);
-        return SystemCalls::Rename(fromDir, from, toDir, to);
+        return SystemCalls::Rename(fromDir, from, toDir, to, flags);
     }
     ssize_t ListAttributes(int fd, char* names, std::size_t size) override {
         return noAttributes ? Refused() : SystemCalls::ListAttributes(fd, names, size);
@@ -148,6 +150,8 @@ class StoppingCalls : public SystemCalls {
     int RemoveAttribute(int fd, const char* name) override {
         return noAttributes ? int(Refused()) : SystemCalls::RemoveAttribute(fd, name);
     }
+
+    std::chrono::milliseconds LockPatience() const override { return lockPatience; }
 
     // Runs one save in a child process ended at stop (as the user set up by become, when
     // given); true when the child did die there.

@@ -8,15 +8,20 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace rw::test {
 
@@ -102,6 +107,24 @@ inline std::string AccessList(std::initializer_list<std::array<uint32_t, 3>> ent
         put(e[2], 4);
     }
     return out;
+}
+
+// Runs what in a child process; its exit status, or -1 when it had not ended within a
+// deadline generous for a loaded machine (it is then killed).
+inline int InChild(const std::function<int()>& what) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(what());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -1;
+        }
+        ::usleep(10'000);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 constexpr uint32_t kUserObj = 1, kUser = 2, kGroupObj = 4, kMask = 0x10, kOther = 0x20;

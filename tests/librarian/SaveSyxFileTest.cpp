@@ -46,10 +46,10 @@ class SaveSyxFileTest : public ::testing::Test {
     bool saveAs = false, untitled = false;
     int16_t unit = FormatGT3;
 
-    SaveOutcome Save() {
+    SetSaved Save() {
         SetFile file;
         file.name = fileName;
-        const SaveOutcome saved = SaveSyxFile(file, patches, {}, sysData, sysInfo, currentIndex,
+        const SetSaved saved = SaveSyxFile(file, patches, {}, sysData, sysInfo, currentIndex,
                                               saveAs, untitled, unit, env);
         fileName = file.name;
         return saved;
@@ -190,7 +190,7 @@ TEST_F(SaveSyxFileTest, WhichPatchesAreWritten) {
         patches = c.set;
         currentIndex = c.currentIndex;
         fileName = dir.File("set.syx");
-        const SaveOutcome saved = Save();
+        const SetSaved saved = Save();
         EXPECT_EQ(saved.result,
                   c.written.size() == c.set.size() ? SaveResult::Whole : SaveResult::Partial)
             << c.name;

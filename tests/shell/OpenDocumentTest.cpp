@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 #include "filewriter/Backups.h"
-#include "filewriter/SafeFileWrite.h"
+#include "savetexts/WriteErrorTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/NameBytes.h"
 #include "shell/DocumentWindows.h"
@@ -571,6 +571,36 @@ TEST_F(OpenDocumentTest, OldContentKeptByASaveCutShortIsToldOfAndOpenedOrPutBack
             }
             EXPECT_TRUE(BackupOf(native));
         }
+    }
+
+    // Another program renames a new version over the file while the box is open: Restore
+    // leaves that version be, and the open goes on with what is there now.
+    {
+        const QString replaced = File("replaced.syx", old);
+        TearSave(replaced);
+        const std::string native = QFile::encodeName(replaced).toStdString();
+        const std::optional<Backup> backup = BackupOf(native);
+        ASSERT_TRUE(backup);
+        const QByteArray theirs(50'000, 't');
+        onBox = [&](int) {
+            const QString next = File("next.syx", theirs);
+            ::rename(QFile::encodeName(next).constData(), native.c_str());
+        };
+        made.clear();
+        boxes.clear();
+        answers = {MsgAnswer::Yes};
+        OpenDocument(replaced, replaced, false, DocumentByName, false);
+        onBox = nullptr;
+        EXPECT_EQ(boxes.size(), 1u) << "the new version has no backup to ask of";
+        QFile file(replaced);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), theirs);
+        EXPECT_TRUE(std::filesystem::exists(backup->path)) << "the backup stays";
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(made[0].data.data()),
+                             qsizetype(made[0].data.size())),
+                  theirs);
+        std::filesystem::remove(backup->path);
     }
 
     // With no backup, or a file beside it named as earlier versions named theirs, no box.

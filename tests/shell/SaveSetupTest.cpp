@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "filewriter/SafeFileWrite.h"
+#include "savetexts/WriteErrorTexts.h"
 
 using namespace rw;
 

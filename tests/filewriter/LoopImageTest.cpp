@@ -1,0 +1,160 @@
+// Backups on a real ext4 file system in an image the test makes and attaches to loop
+// devices: one found again after the image is mounted from another device (as a USB
+// stick comes back as another sdX), and none offered for a later file given the inode
+// of the file it was made of, where the file system keeps no birth times.
+
+#include "filewriter/Backups.h"
+#include "savetexts/WriteErrorTexts.h"
+
+#include "StoppingCalls.h"
+#include "WriterFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+using namespace rw;
+using namespace rw::test;
+
+namespace {
+
+// Runs a system command; its first line of output, or nothing when it failed.
+std::optional<std::string> RunCommand(const std::vector<std::string>& command) {
+    int out[2];
+    if (::pipe(out) != 0) return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        std::vector<char*> argv;
+        for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string text;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) > 0;) text.append(chunk, n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return text.substr(0, text.find('\n'));
+}
+
+ino_t Inode(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+struct Image {
+    const char* what;
+    std::vector<std::string> options; // for mkfs.ext4
+};
+
+class LoopImage : public ::testing::TestWithParam<Image> {
+  protected:
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "only root can attach loop devices and mount";
+        if (::access("/dev/loop-control", F_OK) != 0) GTEST_SKIP() << "no loop devices here";
+        image = dir.File("disk.img");
+        mountPoint = dir.File("mnt");
+        ::mkdir(mountPoint.c_str(), 0755);
+        std::vector<std::string> mkfs{"mkfs.ext4", "-q", "-F"};
+        mkfs.insert(mkfs.end(), GetParam().options.begin(), GetParam().options.end());
+        mkfs.push_back(image);
+        PutFile(image, {});
+        if (::truncate(image.c_str(), 32 << 20) != 0 || !RunCommand(mkfs))
+            GTEST_SKIP() << "no ext4 image can be made here (mkfs.ext4)";
+        if (!Attach() || !MountLast()) GTEST_SKIP() << "the image can't be attached or mounted";
+    }
+    void TearDown() override {
+        if (mounted) ::umount2(mountPoint.c_str(), MNT_DETACH);
+        for (const std::string& device : devices) RunCommand({"losetup", "-d", device});
+    }
+    bool Attach() {
+        const std::optional<std::string> device = RunCommand({"losetup", "-f", "--show", image});
+        if (device) devices.push_back(*device);
+        return device.has_value();
+    }
+    bool MountLast() {
+        mounted = ::mount(devices.back().c_str(), mountPoint.c_str(), "ext4", 0, nullptr) == 0;
+        return mounted;
+    }
+    // Mounts the image from another loop device, as the one before is let go.
+    bool MoveToAnotherDevice() {
+        if (::umount2(mountPoint.c_str(), 0) != 0) return false;
+        mounted = false;
+        if (!Attach()) return false;
+        RunCommand({"losetup", "-d", devices.front()});
+        devices.erase(devices.begin());
+        return MountLast();
+    }
+    // A save over the file at path, hard-linked, cut short by a full disk after its first
+    // chunk: its old content is left in its backup only.
+    void Tear(const std::string& path, const std::vector<uint8_t>& old) {
+        PutFile(path, old);
+        std::filesystem::create_hard_link(path, path + ".gig");
+        StoppingCalls calls;
+        calls.targetInode = Inode(path);
+        calls.failFrom = 2;
+        std::string error;
+        EXPECT_FALSE(WriteFileSafely(path, Content(300'000, 99), error));
+        std::filesystem::remove(path + ".gig");
+    }
+
+    TempFolder dir;
+    StateFolder state{dir.File("state")};
+    std::string image, mountPoint;
+    std::vector<std::string> devices;
+    bool mounted = false;
+};
+
+} // namespace
+
+TEST_P(LoopImage, ATornSetsBackupIsFoundAndRestoredFromAnotherDevice) {
+    const std::string path = mountPoint + "/set.syx";
+    const std::vector<uint8_t> old = Content(200'000, 1);
+    Tear(path, old);
+    ASSERT_TRUE(BackupOf(path));
+    ASSERT_TRUE(MoveToAnotherDevice());
+    const std::optional<Backup> backup = BackupOf(path);
+    ASSERT_TRUE(backup) << "not told of after the move";
+    EXPECT_TRUE(backup->sure);
+    EXPECT_EQ(RestoreBackup(*backup, path), RestoreResult::Restored) << std::strerror(errno);
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_FALSE(BackupOf(path));
+    EXPECT_EQ(state.Left(), std::vector<std::string>{}) << Joined(state.Left());
+}
+
+TEST_P(LoopImage, ALaterFileGivenTheInodeOfATornOneIsNotTakenForIt) {
+    const std::string song = mountPoint + "/song.syx", other = mountPoint + "/other.syx";
+    const std::vector<uint8_t> songs = Content(200'000, 1), others = Content(150'000, 5);
+    Tear(song, songs);
+    const ino_t inode = Inode(song);
+    std::filesystem::remove(song);
+    PutFile(other, others);
+    ASSERT_EQ(Inode(other), inode) << "the file system gave the later file another inode";
+    EXPECT_FALSE(BackupOf(other)) << "the torn file's backup is offered for another";
+
+    // A save of the later file cut short keeps the later file's own old content.
+    std::filesystem::create_hard_link(other, other + ".gig");
+    StoppingCalls calls;
+    calls.targetInode = inode;
+    ASSERT_TRUE(calls.SaveKilledAt(Stop::AfterFirstWrite, other, Content(300'000, 6)));
+    const std::optional<Backup> backup = BackupOf(other);
+    ASSERT_TRUE(backup);
+    EXPECT_EQ(ReadFile(backup->path), others);
+}
+
+INSTANTIATE_TEST_SUITE_P(SafeFileWrite, LoopImage,
+                         ::testing::Values(Image{"WithoutBirthTimes", {"-I", "128"}},
+                                           Image{"WithBirthTimes", {"-I", "256"}}),
+                         [](const auto& info) { return std::string(info.param.what); });
