@@ -117,6 +117,7 @@ TEST_F(JackTest, AStalledBulkSendSendsNothingMoreAndTheNextStartsAtItsFirstMessa
 TEST_F(JackTest, CyclesMadeLateNeverBringABulkSendsMessagesCloserThanTheWireOrThePace) {
     for (const int txRate : {15, 1}) {
         SCOPED_TRACE("every " + std::to_string(txRate) + " ms");
+        boxes.clear();
         JackUnit unit(FormatGT6, "unit" + std::to_string(txRate));
         Connect(unit, txRate);
         BulkSendForm* dialog = OpenAndSend(FormatGT6, Cells(40));
@@ -132,11 +133,13 @@ TEST_F(JackTest, CyclesMadeLateNeverBringABulkSendsMessagesCloserThanTheWireOrTh
         }
         ASSERT_TRUE(RunUntil([&] { return dialog->StateText() == "Done"; }, 60000))
             << dialog->StateText().toStdString();
-        ASSERT_TRUE(CyclesPass(unit, 4));
+        // Done once the last patch is queued; it is on its way until the queue is empty.
+        RunUntil([&] { return unit.Received().size() - from >= 40 * 23; }, 30000);
+        ASSERT_TRUE(QueuedArrived(unit));
         EXPECT_EQ(unit.Received().size() - from, 40u * 23u);
         EXPECT_EQ(TooSoon(unit, from, txRate), "");
         EXPECT_EQ(unit.With([](SimulatedUnit& u) { return u.Rejected(); }), 0);
-        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front().toStdString());
         dialog->close();
         CloseSets();
     }
