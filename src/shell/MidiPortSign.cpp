@@ -99,8 +99,7 @@ void MidiPortSign::Show() {
             if (p.trouble == Trouble::None) continue;
             const QString port = output ? "output" : "input";
             text += (text.isEmpty() ? "" : "; ") + Phrase(port, p.trouble, p.name);
-            account +=
-                (account.isEmpty() ? "" : "\r\n") + Account(port, p.trouble, p.name, output);
+            account += (account.isEmpty() ? "" : "\r\n") + Account(port, p.trouble, p.name, output);
         }
     }
     if (behind_) {

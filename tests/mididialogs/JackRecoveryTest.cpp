@@ -380,8 +380,7 @@ TEST_F(JackTest, TheSignNamesAPortOnlyWhileItIsMissingAndInTheWordsOfItsBox) {
     mdi->Menus().mnuBulkRx->trigger();
     ASSERT_TRUE(mdi->Midi().InputPort().IsOpen());
     unit.reset();
-    ASSERT_TRUE(RunUntil([&] { return names("MIDI input port not there: \"" + in + "\""); },
-                         30000))
+    ASSERT_TRUE(RunUntil([&] { return names("MIDI input port not there: \"" + in + "\""); }, 30000))
         << sign->WholeText().toStdString();
     unit = std::make_unique<JackUnit>(FormatGT6, "unit");
     for (int click = 1; click <= 2; ++click) {

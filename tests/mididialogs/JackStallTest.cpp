@@ -42,8 +42,8 @@ std::string TooSoon(JackUnit& unit, std::size_t from, int txRateMs) {
         const int64_t paceUs = std::max<int64_t>(txRateMs * 1000, WireTimeUs(got[i - 1].size()));
         const int64_t gap = static_cast<jack_nframes_t>(at[i] - at[i - 1]);
         if (gap * 1000000 >= paceUs * JackServer::SampleRate || ++count > 5) continue;
-        said << "message " << i << " " << gap << " frames after the one before, paced "
-             << paceUs << " us; ";
+        said << "message " << i << " " << gap << " frames after the one before, paced " << paceUs
+             << " us; ";
     }
     if (count > 5) said << count << " in all";
     return said.str();

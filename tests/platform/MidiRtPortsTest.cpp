@@ -247,8 +247,7 @@ TEST_F(JackTest, AQuickSwitchOffAndOnIsSeenAtOnceAndTheNextPatchArrivesWhole) {
         unit.reset();
         unit = std::make_unique<JackUnit>(FormatGT6, "unit");
         // Gone, unless the port watch has found it so already and connected afresh.
-        EXPECT_TRUE(
-            RunUntil([&] { return p.out.Gone() || p.host.opened.size() > opens; }, 30000));
+        EXPECT_TRUE(RunUntil([&] { return p.out.Gone() || p.host.opened.size() > opens; }, 30000));
         patch.Data(21, static_cast<uint8_t>(round));
         p.midi.SendGT6Patch(patch, edit);
         ASSERT_TRUE(RunUntil([&] { return Accepted(*unit) == 23; }, 30000)) << Accepted(*unit);
