@@ -128,6 +128,7 @@ TEST_F(JackTest, ABulkDumpFromTheUnitIsReceivedWhole) {
     p.midi.CheckMidiSettings();
     ASSERT_EQ(st.MidiInPortName, unit.OutputName());
     ASSERT_TRUE(p.midi.OpenMidiIn());
+    ASSERT_TRUE(RunUntil([&] { return unit.OutputHeard(); }, 30000));
     std::thread sender([&] { unit.SendDump(20000, 2000, 20); });
     const bool done = RunUntil([&] { return !p.host.documents.empty(); }, 30000);
     sender.join();
