@@ -20,6 +20,10 @@ namespace {
 // Room for the messages of a few process cycles: the sender sends no faster than the
 // wire, and nothing more once a cycle is held up.
 constexpr std::size_t RingBytes = 4096;
+// Messages the ring holds at most before the cycle has placed them. A loaded machine's late
+// cycles make the frame clock fall behind the sender's: what waits beyond this stays with
+// the sender, so that a patch just replaced or a close does not find a pile in the ring.
+constexpr uint64_t MostWaiting = 2;
 // A process cycle that has not run for this many cycles and this much more, while a
 // message waits for it, is held up (its server is stopped, or starved of the processor):
 // what it is given meanwhile waits with the caller, which paces it.
@@ -141,15 +145,26 @@ void JackMidiOut::Open() {
 void JackMidiOut::Close() {
     if (!IsOpen()) return;
     // What the process cycle has not taken yet still goes, unless it does not run or has
-    // nowhere to go.
-    WaitUntil([this] { return stopped_ || lost_ || jack_ringbuffer_read_space(ring_) == 0; },
-              CloseWait);
+    // nowhere to go: waited for as long as the cycle goes on placing it, however slowly a
+    // loaded machine runs its frame clock.
+    for (;;) {
+        const uint64_t placed = placedCount_;
+        const bool done = WaitUntil(
+            [&] {
+                return stopped_ || lost_ || jack_ringbuffer_read_space(ring_) == 0 ||
+                       placedCount_ != placed;
+            },
+            CloseWait);
+        if (!done || placedCount_ == placed) break;
+    }
     sending_ = false;
     // Once a cycle under way has finished, no cycle sends from the ring.
     while (inCycle_) std::this_thread::yield();
     jack_ringbuffer_reset(ring_);
     written_ = read_ = 0;
     dropTo_ = 0;
+    sentCount_ = 0;
+    placedCount_ = dropCountTo_ = 0;
     openName_.clear();
     UnregisterSilentPort();
 }
@@ -201,14 +216,18 @@ bool JackMidiOut::SendSysExAt(std::span<const uint8_t> message, int64_t, int64_t
         return false;
     const Header header{static_cast<uint32_t>(message.size()),
                         static_cast<uint32_t>(std::clamp<int64_t>(paceUs, 0, UINT32_MAX))};
-    if (jack_ringbuffer_write_space(ring_) < sizeof header + header.length) return false;
+    if (jack_ringbuffer_write_space(ring_) < sizeof header + header.length ||
+        sentCount_ - placedCount_ >= MostWaiting)
+        return false;
     jack_ringbuffer_write(ring_, reinterpret_cast<const char*>(&header), sizeof header);
     jack_ringbuffer_write(ring_, reinterpret_cast<const char*>(message.data()), header.length);
     written_ += sizeof header + header.length;
+    ++sentCount_;
     return true;
 }
 
 void JackMidiOut::DropUnsent() {
+    dropCountTo_ = sentCount_;
     dropTo_ = written_;
 }
 
@@ -254,6 +273,7 @@ void JackMidiOut::SendDue(void* events, jack_nframes_t frames) {
     if (const uint64_t dropTo = dropTo_; read_ < dropTo) {
         jack_ringbuffer_read_advance(ring_, dropTo - read_);
         read_ = dropTo;
+        placedCount_ = dropCountTo_.load();
     }
     const int64_t end = cycleFrame_ + frames;
     Header header{};
@@ -273,6 +293,7 @@ void JackMidiOut::SendDue(void* events, jack_nframes_t frames) {
         jack_ringbuffer_read_advance(ring_, sizeof header);
         jack_ringbuffer_read(ring_, reinterpret_cast<char*>(event), header.length);
         read_ += sizeof header + header.length;
+        ++placedCount_;
         wireFreeFrame_ = at + FramesFor(WireTimeUs(header.length), rate_);
         if (pace > 0) pacedFrame_ = at;
     }

@@ -137,7 +137,7 @@ TEST_F(JackTest, AFullGT6SetSentWithTheDialogArrivesPatchForPatch) {
     dialog->ProgressTick();
     Shoot(dialog, "bulk-send");
     ASSERT_TRUE(RunUntil([&] { return dialog->StateText() == "Done"; }, 90000));
-    RunUntil([&] { return Accepted(unit) - before >= all; }, 5000);
+    RunUntil([&] { return Accepted(unit) - before >= all; }, 30000); // the queue drains
     EXPECT_EQ(Accepted(unit) - before, all);
     unit.With([&](SimulatedUnit& u) {
         EXPECT_EQ(u.Rejected(), 0);
