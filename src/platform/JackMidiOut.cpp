@@ -20,10 +20,6 @@ namespace {
 // Room for the messages of a few process cycles: the sender sends no faster than the
 // wire, and nothing more once a cycle is held up.
 constexpr std::size_t RingBytes = 4096;
-// Messages the ring holds at most before the cycle has placed them. A loaded machine's late
-// cycles make the frame clock fall behind the sender's: what waits beyond this stays with
-// the sender, so that a patch just replaced or a close does not find a pile in the ring.
-constexpr uint64_t MostWaiting = 2;
 // A process cycle that has not run for this many cycles and this much more, while a
 // message waits for it, is held up (its server is stopped, or starved of the processor):
 // what it is given meanwhile waits with the caller, which paces it.
@@ -163,8 +159,7 @@ void JackMidiOut::Close() {
     jack_ringbuffer_reset(ring_);
     written_ = read_ = 0;
     dropTo_ = 0;
-    sentCount_ = 0;
-    placedCount_ = dropCountTo_ = 0;
+    placedCount_ = 0;
     openName_.clear();
     UnregisterSilentPort();
 }
@@ -216,18 +211,14 @@ bool JackMidiOut::SendSysExAt(std::span<const uint8_t> message, int64_t, int64_t
         return false;
     const Header header{static_cast<uint32_t>(message.size()),
                         static_cast<uint32_t>(std::clamp<int64_t>(paceUs, 0, UINT32_MAX))};
-    if (jack_ringbuffer_write_space(ring_) < sizeof header + header.length ||
-        sentCount_ - placedCount_ >= MostWaiting)
-        return false;
+    if (jack_ringbuffer_write_space(ring_) < sizeof header + header.length) return false;
     jack_ringbuffer_write(ring_, reinterpret_cast<const char*>(&header), sizeof header);
     jack_ringbuffer_write(ring_, reinterpret_cast<const char*>(message.data()), header.length);
     written_ += sizeof header + header.length;
-    ++sentCount_;
     return true;
 }
 
 void JackMidiOut::DropUnsent() {
-    dropCountTo_ = sentCount_;
     dropTo_ = written_;
 }
 
@@ -273,7 +264,6 @@ void JackMidiOut::SendDue(void* events, jack_nframes_t frames) {
     if (const uint64_t dropTo = dropTo_; read_ < dropTo) {
         jack_ringbuffer_read_advance(ring_, dropTo - read_);
         read_ = dropTo;
-        placedCount_ = dropCountTo_.load();
     }
     const int64_t end = cycleFrame_ + frames;
     Header header{};

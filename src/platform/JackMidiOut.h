@@ -4,8 +4,7 @@
 // process cycle empties into the port, each message placed by the server's frame clock once
 // the line is idle after the one before and its pace is met, so that no gap at the port is
 // shorter than either however late the cycles run. A send is refused while the ring has no
-// room or holds a few messages not placed yet, while the cycle is held up, and for a
-// message longer than a cycle takes.
+// room, while the cycle is held up, and for a message longer than a cycle takes.
 //
 // The port is closed (none registered), open (the cycle sends into it), silent (closed
 // to the caller, registered until a cycle has cleared its buffer, so that no message is
@@ -46,8 +45,7 @@ class JackMidiOut : public SelectedDevice<IMidiOut> {
     // The server stopped, or the open port's connection to its device ended since it opened.
     bool Gone() const override;
     // False, at once, when the port is closed or gone, the message longer than
-    // LongestMessage, the ring has no room for it now or holds a few waiting, or the process
-    // cycle is held up.
+    // LongestMessage, the ring has no room for it now or the process cycle is held up.
     // Sent now; the pace counts from where the cycle places the last paced message.
     bool SendSysEx(std::span<const uint8_t> message) override;
     bool SendSysExAt(std::span<const uint8_t> message, int64_t dueUs, int64_t paceUs) override;
@@ -100,11 +98,9 @@ class JackMidiOut : public SelectedDevice<IMidiOut> {
     uint64_t written_ = 0;
     uint64_t read_ = 0;
     std::atomic<uint64_t> dropTo_{0};
-    // Messages the same way: sent into the ring, placed (or skipped) by the cycle, and where
-    // a drop leaves the count of those placed.
-    uint64_t sentCount_ = 0;
+    // Messages the cycle has placed since the ring was last reset: a close waits while
+    // they go on.
     std::atomic<uint64_t> placedCount_{0};
-    std::atomic<uint64_t> dropCountTo_{0};
     // The process cycle's, on the server's frame clock, counted on past its wrap: where this
     // cycle begins, where the line is idle after the last message placed, and where the last
     // paced one was placed.
