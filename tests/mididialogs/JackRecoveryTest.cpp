@@ -397,6 +397,7 @@ TEST_F(JackTest, TheSignNamesAPortOnlyWhileItIsMissingAndInTheWordsOfItsBox) {
     const bool told =
         RunUntil([&] { return BoxesWith(boxes, "takes no more messages") == 1; }, 30000);
     const QString stalled = sign->WholeText();
+    Shoot(mdi->statusBar(), "stalled-sign");
     Server().Signal(SIGCONT);
     ASSERT_TRUE(told);
     const QString out = QString::fromStdString(unit->InputName());
