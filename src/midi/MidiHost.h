@@ -39,6 +39,9 @@ class IMidiHost {
     // device is not listed when the port is to open. Told once for the sends on the way,
     // until the port has opened again, and at each command that needed the port.
     virtual void MidiPortLost(bool output, std::string_view deviceName) = 0;
+    // The device of a closed port told missing is listed again: the port is there for the
+    // next command that needs it.
+    virtual void MidiPortBack(bool output) = 0;
     // The output refused every message for some seconds (its MIDI system has stopped
     // running): closed as a lost port is; told as a loss is.
     virtual void MidiOutputStalled(std::string_view deviceName) = 0;

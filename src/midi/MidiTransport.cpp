@@ -87,8 +87,8 @@ void MidiTransport::CheckMidiSettings() {
     const bool inThere = CheckPort(in_, s.MidiInPortID, s.MidiInPortName, leadsToDevice);
     const bool outThere = CheckPort(out_, s.MidiOutPortID, s.MidiOutPortName, leadsToDevice);
     // Said once, here: the sends on the way until the port is there say no more.
-    inTroubleSaid_ = !inThere;
-    outTroubleSaid_ = !outThere;
+    inTroubleSaid_ = inMissing_ = !inThere;
+    outTroubleSaid_ = outMissing_ = !outThere;
     if (!inThere || !outThere)
         host_.MidiPortsMissing(inThere ? "" : s.MidiInPortName, outThere ? "" : s.MidiOutPortName);
     else if (s.MidiInPortID == NoMidiPort && s.MidiOutPortID == NoMidiPort)
@@ -126,8 +126,9 @@ bool MidiTransport::ReachInputPort() {
         Say(false, Trouble::WontOpen, true);
         return false;
     }
-    inTroubleSaid_ = false;
+    inTroubleSaid_ = inMissing_ = false;
     host_.MidiPortOpened(false);
+    LookForMissingPorts();
     return true;
 }
 
@@ -198,11 +199,26 @@ bool MidiTransport::OpenOutputPort(bool asked) {
         Say(true, Trouble::WontOpen, asked);
         return false;
     }
-    outTroubleSaid_ = false;
+    outTroubleSaid_ = outMissing_ = false;
     host_.MidiPortOpened(true);
     portWatchTimer_->Start();
     host_.StatusPanel(2, "Tx");
+    LookForMissingPorts();
     return true;
+}
+
+void MidiTransport::LookForMissingPorts() {
+    MidiSettings& s = settings_;
+    if (outMissing_ && !out_.IsOpen() &&
+        FindStoredDevice(out_, reconnectOut_, s.MidiOutPortID, s.MidiOutPortName)) {
+        outMissing_ = outTroubleSaid_ = false;
+        host_.MidiPortBack(true);
+    }
+    if (inMissing_ && !in_.IsOpen() &&
+        FindStoredDevice(in_, reconnectIn_, s.MidiInPortID, s.MidiInPortName)) {
+        inMissing_ = inTroubleSaid_ = false;
+        host_.MidiPortBack(false);
+    }
 }
 
 void MidiTransport::CloseMidiOut() {

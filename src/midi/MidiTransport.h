@@ -123,6 +123,10 @@ class MidiTransport {
     // asked: a command wants the port, so a failure is told even when it was before.
     bool OpenOutputPort(bool asked);
     void WatchPorts();
+    // The ports told missing whose devices are listed again leave the window's sign.
+    void LookForMissingPorts();
+    // An open output whose device or MIDI system went since is lost now, before more goes.
+    void TakeOutputLoss();
     void OutputLost();
     void InputLost();
     void Say(bool output, Trouble trouble, bool again);
@@ -159,6 +163,9 @@ class MidiTransport {
     // and whether a loss or a failed open has been told since it last opened.
     bool reconnectOut_ = false, reconnectIn_ = false;
     bool outTroubleSaid_ = false, inTroubleSaid_ = false;
+    // What was told is that the port's device is not there (the window names it until
+    // it is back).
+    bool outMissing_ = false, inMissing_ = false;
 
     std::deque<Queued> queue_;
     uint64_t queuedTotal_ = 0;

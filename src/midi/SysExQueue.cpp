@@ -21,6 +21,9 @@ void MidiTransport::Enqueue(uint32_t address, std::span<const uint8_t> data, int
         last < first ? std::span<const uint8_t>() : data.subspan(first, last - first + 1);
     if (!Sendable(address, model, 0)) return;
     endOutTimer_->Stop();
+    // A click after the unit was switched off and straight on again: its port is found
+    // afresh, not sent to where nothing listens; what was cut off by it is told.
+    TakeOutputLoss();
     if (!out_.IsOpen() && !OpenOutputPort(false)) return;
     // Too long for the unit or for the output: refused whole and said, before it is built.
     const std::size_t bytes = carried.size() + DataSetOverhead;
@@ -134,6 +137,8 @@ void MidiTransport::FlushLive() {
     // another one by the queue since.
     if (!livePending_) return;
     endOutTimer_->Stop();
+    TakeOutputLoss();
+    if (!livePending_) return; // dropped, and said, with what the lost port held
     if (!out_.IsOpen() && !OpenOutputPort(false)) return;
     const auto v = static_cast<uint16_t>(liveValue_);
     Bytes data;

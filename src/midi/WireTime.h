@@ -16,7 +16,7 @@ constexpr int64_t WireTimeUs(std::size_t bytes) {
 
 // The soonest a message may start: not before earliestUs, once the line is idle after
 // the one before, and, with a pace (paceUs above 0), no sooner than that after the last
-// paced message started.
+// paced message started. The rule holds on any clock (the JACK output keeps it in frames).
 constexpr int64_t PacedStartUs(int64_t earliestUs, int64_t wireFreeUs, int64_t lastPacedUs,
                                int64_t paceUs) {
     return std::max({earliestUs, wireFreeUs, paceUs > 0 ? lastPacedUs + paceUs : earliestUs});

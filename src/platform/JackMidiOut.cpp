@@ -25,8 +25,10 @@ constexpr std::size_t RingBytes = 4096;
 // what it is given meanwhile waits with the caller, which paces it.
 constexpr int64_t HeldUpCycles = 2;
 constexpr int64_t HeldUpMarginUs = 5000;
-// A process call later than this many cycles after its cycle began is taken as on time.
-constexpr int64_t LateCycles = 4;
+// Frames that take at least us microseconds at rate.
+int64_t FramesFor(int64_t us, jack_nframes_t rate) {
+    return (us * rate + 999999) / 1000000;
+}
 // How long a close waits for the process cycle to take what is in the ring, and then for
 // a cycle to clear the port's buffer.
 constexpr auto CloseWait = std::chrono::milliseconds(200);
@@ -67,6 +69,7 @@ bool JackMidiOut::Connect() {
     jack_client_t* client = jack_client_open(clientName_.c_str(), JackNoStartServer, nullptr);
     if (!client) return false;
     stopped_ = false;
+    clockStarted_ = false; // a new server's frame clock begins anew
     rate_ = jack_get_sample_rate(client);
     jack_on_shutdown(client, &JackMidiOut::Shutdown, this);
     jack_set_process_callback(client, &JackMidiOut::Process, this);
@@ -128,6 +131,8 @@ void JackMidiOut::Open() {
         return;
     }
     cycleRoom_ = 0;
+    lost_ = false;
+    seenConnected_ = false; // no cycle runs with the port yet
     port_ = port;
     sending_ = true;
     openName_ = name;
@@ -135,14 +140,26 @@ void JackMidiOut::Open() {
 
 void JackMidiOut::Close() {
     if (!IsOpen()) return;
-    // What the process cycle has not taken yet still goes, unless it does not run.
-    WaitUntil([this] { return stopped_ || jack_ringbuffer_read_space(ring_) == 0; }, CloseWait);
+    // What the process cycle has not taken yet still goes, unless it does not run or has
+    // nowhere to go: waited for as long as the cycle goes on placing it, however slowly a
+    // loaded machine runs its frame clock.
+    for (;;) {
+        const uint64_t placed = placedCount_;
+        const bool done = WaitUntil(
+            [&] {
+                return stopped_ || lost_ || jack_ringbuffer_read_space(ring_) == 0 ||
+                       placedCount_ != placed;
+            },
+            CloseWait);
+        if (!done || placedCount_ == placed) break;
+    }
     sending_ = false;
     // Once a cycle under way has finished, no cycle sends from the ring.
     while (inCycle_) std::this_thread::yield();
     jack_ringbuffer_reset(ring_);
     written_ = read_ = 0;
     dropTo_ = 0;
+    placedCount_ = 0;
     openName_.clear();
     UnregisterSilentPort();
 }
@@ -162,11 +179,11 @@ bool JackMidiOut::UnregisterSilentPort() {
     return true;
 }
 
+// A device that went and came straight back lists its port under the same name, but a new
+// port is connected to nothing: the connection, not the name, tells.
 bool JackMidiOut::Gone() const {
     if (!client_ || stopped_) return true;
-    if (!IsOpen()) return false;
-    const std::vector<std::string> ports = Ports();
-    return std::find(ports.begin(), ports.end(), openName_) == ports.end();
+    return IsOpen() && lost_;
 }
 
 // The next device selected connects afresh, not this call: other clients of this process
@@ -187,7 +204,8 @@ bool JackMidiOut::SendSysEx(std::span<const uint8_t> message) {
 }
 
 bool JackMidiOut::SendSysExAt(std::span<const uint8_t> message, int64_t, int64_t paceUs) {
-    if (!IsOpen() || message.empty() || stopped_ || message.size() > LongestMessage()) return false;
+    if (!IsOpen() || message.empty() || stopped_ || lost_ || message.size() > LongestMessage())
+        return false;
     if (jack_ringbuffer_read_space(ring_) > 0 &&
         SteadyUs() - cycleUs_ > HeldUpCycles * periodUs_ + HeldUpMarginUs)
         return false;
@@ -207,54 +225,67 @@ void JackMidiOut::DropUnsent() {
 // On JACK's process thread.
 int JackMidiOut::Process(jack_nframes_t frames, void* self) {
     auto* me = static_cast<JackMidiOut*>(self);
-    const int64_t now = SteadyUs();
-    const int64_t period = int64_t{frames} * 1000000 / me->rate_;
-    me->cycleUs_ = now;
-    me->periodUs_ = period;
+    me->cycleUs_ = SteadyUs();
+    me->periodUs_ = int64_t{frames} * 1000000 / me->rate_;
     me->inCycle_ = true;
+    // The frame clock, not the moment this call runs: a late cycle has its frames all the same.
+    const jack_nframes_t frame = jack_last_frame_time(me->client_);
+    if (!me->clockStarted_) {
+        me->cycleFrame_ = frame;
+        me->wireFreeFrame_ = 0;
+        me->pacedFrame_ = INT64_MIN / 4;
+        me->clockStarted_ = true;
+    } else {
+        me->cycleFrame_ += static_cast<jack_nframes_t>(frame - me->lastCycleFrame_);
+    }
+    me->lastCycleFrame_ = frame;
     if (jack_port_t* port = me->port_) {
         void* events = jack_port_get_buffer(port, frames);
         jack_midi_clear_buffer(events);
         me->cycleRoom_ = jack_midi_max_event_size(events);
-        if (me->sending_) {
-            // The messages are placed from where the cycle began, which this call may be
-            // late for. (Just after the server was held up its clock may say a cycle
-            // began long ago: that is not believed.)
-            const int64_t since =
-                int64_t{jack_frames_since_cycle_start(me->client_)} * 1000000 / me->rate_;
-            const int64_t start = since <= LateCycles * period ? now - since : now;
-            me->SendDue(events, frames, start, period);
-        } else {
+        // Messages wait in the ring until the connection shows, and go nowhere once it ended.
+        if (me->sending_ && me->Connected(port))
+            me->SendDue(events, frames);
+        else if (!me->sending_)
             ++me->silentCycles_;
-        }
     }
     me->inCycle_ = false;
     return 0;
 }
 
-void JackMidiOut::SendDue(void* events, jack_nframes_t, int64_t startUs, int64_t periodUs) {
+bool JackMidiOut::Connected(jack_port_t* port) {
+    const bool connected = jack_port_connected(port) > 0;
+    if (connected) seenConnected_ = true;
+    if (!connected && seenConnected_) lost_ = true;
+    return connected && !lost_;
+}
+
+void JackMidiOut::SendDue(void* events, jack_nframes_t frames) {
     if (const uint64_t dropTo = dropTo_; read_ < dropTo) {
         jack_ringbuffer_read_advance(ring_, dropTo - read_);
         read_ = dropTo;
     }
+    const int64_t end = cycleFrame_ + frames;
     Header header{};
     while (jack_ringbuffer_peek(ring_, reinterpret_cast<char*>(&header), sizeof header) ==
                sizeof header &&
            jack_ringbuffer_read_space(ring_) >= sizeof header + header.length) {
-        // At its place in the cycle, as the sender placed it in time: the line idle after
-        // one before, and no sooner than its pace after the last paced one.
-        const int64_t at = PacedStartUs(startUs, wireFreeUs_, pacedUs_, header.paceUs);
-        if (at >= startUs + periodUs) break; // a later cycle's
-        const auto offset = static_cast<jack_nframes_t>((at - startUs) * rate_ / 1000000);
+        // The line idle after the one before, and no sooner than its pace after the last
+        // paced one, in frames of the server's clock.
+        const int64_t pace = header.paceUs > 0 ? FramesFor(header.paceUs, rate_) : 0;
+        const int64_t at = PacedStartUs(cycleFrame_, wireFreeFrame_, pacedFrame_, pace);
+        if (at >= end) break; // a later cycle's
         // The rest goes next cycle: every message fits a cycle of its own, as a longer one
         // is refused.
-        jack_midi_data_t* event = jack_midi_event_reserve(events, offset, header.length);
+        jack_midi_data_t* event = jack_midi_event_reserve(
+            events, static_cast<jack_nframes_t>(at - cycleFrame_), header.length);
         if (!event) break;
         jack_ringbuffer_read_advance(ring_, sizeof header);
         jack_ringbuffer_read(ring_, reinterpret_cast<char*>(event), header.length);
         read_ += sizeof header + header.length;
-        wireFreeUs_ = at + WireTimeUs(header.length);
-        if (header.paceUs > 0) pacedUs_ = at;
+        ++placedCount_;
+        wireFreeFrame_ = at + FramesFor(WireTimeUs(header.length), rate_);
+        if (pace > 0) pacedFrame_ = at;
     }
 }
 

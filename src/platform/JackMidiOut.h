@@ -1,14 +1,17 @@
 #pragma once
 // The MIDI output on a JACK client of the program's own (RtMidi's waits for ever once the
 // server stops). A send never waits: the message goes whole into a ring buffer that the
-// process cycle empties into the port, each message once the line is idle after the one
-// before and its pace is met. A send is refused while the ring has no room, while the cycle
-// is held up, and for a message longer than a cycle takes.
+// process cycle empties into the port, each message placed by the server's frame clock once
+// the line is idle after the one before and its pace is met, so that no gap at the port is
+// shorter than either however late the cycles run. A send is refused while the ring has no
+// room, while the cycle is held up, and for a message longer than a cycle takes.
 //
 // The port is closed (none registered), open (the cycle sends into it), silent (closed
 // to the caller, registered until a cycle has cleared its buffer, so that no message is
 // read twice; a held-up server keeps it so until the next open or reconnect), or gone
-// (the server shut down). The ring's counters are the sender's and the cycle's own.
+// (the server shut down, or the connection to the device's port ended: the device went,
+// perhaps to come straight back under the same name, unconnected). The ring's counters are
+// the sender's and the cycle's own.
 
 #include <jack/ringbuffer.h>
 #include <jack/types.h>
@@ -38,9 +41,10 @@ class JackMidiOut : public SelectedDevice<IMidiOut> {
     bool IsOpen() const override { return !openName_.empty(); }
     void Open() override;
     void Close() override;
-    bool Gone() const override;
     void Reconnect() override;
-    // False, at once, when the port is closed, its server stopped, the message longer than
+    // The server stopped, or the open port's connection to its device ended since it opened.
+    bool Gone() const override;
+    // False, at once, when the port is closed or gone, the message longer than
     // LongestMessage, the ring has no room for it now or the process cycle is held up.
     // Sent now; the pace counts from where the cycle places the last paced message.
     bool SendSysEx(std::span<const uint8_t> message) override;
@@ -57,9 +61,12 @@ class JackMidiOut : public SelectedDevice<IMidiOut> {
     };
 
     static int Process(jack_nframes_t frames, void* self);
-    // On the process thread: the messages whose time has come in the cycle that began at
-    // startUs, into the port's cleared buffer.
-    void SendDue(void* events, jack_nframes_t frames, int64_t startUs, int64_t periodUs);
+    // On the process thread: whether the port is connected to the device, as this cycle
+    // sees it; once it has been, its end is the connection lost.
+    bool Connected(jack_port_t* port);
+    // On the process thread: the messages whose time has come in this cycle of frames,
+    // into the port's cleared buffer.
+    void SendDue(void* events, jack_nframes_t frames);
     static void Shutdown(void* self);
     // Makes the client when there is none since the last drop; false without a server.
     bool Connect();
@@ -78,6 +85,8 @@ class JackMidiOut : public SelectedDevice<IMidiOut> {
     std::atomic<jack_port_t*> port_{nullptr};
     std::atomic<bool> sending_{false};
     std::atomic<bool> inCycle_{false};
+    std::atomic<bool> lost_{false}; // the connection to the device ended since the port opened
+    bool seenConnected_ = false;    // the cycle's: it has seen the connection since the open
     std::atomic<uint64_t> silentCycles_{0}; // cycles that cleared the port and sent nothing
     std::atomic<int64_t> cycleUs_{0};       // when the process cycle last ran
     std::atomic<int64_t> periodUs_{0};      // how long its cycles are
@@ -89,10 +98,17 @@ class JackMidiOut : public SelectedDevice<IMidiOut> {
     uint64_t written_ = 0;
     uint64_t read_ = 0;
     std::atomic<uint64_t> dropTo_{0};
-    // The process cycle's: when the line is idle after the last message placed, and when the
-    // last paced one is to leave.
-    int64_t wireFreeUs_ = 0;
-    int64_t pacedUs_ = 0;
+    // Messages the cycle has placed since the ring was last reset: a close waits while
+    // they go on.
+    std::atomic<uint64_t> placedCount_{0};
+    // The process cycle's, on the server's frame clock, counted on past its wrap: where this
+    // cycle begins, where the line is idle after the last message placed, and where the last
+    // paced one was placed.
+    std::atomic<bool> clockStarted_{false}; // cleared as a client is made
+    jack_nframes_t lastCycleFrame_ = 0;
+    int64_t cycleFrame_ = 0;
+    int64_t wireFreeFrame_ = 0;
+    int64_t pacedFrame_ = 0;
     std::string openName_; // the device the port is connected to; "" when closed
 };
 

@@ -35,6 +35,10 @@ void OutputState::Sent() {
     if (state_ == State::HeldUp) state_ = State::Open;
 }
 
+void OutputState::Lost() {
+    if (state_ == State::Open || state_ == State::HeldUp) state_ = State::Gone;
+}
+
 void OutputState::CallTimedOut() {
     state_ = State::Stuck;
 }

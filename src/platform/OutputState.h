@@ -5,6 +5,7 @@
 //   Closed  --Opened(true)-->  Open  --Refused-->  HeldUp  --Sent-->  Open
 //   HeldUp  --Refused, StallUs after the first refusal-->  Stalled
 //   any     --CallTimedOut-->  Stuck  --ThreadBack-->  Gone
+//   Open, HeldUp  --Lost-->  Gone
 //   Stalled, Gone  --ReconnectStarted-->  Connecting  --Reconnected-->  Closed
 //   Open, HeldUp  --Closed-->  Closed
 // Stalled, Stuck, Gone and Connecting count as gone: the port takes nothing until it has
@@ -35,6 +36,9 @@ class OutputState {
     // The port refused the front message at nowUs; true when that makes it stalled.
     bool Refused(int64_t nowUs);
     void Sent();
+    // The port refused a send and its device or MIDI system is gone: it takes no more, so
+    // that the caller hears of it at its next send, not only what it sent being dropped.
+    void Lost();
     // A call on the port did not finish within its wait; the thread is held up in it.
     void CallTimedOut();
     // The thread has come back from what held it up.

@@ -140,6 +140,7 @@ void TimedMidiOut::Sender::SendFront(std::unique_lock<std::mutex>& lock) {
         std::any_of(held.begin(), held.end(), [](const Held& h) { return bool(h.call); });
     if (gone || quit || closing) {
         DropMessages(gone);
+        if (gone) state.Lost();
         return;
     }
     if (!stillFront) return; // what was refused is no longer held

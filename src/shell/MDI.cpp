@@ -198,7 +198,11 @@ void MDI::StatusPanel(int panel, std::string_view text) {
 }
 
 void MDI::MidiPortOpened(bool output) {
-    portSign_->Opened(output);
+    portSign_->Found(output);
+}
+
+void MDI::MidiPortBack(bool output) {
+    portSign_->Found(output);
 }
 
 void MDI::BulkRxStatus(uint32_t bytes) {
@@ -221,7 +225,7 @@ void MDI::BulkRxOverflow(std::size_t limit) {
 }
 
 void MDI::MidiPortLost(bool output, std::string_view deviceName) {
-    portSign_->Lost(output, Text(deviceName));
+    portSign_->Lost(output, Text(deviceName), MidiPortSign::Trouble::Missing);
     if (output && MidiDialogs().MidiOutputLost)
         MidiDialogs().MidiOutputLost("The MIDI output went away.");
     TellLater(QString("The MIDI %1 port is not there any more:\r\n\"%2\"\r\nThe unit was "
@@ -230,7 +234,7 @@ void MDI::MidiPortLost(bool output, std::string_view deviceName) {
 }
 
 void MDI::MidiOutputStalled(std::string_view deviceName) {
-    portSign_->Lost(true, Text(deviceName));
+    portSign_->Lost(true, Text(deviceName), MidiPortSign::Trouble::Stalled);
     if (MidiDialogs().MidiOutputLost)
         MidiDialogs().MidiOutputLost("The MIDI system stopped taking messages.");
     TellLater(QString("The MIDI output port \"%1\" takes no more messages: the MIDI system "
@@ -240,7 +244,7 @@ void MDI::MidiOutputStalled(std::string_view deviceName) {
 }
 
 void MDI::MidiPortWontOpen(bool output, std::string_view deviceName) {
-    portSign_->Lost(output, Text(deviceName));
+    portSign_->Lost(output, Text(deviceName), MidiPortSign::Trouble::WontOpen);
     TellLater(
         QString("The MIDI %1 port \"%2\" could not be opened, and nothing can be %3 "
                 "without an %1.")

@@ -83,6 +83,7 @@ class MDI : public QMainWindow, public IMidiHost {
     // a port say in a box that it is not there.
     void StatusPanel(int panel, std::string_view text) override;
     void MidiPortOpened(bool output) override;
+    void MidiPortBack(bool output) override;
     void BulkRxStatus(uint32_t bytes) override;
     void CloseBulkDumpDialog() override;
     void BulkRxOverflow(std::size_t limit) override;

@@ -10,6 +10,38 @@ QString Quoted(const QString& name) {
     return '"' + name + '"';
 }
 
+using Trouble = MidiPortSign::Trouble;
+
+// "MIDI output port takes no more messages: "name"", and its whole account.
+QString Phrase(const QString& port, Trouble trouble, const QString& name) {
+    switch (trouble) {
+    case Trouble::Stalled:
+        return QString("MIDI %1 port takes no more messages: %2").arg(port, Quoted(name));
+    case Trouble::WontOpen:
+        return QString("MIDI %1 port will not open: %2").arg(port, Quoted(name));
+    default:
+        return QString("MIDI %1 port not there: %2").arg(port, Quoted(name));
+    }
+}
+
+QString Account(const QString& port, Trouble trouble, const QString& name, bool out) {
+    switch (trouble) {
+    case Trouble::Stalled:
+        return QString("The MIDI %1 port %2 takes no more messages: the MIDI system has "
+                       "stopped running.\r\nThe next send tries the port again.")
+            .arg(port, Quoted(name));
+    case Trouble::WontOpen:
+        return QString("The MIDI %1 port %2 could not be opened.\r\nThe next %3 tries it "
+                       "again.")
+            .arg(port, Quoted(name), out ? "send" : "receive");
+    default:
+        return QString("The MIDI %1 port chosen in Tools > Connections is not there:\r\n"
+                       "%2\r\nThe unit may be switched off or unplugged.\r\nThe next %3 "
+                       "looks for it again.")
+            .arg(port, Quoted(name), out ? "send" : "receive");
+    }
+}
+
 } // namespace
 
 MidiPortSign::MidiPortSign(StatusPanel& panel) : panel_(panel) {
@@ -18,21 +50,20 @@ MidiPortSign::MidiPortSign(StatusPanel& panel) : panel_(panel) {
 
 void MidiPortSign::NoPorts() {
     noPorts_ = true;
-    input_.clear();
-    output_.clear();
+    input_ = output_ = {};
     Show();
 }
 
 void MidiPortSign::Missing(const QString& input, const QString& output) {
     noPorts_ = false;
-    input_ = input;
-    output_ = output;
+    input_ = {input, input.isEmpty() ? Trouble::None : Trouble::Missing};
+    output_ = {output, output.isEmpty() ? Trouble::None : Trouble::Missing};
     Show();
 }
 
-void MidiPortSign::Lost(bool output, const QString& name) {
+void MidiPortSign::Lost(bool output, const QString& name, Trouble trouble) {
     noPorts_ = false;
-    (output ? output_ : input_) = name;
+    (output ? output_ : input_) = {name, trouble};
     Show();
 }
 
@@ -41,34 +72,35 @@ void MidiPortSign::Behind(bool behind) {
     Show();
 }
 
-void MidiPortSign::Opened(bool output) {
+void MidiPortSign::Found(bool output) {
     noPorts_ = false;
-    (output ? output_ : input_).clear();
+    (output ? output_ : input_) = {};
     Show();
 }
 
 void MidiPortSign::Show() {
-    const QString where = "The unit may be switched off or unplugged.\r\n";
     QString text, account;
+    const bool in = input_.trouble != Trouble::None, out = output_.trouble != Trouble::None;
     if (noPorts_) {
         text = "No MIDI port: nothing can be sent or received";
         account = "No MIDI port was found, so nothing can be sent to the unit or received from "
                   "it.\r\nOnce the unit is connected, choose its ports in Tools > Connections.";
-    } else if (!input_.isEmpty() && !output_.isEmpty()) {
+    } else if (in && out && input_.trouble == Trouble::Missing &&
+               output_.trouble == Trouble::Missing) {
         text = QString("MIDI ports not there: input %1, output %2")
-                   .arg(Quoted(input_), Quoted(output_));
+                   .arg(Quoted(input_.name), Quoted(output_.name));
         account = QString("The MIDI ports chosen in Tools > Connections are not there:"
-                          "\r\ninput %1\r\noutput %2\r\n%3The next send or receive "
-                          "looks for them again.")
-                      .arg(Quoted(input_), Quoted(output_), where);
-    } else if (!input_.isEmpty() || !output_.isEmpty()) {
-        const bool out = !output_.isEmpty();
-        const QString port = out ? "output" : "input";
-        const QString name = Quoted(out ? output_ : input_);
-        text = QString("MIDI %1 port not there: %2").arg(port, name);
-        account = QString("The MIDI %1 port chosen in Tools > Connections is not there:\r\n"
-                          "%2\r\n%3The next %4 looks for it again.")
-                      .arg(port, name, where, out ? "send" : "receive");
+                          "\r\ninput %1\r\noutput %2\r\nThe unit may be switched off or "
+                          "unplugged.\r\nThe next send or receive looks for them again.")
+                      .arg(Quoted(input_.name), Quoted(output_.name));
+    } else {
+        for (const bool output : {false, true}) {
+            const Port& p = output ? output_ : input_;
+            if (p.trouble == Trouble::None) continue;
+            const QString port = output ? "output" : "input";
+            text += (text.isEmpty() ? "" : "; ") + Phrase(port, p.trouble, p.name);
+            account += (account.isEmpty() ? "" : "\r\n") + Account(port, p.trouble, p.name, output);
+        }
     }
     if (behind_) {
         text += text.isEmpty() ? "The unit may not play the selected patch"

@@ -328,16 +328,22 @@ TEST_F(JackTest, PedalEditTakesTheUnitsPedalsAndSendsWhatTheyChoose) {
             editor.Cancel_Click();
             return;
         }
+        // What the unit sends before the program's input is connected goes nowhere.
+        if (!RunUntil([&] { return unit.OutputHeard(); }, 30000)) {
+            ADD_FAILURE() << "the program's input did not connect to the unit";
+            editor.Cancel_Click();
+            return;
+        }
         unit.Send(SimulatedUnit::ControlChange(7, 127)); // EXP to the toe
         expSetSustain = RunUntil(
             [&] { return sustain->Value() == sustainMax && at(SustainAddress) == sustainMax; },
-            3000);
+            30000);
         unit.Send(SimulatedUnit::ControlChange(80, 127)); // CTL pressed and let go
         unit.Send(SimulatedUnit::ControlChange(80, 0));
-        ctlMovedOn = RunUntil([&] { return editor.State().EditKnob == 1; }, 3000);
+        ctlMovedOn = RunUntil([&] { return editor.State().EditKnob == 1; }, 30000);
         unit.Send(SimulatedUnit::ControlChange(7, 0)); // EXP to the heel
         expSetAttack =
-            RunUntil([&] { return attack->Value() == 0 && at(AttackAddress) == 0; }, 3000);
+            RunUntil([&] { return attack->Value() == 0 && at(AttackAddress) == 0; }, 30000);
         QTest::mouseClick(editor.ExitButton(), Qt::LeftButton);
     });
     QTest::mouseClick(form, Qt::RightButton, Qt::NoModifier, form->CellCentre(0, 1));

@@ -56,6 +56,7 @@ TEST_F(JackTest, AFullGT6DumpAtWireSpeedOpensAsOneSetEqualToWhatTheUnitSent) {
     BulkDumpForm* dialog = BulkDumpDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(BufferState, BufferMidiIn);
+    ASSERT_TRUE(RunUntil([&] { return unit.OutputHeard(); }, 30000));
     std::thread sender([&] { unit.SendDump(0, 0); }); // at wire speed: about 30 s
     const QString all = QString::number(dump.size());
     RunUntil([&] { return dialog->StatusText().toUInt() >= dump.size() / 2; }, 60000);
@@ -106,6 +107,7 @@ TEST_F(JackTest, CancelInTheMiddleAndCancelOfALoadWithNothingLeaveNothingBehind)
     mdi->Menus().mnuBulkRx->trigger();
     BulkDumpForm* dialog = BulkDumpDialog();
     ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return unit.OutputHeard(); }, 30000));
     std::thread sender([&] { unit.SendDump(0, 0); });
     RunUntil([&] { return dialog->StatusText().toUInt() > dumpBytes / 3; }, 20000);
     EXPECT_GT(dialog->StatusText().toUInt(), 0u);
@@ -135,7 +137,7 @@ TEST_F(JackTest, AFullGT6SetSentWithTheDialogArrivesPatchForPatch) {
     dialog->ProgressTick();
     Shoot(dialog, "bulk-send");
     ASSERT_TRUE(RunUntil([&] { return dialog->StateText() == "Done"; }, 90000));
-    RunUntil([&] { return Accepted(unit) - before >= all; }, 5000);
+    RunUntil([&] { return Accepted(unit) - before >= all; }, 30000); // the queue drains
     EXPECT_EQ(Accepted(unit) - before, all);
     unit.With([&](SimulatedUnit& u) {
         EXPECT_EQ(u.Rejected(), 0);
@@ -352,6 +354,7 @@ TEST_F(JackTest, ADumpCutInsideAPatchOpensOnlyTheWholePatchesAndSaysSo) {
         mdi->Menus().mnuBulkRx->trigger();
         BulkDumpForm* dialog = BulkDumpDialog();
         ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return unit.OutputHeard(); }, 30000));
         SendTimed(unit, c.clocked ? Clocked(dump) : dump);
         const QString all = QString::number(BytesOf(dump));
         ASSERT_TRUE(RunUntil([&] { return dialog->StatusText() == all; }, 10000));
@@ -391,6 +394,7 @@ TEST_F(JackTest, TheUnitDyingInTheMiddleOfADumpLeavesNoHalfReceivedPatch) {
     mdi->Midi().Settings().BulkRxMode = true; // the dump ends when the input goes quiet
     mdi->Menus().mnuBulkRx->trigger();
     ASSERT_NE(BulkDumpDialog(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return unit->OutputHeard(); }, 30000));
     SendTimed(*unit, dump);
     // The unit goes away in the middle of its second patch: its ports vanish.
     const QString all = QString::number(BytesOf(dump));

@@ -222,10 +222,10 @@ TEST_F(JackTest, PortsChosenWhileTheUnitWasOffAreFoundByNameOnceItIsOn) {
     Click(set, 0, 2);
     ASSERT_TRUE(RunUntil([&] { return Accepted(unit) == 23; }, 5000)) << Accepted(unit);
     EXPECT_TRUE(PlaysCurrent(unit, set));
-    EXPECT_TRUE(sign->WholeText().contains(in) && !sign->WholeText().contains(out))
-        << sign->WholeText().toStdString();
+    // The input's device is listed again as well, though nothing has opened it yet.
+    EXPECT_TRUE(sign->isHidden()) << sign->WholeText().toStdString();
     EXPECT_TRUE(boxes.empty());
-    // Connections OK tries the input, which opens now: nothing is missing any more.
+    // Connections OK tries the input, which opens now: nothing is said.
     {
         ConnectForm connections(mdi->Midi(), *store_, mdi.get());
         emit connections.OkButton()->Click();
@@ -321,6 +321,93 @@ TEST_F(JackTest, AfterTheServerStoppedAndWentOnTheFirstClickReachesTheUnit) {
         << Accepted(unit) - before;
     EXPECT_TRUE(PlaysCurrent(unit, set));
     EXPECT_EQ(boxes.size(), 1u);
+    CloseSets();
+}
+
+// A click, and 0.1 s into its patch the unit is switched off and straight on again (its
+// client ends and a new one registers the same port names) while the output is open; then
+// a click: twenty times, each click after the unit is back reaches it whole.
+TEST_F(JackTest, AfterEachOfTwentyQuickSwitchOffsAndOnsTheNextClickReachesTheUnit) {
+    auto unit = std::make_unique<JackUnit>(FormatGT6, "unit");
+    Connect(*unit);
+    SyxForm* set = OpenSet(FormatGT6, Cells(8));
+    ASSERT_NE(set, nullptr);
+    const auto* sign = mdi->findChild<StatusPanel*>("MidiPortSign");
+    ASSERT_NE(sign, nullptr);
+    const QString out = QString::fromStdString(unit->InputName());
+    const auto saysSo = [&] {
+        return !sign->isHidden() && (sign->WholeText().contains(out) ||
+                                     sign->WholeText().contains("may not play the selected"));
+    };
+    int reached = 0;
+    qint64 longestOffMs = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int before = Accepted(*unit);
+        Click(set, round % 2, round % 4);
+        ASSERT_TRUE(RunUntil([&] { return Accepted(*unit) >= before + 6; }, 30000));
+        QElapsedTimer off;
+        off.start();
+        unit.reset();
+        unit = std::make_unique<JackUnit>(FormatGT6, "unit");
+        longestOffMs = std::max(longestOffMs, off.elapsed());
+        Click(set, (round + 1) % 2, (round + 2) % 4);
+        // Reached, or said at once: neither leaves the click lost without a word.
+        ASSERT_TRUE(RunUntil([&] { return PlaysCurrent(*unit, set) || saysSo(); }, 30000));
+        if (RunUntil([&] { return PlaysCurrent(*unit, set); }, 30000)) ++reached;
+        EXPECT_EQ(unit->With([](SimulatedUnit& u) { return u.Rejected(); }), 0);
+    }
+    EXPECT_EQ(reached, 20);
+    EXPECT_FALSE(saysSo()) << sign->WholeText().toStdString();
+    RecordProperty("longest_off_ms", int(longestOffMs));
+    CloseSets();
+}
+
+// The unit switched off during a bulk receive and on again: the sign names its input only
+// while it is off, though nothing but clicks open a port after it. A stall is named in
+// the words of its box, and leaves the sign once the output opens again.
+TEST_F(JackTest, TheSignNamesAPortOnlyWhileItIsMissingAndInTheWordsOfItsBox) {
+    auto unit = std::make_unique<JackUnit>(FormatGT6, "unit");
+    Connect(*unit);
+    SyxForm* set = OpenSet(FormatGT6, Cells(4));
+    ASSERT_NE(set, nullptr);
+    const auto* sign = mdi->findChild<StatusPanel*>("MidiPortSign");
+    ASSERT_NE(sign, nullptr);
+    const QString in = QString::fromStdString(unit->OutputName());
+    const auto names = [&](const QString& what) {
+        return !sign->isHidden() && sign->WholeText().contains(what);
+    };
+    mdi->Menus().mnuBulkRx->trigger();
+    ASSERT_TRUE(mdi->Midi().InputPort().IsOpen());
+    unit.reset();
+    ASSERT_TRUE(RunUntil([&] { return names("MIDI input port not there: \"" + in + "\""); }, 30000))
+        << sign->WholeText().toStdString();
+    unit = std::make_unique<JackUnit>(FormatGT6, "unit");
+    for (int click = 1; click <= 2; ++click) {
+        Click(set, 0, click);
+        ASSERT_TRUE(RunUntil([&] { return PlaysCurrent(*unit, set); }, 30000));
+    }
+    EXPECT_TRUE(RunUntil([&] { return !names(in); }, 30000)) << sign->WholeText().toStdString();
+
+    // The server stopped past a stall while a patch goes out.
+    const int before = Accepted(*unit);
+    Click(set, 0, 3);
+    ASSERT_TRUE(RunUntil([&] { return Accepted(*unit) >= before + 6; }, 30000));
+    Server().Signal(SIGSTOP);
+    const bool told =
+        RunUntil([&] { return BoxesWith(boxes, "takes no more messages") == 1; }, 30000);
+    const QString stalled = sign->WholeText();
+    Shoot(mdi->statusBar(), "stalled-sign");
+    Server().Signal(SIGCONT);
+    ASSERT_TRUE(told);
+    const QString out = QString::fromStdString(unit->InputName());
+    EXPECT_TRUE(stalled.contains("MIDI output port takes no more messages: \"" + out + "\""))
+        << stalled.toStdString();
+    EXPECT_FALSE(stalled.contains("not there")) << stalled.toStdString();
+    Click(set, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return PlaysCurrent(*unit, set); }, 30000));
+    EXPECT_TRUE(RunUntil([&] { return sign->isHidden(); }, 30000))
+        << sign->WholeText().toStdString();
     CloseSets();
 }
 

@@ -30,22 +30,20 @@ uint32_t AddressOf(const MidiMessage& m) {
     return uint32_t{m[6]} << 24 | uint32_t{m[7]} << 16 | uint32_t{m[8]} << 8 | m[9];
 }
 
-// How much sooner than its pacing a message may seem to arrive: the unit's cycle runs a
-// little after the output's, by more or less from one cycle to the next.
-constexpr int64_t ArrivalSlackUs = 1000;
-
-// The unit's arrivals from index from on that came sooner after the one before than the
+// The unit's arrivals from index from on that came sooner after the one before, in frames
+// of the server's clock (where the port has them, however late the cycles ran), than the
 // transmit interval or the wire time of the one before, whichever is longer.
 std::string TooSoon(JackUnit& unit, std::size_t from, int txRateMs) {
-    const std::vector<int64_t> at = unit.Arrivals();
+    const std::vector<jack_nframes_t> at = unit.ArrivalFrames();
     const std::vector<MidiMessage> got = unit.Received();
     std::ostringstream said;
     int count = 0;
     for (std::size_t i = from + 1; i < at.size(); ++i) {
-        const int64_t pace = std::max<int64_t>(txRateMs * 1000, WireTimeUs(got[i - 1].size()));
-        if (at[i] - at[i - 1] >= pace - ArrivalSlackUs || ++count > 5) continue;
-        said << "message " << i << " " << at[i] - at[i - 1] << " us after the one before, "
-             << "paced " << pace << " us; ";
+        const int64_t paceUs = std::max<int64_t>(txRateMs * 1000, WireTimeUs(got[i - 1].size()));
+        const int64_t gap = static_cast<jack_nframes_t>(at[i] - at[i - 1]);
+        if (gap * 1000000 >= paceUs * JackServer::SampleRate || ++count > 5) continue;
+        said << "message " << i << " " << gap << " frames after the one before, paced " << paceUs
+             << " us; ";
     }
     if (count > 5) said << count << " in all";
     return said.str();
@@ -111,6 +109,40 @@ TEST_F(JackTest, AStalledBulkSendSendsNothingMoreAndTheNextStartsAtItsFirstMessa
     EXPECT_EQ(TooSoon(unit, again, 15), "");
     dialog->close();
     CloseSets();
+}
+
+// A 40-patch set sent at each speed, the server stopped for a second three times on the
+// way: all 920 messages reach the unit, and none leaves the port sooner after the one
+// before than its wire time or the pace, counted in the frames of the server's clock.
+TEST_F(JackTest, CyclesMadeLateNeverBringABulkSendsMessagesCloserThanTheWireOrThePace) {
+    for (const int txRate : {15, 1}) {
+        SCOPED_TRACE("every " + std::to_string(txRate) + " ms");
+        boxes.clear();
+        JackUnit unit(FormatGT6, "unit" + std::to_string(txRate));
+        Connect(unit, txRate);
+        BulkSendForm* dialog = OpenAndSend(FormatGT6, Cells(40));
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QueuedArrived(unit));
+        const std::size_t from = unit.Received().size();
+        emit dialog->StartButton()->Click();
+        for (const std::size_t stopAt : {200u, 450u, 700u}) {
+            ASSERT_TRUE(RunUntil([&] { return unit.Received().size() - from >= stopAt; }, 60000));
+            Server().Signal(SIGSTOP);
+            RunUntil([] { return false; }, 1000); // held up for a second, short of a stall
+            Server().Signal(SIGCONT);
+        }
+        ASSERT_TRUE(RunUntil([&] { return dialog->StateText() == "Done"; }, 60000))
+            << dialog->StateText().toStdString();
+        // Done once the last patch is queued; it is on its way until the queue is empty.
+        RunUntil([&] { return unit.Received().size() - from >= 40 * 23; }, 30000);
+        ASSERT_TRUE(QueuedArrived(unit));
+        EXPECT_EQ(unit.Received().size() - from, 40u * 23u);
+        EXPECT_EQ(TooSoon(unit, from, txRate), "");
+        EXPECT_EQ(unit.With([](SimulatedUnit& u) { return u.Rejected(); }), 0);
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front().toStdString());
+        dialog->close();
+        CloseSets();
+    }
 }
 
 bool PlaysCurrent(JackUnit& unit, SyxForm* set) {

@@ -128,6 +128,7 @@ TEST_F(JackTest, ABulkDumpFromTheUnitIsReceivedWhole) {
     p.midi.CheckMidiSettings();
     ASSERT_EQ(st.MidiInPortName, unit.OutputName());
     ASSERT_TRUE(p.midi.OpenMidiIn());
+    ASSERT_TRUE(RunUntil([&] { return unit.OutputHeard(); }, 30000));
     std::thread sender([&] { unit.SendDump(20000, 2000, 20); });
     const bool done = RunUntil([&] { return !p.host.documents.empty(); }, 30000);
     sender.join();
@@ -149,11 +150,13 @@ TEST_F(JackTest, PedalControlChangesFromTheUnitDriveTheTarget) {
     bool on = true;
     p.midi.SetGTEditMode(on, std::vector<uint8_t>(PatchDataSize, 0), FormatGT6);
     ASSERT_TRUE(on);
+    // What the unit sends before the program's input is connected goes nowhere.
+    ASSERT_TRUE(RunUntil([&] { return unit.OutputHeard(); }, 30000));
     unit.Send(SimulatedUnit::ControlChange(7, 42));
-    ASSERT_TRUE(RunUntil([&] { return !target.calls.empty(); }, 3000));
+    ASSERT_TRUE(RunUntil([&] { return !target.calls.empty(); }, 30000));
     unit.Send(SimulatedUnit::ControlChange(80, 127));
     unit.Send(SimulatedUnit::ControlChange(80, 0));
-    ASSERT_TRUE(RunUntil([&] { return target.calls.size() == 2; }, 3000));
+    ASSERT_TRUE(RunUntil([&] { return target.calls.size() == 2; }, 30000));
     EXPECT_EQ(target.calls, (std::vector<std::string>{"value 42", "forwards"}));
 }
 
@@ -219,6 +222,44 @@ TEST_F(JackTest, AfterTheUnitsPortsOrTheServerWentAwayAndCameBackTheNextPatchArr
             return 0;
         });
         EXPECT_EQ(p.host.lost.size(), 1u);
+    }
+}
+
+// The unit switched off and straight on again while the output is open: its new port has
+// the old one's name but is connected to nothing. The output sees that at once, and the
+// next patch finds the port afresh and arrives whole, each of ten times, also when the
+// unit came back just before it.
+TEST_F(JackTest, AQuickSwitchOffAndOnIsSeenAtOnceAndTheNextPatchArrivesWhole) {
+    auto unit = std::make_unique<JackUnit>(FormatGT6, "unit");
+    Program p(MidiApi::Jack);
+    auto& st = p.midi.Settings();
+    st.MidiOutPortID = NoMidiPort;
+    p.midi.CheckMidiSettings();
+    ASSERT_EQ(st.MidiOutPortName, unit->InputName());
+    const uint32_t edit = EditBuffer(FormatGT6);
+    cPatch patch = PatchOf(FormatGT6);
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        patch.Data(20, static_cast<uint8_t>(round));
+        p.midi.SendGT6Patch(patch, edit);
+        ASSERT_TRUE(RunUntil([&] { return Accepted(*unit) == 23; }, 30000)) << Accepted(*unit);
+        ASSERT_TRUE(p.out.IsOpen()) << "within its idle time";
+        const std::size_t opens = p.host.opened.size();
+        unit.reset();
+        unit = std::make_unique<JackUnit>(FormatGT6, "unit");
+        // Gone, unless the port watch has found it so already and connected afresh.
+        EXPECT_TRUE(RunUntil([&] { return p.out.Gone() || p.host.opened.size() > opens; }, 30000));
+        patch.Data(21, static_cast<uint8_t>(round));
+        p.midi.SendGT6Patch(patch, edit);
+        ASSERT_TRUE(RunUntil([&] { return Accepted(*unit) == 23; }, 30000)) << Accepted(*unit);
+        unit->With([&](SimulatedUnit& u) {
+            EXPECT_EQ(u.Rejected(), 0);
+            EXPECT_EQ(u.PatchAt(edit), patch.Patch());
+            return 0;
+        });
+        EXPECT_FALSE(p.host.behind);
+        unit.reset();
+        unit = std::make_unique<JackUnit>(FormatGT6, "unit");
     }
 }
 

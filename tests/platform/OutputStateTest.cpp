@@ -40,6 +40,7 @@ const auto TimedOut = [](OutputState& s) { s.CallTimedOut(); };
 const auto Back = [](OutputState& s) { s.ThreadBack(); };
 const auto Reconnect = [](OutputState& s) { s.ReconnectStarted(); };
 const auto Reconnected = [](OutputState& s) { s.Reconnected(); };
+const auto Lost = [](OutputState& s) { s.Lost(); };
 
 } // namespace
 
@@ -84,4 +85,19 @@ TEST(OutputStateTest, ACallPastItsWaitLeavesThePortGoneUntilItHasConnectedAfresh
           {"the reconnect returns late", Reconnected, State::Closed, false},
           {"the thread is back", Back, State::Closed, false},
           {"open", Open(true), State::Open, true}});
+}
+
+// A device that went and came straight back: the port's sends were dropped, and it takes
+// nothing until it has connected afresh, so that the caller hears of the loss.
+TEST(OutputStateTest, APortWhoseDeviceWentTakesNoMoreUntilItHasConnectedAfresh) {
+    Walk({{"an open", Open(true), State::Open, true},
+          {"lost while open", Lost, State::Gone, true},
+          {"an open before connecting afresh", Open(true), State::Gone, false},
+          {"connecting afresh", Reconnect, State::Connecting, false},
+          {"connected", Reconnected, State::Closed, false},
+          {"open again", Open(true), State::Open, true},
+          {"a refusal", Refused(0), State::HeldUp, true},
+          {"lost while held up", Lost, State::Gone, true},
+          {"closed", Close, State::Gone, false}});
+    Walk({{"lost while closed changes nothing", Lost, State::Closed, false}});
 }

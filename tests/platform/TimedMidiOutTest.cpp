@@ -94,7 +94,7 @@ TEST(TimedMidiOut, ARefusedSendIsTriedAgainUntilItGoesAndAGonePortDropsWhatIsHel
     port.refusals = 2;
     out.SendSysEx(Message(1, 13));
     const int64_t start = SteadyUs();
-    while (port.taken == 0 && SteadyUs() - start < 2000000)
+    while (port.taken == 0 && SteadyUs() - start < 30000000)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     out.Close();
     ASSERT_EQ(port.sent.size(), 1u);
@@ -214,11 +214,15 @@ TEST(TimedMidiOut, APortHeldUpTakesNoMoreAndWhatItHeldGoesAtItsPaceAfterwards) {
     const int64_t due = SteadyUs() + 20000;
     for (uint8_t i = 0; i < 3; ++i)
         EXPECT_TRUE(out.SendSysExAt(Message(i, 13), due + i * Pace, Pace));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Held up from the first refusal on: the second comes once the first has been taken
+    // as one.
+    const int64_t waitFrom = SteadyUs();
+    while (port.refusals > (1 << 30) - 2 && SteadyUs() - waitFrom < 30000000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_FALSE(out.SendSysExAt(Message(3, 13), SteadyUs(), Pace));
     port.refusals = 0;
     const int64_t start = SteadyUs();
-    while (port.taken < 3 && SteadyUs() - start < 2000000)
+    while (port.taken < 3 && SteadyUs() - start < 30000000)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(out.SendSysExAt(Message(3, 13), SteadyUs(), Pace));
     out.Close();

@@ -116,6 +116,8 @@ TEST_F(JackTest, APlugInRunReachesTheUnitAndTheUnitsPedalReachesThePlugIn) {
     test::SetActions(tool, {"send 0x0B000120 -31768 6", "sendex 0x0B000200 0102037f40 6",
                             "gtedit on 6", "signal"});
     test::DuringSetup pedal(tool, [&] {
+        // What the unit sends before the program's input is connected goes nowhere.
+        EXPECT_TRUE(RunUntil([&] { return unit.OutputHeard(); }, 30000));
         unit.Send(SimulatedUnit::ControlChange(7, 42));
         QStringList log;
         const auto got = [&] {

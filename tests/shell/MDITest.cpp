@@ -229,6 +229,57 @@ TEST_F(MDITest, EachMidiPortReportIsOneBoxNamingThePort) {
     }
 }
 
+// Each port the sign names is named in the words of the box that told it, and only until
+// it is there again (opened, or its device listed once more).
+TEST_F(MDITest, TheSignNamesEachPortInTheWordsOfItsBoxUntilItIsThere) {
+    IMidiHost& host = *mdi;
+    mdi->show();
+    const auto* sign = mdi->findChild<StatusPanel*>("MidiPortSign");
+    ASSERT_NE(sign, nullptr);
+    const struct {
+        const char* what;
+        std::function<void()> steps;
+        QString text; // "" : no sign
+        const char* box;
+    } cases[] = {
+        {"the output stalls", [&] { host.MidiOutputStalled("Unit Out"); },
+         "MIDI output port takes no more messages: \"Unit Out\"", "takes no more messages"},
+        {"the output will not open, the input is gone",
+         [&] {
+             host.MidiPortWontOpen(true, "Unit Out");
+             host.MidiPortLost(false, "Unit In");
+         },
+         "MIDI input port not there: \"Unit In\"; MIDI output port will not open: \"Unit Out\"",
+         "could not be opened"},
+        {"the input gone, then listed again",
+         [&] {
+             host.MidiPortLost(false, "Unit In");
+             host.MidiPortBack(false);
+         },
+         "", "not there any more"},
+        {"the output stalled, then open again",
+         [&] {
+             host.MidiOutputStalled("Unit Out");
+             host.MidiPortOpened(true);
+         },
+         "", "takes no more messages"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.steps();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_TRUE(boxes.join(" | ").contains(c.box)) << boxes.join(" | ").toStdString();
+        EXPECT_EQ(sign->isHidden(), c.text.isEmpty()) << sign->WholeText().toStdString();
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(sign->WholeText(), c.text);
+        }
+        boxes.clear();
+        host.MidiPortOpened(true); // clears it for the next case
+        host.MidiPortOpened(false);
+    }
+}
+
 // What start-up finds missing is a lasting sign, never a box: it names the ports, its
 // tooltip gives the whole account, and a port leaves it when it opens.
 TEST_F(MDITest, MissingPortsAtStartUpAreASignThatGoesAsThePortsOpen) {

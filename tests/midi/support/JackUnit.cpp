@@ -47,22 +47,38 @@ int JackUnit::Process(jack_nframes_t frames, void* self) {
     const int64_t since = int64_t{jack_frames_since_cycle_start(me->in_)} * 1000000 / me->rate_;
     const int64_t cycleUs = SteadyUs() - (since <= 4 * period ? since : 0);
     void* events = jack_port_get_buffer(me->inPort_, frames);
+    const jack_nframes_t frame = jack_last_frame_time(me->in_);
     const uint32_t count = jack_midi_get_event_count(events);
     for (uint32_t i = 0; i < count; ++i) {
         jack_midi_event_t e;
         if (jack_midi_event_get(&e, events, i) != 0) continue;
-        me->Arrived(cycleUs + int64_t{e.time} * 1000000 / me->rate_,
+        me->Arrived(cycleUs + int64_t{e.time} * 1000000 / me->rate_, frame + e.time,
                     MidiMessage(e.buffer, e.buffer + e.size));
     }
     ++me->cycles_;
     return 0;
 }
 
-void JackUnit::Arrived(int64_t atUs, MidiMessage message) {
+void JackUnit::Arrived(int64_t atUs, jack_nframes_t frame, MidiMessage message) {
     std::lock_guard lock(mutex_);
     arrivals_.push_back(atUs);
+    frames_.push_back(frame);
     unit_.Receive(message);
     received_.push_back(std::move(message));
+}
+
+bool JackUnit::OutputHeard() {
+    jack_port_t* out = jack_port_by_name(in_, OutputName().c_str());
+    const char** to = out ? jack_port_get_all_connections(in_, out) : nullptr;
+    const bool connected = to && *to;
+    jack_free(to);
+    if (!connected) {
+        connectedAtCycle_ = 0;
+        return false;
+    }
+    // A connection just made may not be in the graph of the cycle under way.
+    if (connectedAtCycle_ == 0) connectedAtCycle_ = cycles_ + 1;
+    return cycles_ > connectedAtCycle_;
 }
 
 void JackUnit::Send(const MidiMessage& message) {

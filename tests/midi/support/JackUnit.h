@@ -42,6 +42,16 @@ class JackUnit {
         std::lock_guard lock(mutex_);
         return arrivals_;
     }
+    // Where each message arrived on the server's frame clock, in the order of Arrivals: the
+    // frame its cycle began at plus its place in the cycle, as the port has it whatever
+    // the cycles' lateness. Differences are taken modulo the clock's 32 bits.
+    std::vector<jack_nframes_t> ArrivalFrames() {
+        std::lock_guard lock(mutex_);
+        return frames_;
+    }
+    // Whether the unit's output is connected to a port (the program's input), as the
+    // server's cycles see it: false until a cycle of the unit's has run since it showed.
+    bool OutputHeard();
     // The process cycles the unit's input has run: a message placed for it arrives within
     // the next one or two.
     uint64_t Cycles() const { return cycles_; }
@@ -53,12 +63,14 @@ class JackUnit {
 
   private:
     static int Process(jack_nframes_t frames, void* self);
-    void Arrived(int64_t atUs, MidiMessage message);
+    void Arrived(int64_t atUs, jack_nframes_t frame, MidiMessage message);
 
     std::string client_;
     std::mutex mutex_;
     SimulatedUnit unit_;
     std::vector<int64_t> arrivals_;
+    std::vector<jack_nframes_t> frames_;
+    uint64_t connectedAtCycle_ = 0; // 0: not seen connected yet
     std::vector<MidiMessage> received_;
     std::atomic<uint64_t> cycles_{0};
     jack_client_t* in_ = nullptr;

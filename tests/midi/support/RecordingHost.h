@@ -32,6 +32,7 @@ class RecordingHost : public IMidiHost {
     // or "none" for no MIDI port at all.
     std::vector<std::string> missing;
     std::vector<std::string> opened;  // "in" or "out", each time a port has opened
+    std::vector<std::string> back;    // "in" or "out", each time a missing port is back
     std::vector<std::size_t> tooLong; // the length of each message refused as too long
     bool behind = false;              // as the transport last told it
     std::function<void()> onLost;
@@ -59,6 +60,7 @@ class RecordingHost : public IMidiHost {
         lost.push_back((output ? "out " : "in ") + std::string(name));
         if (onLost) onLost();
     }
+    void MidiPortBack(bool output) override { back.push_back(output ? "out" : "in"); }
     void MidiOutputStalled(std::string_view name) override {
         lost.push_back("stalled " + std::string(name));
     }
