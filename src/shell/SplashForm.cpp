@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -99,6 +102,31 @@ SplashForm::SplashForm()
         const QRect area = screen->availableGeometry();
         move(area.center() - rect().center());
     }
+    qApp->installEventFilter(this);
+}
+
+bool SplashForm::eventFilter(QObject* watched, QEvent* event) {
+    const auto* dialog = qobject_cast<QDialog*>(watched);
+    if (!dialog || !dialog->isWindow()) return false;
+    if (event->type() == QEvent::Show) {
+        ++openDialogs_;
+        if (isVisible()) {
+            steppedAside_ = true;
+            hide();
+        }
+    } else if (event->type() == QEvent::Hide && openDialogs_ > 0) {
+        if (--openDialogs_ == 0 && steppedAside_) {
+            steppedAside_ = false;
+            show();
+        }
+    }
+    return false;
+}
+
+void SplashForm::closeEvent(QCloseEvent* event) {
+    // Closed while a box had it stepped aside: it stays closed when the box goes.
+    steppedAside_ = false;
+    QWidget::closeEvent(event);
 }
 
 void SplashForm::SetStatus(const QString& text) {

@@ -1,6 +1,8 @@
 #pragma once
 // The start-up window: a panel with the program's name, an optional background
-// picture, a status line and a row of progress squares.
+// picture, a status line and a row of progress squares. It stays above the program's
+// windows, so it steps aside while a dialog or box is open: a question asked during
+// start-up is never hidden behind it.
 
 #include <array>
 
@@ -34,6 +36,8 @@ class SplashForm : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QLabel* image3_;
@@ -41,6 +45,8 @@ class SplashForm : public QWidget {
     QLabel* label1_;
     std::array<QWidget*, ProgressSquares> progress_{};
     int16_t count_ = 0;
+    int openDialogs_ = 0;
+    bool steppedAside_ = false;
 };
 
 } // namespace rw
