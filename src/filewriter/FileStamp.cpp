@@ -17,13 +17,6 @@ std::filesystem::path Absolute(const std::string& path) {
     return (ec ? std::filesystem::path(path) : p).lexically_normal();
 }
 
-bool ChangedSince(const FileStamp& known, const FileStamp& now) {
-    if (!known.exists) return false;
-    // Another file renamed over this one (a copy that kept its time) is another inode.
-    return !now.exists || now.device != known.device || now.inode != known.inode ||
-           now.size != known.size || now.modifiedNs != known.modifiedNs;
-}
-
 } // namespace
 
 int64_t ModifiedNs(const struct stat& st) {
@@ -40,22 +33,11 @@ FileStamp ReadFileStamp(int fd) {
     return ::fstat(fd, &st) == 0 ? StampOf(st) : FileStamp{};
 }
 
-bool MayWriteOver(
-    const std::string& path, const FileStamp& known, bool& saveAs,
-    const std::function<ChangedFileAnswer(const std::string& title, bool gone)>& ask) {
-    const FileStamp now = ReadFileStamp(path);
-    if (!ChangedSince(known, now)) return true;
-    const std::string title = std::filesystem::path(path).filename().string();
-    switch (ask(title, !now.exists)) {
-    case ChangedFileAnswer::SaveAnyway:
-        return true;
-    case ChangedFileAnswer::SaveAs:
-        saveAs = true;
-        return true;
-    case ChangedFileAnswer::Cancel:
-        break;
-    }
-    return false;
+bool ChangedSince(const FileStamp& known, const FileStamp& now) {
+    if (!known.exists) return false;
+    // Another file renamed over this one (a copy that kept its time) is another inode.
+    return !now.exists || now.device != known.device || now.inode != known.inode ||
+           now.size != known.size || now.modifiedNs != known.modifiedNs;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -3,7 +3,6 @@
 // tell the same file from another one, and a file written since from the one read.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include <sys/stat.h>
@@ -26,16 +25,9 @@ FileStamp ReadFileStamp(const std::string& path);
 // The stamp of an open file.
 FileStamp ReadFileStamp(int fd);
 
-// The answers to the question before a save over a file changed on disk.
-enum class ChangedFileAnswer { SaveAnyway, SaveAs, Cancel };
-
-// Before a save over path, which stood as known when it was read or last saved: true
-// when the save may go on. When the file is gone, another file, or of another size or time since
-// (another program wrote, replaced or removed it), ask is given the file's name (title) and
-// whether it is gone, and decides; its SaveAs sets saveAs. Without a known stamp there is
-// nothing to compare.
-bool MayWriteOver(const std::string& path, const FileStamp& known, bool& saveAs,
-                  const std::function<ChangedFileAnswer(const std::string& title, bool gone)>& ask);
+// True when the file now is not the one known: gone, another file, or of another size or
+// time (another program wrote, replaced or removed it). False without a known stamp.
+bool ChangedSince(const FileStamp& known, const FileStamp& now);
 
 // True when both paths name one file: the same file on disk (through links too), or,
 // where either is not there, the same absolute path.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "filewriter/FileStamp.h"
+#include "shell/ChangedFileQuestion.h"
 
 namespace rw {
 

@@ -1,8 +1,28 @@
 #include "shell/ChangedFileQuestion.h"
 
+#include <filesystem>
+
 #include "platform/MessageBox.h"
 
 namespace rw {
+
+bool MayWriteOver(
+    const std::string& path, const FileStamp& known, bool& saveAs,
+    const std::function<ChangedFileAnswer(const std::string& title, bool gone)>& ask) {
+    const FileStamp now = ReadFileStamp(path);
+    if (!ChangedSince(known, now)) return true;
+    const std::string title = std::filesystem::path(path).filename().string();
+    switch (ask(title, !now.exists)) {
+    case ChangedFileAnswer::SaveAnyway:
+        return true;
+    case ChangedFileAnswer::SaveAs:
+        saveAs = true;
+        return true;
+    case ChangedFileAnswer::Cancel:
+        break;
+    }
+    return false;
+}
 
 QString ChangedOnDiskQuestion(const QString& title, bool gone) {
     if (gone)

@@ -29,7 +29,7 @@ TEST(FileStamp, AFileReplacedSinceItWasReadIsToldFromTheOneRead) {
     struct Case {
         const char* what;
         std::function<void(const std::string& path, const FileStamp& known)> meanwhile;
-        bool asked;
+        bool changed; // a save over it asks first
     };
     const Case cases[] = {
         {"untouched", [](const std::string&, const FileStamp&) {}, false},
@@ -56,15 +56,8 @@ TEST(FileStamp, AFileReplacedSinceItWasReadIsToldFromTheOneRead) {
         PutFile(path, {1, 2});
         const FileStamp known = ReadFileStamp(path);
         c.meanwhile(path, known);
-        bool asked = false, saveAs = false;
-        EXPECT_EQ(MayWriteOver(path, known, saveAs,
-                               [&](const std::string& title, bool gone) {
-                                   asked = true;
-                                   EXPECT_EQ(title, "set.syx");
-                                   EXPECT_EQ(gone, !std::filesystem::exists(path));
-                                   return ChangedFileAnswer::Cancel;
-                               }),
-                  !c.asked);
-        EXPECT_EQ(asked, c.asked);
+        const FileStamp now = ReadFileStamp(path);
+        EXPECT_EQ(ChangedSince(known, now), c.changed);
+        EXPECT_EQ(now.exists, std::filesystem::exists(path));
     }
 }

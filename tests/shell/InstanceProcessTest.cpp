@@ -174,7 +174,9 @@ class InstanceProcessTest : public ::testing::Test {
         QProcess* launch = Start({marker});
         const bool opened = RunUntil([&] { return markerOpens.Opens("marker.syx") > 0; }, Settle);
         opens.Opens(""); // what came meanwhile is counted now
-        return opened && launch->waitForFinished(Settle);
+        // waitForFinished is false for a launch that has ended already, as one that hands
+        // over does at once: ask for its state instead.
+        return opened && RunUntil([&] { return launch->state() == QProcess::NotRunning; }, Settle);
     }
     QProcess* Start(const QStringList& args, const QString& workingFolder = {}) {
         auto* p = new QProcess;
