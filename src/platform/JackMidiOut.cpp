@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "midi/WireTime.h"
+#include "platform/BeforeExec.h"
 #include "platform/JackWatch.h"
 #include "platform/MidiApi.h"
 #include "platform/SteadyClock.h"
@@ -49,9 +50,11 @@ JackMidiOut::JackMidiOut(std::string clientName)
     AddJackClientOwner(this, [this] {
         if (client_ && stopped_) DropClient();
     });
+    AddBeforeExec(this, [this] { CloseBeforeExec(); });
 }
 
 JackMidiOut::~JackMidiOut() {
+    RemoveBeforeExec(this);
     RemoveJackClientOwner(this);
     DropClient();
     jack_ringbuffer_free(ring_);
@@ -90,6 +93,20 @@ void JackMidiOut::DropClient() {
     client_ = nullptr;
     port_ = nullptr;
     connectTried_ = false;
+}
+
+void JackMidiOut::CloseBeforeExec() {
+    // Deactivated first, so that no cycle of ours runs while the client goes. Marked as a
+    // stopped server, which the sender's calls check before they use the client: one
+    // that comes now is refused.
+    stopped_ = true;
+    sending_ = false;
+    if (client_) {
+        jack_deactivate(client_);
+        jack_client_close(client_);
+    }
+    client_ = nullptr;
+    port_ = nullptr;
 }
 
 std::vector<std::string> JackMidiOut::Ports() const {

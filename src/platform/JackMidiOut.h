@@ -71,6 +71,9 @@ class JackMidiOut : public SelectedDevice<IMidiOut> {
     // Makes the client when there is none since the last drop; false without a server.
     bool Connect();
     void DropClient();
+    // Before the process image is replaced, on the restart's thread, while the main
+    // thread is held elsewhere: the server sees the client leave.
+    void CloseBeforeExec();
     // The port goes once a cycle has cleared its buffer since it stopped sending. False
     // while the cycle is held up: the port stays, silent, until a later try.
     bool UnregisterSilentPort();

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/BeforeExec.h"
+
 namespace rw {
 namespace {
 
@@ -24,11 +26,20 @@ Owners& JackClientOwners() {
 JackWatch::JackWatch(const std::string& clientName) {
     client_ = jack_client_open(clientName.c_str(), JackNoStartServer, nullptr);
     // Not activated: the shutdown call comes without taking part in the process cycle.
-    if (client_) jack_on_shutdown(client_, &JackWatch::OnShutdown, this);
+    if (!client_) return;
+    jack_on_shutdown(client_, &JackWatch::OnShutdown, this);
+    // Its callers read only the pointer, so a close under them leaves a watch that
+    // reports the server stopped.
+    AddBeforeExec(this, [this] { CloseClient(); });
 }
 
 JackWatch::~JackWatch() {
-    if (client_) jack_client_close(client_);
+    RemoveBeforeExec(this);
+    CloseClient();
+}
+
+void JackWatch::CloseClient() {
+    if (_jack_client* client = client_.exchange(nullptr)) jack_client_close(client);
 }
 
 // On JACK's thread.

@@ -30,8 +30,9 @@ class JackWatch {
 
   private:
     static void OnShutdown(void* self);
+    void CloseClient();
 
-    _jack_client* client_ = nullptr;
+    std::atomic<_jack_client*> client_{nullptr};
     std::atomic<bool> stopped_{false};
 };
 

@@ -2,6 +2,8 @@
 
 #include <RtMidi.h>
 
+#include "platform/BeforeExec.h"
+
 namespace rw {
 namespace {
 
@@ -28,9 +30,18 @@ MidiRtDevices::MidiRtDevices(MidiApi a, std::string c, Maker make, Dropper drop)
     AddJackClientOwner(this, [this] {
         if (watch_ && watch_->Stopped()) Disconnect();
     });
+    // RtMidi's client ends with its object. made_ stays set: no client is made again
+    // before the exec.
+    AddBeforeExec(this, [this] {
+        if (api != MidiApi::Jack || !rt_) return;
+        CloseNow();
+        drop_();
+        rt_ = nullptr;
+    });
 }
 
 MidiRtDevices::~MidiRtDevices() {
+    RemoveBeforeExec(this);
     RemoveJackClientOwner(this);
 }
 

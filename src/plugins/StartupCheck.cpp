@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include "filewriter/OwnFiles.h"
+#include "platform/BeforeExec.h"
 
 namespace rw {
 
@@ -133,8 +134,7 @@ namespace {
 // Every descriptor but the standard three closed by the exec: a JACK client socket or a
 // lock carried over would leave the old process's client registered, and its port, held
 // for good. Marked rather than closed now, while the other threads still use them: the
-// exec closes them once those threads are gone, as the end of a process would, and the
-// server sees the old clients leave.
+// exec closes them once those threads are gone, as the end of a process would.
 void CloseAllButStandardOnExec() {
     if (close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
     // Kernels before 5.11.
@@ -160,6 +160,9 @@ void StartProgramAfresh() {
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
+    // The JACK clients told first: a server that waits on each client's cycle would wait on
+    // the vanished ones and hold up the new launch's connection.
+    RunBeforeExec();
     CloseAllButStandardOnExec();
     if (!words.empty()) execv("/proc/self/exe", argv.data());
     _exit(EXIT_FAILURE);

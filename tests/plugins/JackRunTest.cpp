@@ -1,10 +1,15 @@
 // A plug-in run end to end over a JACK server on the dummy driver: its values and
 // messages reach a simulated unit through real MIDI ports, and the unit's EXP pedal
-// reaches the plug-in while its Setup is under way.
+// reaches the plug-in while its Setup is under way. And a launch that hangs in a plug-in
+// at start-up, run in a child process on the same server, starts afresh and still
+// reaches the unit.
+
+#include <poll.h>
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
+#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -19,6 +24,7 @@
 #include "librarian/SyxFormMaker.h"
 #include "midi/MidiTransport.h"
 #include "patchdata/AddressMap.h"
+#include "platform/JackMidiOut.h"
 #include "platform/MessageBox.h"
 #include "platform/MidiQtScheduler.h"
 #include "platform/MidiRtPorts.h"
@@ -44,12 +50,19 @@ struct JackRig {
     MidiTransport midi;
 };
 
+// The child launch's plug-in folder; its server is the parent's, by the environment.
+constexpr char ChildFolder[] = "RIGWRIGHT_TEST_JACK_CHILD_PLUGINS";
+// Set by the child's first launch for the one started afresh in its place.
+constexpr char ChildAfresh[] = "RIGWRIGHT_TEST_JACK_CHILD_AFRESH";
+
 class JackTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!JackServer::Installed()) GTEST_SKIP() << "jackd is not installed";
-        server = std::make_unique<JackServer>();
-        ASSERT_TRUE(server->Running()) << "jackd did not come up";
+        if (!qEnvironmentVariableIsSet(ChildFolder)) {
+            server = std::make_unique<JackServer>();
+            ASSERT_TRUE(server->Running()) << "jackd did not come up";
+        }
         test::NeedModelData();
         store = std::make_unique<RegistryStore>(dir.filePath("Rigwright.conf"));
         for (const char* key : SettingsKeys) CreateRegistryKey(*store, key);
@@ -193,6 +206,80 @@ TEST_F(JackTest, WhatTheUnitCantTakeIsRefusedAndTheNextClickStillReachesIt) {
         EXPECT_EQ(u.PatchAt(EditBuffer(FormatGT6)), second);
         return 0;
     });
+}
+
+// The child: its ports open on the parent's unit, a JACK output of the program's own
+// among them, it hangs in a plug-in's start-up question and is started afresh; the launch
+// in its place clicks the first patch and ends, its clients closed, once the parent
+// closes its input.
+TEST_F(JackTest, DISABLED_ChildLaunchOnTheServer) {
+    // The parent's unit, not one of its own.
+    MidiQtScheduler clock;
+    MidiRtIn in{MidiApi::Jack};
+    MidiRtOut out{MidiApi::Jack};
+    MidiTransport midi(clock, in, out, *mdi);
+    auto& st = midi.Settings();
+    st.MidiOutPortID = NoMidiPort;
+    st.MidiInPortID = 0;
+    st.MidiInPortName = "unit-out:out";
+    midi.CheckMidiSettings();
+    ASSERT_EQ(st.MidiOutPortName, "unit-in:in");
+    const QString folder = qEnvironmentVariable(ChildFolder);
+    if (!qEnvironmentVariableIsSet(ChildAfresh)) {
+        JackMidiOut own;
+        own.SetDeviceIndex(0); // connects, and so lists the server's ports
+        for (int i = 0; i < own.DeviceCount() && !own.IsOpen(); ++i) {
+            own.SetDeviceIndex(i);
+            if (own.DeviceName() == "unit-in:in") own.Open();
+        }
+        ASSERT_TRUE(own.IsOpen());
+        qputenv(ChildAfresh, "1");
+        PlugInHost host(*mdi, midi);
+        host.LoadPlugIns(folder, std::chrono::milliseconds(300));
+        FAIL() << "the hung plug-in came back";
+    }
+    PlugInHost host(*mdi, midi);
+    host.LoadPlugIns(folder);
+    InstallSyxForms(mdi->Area(), &midi);
+    SyxForm* form = OpenSet(test::SetOf(6, {{0, 0}}));
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form, Qt::LeftButton, Qt::NoModifier, form->CellCentre(0, 0));
+    std::printf("clicked\n");
+    std::fflush(stdout);
+    RunUntil(
+        [] {
+            pollfd in{0, POLLIN, 0};
+            return poll(&in, 1, 0) == 1;
+        },
+        60000);
+}
+
+// The old launch's JACK clients leave the server before the new one connects: on a
+// server that waits for every client's cycle, one that vanished holds up the rest, and
+// the new launch's connection waits for ever.
+TEST_F(JackTest, AfterARestartForAHungPlugInAClickReachesTheUnit) {
+    JackUnit unit{FormatGT6, "unit"};
+    plugIns.Add("hangs", "slow.so");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(ChildFolder, plugIns.Path());
+    env.remove(ChildAfresh);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests",
+                 "--gtest_filter=JackTest.DISABLED_ChildLaunchOnTheServer"});
+    ASSERT_TRUE(child.waitForStarted(30000));
+    const auto accepted = [&] { return unit.With([](SimulatedUnit& u) { return u.Accepted(); }); };
+    const bool reached = RunUntil([&] { return accepted() == 23; }, 30000);
+    child.closeWriteChannel();
+    // A child stuck on the server is ended by its process id, the one this test started.
+    if (!child.waitForFinished(30000)) child.kill();
+    child.waitForFinished(30000);
+    const QByteArray output = child.readAll();
+    EXPECT_TRUE(reached) << "the patch after the restart: " << accepted() << "\n"
+                         << output.toStdString();
+    EXPECT_EQ(unit.With([](SimulatedUnit& u) { return u.Rejected(); }), 0);
 }
 
 } // namespace
