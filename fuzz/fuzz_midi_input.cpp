@@ -98,6 +98,7 @@ struct Host : IMidiHost {
     void BulkRxOverflow(std::size_t) override {}
     void QueueEmpty() override {}
     void MidiPortLost(bool, std::string_view) override {}
+    void MidiPortBack(bool) override {}
     void MidiOutputStalled(std::string_view) override {}
     void MidiPortWontOpen(bool, std::string_view) override {}
     void MidiPortsMissing(std::string_view, std::string_view) override {}
