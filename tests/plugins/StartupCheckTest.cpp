@@ -29,12 +29,20 @@ constexpr char ChildHeldFd[] = "RIGWRIGHT_TEST_CHILD_HELD_FD";
 // written out. It holds a descriptor that is not closed on exec, as a JACK client's
 // socket is; a launch started afresh in its place tells whether it still has it.
 TEST_F(HostTest, DISABLED_ChildLaunch) {
+    // The held file is told by its inode: the launch's own start-up may reuse the number.
+    const QByteArray heldPath = QFile::encodeName(qEnvironmentVariable(ChildFolder)) + "/held";
     if (qEnvironmentVariableIsSet(ChildHeldFd)) {
-        const int held = qEnvironmentVariableIntValue(ChildHeldFd);
-        std::printf("held descriptor: %s\n", fcntl(held, F_GETFD) == -1 ? "closed" : "open");
+        const QList<QByteArray> fdAndInode = qgetenv(ChildHeldFd).split(':');
+        struct stat st {};
+        const bool same = fdAndInode.size() == 2 && fstat(fdAndInode[0].toInt(), &st) == 0 &&
+                          qint64(st.st_ino) == fdAndInode[1].toLongLong();
+        std::printf("held descriptor: %s\n", same ? "open" : "closed");
     } else {
-        const int held = open("/dev/null", O_RDONLY);
-        qputenv(ChildHeldFd, QByteArray::number(held));
+        const int held = open(heldPath.constData(), O_RDONLY | O_CREAT, 0600);
+        struct stat st {};
+        fstat(held, &st);
+        qputenv(ChildHeldFd,
+                QByteArray::number(held) + ':' + QByteArray::number(qint64(st.st_ino)));
     }
     plugInHost = std::make_unique<PlugInHost>(*mdi, *transport);
     plugInHost->LoadPlugIns(qEnvironmentVariable(ChildFolder),
