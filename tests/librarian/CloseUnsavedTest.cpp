@@ -233,15 +233,26 @@ INSTANTIATE_TEST_SUITE_P(EveryWayEveryAnswer, CloseUnsavedTest,
                                     std::get<1>(info.param).name;
                          });
 
-// A plug-in may hide the unsaved marker; the file still lacks the patches it lacked.
-TEST_F(SyxFormTest, AHiddenMarkerStillAsksBeforeTheLoss) {
-    SyxForm* form = Open("gt6_140.syx", FullSet(false));
-    ASSERT_NE(form, nullptr);
+// A 140-patch window whose Save As over its own file wrote the selected patch only.
+class PartlySavedTest : public SyxFormTest {
+  protected:
+    SyxForm* OnePatchSaved() {
+        SyxForm* form = Open("gt6_140.syx", FullSet(false));
+        if (!form) return nullptr;
+        Click(form, 0, 1);
+        WhenShown<QFileDialog>([this](QFileDialog& d) { ChooseAndReplace(d, path); });
+        answers = {MsgAnswer::No}; // the current patch only
+        saved = form->SaveFile(true);
+        return form;
+    }
     const QString path = dir.filePath("gt6_140.syx");
-    Click(form, 0, 1);
-    WhenShown<QFileDialog>([path](QFileDialog& d) { ChooseAndReplace(d, path); });
-    answers = {MsgAnswer::No}; // the current patch only
-    form->SaveFile(true);
+    bool saved = true;
+};
+
+// A plug-in may hide the unsaved marker; the file still lacks the patches it lacked.
+TEST_F(PartlySavedTest, AHiddenMarkerStillAsksBeforeTheLoss) {
+    SyxForm* form = OnePatchSaved();
+    ASSERT_NE(form, nullptr);
     form->SaveStatus(false);
     boxes.clear();
     answers = {MsgAnswer::No};
@@ -254,14 +265,10 @@ TEST_F(SyxFormTest, AHiddenMarkerStillAsksBeforeTheLoss) {
 
 // Opening the window's file again, from the Open dialog or handed over by a second
 // start, brings the window forward: it is not replaced by what the file holds.
-TEST_F(SyxFormTest, OpeningTheFileOfAPartlySavedWindowKeepsTheWindow) {
-    SyxForm* form = Open("gt6_140.syx", FullSet(false));
+TEST_F(PartlySavedTest, OpeningTheFileOfAPartlySavedWindowKeepsTheWindow) {
+    SyxForm* form = OnePatchSaved();
     ASSERT_NE(form, nullptr);
-    const QString path = dir.filePath("gt6_140.syx");
-    Click(form, 0, 1);
-    WhenShown<QFileDialog>([path](QFileDialog& d) { ChooseAndReplace(d, path); });
-    answers = {MsgAnswer::No}; // the current patch only
-    EXPECT_FALSE(form->SaveFile(true)) << "a save of one patch of 140 is not the set saved";
+    EXPECT_FALSE(saved) << "a save of one patch of 140 is not the set saved";
     ASSERT_TRUE(form->SaveStatus());
     boxes.clear();
     QPointer<SyxForm> alive(form);
