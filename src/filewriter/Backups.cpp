@@ -15,9 +15,8 @@
 #include <unistd.h>
 
 #include "filewriter/FileCalls.h"
-#include "filewriter/FollowLinks.h"
-#include "filewriter/NewFile.h"
 #include "filewriter/StateFolder.h"
+#include "filewriter/SystemCalls.h"
 
 namespace rw {
 namespace {
@@ -86,6 +85,64 @@ Descriptor OpenToLookAt(const Place& place, std::string& name) {
     return readable;
 }
 
+// Writes what fill writes over the file at fd from its start, and ends the file there,
+// on disk.
+bool FillFromStart(int fd, const Fill& fill) {
+    if (::lseek(fd, 0, SEEK_SET) != 0 || !fill(fd)) return false;
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    return end >= 0 && Sys().Truncate(fd, end) == 0 && Sys().Sync(fd) == 0;
+}
+
+// The backup of the file open at file while the new content goes over it; the caller
+// holds the file locked.
+class BackupFor {
+  public:
+    explicit BackupFor(int file)
+        : file_(file), name_(NameFor(file)), folder_(OpenStateFolder(kFolder)) {}
+
+    // Keeps file's old content whole on disk, unless a backup of it is there already.
+    // False with errno set.
+    bool Keep() {
+        struct stat st {};
+        backup_ = OpenBackup(folder_, name_, st);
+        if (backup_.Open()) {
+            // Needed again: its month starts anew (a failure only shortens its keep).
+            (void)::futimens(backup_.Get(), nullptr);
+            return true;
+        }
+        if (!folder_.fd.Open() || name_.empty()) {
+            errno = EACCES;
+            return false;
+        }
+        // Flushed with its folder before the file is touched: a power cut must not lose
+        // both.
+        if (!MakeNewFile(folder_.fd.Get(), folder_.path, name_, CopyOf(file_),
+                         {NewFileRights::Private}) ||
+            !SyncFolder(folder_.fd.Get()))
+            return false;
+        made_ = true;
+        backup_ = OpenBackup(folder_, name_, st);
+        return backup_.Open();
+    }
+    // Writes the old content back over the file when this save made the backup; true
+    // when the file is whole again.
+    bool PutBack() const {
+        return made_ && backup_.Open() && FillFromStart(file_, CopyOf(backup_.Get()));
+    }
+    // After a save of the file completed, or its old content was put back.
+    void Remove() const {
+        if (folder_.fd.Open() && !name_.empty()) ::unlinkat(folder_.fd.Get(), name_.c_str(), 0);
+    }
+    std::filesystem::path Path() const { return folder_.path / name_; }
+
+  private:
+    int file_;
+    std::string name_;
+    StateSubfolder folder_;
+    Descriptor backup_;
+    bool made_ = false;
+};
+
 } // namespace
 
 std::optional<Backup> BackupOf(const std::string& path) {
@@ -102,28 +159,25 @@ std::optional<Backup> BackupOf(const std::string& path) {
 
 RestoreResult RestoreBackup(const Backup& backup, const std::string& path) {
     if (!backup.sure) return RestoreResult::NotSure;
-    const std::optional<Place> place = WalkTo(path);
-    if (!place) return RestoreResult::Failed;
-    const Descriptor file(::openat(place->folder.Get(), place->name.c_str(),
-                                   O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat now {};
-    if (!file.Open()) return errno == ENOENT ? RestoreResult::FileChanged : RestoreResult::Failed;
-    if (::fstat(file.Get(), &now) != 0 || !MayWriteExisting(*place, now))
-        return RestoreResult::Failed;
-    if (!S_ISREG(now.st_mode)) return RestoreResult::FileChanged;
     // Held until the file is whole: a save waits, and what is compared stays so.
-    if (!LockWhole(file.Get())) return RestoreResult::Failed;
-    if (ReadFileStamp(file.Get()) != backup.file || LinkCount(file.Get()) == 0)
+    const Target target = OpenTarget(path);
+    const int file = target.file.Get();
+    // Gone, no plain file, or removed since: not the file the question was about.
+    if (target.error == EINVAL || target.error == ESTALE || (!target.error && file < 0))
         return RestoreResult::FileChanged;
+    if (target.error) {
+        errno = target.error;
+        return RestoreResult::Failed;
+    }
+    if (ReadFileStamp(file) != backup.file) return RestoreResult::FileChanged;
     const StateSubfolder folder = OpenStateFolder(kFolder, StateMake::LookOnly);
     struct stat st {};
     const std::string name = backup.path.filename().string();
     const Descriptor from = OpenBackup(folder, name, st);
     if (!from.Open() || uint64_t(st.st_dev) != backup.device ||
-        uint64_t(st.st_ino) != backup.inode || NameFor(file.Get()) != name)
+        uint64_t(st.st_ino) != backup.inode || NameFor(file) != name)
         return RestoreResult::BackupChanged;
-    if (!FillFromStart(file.Get(), [&](int fd) { return CopyAll(from.Get(), fd); }))
-        return RestoreResult::Failed;
+    if (!FillFromStart(file, CopyOf(from.Get()))) return RestoreResult::Failed;
     ::unlinkat(folder.fd.Get(), name.c_str(), 0);
     return RestoreResult::Restored;
 }
@@ -141,44 +195,30 @@ void RemoveOldBackups() {
     ::closedir(dir);
 }
 
-BackupFor::BackupFor(int file)
-    : file_(file), name_(NameFor(file)), folder_(OpenStateFolder(kFolder)) {}
-
-bool BackupFor::Keep() {
-    struct stat st {};
-    backup_ = OpenBackup(folder_, name_, st);
-    if (backup_.Open()) {
-        // Needed again: its month starts anew (a failure only shortens its keep).
-        (void)::futimens(backup_.Get(), nullptr);
-        return true;
+SaveOutcome WriteInPlaceWhereNeeded(const Target& target, const Fill& fill,
+                                    const std::optional<SaveOutcome>& written) {
+    const int file = target.file.Get();
+    if (written && (!written->ok || file < 0)) return *written;
+    BackupFor backup(file);
+    if (written) {
+        backup.Remove();
+        return *written;
     }
-    if (!folder_.fd.Open() || name_.empty()) {
-        errno = EACCES;
-        return false;
+    if (!backup.Keep()) {
+        SaveOutcome out(errno, target.place.path);
+        out.noBackup = true;
+        return out;
     }
-    const auto copy = [this](int fd) {
-        return ::lseek(file_, 0, SEEK_SET) == 0 && CopyAll(file_, fd);
-    };
-    // Flushed with its folder before the file is touched: a power cut must not lose both.
-    if (!MakeNewFile(folder_.fd.Get(), folder_.path, name_, copy, {NewFileRights::Private}) ||
-        !SyncFolder(folder_.fd.Get()))
-        return false;
-    made_ = true;
-    backup_ = OpenBackup(folder_, name_, st);
-    return backup_.Open();
-}
-
-bool BackupFor::PutBack() const {
-    return made_ && backup_.Open() && ::lseek(backup_.Get(), 0, SEEK_SET) == 0 &&
-           FillFromStart(file_, [this](int fd) { return CopyAll(backup_.Get(), fd); });
-}
-
-void BackupFor::Remove() const {
-    if (folder_.fd.Open() && !name_.empty()) ::unlinkat(folder_.fd.Get(), name_.c_str(), 0);
-}
-
-std::filesystem::path BackupFor::Path() const {
-    return folder_.path / name_;
+    if (FillFromStart(file, fill)) {
+        backup.Remove();
+        return {0, target.place.path};
+    }
+    SaveOutcome out(errno, target.place.path);
+    if (backup.PutBack())
+        backup.Remove();
+    else
+        out.keptAt = backup.Path();
+    return out;
 }
 
 } // namespace rw

@@ -13,9 +13,10 @@
 #include <optional>
 #include <string>
 
-#include "filewriter/Descriptor.h"
 #include "filewriter/FileStamp.h"
-#include "filewriter/StateFolder.h"
+#include "filewriter/FollowLinks.h"
+#include "filewriter/NewFile.h"
+#include "filewriter/SafeFileWrite.h"
 
 namespace rw {
 
@@ -50,27 +51,12 @@ RestoreResult RestoreBackup(const Backup& backup, const std::string& path);
 // save can't end its backup).
 void RemoveOldBackups();
 
-// For the writer: the backup of the file open at file while the new content goes over
-// it; the caller holds the file locked.
-class BackupFor {
-  public:
-    explicit BackupFor(int file);
-    // Keeps file's old content whole on disk, unless a backup of it is there already
-    // (then the only whole copy: the file may be half written). False with errno set.
-    bool Keep();
-    // Writes the old content back over the file when this save made the backup; true
-    // when the file is whole again.
-    bool PutBack() const;
-    // After a save of the file completed, or its old content was put back.
-    void Remove() const;
-    std::filesystem::path Path() const;
-
-  private:
-    int file_;
-    std::string name_;
-    StateSubfolder folder_;
-    Descriptor backup_;
-    bool made_ = false;
-};
+// The end of a save of the target: where no file of its own took the target's place
+// (written empty), the new content written over the target itself, its old content
+// backed up first, unless a backup of it is there already (then the only whole copy: the
+// file may be half written); a failure puts the old content back, or says where it is.
+// Where one did, its outcome, with the backup of the file it replaced gone.
+SaveOutcome WriteInPlaceWhereNeeded(const Target& target, const Fill& fill,
+                                    const std::optional<SaveOutcome>& written);
 
 } // namespace rw

@@ -1,12 +1,9 @@
 #include "filewriter/FileCalls.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -41,10 +38,8 @@ bool CopyAll(int from, int to) {
     }
 }
 
-bool FillFromStart(int fd, const std::function<bool(int fd)>& fill) {
-    if (::lseek(fd, 0, SEEK_SET) != 0 || !fill(fd)) return false;
-    const off_t end = ::lseek(fd, 0, SEEK_CUR);
-    return end >= 0 && Sys().Truncate(fd, end) == 0 && Sys().Sync(fd) == 0;
+Fill CopyOf(int from) {
+    return [from](int fd) { return ::lseek(from, 0, SEEK_SET) == 0 && CopyAll(from, fd); };
 }
 
 bool SyncFolder(int folder) {
@@ -59,30 +54,6 @@ Descriptor OpenOwnPlainFile(int dir, const char* name, int flags, struct stat& s
                       st.st_uid != ::geteuid()))
         fd.Reset();
     return fd;
-}
-
-bool LockWhole(int fd) {
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    const auto deadline = std::chrono::steady_clock::now() + Sys().LockPatience();
-    auto pause = std::chrono::milliseconds(1);
-    for (;;) {
-        if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return true;
-        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
-        if (std::chrono::steady_clock::now() >= deadline) {
-            errno = EAGAIN;
-            return false;
-        }
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::milliseconds(50));
-    }
-}
-
-int64_t LinkCount(int fd) {
-    struct statx st {};
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_NLINK, &st) != 0) return -1;
-    return st.stx_nlink;
 }
 
 std::string RandomHex() {

@@ -1,11 +1,16 @@
 #include "filewriter/FollowLinks.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <deque>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "filewriter/SystemCalls.h"
 
 namespace rw {
 namespace {
@@ -38,7 +43,7 @@ void Split(const std::string& path, std::deque<std::string>& parts, bool atFront
 
 // Moves place to the folder root, or to the working folder.
 bool Start(Place& place, bool root) {
-    place.folder.Reset(::open(root ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    place.folder = Descriptor(::open(root ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     place.path = root ? fs::path("/") : fs::path();
     return place.folder.Open() && ::fstat(place.folder.Get(), &place.folderStat) == 0;
 }
@@ -48,6 +53,45 @@ std::string LinkText(int link) {
     const ssize_t n = ::readlinkat(link, "", to.data(), to.size());
     to.resize(n > 0 ? std::size_t(n) : 0);
     return to;
+}
+
+bool LockWhole(int fd) {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    const auto deadline = std::chrono::steady_clock::now() + Sys().LockPatience();
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return true;
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            errno = EAGAIN;
+            return false;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
+}
+
+// Asked of the file system itself rather than a cache (a network or FUSE mount): a hard
+// link made a moment ago must part no names.
+int64_t LinkCount(int fd) {
+    struct statx st {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_NLINK, &st) != 0) return -1;
+    return st.stx_nlink;
+}
+
+// The target found open at file, checked and locked; its error where it may not be
+// written.
+int CheckTarget(const Place& place, int file, struct stat& old, int64_t& links) {
+    if (::fstat(file, &old) != 0) return errno;
+    if (!Trusted(old.st_uid, place.folderStat)) return EACCES;
+    if (!S_ISREG(old.st_mode)) return EINVAL;
+    if (!LockWhole(file)) return errno;
+    links = LinkCount(file);
+    if (links < 0) return errno;
+    // Removed or replaced since it was opened: what the user saves would go nowhere.
+    return links == 0 ? ESTALE : 0;
 }
 
 } // namespace
@@ -110,10 +154,25 @@ std::optional<fs::path> FollowLinks(const std::string& path) {
     return place->path;
 }
 
-bool MayWriteExisting(const Place& place, const struct stat& st) {
-    if (Trusted(st.st_uid, place.folderStat)) return true;
-    errno = EACCES;
-    return false;
+Target OpenTarget(const std::string& path) {
+    Target target;
+    std::optional<Place> place = WalkTo(path);
+    if (!place) {
+        target.error = errno;
+        target.place.path = path;
+        return target;
+    }
+    target.place = std::move(*place);
+    // O_NONBLOCK: a FIFO put there opens at once, and is then refused as no plain file.
+    target.file = Descriptor(::openat(target.place.folder.Get(), target.place.name.c_str(),
+                                      O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!target.file.Open()) {
+        target.error = errno == ENOENT ? 0 : errno;
+        return target;
+    }
+    target.error = CheckTarget(target.place, target.file.Get(), target.old, target.links);
+    if (target.error) target.file = Descriptor();
+    return target;
 }
 
 } // namespace rw

@@ -4,8 +4,10 @@
 // and held in turn, never through a link the rule refuses (a link in a sticky folder
 // that everyone may write is followed only when it is this user's or the folder
 // owner's, fs.protected_symlinks), and an existing file in such a folder is written only
-// when it is this user's or the folder owner's (fs.protected_regular).
+// when it is this user's or the folder owner's (fs.protected_regular). The file a save
+// or a Restore writes is opened here too, and locked for the whole write.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,8 +34,20 @@ std::optional<Place> WalkTo(const std::string& path);
 // The same as a path, for those that open it themselves.
 std::optional<std::filesystem::path> FollowLinks(const std::string& path);
 
-// Whether an existing file, st, in the place may be opened for writing by this user
-// under the rule for sticky folders; EACCES where not.
-bool MayWriteExisting(const Place& place, const struct stat& st);
+// The file a save writes, as it stood when it was opened.
+struct Target {
+    Place place;
+    Descriptor file; // open for reading and writing, locked; not open where none is there
+    struct stat old {};
+    int64_t links = 0; // its names, asked of the file system itself
+    int error = 0;     // an errno value, where the target can't be written
+};
+
+// The target at path, when it is there and a plain file that this user may write there
+// under the rule for sticky folders (EACCES where not); file not open and error 0 where
+// there is none. The lock is an open-file-description lock on the whole file, waited
+// for while another save or Restore holds it, but not for ever (another user may hold it
+// as long as she likes): EAGAIN when it waited too long.
+Target OpenTarget(const std::string& path);
 
 } // namespace rw

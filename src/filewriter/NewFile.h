@@ -1,22 +1,24 @@
 #pragma once
-// The file a save makes whole before it takes its last name, unnamed while it is written
-// where the system allows (else a listed work file, see WorkFile.h): a new file, with
-// the rights the kernel gives any new file in its folder or those of the file it copies,
-// named by a call that fails where the name appeared meanwhile; or the target's
-// replacement, with the target's owner, group, attributes and mode, renamed over it.
+// The file a save makes whole before it takes its last name. It is written unnamed
+// (O_TMPFILE) where the file system and the process allow, else under a hidden random
+// name, made with O_EXCL and listed in the state folder before it is made, so that the
+// next save removes what a killed one left (nothing the list does not name is ever
+// removed). A new file gets the rights the kernel gives any new file in its folder, or
+// those of the file it copies, and its name by a call that fails where the name appeared
+// meanwhile; the target's replacement gets the target's owner, group, extended
+// attributes and mode, and is renamed over it.
 
 #include <filesystem>
-#include <functional>
+#include <optional>
 #include <string>
 
 #include <sys/stat.h>
 
+#include "filewriter/FileCalls.h"
 #include "filewriter/FollowLinks.h"
+#include "filewriter/SafeFileWrite.h"
 
 namespace rw {
-
-// Writes the whole new content at fd's position; false with errno set.
-using Fill = std::function<bool(int fd)>;
 
 // What a new file is given besides its content.
 struct NewFileRights {
@@ -29,19 +31,23 @@ struct NewFileRights {
     struct stat likeStat {};
 };
 
-// The file name in folder (folderPath for the record of a named work file), holding
-// what fill writes, on disk, its folder flushed where it can be. False with errno set:
-// EEXIST where the name was taken, whenever it was taken.
+// The save of what fill writes as a file of its own at the target's place, on disk with
+// its folder flushed where it can be: a new file where none is there (EEXIST where the
+// name was taken, whenever it was taken), else the target's replacement. Nothing where
+// a file renamed over the target would differ from it (other names, an owner, group or
+// attributes this user can't give, a folder this user may not write): the target is
+// then to be written in place.
+std::optional<SaveOutcome> WriteNewFile(const Target& target, const Fill& fill,
+                                        const NewFileRights& rights);
+
+// The new file name in folder (folderPath for the list of named work files), as above,
+// its folder not yet flushed.
 bool MakeNewFile(int folder, const std::filesystem::path& folderPath, const std::string& name,
                  const Fill& fill, const NewFileRights& rights);
 
-enum class Replaced {
-    Done,
-    Failed,  // errno says why
-    InPlace, // a file renamed over the target would differ from it: write the target itself
-};
-
-// The target at place, open at file as old, replaced by a file holding what fill writes.
-Replaced ReplaceFile(const Place& place, int file, const struct stat& old, const Fill& fill);
+// Removes the work files killed saves left: a file the list names is removed only while
+// it is the very file that save made (by device and inode), this user's, and no running
+// save holds its entry.
+void RemoveLeftovers();
 
 } // namespace rw

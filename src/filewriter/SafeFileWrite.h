@@ -23,6 +23,11 @@ namespace rw {
 
 // How a save ended: ok, or the error (an errno value) and what became of the old content.
 struct SaveOutcome {
+    SaveOutcome() = default;
+    // Ok where error is 0.
+    SaveOutcome(int err, std::filesystem::path saved)
+        : ok(!err), error(err), file(std::move(saved)) {}
+
     bool ok = false;
     int error = 0;
     std::filesystem::path file;   // the file saved, once its links were followed
