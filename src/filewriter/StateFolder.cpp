@@ -1,42 +1,36 @@
 #include "filewriter/StateFolder.h"
 
-#include <cstdlib>
-
-#include <unistd.h>
-
 #include "filewriter/OwnFolder.h"
 
 namespace rw {
 namespace {
 
-namespace fs = std::filesystem;
+struct Places {
+    std::string folder, fallbackBase, fallbackName;
+};
 
-std::string& Chosen() {
-    static std::string folder;
-    return folder;
-}
-
-fs::path UsersFolder() {
-    if (!Chosen().empty()) return Chosen();
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/') return fs::path(state) / "rigwright";
-    const char* home = std::getenv("HOME");
-    return fs::path(home ? home : "/") / ".local/state/rigwright";
+Places& Chosen() {
+    static Places places;
+    return places;
 }
 
 } // namespace
 
-void SetSaveStateFolder(const std::string& folder) {
-    Chosen() = folder;
+void SetSaveStateFolder(const std::string& folder, const std::string& fallbackBase,
+                        const std::string& fallbackName) {
+    Chosen() = {folder, fallbackBase, fallbackName};
 }
 
 StateSubfolder OpenStateFolder(const char* name, StateMake make) {
     const FolderMake how =
         make == StateMake::IfMissing ? FolderMake::IfMissing : FolderMake::LookOnly;
+    const Places& places = Chosen();
     // Each folder of the way is checked: a folder below another user's is theirs to swap.
-    OwnFolder base = OpenOwnFolder(UsersFolder(), how);
-    if (!base.fd.Open())
-        base = OpenOwnFolderIn("/var/tmp", "rigwright-" + std::to_string(::geteuid()), how);
+    OwnFolder base;
+    if (!places.folder.empty()) base = OpenOwnFolder(places.folder, how);
+    if (!base.fd.Open() && !places.fallbackName.empty())
+        base = OpenOwnFolderIn(places.fallbackBase, places.fallbackName, how);
+    if (!base.fd.Open()) return {};
     OwnFolder sub = OpenOwnFolderAt(base, name, how);
     if (!sub.fd.Open()) return {};
     return {std::move(sub.fd), sub.path};

@@ -10,9 +10,14 @@
 
 namespace rw {
 
-// The state folder; "" for the default, $XDG_STATE_HOME/rigwright (else
-// ~/.local/state/rigwright).
-void SetSaveStateFolder(const std::string& folder);
+// Where the state folder is: folder, when it is a folder of this user's own
+// (filewriter/OwnFolder.h: not another user's home, a link, or below a parent others may
+// change); else fallbackName in fallbackBase, a folder users share, or where another
+// user took that name, the first fallbackName-XXXXXX there of this user's own. Until it
+// is set, and with both empty, saves have no state folder: they back nothing up, so they
+// write nothing in place.
+void SetSaveStateFolder(const std::string& folder, const std::string& fallbackBase = "",
+                        const std::string& fallbackName = "");
 
 struct StateSubfolder {
     Descriptor fd; // open for *at calls
@@ -22,10 +27,7 @@ struct StateSubfolder {
 enum class StateMake { IfMissing, LookOnly };
 
 // The folder name below the state folder, made when first needed (a look-up makes
-// nothing). Where the state folder is not a folder of this user's own (filewriter/
-// OwnFolder.h: another user's home, a link, a parent others may change), the same below
-// /var/tmp/rigwright-<uid>, or where another user took that name, below the first
-// /var/tmp/rigwright-<uid>-XXXXXX of this user's own; fd not open when none can be had.
+// nothing); fd not open when none can be had.
 StateSubfolder OpenStateFolder(const char* name, StateMake make = StateMake::IfMissing);
 
 } // namespace rw

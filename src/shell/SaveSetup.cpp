@@ -1,6 +1,9 @@
 #include "shell/SaveSetup.h"
 
 #include <csignal>
+#include <string>
+
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +22,10 @@ QString StateFolder() {
 
 void PrepareSaves() {
     std::signal(SIGXFSZ, SIG_IGN);
-    SetSaveStateFolder(QFile::encodeName(StateFolder()).toStdString());
+    // Where the user's own is not to be had, one beside other users' in a folder all
+    // share; the writer itself knows no names of the program's.
+    SetSaveStateFolder(QFile::encodeName(StateFolder()).toStdString(), "/var/tmp",
+                       "rigwright-" + std::to_string(::geteuid()));
 }
 
 } // namespace rw

@@ -292,6 +292,7 @@ INSTANTIATE_TEST_SUITE_P(SafeFileWrite, KilledSaves,
 
 TEST(SafeFileWrite, ASaveKeepsTheOwnerGroupAndModeOfAFileOfTheBand) {
     if (!CanSwitchUsers()) GTEST_SKIP() << "only root can play two users";
+    const SaveStates states;
     struct Case {
         const char* what;
         uid_t owner;
@@ -332,6 +333,7 @@ TEST(SafeFileWrite, ASaveKeepsTheOwnerGroupAndModeOfAFileOfTheBand) {
 }
 
 TEST(SafeFileWrite, LinksAreKeptAndWrittenThrough) {
+    const SaveStates states;
     TempFolder dir;
     const std::vector<uint8_t> bytes{5, 5};
     std::string error;
@@ -640,6 +642,7 @@ constexpr uid_t OtherUid = 4002;
 
 TEST(SafeFileWrite, TheAccessListAndAttributesOfAFileStayWithItsOwnerAndItsGroupsSaves) {
     if (!CanSwitchUsers()) GTEST_SKIP() << "only root can play three users";
+    const SaveStates states;
     // The owner and the band may write, another user too, by the list; others nothing.
     const std::string list = AccessList({{kUserObj, 6, kNoId},
                                          {kUser, 6, OtherUid},

@@ -68,7 +68,7 @@ TEST_F(StateFolderTest, AFallbackStateFolderTakenByAnotherUserGivesAnother) {
     ASSERT_EQ(::mkdir(fallback.c_str(), 0700), 0);
     ASSERT_EQ(::chown(fallback.c_str(), users->stranger.uid, users->stranger.gid), 0);
     std::string first, again;
-    SetSaveStateFolder("/proc/no-state-here");
+    SetSaveStateFolder("/proc/no-state-here", "/var/tmp", "rigwright-" + std::to_string(user.uid));
     user.Run([&] {
         first = OpenStateFolder("backups").path;
         again = OpenStateFolder("backups", StateMake::LookOnly).path;

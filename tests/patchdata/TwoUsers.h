@@ -4,6 +4,7 @@
 // thread of its own that drops to its user. Linux keeps credentials per thread when they
 // are set by the raw system calls (the C library's wrappers would change every thread).
 
+#include "SaveStates.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,7 @@ template <class Save>
 void ExpectSavesKeepTheFile(const std::string& parent, const std::string& name,
                             const std::vector<uint8_t>& expected, Save&& save) {
     namespace fs = std::filesystem;
+    const SaveStates states;
     const bool two = CanSwitchUsers();
     const std::string folder = two ? MakeBandFolder(parent) : parent;
     const std::string file = folder + "/" + name, link = folder + "/link-" + name,
