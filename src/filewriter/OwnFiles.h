@@ -31,13 +31,16 @@ OwnFileRead ReadOwnFile(const std::string& path, std::size_t limit);
 
 enum class OwnFileFlush { ToDisk, NoFlush };
 
+struct OwnFileWrite {
+    OwnFileFault fault = OwnFileFault::None; // NotRegular or Failed, never Missing
+    int error = 0;
+    explicit operator bool() const { return fault == OwnFileFault::None; }
+};
+
 // bytes as the whole content of path, by a new file in its folder renamed over it, so a
 // reader sees the old content or the new. Refused where path is there but is not a
-// regular file. why says what went wrong.
-bool WriteOwnFile(const std::string& path, std::string_view bytes, std::string& why,
-                  OwnFileFlush flush = OwnFileFlush::ToDisk);
-
-// What is wrong with path as a file to write: "" when it is missing or a regular file.
-std::string WhyNotOwnFile(const std::string& path);
+// regular file.
+OwnFileWrite WriteOwnFile(const std::string& path, std::string_view bytes,
+                          OwnFileFlush flush = OwnFileFlush::ToDisk);
 
 } // namespace rw

@@ -164,8 +164,7 @@ bool RegistryStore::Commit() {
     if (!copy.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = copy.readAll();
     QDir().mkpath(QFileInfo(path_).path());
-    std::string why;
-    return WriteOwnFile(QFile::encodeName(path_).toStdString(), bytes.toStdString(), why);
+    return bool(WriteOwnFile(QFile::encodeName(path_).toStdString(), bytes.toStdString()));
 }
 
 RegistryStore::~RegistryStore() = default;

@@ -95,8 +95,7 @@ bool PassedOverList::Clear() {
 bool PassedOverList::Store() {
     QByteArray bytes;
     for (const PassedOverFile& f : files_) bytes += Line(f);
-    std::string error;
-    return WriteOwnFile(QFile::encodeName(file_).toStdString(), bytes.toStdString(), error);
+    return bool(WriteOwnFile(QFile::encodeName(file_).toStdString(), bytes.toStdString()));
 }
 
 } // namespace rw

@@ -124,9 +124,8 @@ void StartupCheck::WriteMark(const PassedOverFile& file) const {
     // machine, and start-up writes one for every plug-in.
     const QByteArray text = MarkText(file);
     // A mark that can't be written only loses the pass-over.
-    std::string why;
-    WriteOwnFile(QFile::encodeName(mark_).toStdString(), text.toStdString(), why,
-                 OwnFileFlush::NoFlush);
+    (void)WriteOwnFile(QFile::encodeName(mark_).toStdString(), text.toStdString(),
+                       OwnFileFlush::NoFlush);
 }
 
 namespace {

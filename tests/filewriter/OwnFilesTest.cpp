@@ -88,9 +88,7 @@ TEST_F(OwnFilesTest, AWriteRefusesALinkAFifoAndADevice) {
     for (const char* name : {"link", "fifo", "device"}) {
         if (!root && std::string(name) == "device") continue;
         const fs::file_type before = fs::symlink_status(At(name)).type();
-        std::string why;
-        EXPECT_FALSE(WriteOwnFile(At(name), "b=2\n", why)) << name;
-        EXPECT_FALSE(why.empty()) << name;
+        EXPECT_EQ(WriteOwnFile(At(name), "b=2\n").fault, OwnFileFault::NotRegular) << name;
         EXPECT_EQ(fs::symlink_status(At(name)).type(), before) << name;
     }
     EXPECT_EQ(Contents(At("private")), "secret line\n");
@@ -101,21 +99,21 @@ TEST_F(OwnFilesTest, AWriteRefusesALinkAFifoAndADevice) {
 // Root writing a user's file keeps it hers: owner, group and mode as they were. A new
 // file is made as the kernel makes one.
 TEST_F(OwnFilesTest, AFileRewrittenKeepsItsOwnerGroupAndMode) {
-    std::string why;
     const mode_t mask = ::umask(022);
-    ASSERT_TRUE(WriteOwnFile(At("new"), "n=1\n", why)) << why;
+    ASSERT_TRUE(WriteOwnFile(At("new"), "n=1\n"));
     ::umask(mask);
     struct stat st {};
     ASSERT_EQ(::stat(At("new").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
     EXPECT_EQ(Contents(At("new")), "n=1\n");
 
+    std::string why;
     auto users = test::RealUsers::Make(why);
     if (!users) GTEST_SKIP() << why;
     Put(At("hers"), "h=1\n");
     ASSERT_EQ(::chown(At("hers").c_str(), users->owner.uid, users->band), 0);
     ASSERT_EQ(::chmod(At("hers").c_str(), 0640), 0);
-    ASSERT_TRUE(WriteOwnFile(At("hers"), "h=2\n", why)) << why;
+    ASSERT_TRUE(WriteOwnFile(At("hers"), "h=2\n"));
     ASSERT_EQ(::stat(At("hers").c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, users->owner.uid);
     EXPECT_EQ(st.st_gid, users->band);
