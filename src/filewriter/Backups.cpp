@@ -15,6 +15,9 @@
 #include <unistd.h>
 
 #include "filewriter/FileCalls.h"
+#include "filewriter/FollowLinks.h"
+#include "filewriter/NewFile.h"
+#include "filewriter/SafeFileWrite.h"
 #include "filewriter/StateFolder.h"
 #include "filewriter/SystemCalls.h"
 

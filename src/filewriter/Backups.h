@@ -13,12 +13,13 @@
 #include <optional>
 #include <string>
 
+#include "filewriter/FileCalls.h"
 #include "filewriter/FileStamp.h"
-#include "filewriter/FollowLinks.h"
-#include "filewriter/NewFile.h"
-#include "filewriter/SafeFileWrite.h"
 
 namespace rw {
+
+struct SaveOutcome;
+struct Target;
 
 struct Backup {
     std::filesystem::path path;
