@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <ctime>
 
@@ -55,13 +56,49 @@ std::string Lifetime(int fd, const struct statx& st) {
     return kUnsure;
 }
 
-// The backup's name for the plain file open at fd; empty for what is not a plain file.
-std::string NameFor(int fd) {
+bool Unsure(const std::string& name) {
+    return name.find(kUnsure) != std::string::npos;
+}
+
+// The path a file was reached by, as a digest (FNV-1a) that a name can hold.
+std::string PathDigest(const std::filesystem::path& path) {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    std::error_code unknown;
+    for (const char c : std::filesystem::absolute(path, unknown).lexically_normal().string())
+        hash = (hash ^ uint8_t(c)) * 0x100000001b3ull;
+    char out[20];
+    std::snprintf(out, sizeof out, "-%016llx", static_cast<unsigned long long>(hash));
+    return out;
+}
+
+// The backup's name for the plain file open at fd, reached by path; empty for what is not
+// a plain file. Where the file system can't tell the file from a later one with its
+// inode, the path is part of the name: a later file given the inode under another name
+// makes a backup of its own rather than taking the earlier one's for its own.
+std::string NameFor(int fd, const std::filesystem::path& path) {
     struct statx st {};
     if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0 ||
         !S_ISREG(st.stx_mode))
         return {};
-    return FileSystemId(fd, st) + "-" + std::to_string(st.stx_ino) + Lifetime(fd, st);
+    const std::string lifetime = Lifetime(fd, st);
+    return FileSystemId(fd, st) + "-" + std::to_string(st.stx_ino) + lifetime +
+           (lifetime == kUnsure ? PathDigest(path) : std::string());
+}
+
+// A backup of the inode an unsure name is for, made through another path: maybe of this
+// file by another of its names, maybe of a file that had the inode before.
+std::string ThroughAnotherName(const StateSubfolder& folder, const std::string& name) {
+    const std::string inode = name.substr(0, name.find(kUnsure) + std::strlen(kUnsure));
+    DIR* dir = folder.fd.Open() ? ::fdopendir(::dup(folder.fd.Get())) : nullptr;
+    std::string found;
+    while (const dirent* d = dir ? ::readdir(dir) : nullptr) {
+        if (std::string_view(d->d_name).starts_with(inode)) {
+            found = d->d_name;
+            break;
+        }
+    }
+    if (dir) ::closedir(dir);
+    return found;
 }
 
 Descriptor OpenBackup(const StateSubfolder& folder, const std::string& name, struct stat& st) {
@@ -75,8 +112,8 @@ Descriptor OpenBackup(const StateSubfolder& folder, const std::string& name, str
 Descriptor OpenToLookAt(const Place& place, std::string& name) {
     Descriptor path(
         ::openat(place.folder.Get(), place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    name = path.Open() ? NameFor(path.Get()) : std::string();
-    if (!name.ends_with(kUnsure)) return path;
+    name = path.Open() ? NameFor(path.Get(), place.path) : std::string();
+    if (!Unsure(name)) return path;
     struct stat was {
     }, is{};
     Descriptor readable(::openat(place.folder.Get(), place.name.c_str(),
@@ -84,7 +121,7 @@ Descriptor OpenToLookAt(const Place& place, std::string& name) {
     if (!readable.Open() || ::fstat(path.Get(), &was) != 0 || ::fstat(readable.Get(), &is) != 0 ||
         is.st_dev != was.st_dev || is.st_ino != was.st_ino)
         return path;
-    name = NameFor(readable.Get());
+    name = NameFor(readable.Get(), place.path);
     return readable;
 }
 
@@ -100,8 +137,8 @@ bool FillFromStart(int fd, const Fill& fill) {
 // holds the file locked.
 class BackupFor {
   public:
-    explicit BackupFor(int file)
-        : file_(file), name_(NameFor(file)), folder_(OpenStateFolder(kFolder)) {}
+    BackupFor(int file, const std::filesystem::path& path)
+        : file_(file), name_(NameFor(file, path)), folder_(OpenStateFolder(kFolder)) {}
 
     // Keeps file's old content whole on disk, unless a backup of it is there already.
     // False with errno set.
@@ -155,9 +192,13 @@ std::optional<Backup> BackupOf(const std::string& path) {
     const Descriptor file = OpenToLookAt(*place, name);
     const StateSubfolder folder = OpenStateFolder(kFolder, StateMake::LookOnly);
     struct stat st {};
-    if (!OpenBackup(folder, name, st).Open()) return std::nullopt;
+    if (!OpenBackup(folder, name, st).Open()) {
+        if (!Unsure(name)) return std::nullopt;
+        name = ThroughAnotherName(folder, name);
+        if (!OpenBackup(folder, name, st).Open()) return std::nullopt;
+    }
     return Backup{folder.path / name,  int64_t(st.st_size),       uint64_t(st.st_dev),
-                  uint64_t(st.st_ino), ReadFileStamp(file.Get()), !name.ends_with(kUnsure)};
+                  uint64_t(st.st_ino), ReadFileStamp(file.Get()), !Unsure(name)};
 }
 
 RestoreResult RestoreBackup(const Backup& backup, const std::string& path) {
@@ -178,7 +219,7 @@ RestoreResult RestoreBackup(const Backup& backup, const std::string& path) {
     const std::string name = backup.path.filename().string();
     const Descriptor from = OpenBackup(folder, name, st);
     if (!from.Open() || uint64_t(st.st_dev) != backup.device ||
-        uint64_t(st.st_ino) != backup.inode || NameFor(file) != name)
+        uint64_t(st.st_ino) != backup.inode || NameFor(file, target.place.path) != name)
         return RestoreResult::BackupChanged;
     if (!FillFromStart(file, CopyOf(from.Get()))) return RestoreResult::Failed;
     ::unlinkat(folder.fd.Get(), name.c_str(), 0);
@@ -202,7 +243,7 @@ SaveOutcome WriteInPlaceWhereNeeded(const Target& target, const Fill& fill,
                                     const std::optional<SaveOutcome>& written) {
     const int file = target.file.Get();
     if (written && (!written->ok || file < 0)) return *written;
-    BackupFor backup(file);
+    BackupFor backup(file, target.place.path);
     if (written) {
         backup.Remove();
         return *written;

@@ -3,10 +3,12 @@
 // folder (mode 0700) under the file's identity until a save of that file completes. The
 // identity is what survives a remount and never fits a later file given the same inode:
 // the file system's own id (f_fsid), the inode, and its birth time or, where there is
-// none, its generation. Where the file system keeps neither, a backup found is told of
-// as perhaps another file's and never put back. Every name of the file finds it, a save
-// through any name ends it, and no file another user could put there is ever taken for
-// one.
+// none, its generation. Where the file system keeps neither (FUSE, NFS, ramfs), the path
+// the save went through is part of the name too, so that a later file given the inode
+// makes a backup of its own; a backup found is then told of as perhaps another file's and
+// never put back. Every name of the file finds it, a save through any name ends it (where
+// the file system keeps neither, a save through the name it was made by), and no file
+// another user could put there is ever taken for one.
 
 #include <cstdint>
 #include <filesystem>

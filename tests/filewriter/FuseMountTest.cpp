@@ -1,9 +1,13 @@
-// A save on a FUSE mount, where the kernel keeps a file's attributes for a while: a hard
-// link another program made a moment ago is not in them, and a save that believed them
-// would rename a new file over one name and part it from the other.
+// Saves on a FUSE mount (bindfs over the test's folder). The kernel keeps a file's
+// attributes there for a while: a hard link another program made a moment ago is not in
+// them, and a save that believed them would part the two names. And the mount keeps no
+// birth time or generation, while the disk below gives a removed file's inode to the next
+// file made: the writer can't tell the two apart by what the file system says.
 
+#include "filewriter/Backups.h"
 #include "savetexts/WriteErrorTexts.h"
 
+#include "StoppingCalls.h"
 #include "WriterFixtures.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include <sys/mount.h>
@@ -28,6 +33,11 @@ dev_t Device(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_dev : 0;
 }
 
+ino_t Inode(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
 // A bindfs mount of from at to, keeping attributes for 30 s, while this lives; the
 // bindfs process is this one's child, ended by its PID.
 class FuseMount {
@@ -36,8 +46,8 @@ class FuseMount {
         const dev_t before = Device(to);
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::execlp("bindfs", "bindfs", "-f", "-o", "attr_timeout=30,entry_timeout=30",
-                     from.c_str(), to.c_str(), static_cast<char*>(nullptr));
+            ::execlp("bindfs", "bindfs", "-f", "-o", "attr_timeout=30", from.c_str(), to.c_str(),
+                     static_cast<char*>(nullptr));
             ::_exit(127);
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -70,20 +80,28 @@ class FuseMount {
     bool mounted_ = false;
 };
 
+class FuseMountTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "only root may mount a FUSE file system here";
+        if (::access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "no /dev/fuse here";
+        std::filesystem::create_directory(back);
+        std::filesystem::create_directory(at);
+        mount = std::make_unique<FuseMount>(back, at);
+        if (!*mount) GTEST_SKIP() << "no FUSE mount can be made here (bindfs)";
+    }
+    void TearDown() override { mount.reset(); }
+
+    TempFolder dir;
+    StateFolder state{dir.File("state")};
+    const std::string back = dir.File("back"), at = dir.File("mnt");
+    std::unique_ptr<FuseMount> mount;
+};
+
 } // namespace
 
-TEST(FuseMount, AHardLinkMadeAMomentAgoIsSeenAndTheNamesStayOneFile) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root may mount a FUSE file system here";
-    if (::access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "no /dev/fuse here";
-    TempFolder dir;
-    StateFolder state(dir.File("state"));
-    const std::string back = dir.File("back"), at = dir.File("mnt");
-    std::filesystem::create_directory(back);
-    std::filesystem::create_directory(at);
+TEST_F(FuseMountTest, AHardLinkMadeAMomentAgoIsSeenAndTheNamesStayOneFile) {
     PutFile(back + "/set.syx", Content(5000, 1));
-    const FuseMount mount(back, at);
-    if (!mount) GTEST_SKIP() << "no FUSE mount can be made here (bindfs)";
-
     struct stat st {};
     ASSERT_EQ(::stat((at + "/set.syx").c_str(), &st), 0);
     std::filesystem::create_hard_link(back + "/set.syx", back + "/other.syx");
@@ -96,4 +114,38 @@ TEST(FuseMount, AHardLinkMadeAMomentAgoIsSeenAndTheNamesStayOneFile) {
     EXPECT_EQ(ReadFile(back + "/other.syx"), saved) << "the save parted the two names";
     EXPECT_EQ(ReadFile(back + "/set.syx"), saved);
     EXPECT_EQ(std::filesystem::hard_link_count(back + "/set.syx"), 2u);
+}
+
+// A torn set removed and another copied in with its inode: the other's in-place save backs
+// up the other's own content, not taking the torn set's backup for its own.
+TEST_F(FuseMountTest, ALaterFileGivenATornFilesInodeKeepsABackupOfItsOwn) {
+    const std::string song = at + "/song.syx", other = at + "/other.syx";
+    const std::vector<uint8_t> songs = Content(200'000, 1), others = Content(150'000, 5);
+    PutFile(song, songs);
+    std::filesystem::create_hard_link(song, song + ".gig");
+    const ino_t inode = Inode(song);
+    StoppingCalls calls;
+    calls.targetInode = inode;
+    calls.failFrom = 2; // a full disk after the first chunk: song's content is in the backup only
+    std::string error;
+    ASSERT_FALSE(WriteFileSafely(song, Content(300'000, 99), error));
+    ASSERT_TRUE(BackupOf(song));
+    std::filesystem::remove(song);
+    std::filesystem::remove(song + ".gig");
+    // New files until the disk hands out the torn set's inode again (ext4 takes the first
+    // free one it finds).
+    for (int made = 0; made < 200 && Inode(other) != inode; ++made) {
+        const std::string name = at + "/copy" + std::to_string(made);
+        PutFile(name, others);
+        if (Inode(name) == inode) std::filesystem::rename(name, other);
+    }
+    if (Inode(other) != inode) GTEST_SKIP() << "the disk gave no later file the inode";
+
+    std::filesystem::create_hard_link(other, other + ".gig");
+    calls.failFrom = 0;
+    ASSERT_TRUE(calls.SaveKilledAt(Stop::AfterFirstWrite, other, Content(300'000, 6)));
+    const std::optional<Backup> backup = BackupOf(other);
+    ASSERT_TRUE(backup);
+    EXPECT_FALSE(backup->sure);
+    EXPECT_EQ(ReadFile(backup->path), others) << "the other's old content is nowhere";
 }
