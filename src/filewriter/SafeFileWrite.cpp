@@ -41,7 +41,7 @@ SaveOutcome SaveNewCopy(int from, const std::string& path) {
     // Never opened: a file that has the name, whenever it came, makes the link fail.
     Target target;
     target.place = std::move(*place);
-    return *WriteNewFile(target, CopyOf(from), like);
+    return *WriteNewFile(target, CopyOf(from), like); // a new file is never written in place
 }
 
 } // namespace rw
