@@ -16,10 +16,12 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,24 +46,31 @@ class FuseMount {
   public:
     FuseMount(const std::string& from, const std::string& to) : to_(to) {
         const dev_t before = Device(to);
+        // Readable with POLLPRI at each change of the mount table after this open.
+        const int mounts = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
         pid_ = ::fork();
         if (pid_ == 0) {
             ::execlp("bindfs", "bindfs", "-f", "-o", "attr_timeout=30", from.c_str(), to.c_str(),
                      static_cast<char*>(nullptr));
             ::_exit(127);
         }
+        // Readable once bindfs is gone: missing, or it refused to mount.
+        const int ended = pid_ > 0 ? int(::syscall(SYS_pidfd_open, pid_, 0)) : -1;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
-            if (Device(to) != before) {
-                mounted_ = true;
-                return;
+        while (mounts >= 0 && ended >= 0 && !mounted_) {
+            mounted_ = Device(to) != before;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd events[] = {{mounts, POLLPRI, 0}, {ended, POLLIN, 0}};
+            if (mounted_ || left.count() <= 0 || ::poll(events, 2, int(left.count())) < 0) break;
+            if (events[1].revents & POLLIN) {
+                ::waitpid(pid_, nullptr, 0);
+                pid_ = -1;
+                break;
             }
-            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = -1; // bindfs is missing, or refused to mount
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        for (const int fd : {mounts, ended})
+            if (fd >= 0) ::close(fd);
     }
     ~FuseMount() {
         if (mounted_) ::umount2(to_.c_str(), MNT_DETACH);
