@@ -137,8 +137,9 @@ bool FillFromStart(int fd, const Fill& fill) {
 // holds the file locked.
 class BackupFor {
   public:
-    BackupFor(int file, const std::filesystem::path& path)
-        : file_(file), name_(NameFor(file, path)), folder_(OpenStateFolder(kFolder)) {}
+    // make: whether the folder is made where it is missing (not to end a backup).
+    BackupFor(int file, const std::filesystem::path& path, StateMake make)
+        : file_(file), name_(NameFor(file, path)), folder_(OpenStateFolder(kFolder, make)) {}
 
     // Keeps file's old content whole on disk, unless a backup of it is there already.
     // False with errno set.
@@ -243,7 +244,7 @@ SaveOutcome WriteInPlaceWhereNeeded(const Target& target, const Fill& fill,
                                     const std::optional<SaveOutcome>& written) {
     const int file = target.file.Get();
     if (written && (!written->ok || file < 0)) return *written;
-    BackupFor backup(file, target.place.path);
+    BackupFor backup(file, target.place.path, written ? StateMake::LookOnly : StateMake::IfMissing);
     if (written) {
         backup.Remove();
         return *written;
