@@ -66,4 +66,29 @@ inline std::string Joined(const std::vector<std::string>& errors) {
     return all;
 }
 
+// A change that breaks a source, and the message its refusal must match.
+struct BadCase {
+    const char* what;
+    const char* file;
+    std::function<std::string(std::string)> change;
+    const char* message;
+};
+
+using Generator = std::function<bool(const fs::path& data, const fs::path& out,
+                                     std::vector<std::string>& errors)>;
+
+// Expects a generator to refuse each broken copy of a source with its message
+// and to leave the named output unwritten.
+inline void ExpectEachRefused(const std::vector<BadCase>& cases, const fs::path& from,
+                              const Generator& generate, const std::string& output) {
+    for (const BadCase& c : cases) {
+        BadSource bad(c.file, c.change, from);
+        std::vector<std::string> errors;
+        EXPECT_FALSE(generate(bad.Data(), bad.Out(), errors)) << c.what;
+        EXPECT_TRUE(std::regex_search(Joined(errors), std::regex(c.message))) << c.what << "\n"
+                                                                              << Joined(errors);
+        EXPECT_FALSE(fs::exists(bad.Out() / output)) << c.what;
+    }
+}
+
 } // namespace rw::gen::test

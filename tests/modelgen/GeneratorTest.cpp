@@ -18,14 +18,8 @@ TEST(Generator, TheFixtureSourceIsClean) {
 }
 
 TEST(Generator, BadSourcesAreRefusedWithTheRowNamed) {
-    struct Case {
-        const char* what;
-        const char* file;
-        std::function<std::string(std::string)> change;
-        const char* message;
-    };
     const std::string longEntry(40000, 'x');
-    const Case cases[] = {
+    const std::vector<BadCase> cases = {
         {"a position without a name", "gt3/params.txt", Line("\n30 \\| P30 \\|", "\n30 | |"),
          R"(gt3/params\.txt:\d+: position 30 has no name)"},
         {"a format code without a rule", "gt3/params.txt",
@@ -67,14 +61,7 @@ TEST(Generator, BadSourcesAreRefusedWithTheRowNamed) {
          Line("\n121 \\| 198 \\|", "\n121 | 197 |"),
          R"(gt5/targets\.txt:\d+: target 121 controls position 198, not 197)"},
     };
-    for (const Case& c : cases) {
-        BadSource bad(c.file, c.change);
-        std::vector<std::string> errors;
-        EXPECT_FALSE(Generate(bad.Data(), bad.Out(), errors)) << c.what;
-        EXPECT_TRUE(std::regex_search(Joined(errors), std::regex(c.message))) << c.what << "\n"
-                                                                              << Joined(errors);
-        EXPECT_FALSE(fs::exists(bad.Out() / "DO356.sys")) << c.what;
-    }
+    ExpectEachRefused(cases, kFixture, Generate, "DO356.sys");
 }
 
 TEST(Generator, TheBuildStepsFailOnBadData) {

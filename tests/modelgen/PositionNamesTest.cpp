@@ -67,13 +67,7 @@ TEST(PositionNames, TheShippedDataNamesEachPositionOnce) {
 }
 
 TEST(PositionNames, NamesThatClashOrAreNoIdentifiersAreRefusedWithTheRowsNamed) {
-    struct Case {
-        const char* what;
-        const char* file;
-        std::function<std::string(std::string)> change;
-        const char* message;
-    };
-    const Case cases[] = {
+    const std::vector<BadCase> cases = {
         {"two rows of one type that the remark does not tell apart", "gt6/params.txt",
          Line("\n26 \\| F\\.B\\. Level \\| 0 \\| 100 \\| 50 \\| FB harmonic",
               "\n26 | F.B. Level | 0 | 100 | 50 | FB fundamental"),
@@ -90,12 +84,5 @@ TEST(PositionNames, NamesThatClashOrAreNoIdentifiersAreRefusedWithTheRowsNamed) 
          Line("\n\\[Rvb\\] RVB block", "\n[Rvb RVB block"),
          R"(gt6/params\.txt:\d+: a block line needs \[Name\] and its heading)"},
     };
-    for (const Case& c : cases) {
-        BadSource bad(c.file, c.change, kData);
-        std::vector<std::string> errors;
-        EXPECT_FALSE(GeneratePositionHeaders(bad.Data(), bad.Out(), errors)) << c.what;
-        EXPECT_TRUE(std::regex_search(Joined(errors), std::regex(c.message))) << c.what << "\n"
-                                                                              << Joined(errors);
-        EXPECT_FALSE(fs::exists(bad.Out() / "GT3Positions.h")) << c.what;
-    }
+    ExpectEachRefused(cases, kData, GeneratePositionHeaders, "GT3Positions.h");
 }
