@@ -1,19 +1,24 @@
 #pragma once
-// Where assign k (1 to 8) starts in each model's patch record: the GT-3's and the GT-6's at
-// their switch byte, the GT-5's (its switches are bits of bytes 4 and 5) at its target.
+// Where assign k (1 to 8) lies in each model's patch record: the generated position
+// names give assign 1; added to one of them, the offset gives that position of assign k
+// (Gt3::AssignSource + GT3AssignOffset(k) is assign k's source).
+
+#include "positions/GT3Positions.h"
+#include "positions/GT5Positions.h"
+#include "positions/GT6Positions.h"
 
 namespace rw {
 
-constexpr int GT3AssignBase(int k) {
-    return 246 + 16 * (k - 1);
+constexpr int GT3AssignOffset(int k) {
+    return Gt3::AssignStride * (k - 1);
 }
 
-constexpr int GT5AssignBase(int k) {
-    return 214 + 16 * (k - 1);
+constexpr int GT5AssignOffset(int k) {
+    return Gt5::AssignStride * (k - 1);
 }
 
-constexpr int GT6AssignBase(int k) {
-    return 298 + 12 * (k - 1);
+constexpr int GT6AssignOffset(int k) {
+    return Gt6::AssignStride * (k - 1);
 }
 
 } // namespace rw

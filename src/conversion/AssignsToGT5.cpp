@@ -27,12 +27,13 @@ bool WriteGT5Target(cPatch& p, const WorkingCopy& s, const TargetsToGT5& targets
 void WriteGT5Assigns(cPatch& p, const WorkingCopy& s, const TargetsToGT5& targets,
                      const SourceAssigns& from, const std::function<void(int from, int to)>& more) {
     for (int k = 1; k <= 8; ++k) {
-        const int in = from.base(k);
-        const int out = GT5AssignBase(k);
-        if (!WriteGT5Target(p, s, targets, in + from.target, out)) continue;
-        SetSwitch(p, GT5AssignSwitch(k), s[in] != 0);
-        p.Data(out + 6, from.mapSource(s[in + from.source]));
-        for (int n = 0; n < 3; ++n) p.Data(out + 7 + n, s[in + from.source + 1 + n]);
+        const int in = from.offset(k);
+        const int out = GT5AssignOffset(k);
+        if (!WriteGT5Target(p, s, targets, from.target + in, Gt5::AssignTarget + out)) continue;
+        SetSwitch(p, GT5AssignSwitch(k), s[from.onOff + in] != 0);
+        p.Data(Gt5::AssignSource + out, from.mapSource(s[from.source + in]));
+        // The source mode and the source range.
+        for (int n = 0; n < 3; ++n) p.Data(Gt5::AssignMode + out + n, s[from.source + in + 1 + n]);
         if (more) more(in, out);
     }
 }

@@ -18,9 +18,11 @@ struct TargetsToGT5 {
     void (*fixRange)(int target, int16_t& value);
 };
 
-// A source model's assign: where its target and its source byte stand from its switch byte.
+// A source model's assigns: the positions of its first assign's switch, target and source
+// byte, and how far assign k lies from the first.
 struct SourceAssigns {
-    int (*base)(int k);
+    int (*offset)(int k);
+    int onOff;
     int target;
     int source;
     uint8_t (*mapSource)(uint8_t source);
@@ -33,7 +35,7 @@ bool WriteGT5Target(cPatch& p, const WorkingCopy& s, const TargetsToGT5& targets
 
 // Every assign whose target the GT-5 has: its target and range, its switch, its mapped
 // source and the three bytes after the source; then more(from, to), for what only the
-// source model has, with the starts of the source assign and of the GT-5 one.
+// source model has, with the offsets of the source assign and of the GT-5 one.
 void WriteGT5Assigns(cPatch& p, const WorkingCopy& s, const TargetsToGT5& targets,
                      const SourceAssigns& from,
                      const std::function<void(int from, int to)>& more = nullptr);

@@ -6,6 +6,9 @@
 // chain always names each of its blocks exactly once.
 
 #include "conversion/WorkingCopy.h"
+#include "positions/GT3Positions.h"
+#include "positions/GT5Positions.h"
+#include "positions/GT6Positions.h"
 
 #include <cstdint>
 
@@ -18,9 +21,9 @@ struct ChainLayout {
     int count;
 };
 
-constexpr ChainLayout GT3Chain{208, 12};
-constexpr ChainLayout GT5Chain{8, 15};
-constexpr ChainLayout GT6Chain{250, 11};
+constexpr ChainLayout GT3Chain{Gt3::Chain1, 12};
+constexpr ChainLayout GT5Chain{Gt5::Chain1, 15};
+constexpr ChainLayout GT6Chain{Gt6::Chain1, 11};
 
 class ChainWriter {
   public:

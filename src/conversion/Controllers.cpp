@@ -7,33 +7,35 @@ namespace rw {
 
 Controllers GT5Controllers(const WorkingCopy& source) {
     Controllers c;
-    c.exp = {SwitchOn(source, GT5ExpSwitch), source[200]};
-    c.ctl = {SwitchOn(source, GT5CtlSwitch), source[206]};
+    c.exp = {SwitchOn(source, GT5ExpSwitch), source[Gt5::ExpTarget]};
+    c.ctl = {SwitchOn(source, GT5CtlSwitch), source[Gt5::CtlTarget]};
     for (int k = 1; k <= 8; ++k) {
-        c.assigns[static_cast<std::size_t>(k - 1)] = {SwitchOn(source, GT5AssignSwitch(k)),
-                                                      source[GT5AssignBase(k)]};
+        c.assigns[static_cast<std::size_t>(k - 1)] = {
+            SwitchOn(source, GT5AssignSwitch(k)), source[Gt5::AssignTarget + GT5AssignOffset(k)]};
     }
     return c;
 }
 
 Controllers GT3Controllers(const WorkingCopy& source) {
     Controllers c;
-    c.exp = {source[231] != 0, source.Word(232)};
-    c.ctl = {source[238] != 0, source.Word(239)};
+    c.exp = {source[Gt3::ExpOnOff] != 0, source.Word(Gt3::ExpTarget)};
+    c.ctl = {source[Gt3::CtlOnOff] != 0, source.Word(Gt3::CtlTarget)};
     for (int k = 1; k <= 8; ++k) {
-        const int a = GT3AssignBase(k);
-        c.assigns[static_cast<std::size_t>(k - 1)] = {source[a] != 0, source.Word(a + 1)};
+        const int a = GT3AssignOffset(k);
+        c.assigns[static_cast<std::size_t>(k - 1)] = {source[Gt3::AssignOnOff + a] != 0,
+                                                      source.Word(Gt3::AssignTarget + a)};
     }
     return c;
 }
 
 Controllers GT6Controllers(const WorkingCopy& source) {
     Controllers c;
-    c.exp = {source[280] != 0, source.Word(282)};
-    c.ctl = {source[289] != 0, source.Word(291)};
+    c.exp = {source[Gt6::ExpSwOnOff] != 0, source.Word(Gt6::ExpSwTarget)};
+    c.ctl = {source[Gt6::CtlOnOff] != 0, source.Word(Gt6::CtlTarget)};
     for (int k = 1; k <= 8; ++k) {
-        const int a = GT6AssignBase(k);
-        c.assigns[static_cast<std::size_t>(k - 1)] = {source[a] != 0, source.Word(a + 2)};
+        const int a = GT6AssignOffset(k);
+        c.assigns[static_cast<std::size_t>(k - 1)] = {source[Gt6::AssignOnOff + a] != 0,
+                                                      source.Word(Gt6::AssignTarget + a)};
     }
     return c;
 }

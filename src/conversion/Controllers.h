@@ -30,13 +30,12 @@ template <class Hit> bool ProbeControllers(const Controllers& c, Hit hit) {
     return false;
 }
 
-// GT-5: switches as bits of bytes 4, 5 and 7; one-byte targets at 200, 206 and
-// 214 + 16(k-1).
+// GT-5: switches as bits of its first bytes, one-byte targets.
 Controllers GT5Controllers(const WorkingCopy& source);
-// GT-3: switch bytes 231, 238 and 246 + 16(k-1), each followed by a 14-bit target.
+// GT-3: switch bytes, each followed by a 14-bit target.
 Controllers GT3Controllers(const WorkingCopy& source);
-// GT-6: the EXP pedal switch function (280, target 282) stands first, then the CTL
-// function (289, target 291) and the assigns (298 + 12(k-1), target two bytes on).
+// GT-6: the EXP pedal switch function (Gt6::ExpSwOnOff) stands first, then the CTL
+// function and the assigns, each with a 14-bit target two bytes after its switch.
 Controllers GT6Controllers(const WorkingCopy& source);
 
 } // namespace rw

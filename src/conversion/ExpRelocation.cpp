@@ -9,20 +9,22 @@ namespace rw {
 namespace {
 
 void WriteExpAssign(cPatch& patch, int k, const ExpFunction& exp) {
-    const int a = GT6AssignBase(k);
+    const int a = GT6AssignOffset(k);
     if (exp.target == NoTarget) {
         SetFlag(patch, ConversionBit::AssignTarget);
-        patch.Data(a, 0);
-        Write14(patch, a + 2, 0);
+        patch.Data(Gt6::AssignOnOff + a, 0);
+        Write14(patch, Gt6::AssignTarget + a, 0);
     } else {
-        patch.Data(a, exp.on);
-        Write14(patch, a + 2, exp.target);
+        patch.Data(Gt6::AssignOnOff + a, exp.on);
+        Write14(patch, Gt6::AssignTarget + a, exp.target);
     }
-    for (int n = 0; n < 4; ++n) patch.Data(a + 4 + n, exp.range[static_cast<std::size_t>(n)]);
-    patch.Data(a + 8, 0);
-    patch.Data(a + 9, 0);
-    patch.Data(a + 10, 0);
-    patch.Data(a + 11, 127);
+    // Minimum and maximum, high and low byte each.
+    for (int n = 0; n < 4; ++n)
+        patch.Data(Gt6::AssignMin + a + n, exp.range[static_cast<std::size_t>(n)]);
+    patch.Data(Gt6::AssignSource + a, 0);
+    patch.Data(Gt6::AssignMode + a, 0);
+    patch.Data(Gt6::AssignActLo + a, 0);
+    patch.Data(Gt6::AssignActHi + a, 127);
 }
 
 } // namespace
@@ -30,20 +32,20 @@ void WriteExpAssign(cPatch& patch, int k, const ExpFunction& exp) {
 void MoveExpFunctionToGT6(cPatch& patch, const ExpFunction& exp,
                           const std::optional<FootVolumeAssign>& footVolume) {
     if (exp.target == GT6FootVolume) {
-        patch.Data(277, exp.on);
-        patch.Data(278, exp.range[1]);
-        patch.Data(279, exp.range[3]);
+        patch.Data(Gt6::ExpOnOff, exp.on);
+        patch.Data(Gt6::ExpMin, exp.range[1]);
+        patch.Data(Gt6::ExpMax, exp.range[3]);
         return;
     }
     if (footVolume) {
-        patch.Data(277, footVolume->on);
-        patch.Data(278, footVolume->minimumLow);
-        patch.Data(279, footVolume->maximumLow);
+        patch.Data(Gt6::ExpOnOff, footVolume->on);
+        patch.Data(Gt6::ExpMin, footVolume->minimumLow);
+        patch.Data(Gt6::ExpMax, footVolume->maximumLow);
         WriteExpAssign(patch, footVolume->k, exp);
         return;
     }
     for (int k = 1; k <= 8; ++k) {
-        if (patch.Data(GT6AssignBase(k)) == 0) {
+        if (patch.Data(Gt6::AssignOnOff + GT6AssignOffset(k)) == 0) {
             WriteExpAssign(patch, k, exp);
             return;
         }

@@ -12,6 +12,8 @@
 #include "conversion/GT5ToGT6Maps.h"
 #include "conversion/GT6Harmony.h"
 #include "conversion/WorkingCopy.h"
+#include "positions/GT3Positions.h"
+#include "positions/GT6Positions.h"
 
 #include <algorithm>
 
@@ -20,51 +22,51 @@ namespace rw {
 namespace {
 
 constexpr CopyRow Copies[] = {
-    {3, 28, 8},     // CS/LM
-    {11, 2, 3},     // AC
-    {14, 19, 3},    // PIC
-    {17, 23, 3},    // TR
-    {20, 5, 2},     // SG
-    {22, 10, 7},    // FB
-    {29, 7, 2},     // AFB, three times over
-    {31, 7, 2},     //
-    {33, 7, 2},     //
-    {42, 36, 1},    // WAH switch
-    {44, 37, 1},    // WAH type as the wah mode
-    {46, 38, 10},   // WAH
-    {57, 38, 2},    // WAH, its first two values again
-    {59, 48, 1},    // OD/DS switch
-    {62, 50, 4},    // OD/DS
-    {66, 54, 1},    // PRE switch
-    {69, 56, 8},    // PRE
-    {79, 64, 3},    // PRE
-    {82, 67, 1},    // EQ switch
-    {84, 68, 9},    // EQ
-    {96, 103, 8},   // PH
-    {105, 97, 6},   // FL
-    {112, 79, 1},   // HR
-    {113, 83, 5},   // HR
-    {118, 91, 6},   // HR
-    {124, 79, 4},   // PS
-    {128, 84, 7},   // PS
-    {135, 92, 3},   // PS
-    {138, 96, 1},   // PS
-    {144, 129, 9},  // 2CE
-    {153, 23, 3},   // PN from the tremolo's last three values
-    {156, 150, 4},  // VB
-    {163, 138, 12}, // SDD, HU
-    {175, 171, 7},  // RM, SL
-    {182, 111, 9},  // AR
-    {191, 154, 17}, // SYN
-    {208, 120, 9},  // SEQ
-    {217, 178, 1},  // DD switch
-    {219, 179, 8},  // DD mode, time, values, CE switch
-    {228, 187, 6},  // CE
-    {234, 193, 1},  // RVB switch
-    {236, 194, 7},  // RVB
-    {243, 204, 3},  // Mstr
-    {247, 202, 2},  // Mstr
-    {249, 207, 1},  // Mstr
+    {Gt6::CsSustain, Gt3::CsSustain, 8}, // CS and LM
+    {Gt6::AcTop, Gt3::AcTop, 3},
+    {Gt6::PicPuType, Gt3::PicPuType, 3},
+    {Gt6::TrWave, Gt3::TrWave, 3},
+    {Gt6::SgSens, Gt3::SgSens, 2},
+    {Gt6::FbMode, Gt3::FbMode, 7},
+    {Gt6::Afb1Freq, Gt3::AfbFreq, 2}, // the AFB, three times over
+    {Gt6::Afb2Freq, Gt3::AfbFreq, 2},
+    {Gt6::Afb3Freq, Gt3::AfbFreq, 2},
+    {Gt6::WahSwitch, Gt3::WahSwitch, 1},
+    {Gt6::WahMode, Gt3::WahType, 1},
+    {Gt6::WahPedalPos, Gt3::WahPedalPos, 10},
+    {Gt6::FwFreq, Gt3::WahPedalPos, 2}, // the wah's first two values again
+    {Gt6::OdDsSwitch, Gt3::OdDsSwitch, 1},
+    {Gt6::OdDsDrive, Gt3::OdDsDrive, 4},
+    {Gt6::PreSwitch, Gt3::PreSwitch, 1},
+    {Gt6::PreGain, Gt3::PreGain, 8},
+    {Gt6::PreMicSetting, Gt3::PreMicSetting, 3},
+    {Gt6::EqSwitch, Gt3::EqSwitch, 1},
+    {Gt6::EqLowEq, Gt3::EqLowEq, 9},
+    {Gt6::PhType, Gt3::PhType, 8},
+    {Gt6::FlRate, Gt3::FlRate, 6},
+    {Gt6::HrVoice, Gt3::HrVoice, 1},
+    {Gt6::HrVoice1Harmony, Gt3::HrVoice1Harmony, 5},
+    {Gt6::HrVoice2Harmony, Gt3::HrVoice2Harmony, 6},
+    {Gt6::PsVoice, Gt3::HrVoice, 4}, // the pitch shifter from the harmonist
+    {Gt6::PsVoice1PreDelay, Gt3::HrVoice1PreDelay, 7},
+    {Gt6::PsVoice2PreDelay, Gt3::HrVoice2PreDelay, 3},
+    {Gt6::PsDirectLevel, Gt3::HrDirectLevel, 1},
+    {Gt6::TwoCeXoverFreq, Gt3::TwoCeXoverFreq, 9},
+    {Gt6::PnWave, Gt3::TrWave, 3}, // the pan from the tremolo's last three values
+    {Gt6::VbRate, Gt3::VbRate, 4},
+    {Gt6::SddDelayTime, Gt3::SddDelayTime, 12}, // SDD and HU
+    {Gt6::RmMode, Gt3::RmMode, 7},              // RM and SL
+    {Gt6::ArPhrase, Gt3::ArPhrase, 9},
+    {Gt6::SynSens, Gt3::SynSens, 17},
+    {Gt6::SeqLowEq, Gt3::SeqLowEq, 9},
+    {Gt6::DdSwitch, Gt3::DdSwitch, 1},
+    {Gt6::DdMode, Gt3::DdMode, 8}, // on to the CE switch
+    {Gt6::CeMode, Gt3::CeMode, 6},
+    {Gt6::RvbSwitch, Gt3::RvbSwitch, 1},
+    {Gt6::RvbType, Gt3::RvbType, 7},
+    {Gt6::MstrSwitch, Gt3::MstrSwitch, 3},
+    {Gt6::MstrMasterBpm, Gt3::MstrMasterBpm, 2},
+    {Gt6::MstrFootVolume, Gt3::MstrFootVolume, 1},
 };
 
 struct Choice {
@@ -74,11 +76,11 @@ struct Choice {
 
 Choice ChooseEffects(cPatch& p, const WorkingCopy& s) {
     const Controllers controllers = GT3Controllers(s);
-    const bool sfx = s[0] != 0;
-    const bool cslm = s[26] != 0;
+    const bool sfx = s[Gt3::SfxSwitch] != 0;
+    const bool cslm = s[Gt3::CsLmSwitch] != 0;
     Choice c;
-    if (sfx && s[1] == 5 && s[22] == 1) {
-        if (s[77] != 0) {
+    if (sfx && s[Gt3::SfxType] == 5 && s[Gt3::TrMode] == 1) {
+        if (s[Gt3::ModSwitch] != 0) {
             SetFlag(p, ConversionBit::ModAndPan);
         } else if (ProbeControllers(controllers, [](int t) { return t == 77; })) {
             SetFlag(p, ConversionBit::ModAndPan);
@@ -86,7 +88,7 @@ Choice ChooseEffects(cPatch& p, const WorkingCopy& s) {
             c.panInFx2 = true;
         }
     }
-    p.Data(0, BoolToByte((sfx && !c.panInFx2) || cslm));
+    p.Data(Gt6::Fx1Switch, BoolToByte((sfx && !c.panInFx2) || cslm));
     if (cslm && !sfx) c.csInFx1 = true;
     if (cslm && sfx) {
         if (c.panInFx2)
@@ -98,7 +100,7 @@ Choice ChooseEffects(cPatch& p, const WorkingCopy& s) {
         c.csInFx1 = false;
         SetFlag(p, ConversionBit::CsLmAndSfx);
     }
-    p.Data(2, c.csInFx1 ? s[27] : MapGT3SfxTypeToGT6(s[1]));
+    p.Data(Gt6::Fx1Type, c.csInFx1 ? s[Gt3::CsLmType] : MapGT3SfxTypeToGT6(s[Gt3::SfxType]));
     return c;
 }
 
@@ -108,16 +110,16 @@ uint8_t Complement(uint8_t value) {
 
 void WriteBlocks(cPatch& p, const WorkingCopy& s, const Choice& c) {
     CopyRows(p, s, Copies);
-    p.Data(61, MapGT3OdDsTypeToGT6(s[49]));
-    p.Data(68, MapGT3PreampTypeToGT6(s[55]));
-    p.Data(77, BoolToByte(s[65]));
-    p.Data(78, 5);
-    p.Data(93, c.panInFx2 ? 1 : s[77]);
-    p.Data(95, c.panInFx2 ? 6 : MapGT3ModTypeToGT6(s[78]));
-    p.Data(104, Complement(s[110]));
-    p.Data(111, Complement(s[102]));
-    FitGT6Harmonist(p, s[80], s[88]);
-    p.Data(246, static_cast<uint8_t>(s[201] / 2));
+    p.Data(Gt6::OdDsType, MapGT3OdDsTypeToGT6(s[Gt3::OdDsType]));
+    p.Data(Gt6::PreType, MapGT3PreampTypeToGT6(s[Gt3::PreType]));
+    p.Data(Gt6::PreSpeaker, BoolToByte(s[Gt3::PreMicLevel]));
+    p.Data(Gt6::PreSpType, 5);
+    p.Data(Gt6::Fx2Switch, c.panInFx2 ? 1 : s[Gt3::ModSwitch]);
+    p.Data(Gt6::Fx2Type, c.panInFx2 ? 6 : MapGT3ModTypeToGT6(s[Gt3::ModType]));
+    p.Data(Gt6::PhDirectLevel, Complement(s[Gt3::PhLevel]));
+    p.Data(Gt6::FlDirectLevel, Complement(s[Gt3::FlLevel]));
+    FitGT6Harmonist(p, s[Gt3::Hr1Mode], s[Gt3::Hr2Mode]);
+    p.Data(Gt6::MstrPatchLevel, static_cast<uint8_t>(s[Gt3::MstrPatchLevel] / 2));
 }
 
 void WriteChain(cPatch& p, const WorkingCopy& s, const Choice& c) {
@@ -165,29 +167,34 @@ bool WriteTarget(cPatch& p, const WorkingCopy& s, int from, int position) {
 
 void WriteAssigns(cPatch& p, const WorkingCopy& s) {
     for (int k = 1; k <= 8; ++k) {
-        const int in = GT3AssignBase(k);
-        const int out = GT6AssignBase(k);
-        p.Data(out, s[in]);
-        p.Data(out + 1, 0);
-        if (!WriteTarget(p, s, in + 1, out + 2)) p.Data(out, 0);
-        const uint8_t source = MapGT3AssignSourceToGT6(s[in + 7]);
+        const int in = GT3AssignOffset(k);
+        const int out = GT6AssignOffset(k);
+        p.Data(Gt6::AssignOnOff + out, s[Gt3::AssignOnOff + in]);
+        if (!WriteTarget(p, s, Gt3::AssignTarget + in, Gt6::AssignTarget + out))
+            p.Data(Gt6::AssignOnOff + out, 0);
+        const uint8_t from = s[Gt3::AssignSource + in];
+        const uint8_t source = MapGT3AssignSourceToGT6(from);
         if (source == 255) {
-            SetFlag(p, s[in + 7] == 5 ? ConversionBit::IPdl : ConversionBit::WPdl);
-            p.Data(out, 0);
+            SetFlag(p, from == 5 ? ConversionBit::IPdl : ConversionBit::WPdl);
+            p.Data(Gt6::AssignOnOff + out, 0);
         }
-        p.Data(out + 8, source == 255 ? 0 : source);
-        for (int n = 0; n < 3; ++n) p.Data(out + 9 + n, s[in + 8 + n]);
+        p.Data(Gt6::AssignSource + out, source == 255 ? 0 : source);
+        // The source mode and the source range.
+        for (int n = 0; n < 3; ++n) p.Data(Gt6::AssignMode + out + n, s[Gt3::AssignMode + in + n]);
     }
 }
 
 void MoveExpFunction(cPatch& p, const WorkingCopy& s) {
-    const ExpFunction exp{
-        s[231], MapGT3AssignTargetToGT6(s.Word(232)), {s[234], s[235], s[236], s[237]}};
+    const ExpFunction exp{s[Gt3::ExpOnOff],
+                          MapGT3AssignTargetToGT6(s.Word(Gt3::ExpTarget)),
+                          {s[Gt3::ExpMin], s[Gt3::ExpMinLow], s[Gt3::ExpMax], s[Gt3::ExpMaxLow]}};
     std::optional<FootVolumeAssign> footVolume;
     for (int k = 1; k <= 8 && !footVolume; ++k) {
-        const int in = GT3AssignBase(k);
-        if (s.Word(in + 1) == 203 && s[in + 7] == 0) {
-            footVolume = FootVolumeAssign{k, s[in], s[in + 4], s[in + 6]};
+        const int in = GT3AssignOffset(k);
+        // Target 203, the foot volume, from source 0, the EXP pedal.
+        if (s.Word(Gt3::AssignTarget + in) == 203 && s[Gt3::AssignSource + in] == 0) {
+            footVolume = FootVolumeAssign{k, s[Gt3::AssignOnOff + in], s[Gt3::AssignMinLow + in],
+                                          s[Gt3::AssignMaxLow + in]};
         }
     }
     MoveExpFunctionToGT6(p, exp, footVolume);
@@ -201,12 +208,12 @@ void ConvertGT3ToGT6(cPatch& patch) {
     const Choice c = ChooseEffects(patch, s);
     WriteBlocks(patch, s, c);
     WriteChain(patch, s, c);
-    CopyName(patch, s, 220, 11, 261, 16);
+    CopyName(patch, s, Gt3::PatchName, Gt3::PatchNameLength, Gt6::PatchName, Gt6::PatchNameLength);
     WriteAssigns(patch, s);
     MoveExpFunction(patch, s);
-    patch.Data(289, s[238]);
-    if (!WriteTarget(patch, s, 239, 291)) patch.Data(289, 0);
-    patch.Data(297, s[245]);
+    patch.Data(Gt6::CtlOnOff, s[Gt3::CtlOnOff]);
+    if (!WriteTarget(patch, s, Gt3::CtlTarget, Gt6::CtlTarget)) patch.Data(Gt6::CtlOnOff, 0);
+    patch.Data(Gt6::CtlMode, s[Gt3::CtlMode]);
     patch.PatchFormat(FormatGT6);
 }
 

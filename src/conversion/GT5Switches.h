@@ -3,6 +3,7 @@
 // eight bytes; the other models keep each switch in a byte of its own.
 
 #include "conversion/WorkingCopy.h"
+#include "positions/GT5Positions.h"
 
 #include <cstdint>
 #include <span>
@@ -17,19 +18,20 @@ struct SwitchBit {
     uint8_t mask;
 };
 
-// Block i sits in byte 3 - i \ 4 under the mask of bit i And 3.
+// Block i sits i \ 4 bytes before the FB/SG's byte under the mask of bit i And 3.
 constexpr SwitchBit GT5BlockSwitch(GT5Block block) {
     const int i = static_cast<int>(block);
-    return {3 - i / 4, static_cast<uint8_t>(1u << (i & 3))};
+    return {Gt5::SwitchesFbCsWahLp - i / 4, static_cast<uint8_t>(1u << (i & 3))};
 }
 
-// Assigns 1 to 4 in byte 5, assigns 5 to 8 in byte 4, bit k-1 And 3.
+// Assigns 1 to 4 in one byte, assigns 5 to 8 in another, bit k-1 And 3.
 constexpr SwitchBit GT5AssignSwitch(int k) {
-    return {k <= 4 ? 5 : 4, static_cast<uint8_t>(1u << ((k - 1) & 3))};
+    return {k <= 4 ? Gt5::SwitchesAssign14 : Gt5::SwitchesAssign58,
+            static_cast<uint8_t>(1u << ((k - 1) & 3))};
 }
 
-constexpr SwitchBit GT5ExpSwitch{7, 0x1};
-constexpr SwitchBit GT5CtlSwitch{7, 0x2};
+constexpr SwitchBit GT5ExpSwitch{Gt5::SwitchesExpCtl, 0x1};
+constexpr SwitchBit GT5CtlSwitch{Gt5::SwitchesExpCtl, 0x2};
 
 inline bool SwitchOn(const WorkingCopy& source, SwitchBit bit) {
     return (source[bit.byte] & bit.mask) != 0;

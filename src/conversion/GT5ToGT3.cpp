@@ -11,6 +11,8 @@
 #include "conversion/GT5ToGT3Maps.h"
 #include "conversion/TargetRanges.h"
 #include "conversion/WorkingCopy.h"
+#include "positions/GT3Positions.h"
+#include "positions/GT5Positions.h"
 
 #include <algorithm>
 
@@ -21,43 +23,46 @@ namespace {
 using B = GT5Block;
 
 constexpr SwitchRow BlockSwitches[] = {
-    {0, B::Tr, B::FbSg}, {26, B::CsLm, B::CsLm}, {36, B::Wah, B::Wah},    {48, B::Loop, B::OdDs},
-    {54, B::Pre, B::Sp}, {67, B::Eq, B::Eq},     {77, B::Mod, B::Mod},    {178, B::Dd, B::Dd},
-    {186, B::Ce, B::Ce}, {193, B::Rvb, B::Rvb},  {204, B::Mstr, B::Mstr},
+    {Gt3::SfxSwitch, B::Tr, B::FbSg},    {Gt3::CsLmSwitch, B::CsLm, B::CsLm},
+    {Gt3::WahSwitch, B::Wah, B::Wah},    {Gt3::OdDsSwitch, B::Loop, B::OdDs},
+    {Gt3::PreSwitch, B::Pre, B::Sp},     {Gt3::EqSwitch, B::Eq, B::Eq},
+    {Gt3::ModSwitch, B::Mod, B::Mod},    {Gt3::DdSwitch, B::Dd, B::Dd},
+    {Gt3::CeSwitch, B::Ce, B::Ce},       {Gt3::RvbSwitch, B::Rvb, B::Rvb},
+    {Gt3::MstrSwitch, B::Mstr, B::Mstr},
 };
 
 // The positions both layouts hold alike, block by block from SFX to Mstr.
 constexpr CopyRow Copies[] = {
-    {2, 144, 3},    // AC, from the GT-5 MOD block whatever its type
-    {5, 31, 2},     // SG
-    {11, 25, 6},    // FB
-    {17, 30, 1},    // FB, a second copy
-    {22, 183, 1},   // TR
-    {24, 185, 2},   // TR
-    {27, 33, 9},    // CS/LM
-    {37, 42, 11},   // WAH
-    {49, 54, 5},    // OD/DS
-    {55, 59, 9},    // PRE
-    {64, 69, 3},    // PRE
-    {68, 72, 9},    // EQ
-    {79, 82, 4},    // HR
-    {83, 87, 8},    // HR
-    {91, 96, 1},    // HR
-    {92, 98, 5},    // HR
-    {97, 103, 5},   // FL
-    {103, 108, 7},  // PH
-    {120, 115, 9},  // SEQ
-    {138, 124, 12}, // SDD, HU
-    {150, 140, 4},  // VB
-    {154, 147, 17}, // SYN
-    {171, 136, 4},  // RM
-    {179, 165, 1},  // DD mode
-    {182, 169, 2},  // DD
-    {184, 174, 2},  // DD
-    {187, 177, 6},  // CE
-    {194, 188, 7},  // RVB
-    {201, 195, 1},  // Mstr
-    {205, 196, 3},  // Mstr
+    {Gt3::AcTop, Gt5::AcTop, 3}, // from the GT-5 MOD block whatever its type
+    {Gt3::SgSens, Gt5::SgSens, 2},
+    {Gt3::FbFundamentalRiseTime, Gt5::FbFundamentalRiseTime, 6},
+    {Gt3::FbNaturalModeLevel, Gt5::FbVibDepth, 1}, // the vib depth a second time
+    {Gt3::TrMode, Gt5::TrMode, 1},
+    {Gt3::TrRate, Gt5::TrRate, 2},
+    {Gt3::CsLmType, Gt5::CsLmType, 9},
+    {Gt3::WahType, Gt5::WahType, 11},
+    {Gt3::OdDsType, Gt5::OdDsType, 5},
+    {Gt3::PreType, Gt5::PreType, 9},
+    {Gt3::PreMicSetting, Gt5::SpMicSetting, 3},
+    {Gt3::EqLowEq, Gt5::EqLowEq, 9},
+    {Gt3::HrVoice, Gt5::HrVoice, 4},
+    {Gt3::HrVoice1Harmony, Gt5::HrVoice1Harmony, 8},
+    {Gt3::HrVoice2Harmony, Gt5::HrVoice2Harmony, 1},
+    {Gt3::HrVoice2PreDelay, Gt5::HrVoice2PreDelay, 5},
+    {Gt3::FlRate, Gt5::FlRate, 5},
+    {Gt3::PhType, Gt5::PhType, 7},
+    {Gt3::SeqLowEq, Gt5::SeqLowEq, 9},
+    {Gt3::SddDelayTime, Gt5::SddDelayTime, 12}, // SDD and HU
+    {Gt3::VbRate, Gt5::VbRate, 4},
+    {Gt3::SynSens, Gt5::SynSens, 17},
+    {Gt3::RmMode, Gt5::RmMode, 4},
+    {Gt3::DdMode, Gt5::DdMode, 1},
+    {Gt3::DdTapTime, Gt5::DdTapTime, 2},
+    {Gt3::DdHighCut, Gt5::DdHighCut, 2},
+    {Gt3::CeMode, Gt5::CeMode, 6},
+    {Gt3::RvbType, Gt5::RvbType, 7},
+    {Gt3::MstrPatchLevel, Gt5::MstrPatchLevel, 1},
+    {Gt3::MstrNsThreshold, Gt5::MstrNsThreshold, 3},
 };
 
 struct Choice {
@@ -93,51 +98,53 @@ void WriteChain(cPatch& patch, const WorkingCopy& s, const Choice& c) {
 }
 
 void WriteBlocks(cPatch& p, const WorkingCopy& s, const Choice& c) {
-    p.Data(1, c.acMoves ? 0 : !c.fbsgSelected ? 5 : s[24] == 0 ? 3 : 1);
+    p.Data(Gt3::SfxType, c.acMoves ? 0 : !c.fbsgSelected ? 5 : s[Gt5::FbSgType] == 0 ? 3 : 1);
     CopyRows(p, s, Copies);
-    p.Data(23, s[184] != 0 ? 100 : 0);
+    p.Data(Gt3::TrWave, s[Gt5::TrWave] != 0 ? 100 : 0);
 
-    ClampWithBit(p, 49, 10, 0, ConversionBit::CustomOd);
-    if (c.loopAsOdDs) p.Data(49, 11);
+    ClampWithBit(p, Gt3::OdDsType, 10, 0, ConversionBit::CustomOd);
+    if (c.loopAsOdDs) p.Data(Gt3::OdDsType, 11);
 
-    if (const uint8_t type = MapGT5PreampTypeToGT3(s[59]); type != 255) {
-        p.Data(55, type);
+    if (const uint8_t type = MapGT5PreampTypeToGT3(s[Gt5::PreType]); type != 255) {
+        p.Data(Gt3::PreType, type);
     } else {
-        p.Data(55, 0);
+        p.Data(Gt3::PreType, 0);
         SetFlag(p, ConversionBit::CustomPre);
     }
     if (c.speakerOnly) {
-        p.Data(55, 13);
-        for (int t = 56; t <= 61; ++t) p.Data(t, 50);
-        p.Data(62, 0);
-        p.Data(63, 1);
+        p.Data(Gt3::PreType, 13);
+        for (int t = Gt3::PreGain; t <= Gt3::PreLevel; ++t) p.Data(t, 50);
+        p.Data(Gt3::PreBright, 0);
+        p.Data(Gt3::PreGainSw, 1);
     }
     if (c.preampOnly) {
-        p.Data(65, 0);
-        p.Data(66, 100);
+        p.Data(Gt3::PreMicLevel, 0);
+        p.Data(Gt3::PreDirectLevel, 100);
     }
 
-    p.Data(78, MapGT5ModTypeToGT3(s[81]));
+    p.Data(Gt3::ModType, MapGT5ModTypeToGT3(s[Gt5::ModType]));
     // GT-3 harmonies from 29 on are the user scales a GT-5 marks in the byte before.
-    if (s[86] == 1) p.Data(83, static_cast<uint8_t>(s[87] + 29));
-    if (s[95] == 1) p.Data(91, static_cast<uint8_t>(s[96] + 29));
-    p.Data(102, 100);
-    p.Data(110, 100);
+    if (s[Gt5::HrVoice1Scale] == 1)
+        p.Data(Gt3::HrVoice1Harmony, static_cast<uint8_t>(s[Gt5::HrVoice1Harmony] + 29));
+    if (s[Gt5::HrVoice2Scale] == 1)
+        p.Data(Gt3::HrVoice2Harmony, static_cast<uint8_t>(s[Gt5::HrVoice2Harmony] + 29));
+    p.Data(Gt3::FlLevel, 100);
+    p.Data(Gt3::PhLevel, 100);
 
-    ClampWithBit(p, 179, 1, 0, ConversionBit::DelayReverseOrSos);
-    p.Data(203, 80);
+    ClampWithBit(p, Gt3::DdMode, 1, 0, ConversionBit::DelayReverseOrSos);
+    p.Data(Gt3::MstrMasterBpmLow, 80);
 }
 
 void WriteDelayTime(cPatch& p, const WorkingCopy& s) {
-    if (s[164] == 1) {
-        p.Data(180, MapGT5DelayNoteToGT3(s[168]));
-        p.Data(181, 0);
+    if (s[Gt5::DdTimeMode] == 1) {
+        p.Data(Gt3::DdDelayTime, MapGT5DelayNoteToGT3(s[Gt5::DdTempo]));
+        p.Data(Gt3::DdFine, 0);
         return;
     }
     // Codes from 91 on are tempo notes: a longer time keeps the GT-3's longest one.
-    const int ms = std::min(s.Word(166), 90 * 20 + 19);
-    p.Data(180, static_cast<uint8_t>(ms / 20));
-    p.Data(181, static_cast<uint8_t>(ms % 20));
+    const int ms = std::min(s.Word(Gt5::DdDelayTime), 90 * 20 + 19);
+    p.Data(Gt3::DdDelayTime, static_cast<uint8_t>(ms / 20));
+    p.Data(Gt3::DdFine, static_cast<uint8_t>(ms % 20));
 }
 
 // Target into position, range from the GT-5's two words into the four bytes after it.
@@ -158,24 +165,32 @@ bool WriteTarget(cPatch& p, const WorkingCopy& s, int gt5Target, int target, int
 }
 
 void WritePedalsAndAssigns(cPatch& p, const WorkingCopy& s) {
-    if (!WriteTarget(p, s, s[200], 232, 234, 202, 204)) p.Data(231, 0);
-    if (!WriteTarget(p, s, s[206], 239, 241, 208, 210)) p.Data(238, 0);
-    p.Data(245, s[213]);
+    if (!WriteTarget(p, s, s[Gt5::ExpTarget], Gt3::ExpTarget, Gt3::ExpMin, Gt5::ExpMin,
+                     Gt5::ExpMax))
+        p.Data(Gt3::ExpOnOff, 0);
+    if (!WriteTarget(p, s, s[Gt5::CtlTarget], Gt3::CtlTarget, Gt3::CtlMin, Gt5::CtlMin,
+                     Gt5::CtlMax))
+        p.Data(Gt3::CtlOnOff, 0);
+    p.Data(Gt3::CtlMode, s[Gt5::CtlMode]);
     for (int k = 1; k <= 8; ++k) {
-        const int in = GT5AssignBase(k);
-        const int out = GT3AssignBase(k);
-        if (!WriteTarget(p, s, s[in], out + 1, out + 3, in + 2, in + 4)) p.Data(out, 0);
-        const uint8_t source = MapGT5AssignSourceToGT3(s[in + 6]);
+        const int in = GT5AssignOffset(k);
+        const int out = GT3AssignOffset(k);
+        if (!WriteTarget(p, s, s[Gt5::AssignTarget + in], Gt3::AssignTarget + out,
+                         Gt3::AssignMin + out, Gt5::AssignMin + in, Gt5::AssignMax + in))
+            p.Data(Gt3::AssignOnOff + out, 0);
+        const uint8_t source = MapGT5AssignSourceToGT3(s[Gt5::AssignSource + in]);
         if (source == 255) {
             SetFlag(p, ConversionBit::AssignSource);
-            p.Data(out, 0);
+            p.Data(Gt3::AssignOnOff + out, 0);
         }
-        p.Data(out + 7, source == 255 ? 0 : source);
-        for (int n = 0; n < 3; ++n) p.Data(out + 8 + n, s[in + 7 + n]);
-        const uint8_t trigger = MapGT5PedalTriggerToGT3(s[in + 10]);
+        p.Data(Gt3::AssignSource + out, source == 255 ? 0 : source);
+        // The source mode and the source range.
+        for (int n = 0; n < 3; ++n) p.Data(Gt3::AssignMode + out + n, s[Gt5::AssignMode + in + n]);
+        const uint8_t trigger = MapGT5PedalTriggerToGT3(s[Gt5::AssignTrigger + in]);
         if (trigger == 255) SetFlag(p, ConversionBit::IPdlTrigger);
-        p.Data(out + 11, trigger == 255 ? 0 : trigger);
-        for (int n = 0; n < 4; ++n) p.Data(out + 12 + n, s[in + 11 + n]);
+        p.Data(Gt3::AssignTrigger + out, trigger == 255 ? 0 : trigger);
+        // The internal pedal's time and curve, the wave pedal's rate and form.
+        for (int n = 0; n < 4; ++n) p.Data(Gt3::AssignTime + out + n, s[Gt5::AssignTime + in + n]);
     }
 }
 
@@ -185,26 +200,28 @@ void ConvertGT5ToGT3(cPatch& patch) {
     const WorkingCopy s(patch);
 
     WriteSwitchBytes(patch, s, BlockSwitches);
-    patch.Data(231, BoolToByte(SwitchOn(s, GT5ExpSwitch)));
-    patch.Data(238, BoolToByte(SwitchOn(s, GT5CtlSwitch)));
+    patch.Data(Gt3::ExpOnOff, BoolToByte(SwitchOn(s, GT5ExpSwitch)));
+    patch.Data(Gt3::CtlOnOff, BoolToByte(SwitchOn(s, GT5CtlSwitch)));
     for (int k = 1; k <= 8; ++k) {
-        patch.Data(GT3AssignBase(k), BoolToByte(SwitchOn(s, GT5AssignSwitch(k))));
+        patch.Data(Gt3::AssignOnOff + GT3AssignOffset(k),
+                   BoolToByte(SwitchOn(s, GT5AssignSwitch(k))));
     }
 
     const bool pre = SwitchOn(s, B::Pre);
     const bool sp = SwitchOn(s, B::Sp);
-    Choice c{SwitchOn(s, B::FbSg), SwitchOn(s, B::Loop) && !SwitchOn(s, B::OdDs), pre && !sp,
-             !pre && sp, patch.Data(0) == 0 && patch.Data(77) != 0 && s[81] == 8};
+    Choice c{
+        SwitchOn(s, B::FbSg), SwitchOn(s, B::Loop) && !SwitchOn(s, B::OdDs), pre && !sp, !pre && sp,
+        patch.Data(Gt3::SfxSwitch) == 0 && patch.Data(Gt3::ModSwitch) != 0 && s[Gt5::ModType] == 8};
     SelectSfx(patch, s, c);
     WriteChain(patch, s, c);
     if (c.acMoves) {
-        patch.Data(77, 0);
-        patch.Data(0, 1);
+        patch.Data(Gt3::ModSwitch, 0);
+        patch.Data(Gt3::SfxSwitch, 1);
     }
     WriteBlocks(patch, s, c);
     WriteDelayTime(patch, s);
     WritePedalsAndAssigns(patch, s);
-    CopyName(patch, s, 342, 11, 220, 11);
+    CopyName(patch, s, Gt5::PatchName, Gt5::PatchNameLength, Gt3::PatchName, Gt3::PatchNameLength);
     patch.PatchFormat(FormatGT3);
 }
 

@@ -14,6 +14,8 @@
 #include "conversion/GT5ToGT6Maps.h"
 #include "conversion/GT6Harmony.h"
 #include "conversion/WorkingCopy.h"
+#include "positions/GT5Positions.h"
+#include "positions/GT6Positions.h"
 
 #include <algorithm>
 
@@ -24,44 +26,47 @@ namespace {
 using B = GT5Block;
 
 constexpr SwitchRow BlockSwitches[] = {
-    {42, B::Wah, B::Wah}, {59, B::Loop, B::OdDs}, {66, B::Pre, B::Sp},
-    {77, B::Sp, B::Sp},   {82, B::Eq, B::Eq},     {217, B::Dd, B::Dd},
-    {226, B::Ce, B::Ce},  {234, B::Rvb, B::Rvb},  {243, B::Mstr, B::Mstr},
+    {Gt6::WahSwitch, B::Wah, B::Wah},    {Gt6::OdDsSwitch, B::Loop, B::OdDs},
+    {Gt6::PreSwitch, B::Pre, B::Sp},     {Gt6::PreSpeaker, B::Sp, B::Sp},
+    {Gt6::EqSwitch, B::Eq, B::Eq},       {Gt6::DdSwitch, B::Dd, B::Dd},
+    {Gt6::CeSwitch, B::Ce, B::Ce},       {Gt6::RvbSwitch, B::Rvb, B::Rvb},
+    {Gt6::MstrSwitch, B::Mstr, B::Mstr},
 };
 
 constexpr CopyRow Copies[] = {
-    {3, 34, 8},     // CS/LM
-    {11, 144, 3},   // AC, from the GT-5 MOD block whatever its type
-    {18, 185, 2},   // TR
-    {20, 31, 2},    // SG
-    {23, 25, 6},    // FB
-    {44, 42, 1},    // WAH type as the wah mode
-    {46, 43, 10},   // WAH
-    {62, 55, 4},    // OD/DS
-    {69, 60, 8},    // PRE
-    {79, 69, 3},    // PRE
-    {84, 72, 9},    // EQ
-    {96, 108, 7},   // PH
-    {105, 103, 5},  // FL
-    {112, 82, 1},   // HR
-    {113, 87, 5},   // HR voice 1
-    {118, 96, 1},   // HR voice 2 harmony
-    {119, 98, 5},   // HR voice 2, as every other map pairs the GT-6 and GT-5 voices
-    {124, 82, 4},   // PS
-    {128, 88, 7},   // PS
-    {135, 98, 3},   // PS
-    {138, 102, 1},  // PS
-    {156, 140, 4},  // VB
-    {163, 124, 16}, // SDD, HU, RM
-    {191, 147, 17}, // SYN
-    {208, 115, 9},  // SEQ
-    {219, 165, 1},  // DD mode
-    {222, 169, 2},  // DD
-    {224, 174, 2},  // DD
-    {228, 177, 6},  // CE
-    {236, 188, 7},  // RVB
-    {244, 196, 2},  // Mstr
-    {249, 198, 1},  // Mstr
+    {Gt6::CsSustain, Gt5::CsSustain, 8}, // CS and LM
+    {Gt6::AcTop, Gt5::AcTop, 3},         // from the GT-5 MOD block whatever its type
+    {Gt6::TrRate, Gt5::TrRate, 2},
+    {Gt6::SgSens, Gt5::SgSens, 2},
+    {Gt6::FbFundamentalRiseTime, Gt5::FbFundamentalRiseTime, 6},
+    {Gt6::WahMode, Gt5::WahType, 1},
+    {Gt6::WahPedalPos, Gt5::WahPedalPos, 10},
+    {Gt6::OdDsDrive, Gt5::OdDsDrive, 4},
+    {Gt6::PreGain, Gt5::PreGain, 8},
+    {Gt6::PreMicSetting, Gt5::SpMicSetting, 3},
+    {Gt6::EqLowEq, Gt5::EqLowEq, 9},
+    {Gt6::PhType, Gt5::PhType, 7},
+    {Gt6::FlRate, Gt5::FlRate, 5},
+    {Gt6::HrVoice, Gt5::HrVoice, 1},
+    {Gt6::HrVoice1Harmony, Gt5::HrVoice1Harmony, 5},
+    {Gt6::HrVoice2Harmony, Gt5::HrVoice2Harmony, 1},
+    // Voice 2 on from its pre-delay, as every other map pairs the GT-6 and GT-5 voices.
+    {Gt6::HrVoice2PreDelay, Gt5::HrVoice2PreDelay, 5},
+    {Gt6::PsVoice, Gt5::HrVoice, 4}, // the pitch shifter from the harmonist
+    {Gt6::PsVoice1PreDelay, Gt5::HrVoice1PreDelay, 7},
+    {Gt6::PsVoice2PreDelay, Gt5::HrVoice2PreDelay, 3},
+    {Gt6::PsDirectLevel, Gt5::HrDirectLevel, 1},
+    {Gt6::VbRate, Gt5::VbRate, 4},
+    {Gt6::SddDelayTime, Gt5::SddDelayTime, 16}, // SDD, HU and RM
+    {Gt6::SynSens, Gt5::SynSens, 17},
+    {Gt6::SeqLowEq, Gt5::SeqLowEq, 9},
+    {Gt6::DdMode, Gt5::DdMode, 1},
+    {Gt6::DdTapTime, Gt5::DdTapTime, 2},
+    {Gt6::DdHighCut, Gt5::DdHighCut, 2},
+    {Gt6::CeMode, Gt5::CeMode, 6},
+    {Gt6::RvbType, Gt5::RvbType, 7},
+    {Gt6::MstrNsThreshold, Gt5::MstrNsThreshold, 2},
+    {Gt6::MstrFootVolume, Gt5::MstrFootVolume, 1},
 };
 
 struct Choice {
@@ -78,9 +83,9 @@ Choice ChooseEffects(cPatch& p, const WorkingCopy& s) {
     const bool fbsg = SwitchOn(s, B::FbSg);
     const bool tr = SwitchOn(s, B::Tr);
     const bool mod = SwitchOn(s, B::Mod);
-    const bool tremolo = tr && s[183] == 0;
-    const bool pan = tr && s[183] == 1;
-    const bool ac = mod && s[81] == 8;
+    const bool tremolo = tr && s[Gt5::TrMode] == 0;
+    const bool pan = tr && s[Gt5::TrMode] == 1;
+    const bool ac = mod && s[Gt5::ModType] == 8;
     Choice c;
     if (SwitchOn(s, B::CsLm)) {
         if (tremolo)
@@ -135,13 +140,13 @@ void TestPedals(cPatch& p, const WorkingCopy& s, Choice& c) {
 }
 
 void WriteSwitches(cPatch& p, const WorkingCopy& s, const Choice& c, bool fx1Taken) {
-    p.Data(0, BoolToByte(fx1Taken || SwitchOn(s, B::FbSg)));
+    p.Data(Gt6::Fx1Switch, BoolToByte(fx1Taken || SwitchOn(s, B::FbSg)));
     WriteSwitchBytes(p, s, BlockSwitches);
-    p.Data(93, BoolToByte(c.panInFx2 || SwitchOn(s, B::Mod)));
-    p.Data(277, BoolToByte(SwitchOn(s, GT5ExpSwitch)));
-    p.Data(289, BoolToByte(SwitchOn(s, GT5CtlSwitch)));
+    p.Data(Gt6::Fx2Switch, BoolToByte(c.panInFx2 || SwitchOn(s, B::Mod)));
+    p.Data(Gt6::ExpOnOff, BoolToByte(SwitchOn(s, GT5ExpSwitch)));
+    p.Data(Gt6::CtlOnOff, BoolToByte(SwitchOn(s, GT5CtlSwitch)));
     for (int k = 1; k <= 8; ++k) {
-        p.Data(GT6AssignBase(k), BoolToByte(SwitchOn(s, GT5AssignSwitch(k))));
+        p.Data(Gt6::AssignOnOff + GT6AssignOffset(k), BoolToByte(SwitchOn(s, GT5AssignSwitch(k))));
     }
 }
 
@@ -175,50 +180,57 @@ void WriteChain(cPatch& p, const WorkingCopy& s, const Choice& c) {
 }
 
 void WriteFx1(cPatch& p, const WorkingCopy& s, const Choice& c) {
-    p.Data(2, c.csInFx1 ? s[33] : c.acInFx1 ? 2 : c.trInFx1 ? 4 : s[24] == 0 ? 6 : 5);
-    p.Data(17, s[184] != 0 ? 100 : 0);
-    p.Data(22, 1);
+    p.Data(Gt6::Fx1Type, c.csInFx1               ? s[Gt5::CsLmType]
+                         : c.acInFx1             ? 2
+                         : c.trInFx1             ? 4
+                         : s[Gt5::FbSgType] == 0 ? 6
+                                                 : 5);
+    p.Data(Gt6::TrWave, s[Gt5::TrWave] != 0 ? 100 : 0);
+    p.Data(Gt6::FbMode, 1);
 }
 
 void WriteWahToEq(cPatch& p, const WorkingCopy& s, const Choice& c) {
-    p.Data(61, c.loopAsOdDs ? 17 : MapGT5OdDsTypeToGT6(s[54]));
-    p.Data(68, c.speakerOnly ? 2 : MapGT5PreampTypeToGT6(s[59]));
+    p.Data(Gt6::OdDsType, c.loopAsOdDs ? 17 : MapGT5OdDsTypeToGT6(s[Gt5::OdDsType]));
+    p.Data(Gt6::PreType, c.speakerOnly ? 2 : MapGT5PreampTypeToGT6(s[Gt5::PreType]));
     if (c.speakerOnly) {
-        for (int t = 70; t <= 73; ++t) p.Data(t, 50);
-        p.Data(75, 0);
-        p.Data(76, 1);
+        for (int t = Gt6::PreBass; t <= Gt6::PrePresence; ++t) p.Data(t, 50);
+        p.Data(Gt6::PreBright, 0);
+        p.Data(Gt6::PreGainSw, 1);
     }
-    p.Data(78, 5);
+    p.Data(Gt6::PreSpType, 5);
 }
 
 void WriteFx2(cPatch& p, const WorkingCopy& s, const Choice& c) {
-    p.Data(95, c.panInFx2 ? 6 : MapGT5ModTypeToGT6(s[81]));
-    p.Data(103, 100);
-    p.Data(110, 100);
-    if (s[86] == 1) p.Data(113, static_cast<uint8_t>(s[87] + 29));
-    if (s[95] == 1) p.Data(118, static_cast<uint8_t>(s[96] + 29));
-    for (int n = 0; n < 3; ++n) p.Data(153 + n, p.Data(17 + n)); // PN takes FX1's TR values
-    FitGT6Harmonist(p, s[83], s[92]);
+    p.Data(Gt6::Fx2Type, c.panInFx2 ? 6 : MapGT5ModTypeToGT6(s[Gt5::ModType]));
+    p.Data(Gt6::PhEffectLevel, 100);
+    p.Data(Gt6::FlEffectLevel, 100);
+    if (s[Gt5::HrVoice1Scale] == 1)
+        p.Data(Gt6::HrVoice1Harmony, static_cast<uint8_t>(s[Gt5::HrVoice1Harmony] + 29));
+    if (s[Gt5::HrVoice2Scale] == 1)
+        p.Data(Gt6::HrVoice2Harmony, static_cast<uint8_t>(s[Gt5::HrVoice2Harmony] + 29));
+    for (int n = 0; n < 3; ++n)
+        p.Data(Gt6::PnWave + n, p.Data(Gt6::TrWave + n)); // PN takes FX1's TR values
+    FitGT6Harmonist(p, s[Gt5::Hr1Mode], s[Gt5::Hr2Mode]);
 }
 
 void WriteDdToMstr(cPatch& p, const WorkingCopy& s) {
-    ClampWithBit(p, 219, 1, 0, ConversionBit::DelayReverseOrSos);
-    if (s[164] == 1) {
-        p.Data(220, MapGT5DelayNoteToGT3(s[168]));
-        p.Data(221, 0);
+    ClampWithBit(p, Gt6::DdMode, 1, 0, ConversionBit::DelayReverseOrSos);
+    if (s[Gt5::DdTimeMode] == 1) {
+        p.Data(Gt6::DdDelayTime, MapGT5DelayNoteToGT3(s[Gt5::DdTempo]));
+        p.Data(Gt6::DdFine, 0);
     } else {
         // Codes from 91 on are tempo notes: a longer time keeps the longest one.
-        const int ms = std::min(s.Word(166), 90 * 20 + 19);
-        p.Data(220, static_cast<uint8_t>(ms / 20));
-        p.Data(221, static_cast<uint8_t>(ms % 20));
+        const int ms = std::min(s.Word(Gt5::DdDelayTime), 90 * 20 + 19);
+        p.Data(Gt6::DdDelayTime, static_cast<uint8_t>(ms / 20));
+        p.Data(Gt6::DdFine, static_cast<uint8_t>(ms % 20));
     }
-    p.Data(246, static_cast<uint8_t>(s[195] / 2));
-    p.Data(247, 0);
-    p.Data(248, 80);
+    p.Data(Gt6::MstrPatchLevel, static_cast<uint8_t>(s[Gt5::MstrPatchLevel] / 2));
+    p.Data(Gt6::MstrMasterBpm, 0);
+    p.Data(Gt6::MstrMasterBpmLow, 80);
 }
 
 int MapTarget(const WorkingCopy& s, int target) {
-    return MapGT5AssignTargetToGT6(target, s[183], s[83], s[92]);
+    return MapGT5AssignTargetToGT6(target, s[Gt5::TrMode], s[Gt5::Hr1Mode], s[Gt5::Hr2Mode]);
 }
 
 // Target and range into the four 14-bit fields from position on; false (bit 20h,
@@ -240,29 +252,33 @@ bool WriteTarget(cPatch& p, const WorkingCopy& s, int gt5Target, int position, i
 
 void WriteAssigns(cPatch& p, const WorkingCopy& s) {
     for (int k = 1; k <= 8; ++k) {
-        const int in = GT5AssignBase(k);
-        const int out = GT6AssignBase(k);
-        if (!WriteTarget(p, s, s[in], out + 2, in + 2, in + 4)) p.Data(out, 0);
-        const uint8_t source = MapGT5AssignSourceToGT6(s[in + 6]);
+        const int in = GT5AssignOffset(k);
+        const int out = GT6AssignOffset(k);
+        if (!WriteTarget(p, s, s[Gt5::AssignTarget + in], Gt6::AssignTarget + out,
+                         Gt5::AssignMin + in, Gt5::AssignMax + in))
+            p.Data(Gt6::AssignOnOff + out, 0);
+        const uint8_t source = MapGT5AssignSourceToGT6(s[Gt5::AssignSource + in]);
         if (source == 255) {
             SetFlag(p, ConversionBit::AssignSource);
-            p.Data(out, 0);
+            p.Data(Gt6::AssignOnOff + out, 0);
         }
-        p.Data(out + 8, source == 255 ? 0 : source);
-        for (int n = 0; n < 3; ++n) p.Data(out + 9 + n, s[in + 7 + n]);
+        p.Data(Gt6::AssignSource + out, source == 255 ? 0 : source);
+        // The source mode and the source range.
+        for (int n = 0; n < 3; ++n) p.Data(Gt6::AssignMode + out + n, s[Gt5::AssignMode + in + n]);
     }
 }
 
 void MoveExpFunction(cPatch& p, const WorkingCopy& s) {
     const ExpFunction exp{BoolToByte(SwitchOn(s, GT5ExpSwitch)),
-                          MapTarget(s, s[200]),
-                          {s[202], s[203], s[204], s[205]}};
+                          MapTarget(s, s[Gt5::ExpTarget]),
+                          {s[Gt5::ExpMin], s[Gt5::ExpMinLow], s[Gt5::ExpMax], s[Gt5::ExpMaxLow]}};
     std::optional<FootVolumeAssign> footVolume;
     for (int k = 1; k <= 8 && !footVolume; ++k) {
-        const int in = GT5AssignBase(k);
-        if (s[in] == 121 && s[in + 6] == 0) {
-            footVolume = FootVolumeAssign{k, BoolToByte(SwitchOn(s, GT5AssignSwitch(k))), s[in + 3],
-                                          s[in + 5]};
+        const int in = GT5AssignOffset(k);
+        // Target 121, the foot volume, from source 0, the EXP pedal.
+        if (s[Gt5::AssignTarget + in] == 121 && s[Gt5::AssignSource + in] == 0) {
+            footVolume = FootVolumeAssign{k, BoolToByte(SwitchOn(s, GT5AssignSwitch(k))),
+                                          s[Gt5::AssignMinLow + in], s[Gt5::AssignMaxLow + in]};
         }
     }
     MoveExpFunctionToGT6(p, exp, footVolume);
@@ -285,10 +301,10 @@ void ConvertGT5ToGT6(cPatch& patch) {
     WriteSwitches(patch, s, c, fx1Taken);
     WriteChain(patch, s, c);
     if (c.acInFx1) {
-        patch.Data(0, 1);
-        patch.Data(93, 0);
+        patch.Data(Gt6::Fx1Switch, 1);
+        patch.Data(Gt6::Fx2Switch, 0);
     }
-    if (c.panInFx2) patch.Data(95, 6);
+    if (c.panInFx2) patch.Data(Gt6::Fx2Type, 6);
     CopyRows(patch, s, Copies);
     WriteFx1(patch, s, c);
     WriteWahToEq(patch, s, c);
@@ -296,8 +312,9 @@ void ConvertGT5ToGT6(cPatch& patch) {
     WriteDdToMstr(patch, s);
     WriteAssigns(patch, s);
     MoveExpFunction(patch, s);
-    if (!WriteTarget(patch, s, s[206], 291, 208, 210)) patch.Data(289, 0);
-    CopyName(patch, s, 342, 11, 261, 16);
+    if (!WriteTarget(patch, s, s[Gt5::CtlTarget], Gt6::CtlTarget, Gt5::CtlMin, Gt5::CtlMax))
+        patch.Data(Gt6::CtlOnOff, 0);
+    CopyName(patch, s, Gt5::PatchName, Gt5::PatchNameLength, Gt6::PatchName, Gt6::PatchNameLength);
     patch.PatchFormat(FormatGT6);
 }
 

@@ -14,6 +14,8 @@
 #include "conversion/GT6ToGT3Maps.h"
 #include "conversion/GT6ToGT5Maps.h"
 #include "conversion/WorkingCopy.h"
+#include "positions/GT5Positions.h"
+#include "positions/GT6Positions.h"
 
 namespace rw {
 
@@ -37,54 +39,58 @@ struct Marks {
 
 // The values of every FX1 type, whatever the type.
 constexpr CopyRow Fx1Copies[] = {
-    {34, 3, 8},   // CS/LM
-    {144, 11, 3}, // AC
-    {185, 18, 2}, // TR
-    {31, 20, 2},  // SG
-    {25, 23, 6},  // FB
+    {Gt5::CsSustain, Gt6::CsSustain, 8}, // CS and LM
+    {Gt5::AcTop, Gt6::AcTop, 3},
+    {Gt5::TrRate, Gt6::TrRate, 2},
+    {Gt5::SgSens, Gt6::SgSens, 2},
+    {Gt5::FbFundamentalRiseTime, Gt6::FbFundamentalRiseTime, 6},
 };
 
+// clang-format off
 constexpr CopyRow BlockCopies[] = {
-    {43, 46, 10}, // WAH
-    {55, 62, 4},  // OD/DS
-    {60, 69, 8},  // PRE
-    {69, 79, 3},  // SP
-    {72, 84, 9},  // EQ
+    {Gt5::WahPedalPos, Gt6::WahPedalPos, 10}, // the wah and the AW
+    {Gt5::OdDsDrive, Gt6::OdDsDrive, 4},
+    {Gt5::PreGain, Gt6::PreGain, 8},
+    {Gt5::SpMicSetting, Gt6::PreMicSetting, 3},
+    {Gt5::EqLowEq, Gt6::EqLowEq, 9},
 };
+// clang-format on
 
+// clang-format off
 constexpr CopyRow ModCopies[] = {
-    {108, 96, 7},   // PH
-    {103, 105, 5},  // FL
-    {140, 156, 4},  // VB
-    {126, 165, 14}, // SDD, HU, RM
-    {147, 191, 17}, // SYN
-    {115, 208, 9},  // SEQ
+    {Gt5::PhType, Gt6::PhType, 7},
+    {Gt5::FlRate, Gt6::FlRate, 5},
+    {Gt5::VbRate, Gt6::VbRate, 4},
+    {Gt5::SddFeedback, Gt6::SddFeedback, 14}, // SDD, HU and RM
+    {Gt5::SynSens, Gt6::SynSens, 17},
+    {Gt5::SeqLowEq, Gt6::SeqLowEq, 9},
 };
+// clang-format on
 
 constexpr CopyRow DelayChorusReverbCopies[] = {
-    {169, 222, 2}, // DD
-    {174, 224, 2}, // DD
-    {177, 228, 6}, // CE
-    {188, 236, 7}, // RVB
+    {Gt5::DdTapTime, Gt6::DdTapTime, 2},
+    {Gt5::DdHighCut, Gt6::DdHighCut, 2},
+    {Gt5::CeMode, Gt6::CeMode, 6},
+    {Gt5::RvbType, Gt6::RvbType, 7},
 };
 
 Marks ConvertFx1(cPatch& p, const WorkingCopy& s) {
-    const bool on = s[0] != 0;
+    const bool on = s[Gt6::Fx1Switch] != 0;
     Marks m;
-    switch (s[2]) {
+    switch (s[Gt6::Fx1Type]) {
     case Fx1Sg:
     case Fx1Fb:
         SetSwitch(p, B::FbSg, on);
-        p.Data(24, static_cast<uint8_t>(6 - s[2]));
+        p.Data(Gt5::FbSgType, static_cast<uint8_t>(6 - s[Gt6::Fx1Type]));
         break;
     case Fx1Cs:
     case Fx1Lm:
         SetSwitch(p, B::CsLm, on);
-        p.Data(33, s[2]);
+        p.Data(Gt5::CsLmType, s[Gt6::Fx1Type]);
         break;
     case Fx1Ac:
         SetSwitch(p, B::Mod, on);
-        p.Data(81, GT5AcType);
+        p.Data(Gt5::ModType, GT5AcType);
         m.ac = true;
         break;
     case Fx1Tr:
@@ -101,57 +107,57 @@ Marks ConvertFx1(cPatch& p, const WorkingCopy& s) {
         m.ac = false;
     }
     CopyRows(p, s, Fx1Copies);
-    p.Data(184, s[17] > 50 ? 1 : 0);
+    p.Data(Gt5::TrWave, s[Gt6::TrWave] > 50 ? 1 : 0);
     return m;
 }
 
 void ConvertWahOdPreEq(cPatch& p, const WorkingCopy& s) {
     CopyRows(p, s, BlockCopies);
 
-    SetSwitch(p, B::Wah, s[42] != 0);
-    p.Data(42, s[44] == 1 ? 1 : 0);
-    if (s[44] == 2) {
-        p.Data(43, s[57]);
-        p.Data(44, s[58]);
+    SetSwitch(p, B::Wah, s[Gt6::WahSwitch] != 0);
+    p.Data(Gt5::WahType, s[Gt6::WahMode] == 1 ? 1 : 0);
+    if (s[Gt6::WahMode] == 2) {
+        p.Data(Gt5::WahPedalPos, s[Gt6::FwFreq]);
+        p.Data(Gt5::WahLevel, s[Gt6::FwLevel]);
     }
-    ClampWithBit(p, 50, 100, 50, Bpm);
+    ClampWithBit(p, Gt5::AwRate, 100, 50, Bpm);
 
     // OD/DS types above 16 are the external loop.
-    SetSwitch(p, s[61] > 16 ? B::Loop : B::OdDs, s[59] != 0);
-    p.Data(53, s[62]);
-    p.Data(54, MapGT6OdDsTypeToGT5(s[61]));
+    SetSwitch(p, s[Gt6::OdDsType] > 16 ? B::Loop : B::OdDs, s[Gt6::OdDsSwitch] != 0);
+    p.Data(Gt5::LoopReturnLevel, s[Gt6::OdDsDrive]);
+    p.Data(Gt5::OdDsType, MapGT6OdDsTypeToGT5(s[Gt6::OdDsType]));
 
     // Type 2 is the speaker simulator alone, as the GT-5 plays it with its preamp off.
-    SetSwitch(p, B::Pre, s[66] != 0 && s[68] != 2);
-    p.Data(59, MapGT6PreampTypeToGT5(s[68]));
-    SetSwitch(p, B::Sp, s[77] != 0);
-    p.Data(68, MapPreampTypeToGT5Speaker(MapGT6PreampTypeToGT3(s[68])));
+    SetSwitch(p, B::Pre, s[Gt6::PreSwitch] != 0 && s[Gt6::PreType] != 2);
+    p.Data(Gt5::PreType, MapGT6PreampTypeToGT5(s[Gt6::PreType]));
+    SetSwitch(p, B::Sp, s[Gt6::PreSpeaker] != 0);
+    p.Data(Gt5::SpType, MapPreampTypeToGT5Speaker(MapGT6PreampTypeToGT3(s[Gt6::PreType])));
 
-    SetSwitch(p, B::Eq, s[82] != 0);
+    SetSwitch(p, B::Eq, s[Gt6::EqSwitch] != 0);
 }
 
 // The harmonist and the pitch shifter both fill the GT-5 harmonist.
 void ConvertHarmonist(cPatch& p, const WorkingCopy& s) {
-    const bool hr = s[95] == Fx2Hr;
-    p.Data(82, s[112]);
-    p.Data(83, hr ? 4 : s[125]);
-    p.Data(91, hr ? s[117] : s[131]);
-    p.Data(92, hr ? 4 : s[132]);
-    Write14(p, 88, s.Word(hr ? 114 : 128));
-    ClampWithBit14(p, 88, 300, 150, Bpm);
-    Write14(p, 98, s.Word(hr ? 119 : 135));
-    ClampWithBit14(p, 98, 300, 150, Bpm);
-    p.Data(100, hr ? s[121] : s[137]);
-    p.Data(102, hr ? s[123] : s[138]);
-    p.Data(84, s[126]);
-    p.Data(85, s[127]);
-    p.Data(93, s[133]);
-    p.Data(94, s[134]);
-    p.Data(90, s[116]);
-    p.Data(101, s[122]);
+    const bool hr = s[Gt6::Fx2Type] == Fx2Hr;
+    p.Data(Gt5::HrVoice, s[Gt6::HrVoice]);
+    p.Data(Gt5::Hr1Mode, hr ? 4 : s[Gt6::Ps1Mode]);
+    p.Data(Gt5::HrVoice1Level, hr ? s[Gt6::HrVoice1Level] : s[Gt6::PsVoice1Level]);
+    p.Data(Gt5::Hr2Mode, hr ? 4 : s[Gt6::Ps2Mode]);
+    Write14(p, Gt5::HrVoice1PreDelay, s.Word(hr ? Gt6::HrVoice1PreDelay : Gt6::PsVoice1PreDelay));
+    ClampWithBit14(p, Gt5::HrVoice1PreDelay, 300, 150, Bpm);
+    Write14(p, Gt5::HrVoice2PreDelay, s.Word(hr ? Gt6::HrVoice2PreDelay : Gt6::PsVoice2PreDelay));
+    ClampWithBit14(p, Gt5::HrVoice2PreDelay, 300, 150, Bpm);
+    p.Data(Gt5::HrVoice2Level, hr ? s[Gt6::HrVoice2Level] : s[Gt6::PsVoice2Level]);
+    p.Data(Gt5::HrDirectLevel, hr ? s[Gt6::HrDirectLevel] : s[Gt6::PsDirectLevel]);
+    p.Data(Gt5::HrVoice1Pitch, s[Gt6::PsVoice1Pitch]);
+    p.Data(Gt5::HrVoice1Fine, s[Gt6::PsVoice1Fine]);
+    p.Data(Gt5::HrVoice2Pitch, s[Gt6::PsVoice2Pitch]);
+    p.Data(Gt5::HrVoice2Fine, s[Gt6::PsVoice2Fine]);
+    p.Data(Gt5::HrFeedback, s[Gt6::HrFeedback]);
+    p.Data(Gt5::HrKey, s[Gt6::HrKey]);
     // The two harmonies, where the target maps place them.
-    WriteGT5Harmony(p, 87, s[113]);
-    WriteGT5Harmony(p, 96, s[118]);
+    WriteGT5Harmony(p, Gt5::HrVoice1Harmony, s[Gt6::HrVoice1Harmony]);
+    WriteGT5Harmony(p, Gt5::HrVoice2Harmony, s[Gt6::HrVoice2Harmony]);
 }
 
 void ConvertTremoloAndPan(cPatch& p, const WorkingCopy& s, Marks& m) {
@@ -160,22 +166,22 @@ void ConvertTremoloAndPan(cPatch& p, const WorkingCopy& s, Marks& m) {
         m.tremolo = false;
     }
     if (!m.tremolo) {
-        p.Data(184, s[153] > 50 ? 1 : 0);
-        p.Data(185, s[154]);
-        p.Data(186, s[155]);
-        if (m.pan) p.Data(183, 1);
+        p.Data(Gt5::TrWave, s[Gt6::PnWave] > 50 ? 1 : 0);
+        p.Data(Gt5::TrRate, s[Gt6::PnRate]);
+        p.Data(Gt5::TrDepth, s[Gt6::PnDepth]);
+        if (m.pan) p.Data(Gt5::TrMode, 1);
     }
-    ClampWithBit(p, 185, 100, 50, Bpm);
+    ClampWithBit(p, Gt5::TrRate, 100, 50, Bpm);
 }
 
 void ConvertFx2(cPatch& p, const WorkingCopy& s, Marks& m) {
-    const uint8_t type = MapGT6ModTypeToGT5(s[95]);
+    const uint8_t type = MapGT6ModTypeToGT5(s[Gt6::Fx2Type]);
     if (type == NoType) {
         SetFlag(p, ConversionBit::ModType);
         return;
     }
-    if (s[93] != 0) {
-        if (s[95] == Fx2Pn) {
+    if (s[Gt6::Fx2Switch] != 0) {
+        if (s[Gt6::Fx2Type] == Fx2Pn) {
             SetSwitch(p, B::Tr, true);
             m.pan = true;
         } else {
@@ -183,40 +189,40 @@ void ConvertFx2(cPatch& p, const WorkingCopy& s, Marks& m) {
             m.ac = false; // the AC in FX1 is lost without a bit
         }
     }
-    if (!m.ac) p.Data(81, type);
+    if (!m.ac) p.Data(Gt5::ModType, type);
     CopyRows(p, s, ModCopies);
-    ClampWithBit(p, 109, 100, 50, Bpm);
-    ClampWithBit(p, 114, 100, 50, Bpm);
+    ClampWithBit(p, Gt5::PhRate, 100, 50, Bpm);
+    ClampWithBit(p, Gt5::PhStepRate, 100, 50, Bpm);
     ConvertHarmonist(p, s);
     ConvertTremoloAndPan(p, s, m);
-    ClampWithBit(p, 140, 100, 50, Bpm);
-    Write14(p, 124, s.Word(163));
-    ClampWithBit14(p, 124, 400, 200, Bpm);
-    ClampWithBit(p, 132, 100, 50, Bpm);
+    ClampWithBit(p, Gt5::VbRate, 100, 50, Bpm);
+    Write14(p, Gt5::SddDelayTime, s.Word(Gt6::SddDelayTime));
+    ClampWithBit14(p, Gt5::SddDelayTime, 400, 200, Bpm);
+    ClampWithBit(p, Gt5::HuRate, 100, 50, Bpm);
 }
 
 void ConvertDelayChorusReverbMaster(cPatch& p, const WorkingCopy& s) {
     CopyRows(p, s, DelayChorusReverbCopies);
-    SetSwitch(p, B::Dd, s[217] != 0);
-    const uint8_t code = s[220];
+    SetSwitch(p, B::Dd, s[Gt6::DdSwitch] != 0);
+    const uint8_t code = s[Gt6::DdDelayTime];
     if (code < 91) {
-        Write14(p, 166, code * 20 + s[221]);
+        Write14(p, Gt5::DdDelayTime, code * 20 + s[Gt6::DdFine]);
     } else {
-        p.Data(164, 1);
-        p.Data(168, MapDelayNoteToGT5(code));
+        p.Data(Gt5::DdTimeMode, 1);
+        p.Data(Gt5::DdTempo, MapDelayNoteToGT5(code));
     }
-    p.Data(165, s[219]);
-    p.Data(176, 100);
+    p.Data(Gt5::DdMode, s[Gt6::DdMode]);
+    p.Data(Gt5::DdDirectLevel, 100);
 
-    SetSwitch(p, B::Ce, s[226] != 0);
-    ClampWithBit(p, 178, 100, 50, Bpm);
-    SetSwitch(p, B::Rvb, s[234] != 0);
+    SetSwitch(p, B::Ce, s[Gt6::CeSwitch] != 0);
+    ClampWithBit(p, Gt5::CeRate, 100, 50, Bpm);
+    SetSwitch(p, B::Rvb, s[Gt6::RvbSwitch] != 0);
 
-    SetSwitch(p, B::Mstr, s[243] != 0);
-    p.Data(195, s[246] <= 50 ? s[246] * 2 : 100);
-    p.Data(196, s[244]);
-    p.Data(197, s[245]);
-    p.Data(198, s[249]);
+    SetSwitch(p, B::Mstr, s[Gt6::MstrSwitch] != 0);
+    p.Data(Gt5::MstrPatchLevel, s[Gt6::MstrPatchLevel] <= 50 ? s[Gt6::MstrPatchLevel] * 2 : 100);
+    p.Data(Gt5::MstrNsThreshold, s[Gt6::MstrNsThreshold]);
+    p.Data(Gt5::MstrNsRelease, s[Gt6::MstrNsRelease]);
+    p.Data(Gt5::MstrFootVolume, s[Gt6::MstrFootVolume]);
 }
 
 void ConvertChain(cPatch& p, const WorkingCopy& s, const Marks& m) {
@@ -234,31 +240,33 @@ void ConvertChain(cPatch& p, const WorkingCopy& s, const Marks& m) {
 }
 
 void ConvertExpPedal(cPatch& p, const WorkingCopy& s) {
-    if (s[277] != 0) {
-        if (s[42] == 1 && s[44] == 0) {
+    if (s[Gt6::ExpOnOff] != 0) {
+        if (s[Gt6::WahSwitch] == 1 && s[Gt6::WahMode] == 0) {
             SetSwitch(p, GT5ExpSwitch, true);
-            p.Data(200, 11); // the wah in pedal mode
-        } else if (s[93] == 1 && s[95] == Fx2Pb) {
+            p.Data(Gt5::ExpTarget, 11); // the wah in pedal mode
+        } else if (s[Gt6::Fx2Switch] == 1 && s[Gt6::Fx2Type] == Fx2Pb) {
             SetFlag(p, ConversionBit::Pb);
         } else {
             SetSwitch(p, GT5ExpSwitch, true);
-            p.Data(200, 121); // the foot volume
+            p.Data(Gt5::ExpTarget, 121); // the foot volume
         }
     }
-    p.Data(203, s[278]);
-    p.Data(205, s[279]);
-    if (s[280] != 0) SetFlag(p, ConversionBit::ExpPdlSw);
+    p.Data(Gt5::ExpMinLow, s[Gt6::ExpMin]);
+    p.Data(Gt5::ExpMaxLow, s[Gt6::ExpMax]);
+    if (s[Gt6::ExpSwOnOff] != 0) SetFlag(p, ConversionBit::ExpPdlSw);
 }
 
 void ConvertCtlAndAssigns(cPatch& p, const WorkingCopy& s) {
-    const GT6SwitchContext context{s[2], s[44], s[95]};
+    const GT6SwitchContext context{s[Gt6::Fx1Type], s[Gt6::WahMode], s[Gt6::Fx2Type]};
     const TargetsToGT5 targets{[&](int target) { return MapGT6AssignTargetToGT5(target, context); },
                                FixGT5AssignRangeFromGT6};
-    if (WriteGT5Target(p, s, targets, 291, 206)) {
-        SetSwitch(p, GT5CtlSwitch, s[289] != 0);
-        p.Data(213, s[297]);
+    if (WriteGT5Target(p, s, targets, Gt6::CtlTarget, Gt5::CtlTarget)) {
+        SetSwitch(p, GT5CtlSwitch, s[Gt6::CtlOnOff] != 0);
+        p.Data(Gt5::CtlMode, s[Gt6::CtlMode]);
     }
-    WriteGT5Assigns(p, s, targets, {GT6AssignBase, 2, 8, MapGT6AssignSourceToGT5});
+    const SourceAssigns assigns{GT6AssignOffset, Gt6::AssignOnOff, Gt6::AssignTarget,
+                                Gt6::AssignSource, MapGT6AssignSourceToGT5};
+    WriteGT5Assigns(p, s, targets, assigns);
 }
 
 } // namespace
@@ -270,7 +278,7 @@ void ConvertGT6ToGT5(cPatch& patch) {
     ConvertFx2(patch, s, marks);
     ConvertDelayChorusReverbMaster(patch, s);
     ConvertChain(patch, s, marks);
-    CopyName(patch, s, 261, 16, 342, 11);
+    CopyName(patch, s, Gt6::PatchName, Gt6::PatchNameLength, Gt5::PatchName, Gt5::PatchNameLength);
     ConvertExpPedal(patch, s);
     ConvertCtlAndAssigns(patch, s);
     patch.PatchFormat(FormatGT5);

@@ -13,16 +13,16 @@ PatchBuilder Gt5() {
     return PatchBuilder(FormatGT5);
 }
 PatchBuilder Tremolo() {
-    return Gt5().On(B5::Tr).Bytes(183, {0, 5, 30, 40});
+    return Gt5().On(B5::Tr).Bytes(Gt5::TrMode, {0, 5, 30, 40});
 }
 PatchBuilder Pan() {
-    return Gt5().On(B5::Tr).Bytes(183, {1, 5, 30, 40});
+    return Gt5().On(B5::Tr).Bytes(Gt5::TrMode, {1, 5, 30, 40});
 }
 PatchBuilder Ac() {
-    return Gt5().On(B5::Mod).Set(81, 8).Bytes(144, {11, 12, 13});
+    return Gt5().On(B5::Mod).Set(Gt5::ModType, 8).Bytes(Gt5::AcTop, {11, 12, 13});
 }
 PatchBuilder CsLm() {
-    return Gt5().On(B5::CsLm).Bytes(33, {1, 1, 2, 3, 4, 5, 6, 7, 8});
+    return Gt5().On(B5::CsLm).Bytes(Gt5::CsLmType, {1, 1, 2, 3, 4, 5, 6, 7, 8});
 }
 PatchBuilder AllAssignsOn() {
     PatchBuilder b = Gt5();
@@ -33,11 +33,11 @@ PatchBuilder AllAssignsOn() {
 PatchBuilder Harmonist(int v1, int v2) {
     return Gt5()
         .On(B5::Mod)
-        .Set(81, 0)
-        .Set(83, v1)
-        .Set(92, v2)
-        .Bytes(86, {0, 10, 11, 12, 13, 14})
-        .Bytes(96, {20, 21, 22, 23, 24, 25, 26});
+        .Set(Gt5::ModType, 0)
+        .Set(Gt5::Hr1Mode, v1)
+        .Set(Gt5::Hr2Mode, v2)
+        .Bytes(Gt5::HrVoice1Scale, {0, 10, 11, 12, 13, 14})
+        .Bytes(Gt5::HrVoice2Harmony, {20, 21, 22, 23, 24, 25, 26});
 }
 
 const std::vector<int> DefaultChain = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -47,97 +47,104 @@ const GoldenCase Cases[] = {
     {"CsLmAloneTakesFx1AsItsOwnType",
      ConvertGT5ToGT6,
      [] { return CsLm().Build(); },
-     {{0, {1, 0, 1, 1, 2, 3, 4, 5, 6, 7, 8}}, {250, DefaultChain}}},
+     {{Gt6::Fx1Switch, {1, 0, 1, 1, 2, 3, 4, 5, 6, 7, 8}}, {Gt6::Chain1, DefaultChain}}},
     {"CsLmWithFbSgLeavesFx1ToTheFbSg",
      ConvertGT5ToGT6,
-     [] { return CsLm().On(B5::FbSg).Set(24, 1).Build(); },
-     {{0, {1, 0, 5}}, {250, DefaultChain}},
+     [] { return CsLm().On(B5::FbSg).Set(Gt5::FbSgType, 1).Build(); },
+     {{Gt6::Fx1Switch, {1, 0, 5}}, {Gt6::Chain1, DefaultChain}},
      0x4000},
     {"CsLmWithTremoloLeavesFx1ToTheTremolo",
      ConvertGT5ToGT6,
      [] { return CsLm().On(B5::Tr).Build(); },
-     {{0, {1, 0, 4}}},
+     {{Gt6::Fx1Switch, {1, 0, 4}}},
      0x8000},
     {"TremoloWithFbSgLeavesFx1ToTheFbSg",
      ConvertGT5ToGT6,
      [] { return Tremolo().On(B5::FbSg).Build(); },
-     {{0, {1, 0, 6}}},
+     {{Gt6::Fx1Switch, {1, 0, 6}}},
      0x1},
     {"TremoloAndModShareTheTwoFxBlocksAndTheTremoloStandsInTheTrPlace",
      ConvertGT5ToGT6,
-     [] { return Tremolo().On(B5::Mod).Set(81, 1).Build(); },
-     {{0, {1, 0, 4}},
-      {17, {100, 30, 40}},
-      {93, {1, 0, 1}},
-      {250, {1, 2, 3, 4, 5, 6, 7, 0, 8, 9, 10}}}},
+     [] { return Tremolo().On(B5::Mod).Set(Gt5::ModType, 1).Build(); },
+     {{Gt6::Fx1Switch, {1, 0, 4}},
+      {Gt6::TrWave, {100, 30, 40}},
+      {Gt6::Fx2Switch, {1, 0, 1}},
+      {Gt6::Chain1, {1, 2, 3, 4, 5, 6, 7, 0, 8, 9, 10}}}},
     {"PanAloneTakesFx2AsPnWithTheTrValues",
      ConvertGT5ToGT6,
      [] { return Pan().Build(); },
-     {{0, {0}}, {17, {100, 30, 40}}, {93, {1, 0, 6}}, {153, {100, 30, 40}}, {250, DefaultChain}}},
+     {{Gt6::Fx1Switch, {0}},
+      {Gt6::TrWave, {100, 30, 40}},
+      {Gt6::Fx2Switch, {1, 0, 6}},
+      {Gt6::PnWave, {100, 30, 40}},
+      {Gt6::Chain1, DefaultChain}}},
     {"PanWithModKeepsFx2ForTheMod",
      ConvertGT5ToGT6,
-     [] { return Pan().On(B5::Mod).Set(81, 1).Build(); },
-     {{93, {1, 0, 1}}},
+     [] { return Pan().On(B5::Mod).Set(Gt5::ModType, 1).Build(); },
+     {{Gt6::Fx2Switch, {1, 0, 1}}},
      0x100},
     {"PanWithAPedalOnAModSwitchKeepsFx2ForTheMod",
      ConvertGT5ToGT6,
      [] { return Pan().Assign5(6, true, 94).Build(); },
-     {{93, {0}}},
+     {{Gt6::Fx2Switch, {0}}},
      0x100},
     {"AcAloneTakesFx1AtTheModPlaceAndFx2MovesToTheFbSgPlace",
      ConvertGT5ToGT6,
      [] { return Ac().Build(); },
-     {{0, {1, 0, 2}}, {11, {11, 12, 13}}, {93, {0}}, {250, {5, 1, 2, 3, 4, 0, 6, 7, 8, 9, 10}}}},
+     {{Gt6::Fx1Switch, {1, 0, 2}},
+      {Gt6::AcTop, {11, 12, 13}},
+      {Gt6::Fx2Switch, {0}},
+      {Gt6::Chain1, {5, 1, 2, 3, 4, 0, 6, 7, 8, 9, 10}}}},
     {"AcWithFbSgLeavesFx1ToTheFbSgAndFx2OnAsPhaser",
      ConvertGT5ToGT6,
      [] { return Ac().On(B5::FbSg).Build(); },
-     {{0, {1, 0, 6}}, {93, {1, 0, 0}}, {250, DefaultChain}},
+     {{Gt6::Fx1Switch, {1, 0, 6}}, {Gt6::Fx2Switch, {1, 0, 0}}, {Gt6::Chain1, DefaultChain}},
      0x40000},
     {"CsLmWithExpOnTheFbSgSwitchGivesFx1BackToTheFbSg",
      ConvertGT5ToGT6,
      [] { return CsLm().Exp5(true, 0).Build(); },
-     {{0, {1, 0, 6}}, {250, DefaultChain}},
+     {{Gt6::Fx1Switch, {1, 0, 6}}, {Gt6::Chain1, DefaultChain}},
      0x400},
     {"AcWithAnAssignOnTheFbSgSwitchGivesFx1BackToTheFbSg",
      ConvertGT5ToGT6,
      [] { return Ac().Assign5(7, true, 0).Build(); },
-     {{0, {1, 0, 6}}, {93, {1}}, {250, DefaultChain}},
+     {{Gt6::Fx1Switch, {1, 0, 6}}, {Gt6::Fx2Switch, {1}}, {Gt6::Chain1, DefaultChain}},
      0x200},
     {"LoopWithOdDsOffBecomesOdDsTypeSeventeen",
      ConvertGT5ToGT6,
-     [] { return Gt5().On(B5::Loop).Set(54, 3).Build(); },
-     {{59, {1, 0, 17}}}},
+     [] { return Gt5().On(B5::Loop).Set(Gt5::OdDsType, 3).Build(); },
+     {{Gt6::OdDsSwitch, {1, 0, 17}}}},
     {"SpeakerAloneBecomesPreampTypeTwoWithNeutralValues",
      ConvertGT5ToGT6,
      [] {
-         return Gt5().On(B5::Sp).Bytes(59, {3, 9, 9, 9, 9, 9, 9, 9, 9}).Build();
+         return Gt5().On(B5::Sp).Bytes(Gt5::PreType, {3, 9, 9, 9, 9, 9, 9, 9, 9}).Build();
      },
-     {{66, {1, 0, 2, 9, 50, 50, 50, 50, 9, 0, 1, 1, 5}}}},
+     {{Gt6::PreSwitch, {1, 0, 2, 9, 50, 50, 50, 50, 9, 0, 1, 1, 5}}}},
     {"CustomPreampTypesFollowTheGt6Numbers",
      ConvertGT5ToGT6,
-     [] { return Gt5().On(B5::Pre).Set(59, 12).Build(); },
-     {{66, {1, 0, 30}}}},
+     [] { return Gt5().On(B5::Pre).Set(Gt5::PreType, 12).Build(); },
+     {{Gt6::PreSwitch, {1, 0, 30}}}},
     {"HarmonistWithNoVoiceAtHarmonyFourBecomesPitchShifter",
      ConvertGT5ToGT6,
      [] { return Harmonist(0, 0).Build(); },
-     {{95, {3}}}},
+     {{Gt6::Fx2Type, {3}}}},
     {"HarmonistWithOnlyTheSecondVoiceAtFourMovesItToTheFirst",
      ConvertGT5ToGT6,
      [] { return Harmonist(5, 4).Build(); },
-     {{95, {2}}, {112, {0, 20, 22, 23, 13, 24, 20, 22, 23, 24, 25, 26}}}},
+     {{Gt6::Fx2Type, {2}}, {Gt6::HrVoice, {0, 20, 22, 23, 13, 24, 20, 22, 23, 24, 25, 26}}}},
     {"HarmonistSecondVoiceCarriesAllItsValues",
      ConvertGT5ToGT6,
-     [] { return Harmonist(4, 4).Set(95, 1).Build(); },
-     {{95, {2}}, {112, {0, 10, 11, 12, 13, 14, 49, 22, 23, 24, 25, 26}}}},
+     [] { return Harmonist(4, 4).Set(Gt5::HrVoice2Scale, 1).Build(); },
+     {{Gt6::Fx2Type, {2}}, {Gt6::HrVoice, {0, 10, 11, 12, 13, 14, 49, 22, 23, 24, 25, 26}}}},
     {"TwelveThirtyFourMillisecondsGiveSixtyOneAndFourteen",
      ConvertGT5ToGT6,
-     [] { return Gt5().Set14(166, 1234).Set(165, 3).Build(); },
-     {{219, {0, 61, 14}}},
+     [] { return Gt5().Set14(Gt5::DdDelayTime, 1234).Set(Gt5::DdMode, 3).Build(); },
+     {{Gt6::DdMode, {0, 61, 14}}},
      0x10},
     {"ExpFunctionMovesIntoTheFirstAssignThatIsOff",
      ConvertGT5ToGT6,
      [] { return Gt5().Exp5(true, 21, 2, 15).Build(); },
-     {{277, {1, 0, 0}}, {Gt6Assign(1), ExpAssign}}},
+     {{Gt6::ExpOnOff, {1, 0, 0}}, {Gt6Assign(1), ExpAssign}}},
     {"ExpFunctionSkipsTheAssignsThatAreOn",
      ConvertGT5ToGT6,
      [] { return Gt5().Exp5(true, 21, 2, 15).Assign5(1, true, 1).Assign5(2, true, 1).Build(); },
@@ -150,11 +157,11 @@ const GoldenCase Cases[] = {
     {"ExpFunctionOnTheFootVolumeStaysTheExpPedal",
      ConvertGT5ToGT6,
      [] { return Gt5().Exp5(true, 121, 130, 140).Build(); },
-     {{277, {1, 2, 12}}, {Gt6Assign(1), {0, 0, 0, 0}}}},
+     {{Gt6::ExpOnOff, {1, 2, 12}}, {Gt6Assign(1), {0, 0, 0, 0}}}},
     {"FootVolumeAssignOnTheExpPedalBecomesTheExpPedal",
      ConvertGT5ToGT6,
      [] { return Gt5().Exp5(false, 1, 2, 3).Assign5(2, true, 121, 5, 90, 0).Build(); },
-     {{277, {1, 5, 90}}, {Gt6Assign(2), {0, 0, 0, 24, 0, 2, 0, 3, 0, 0, 0, 127}}}},
+     {{Gt6::ExpOnOff, {1, 5, 90}}, {Gt6Assign(2), {0, 0, 0, 24, 0, 2, 0, 3, 0, 0, 0, 127}}}},
     {"UnknownExpTargetInAnAssignSetsTheBitAndStaysOff",
      ConvertGT5ToGT6,
      [] { return Gt5().Exp5(true, 18).Build(); },
@@ -170,22 +177,23 @@ const GoldenCase Cases[] = {
          return Gt5()
              .Assign5(1, true, 1, 0, 1, 3)
              .Assign5(2, true, 1, 0, 1, 8)
-             .Bytes(Gt5Assign(2) + 7, {4, 5, 6})
+             .Bytes(Gt5Assign(2, Gt5::AssignMode), {4, 5, 6})
              .Build();
      },
-     {{Gt6Assign(1) + 8, {5}}, {Gt6Assign(2) + 8, {6, 4, 5, 6}}}},
+     {{Gt6Assign(1, Gt6::AssignSource), {5}}, {Gt6Assign(2, Gt6::AssignSource), {6, 4, 5, 6}}}},
     {"CtlTargetAndRangeGoThroughTheMaps",
      ConvertGT5ToGT6,
      [] { return Gt5().Ctl5(true, 119, 60, 101).Build(); },
-     {{289, {1, 0, 1, 96, 0, 30, 0, 50}}}},
+     {{Gt6::CtlOnOff, {1, 0, 1, 96, 0, 30, 0, 50}}}},
     {"NameIsPaddedAndTheExpSwitchFunctionStaysClear",
      ConvertGT5ToGT6,
      [] {
-         return Gt5().Name("Clean Lead!").Bytes(195, {45, 1, 2, 3}).Build();
+         return Gt5().Name("Clean Lead!").Bytes(Gt5::MstrPatchLevel, {45, 1, 2, 3}).Build();
      },
-     {{261, {'C', 'l', 'e', 'a', 'n', ' ', 'L', 'e', 'a', 'd', '!', ' ', ' ', ' ', ' ', ' '}},
-      {280, std::vector<int>(9, 0)},
-      {243, {0, 1, 2, 22, 0, 80, 3}}}},
+     {{Gt6::PatchName,
+       {'C', 'l', 'e', 'a', 'n', ' ', 'L', 'e', 'a', 'd', '!', ' ', ' ', ' ', ' ', ' '}},
+      {Gt6::ExpSwOnOff, std::vector<int>(9, 0)},
+      {Gt6::MstrSwitch, {0, 1, 2, 22, 0, 80, 3}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(GT5ToGT6, Golden, ::testing::ValuesIn(Cases), GoldenName);
@@ -195,8 +203,8 @@ const BitCase Bits[] = {
      [] { return Tremolo().Build(); }},
     {"ExtOdDsAndOd", ConvertGT5ToGT6, 0x2, [] { return Gt5().On(B5::Loop).On(B5::OdDs).Build(); },
      [] { return Gt5().On(B5::Loop).Build(); }},
-    {"DelayReverse", ConvertGT5ToGT6, 0x10, [] { return Gt5().Set(165, 3).Build(); },
-     [] { return Gt5().Set(165, 1).Build(); }},
+    {"DelayReverse", ConvertGT5ToGT6, 0x10, [] { return Gt5().Set(Gt5::DdMode, 3).Build(); },
+     [] { return Gt5().Set(Gt5::DdMode, 1).Build(); }},
     {"AssignTarget", ConvertGT5ToGT6, 0x20, [] { return Gt5().Assign5(3, true, 126).Build(); },
      [] { return Gt5().Assign5(3, true, 125).Build(); }},
     {"AssignSource", ConvertGT5ToGT6, 0x40,
@@ -209,17 +217,18 @@ const BitCase Bits[] = {
     {"CsLmAndSfx", ConvertGT5ToGT6, 0x400, [] { return CsLm().Ctl5(true, 0).Build(); },
      [] { return CsLm().Ctl5(true, 1).Build(); }},
     {"NoAssignForExp", ConvertGT5ToGT6, 0x800, [] { return AllAssignsOn().Build(); },
-     [] { return AllAssignsOn().Assign5(8, false, 1).Set(4, 7).Build(); }},
+     [] { return AllAssignsOn().Assign5(8, false, 1).Set(Gt5::SwitchesAssign58, 7).Build(); }},
     {"CsLmAndFbSg", ConvertGT5ToGT6, 0x4000, [] { return CsLm().On(B5::FbSg).Build(); },
      [] { return CsLm().Build(); }},
     {"CsLmAndTr", ConvertGT5ToGT6, 0x8000, [] { return CsLm().On(B5::Tr).Build(); },
      [] { return CsLm().Build(); }},
-    {"CsLmAndAc", ConvertGT5ToGT6, 0x10000, [] { return CsLm().On(B5::Mod).Set(81, 8).Build(); },
-     [] { return CsLm().On(B5::Mod).Set(81, 1).Build(); }},
+    {"CsLmAndAc", ConvertGT5ToGT6, 0x10000,
+     [] { return CsLm().On(B5::Mod).Set(Gt5::ModType, 8).Build(); },
+     [] { return CsLm().On(B5::Mod).Set(Gt5::ModType, 1).Build(); }},
     {"AcAndTr", ConvertGT5ToGT6, 0x20000, [] { return Ac().On(B5::Tr).Build(); },
      [] { return Ac().Build(); }},
     {"AcAndFbSg", ConvertGT5ToGT6, 0x40000, [] { return Ac().On(B5::FbSg).Build(); },
-     [] { return Ac().On(B5::FbSg).Set(81, 1).Build(); }},
+     [] { return Ac().On(B5::FbSg).Set(Gt5::ModType, 1).Build(); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(GT5ToGT6, BitMatrix, ::testing::ValuesIn(Bits), BitCaseName);

@@ -1,8 +1,12 @@
 #pragma once
 // Builds source patches for conversion tests from the models' layouts, written out
 // here on their own so that a fault in the converters' helpers cannot hide in both.
+// Positions are the names the build makes from the models' parameter tables.
 
 #include "patchdata/cPatch.h"
+#include "positions/GT3Positions.h"
+#include "positions/GT5Positions.h"
+#include "positions/GT6Positions.h"
 
 #include <initializer_list>
 #include <string_view>
@@ -51,15 +55,16 @@ class PatchBuilder {
     cPatch patch_;
 };
 
-// Position of GT-5 assign k (1 to 8), GT-3 assign k and GT-6 assign k.
-constexpr int Gt5Assign(int k) {
-    return 214 + 16 * (k - 1);
+// Position of GT-5 assign k (1 to 8), GT-3 assign k and GT-6 assign k: its first byte, or
+// the given position of assign 1 moved to assign k (Gt3Assign(2, Gt3::AssignSource)).
+constexpr int Gt5Assign(int k, int first = Gt5::AssignTarget) {
+    return first + Gt5::AssignStride * (k - 1);
 }
-constexpr int Gt3Assign(int k) {
-    return 246 + 16 * (k - 1);
+constexpr int Gt3Assign(int k, int first = Gt3::AssignOnOff) {
+    return first + Gt3::AssignStride * (k - 1);
 }
-constexpr int Gt6Assign(int k) {
-    return 298 + 12 * (k - 1);
+constexpr int Gt6Assign(int k, int first = Gt6::AssignOnOff) {
+    return first + Gt6::AssignStride * (k - 1);
 }
 
 // A 14-bit value as stored at position and position + 1.

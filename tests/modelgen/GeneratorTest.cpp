@@ -1,66 +1,13 @@
 #include <cstdlib>
-#include <fstream>
-#include <functional>
 #include <regex>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "BadSource.h"
 #include "ModelBuild.h"
 
 using namespace rw::gen;
-namespace fs = std::filesystem;
-
-namespace {
-
-const fs::path kFixture = fs::path(RIGWRIGHT_FIXTURES) / "modeldata";
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A copy of the fixture source with one file changed.
-class BadSource {
-  public:
-    BadSource(const std::string& file, const std::function<std::string(std::string)>& change)
-        : dir_(fs::temp_directory_path() /
-               ("rw_gen_bad_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::copy(kFixture, dir_ / "data", fs::copy_options::recursive);
-        const fs::path p = dir_ / "data" / file;
-        const std::string before = ReadText(p);
-        const std::string after = change(before);
-        EXPECT_NE(before, after) << "the change did not apply to " << file;
-        std::ofstream(p, std::ios::trunc) << after;
-    }
-    ~BadSource() { fs::remove_all(dir_); }
-    fs::path Data() const { return dir_ / "data"; }
-    fs::path Out() const { return dir_ / "out"; }
-
-  private:
-    fs::path dir_;
-};
-
-// Replaces the first line that matches a pattern.
-std::function<std::string(std::string)> Line(const std::string& pattern, const std::string& with) {
-    return [=](std::string s) {
-        return std::regex_replace(s, std::regex(pattern), with,
-                                  std::regex_constants::format_first_only);
-    };
-}
-
-std::string Joined(const std::vector<std::string>& errors) {
-    std::string all;
-    for (const auto& e : errors) all += e + "\n";
-    return all;
-}
-
-} // namespace
+using namespace rw::gen::test;
 
 TEST(Generator, TheFixtureSourceIsClean) {
     std::vector<std::string> errors;
@@ -71,14 +18,8 @@ TEST(Generator, TheFixtureSourceIsClean) {
 }
 
 TEST(Generator, BadSourcesAreRefusedWithTheRowNamed) {
-    struct Case {
-        const char* what;
-        const char* file;
-        std::function<std::string(std::string)> change;
-        const char* message;
-    };
     const std::string longEntry(40000, 'x');
-    const Case cases[] = {
+    const std::vector<BadCase> cases = {
         {"a position without a name", "gt3/params.txt", Line("\n30 \\| P30 \\|", "\n30 | |"),
          R"(gt3/params\.txt:\d+: position 30 has no name)"},
         {"a format code without a rule", "gt3/params.txt",
@@ -120,19 +61,14 @@ TEST(Generator, BadSourcesAreRefusedWithTheRowNamed) {
          Line("\n121 \\| 198 \\|", "\n121 | 197 |"),
          R"(gt5/targets\.txt:\d+: target 121 controls position 198, not 197)"},
     };
-    for (const Case& c : cases) {
-        BadSource bad(c.file, c.change);
-        std::vector<std::string> errors;
-        EXPECT_FALSE(Generate(bad.Data(), bad.Out(), errors)) << c.what;
-        EXPECT_TRUE(std::regex_search(Joined(errors), std::regex(c.message))) << c.what << "\n"
-                                                                              << Joined(errors);
-        EXPECT_FALSE(fs::exists(bad.Out() / "DO356.sys")) << c.what;
-    }
+    ExpectEachRefused(cases, kFixture, Generate, "DO356.sys");
 }
 
-TEST(Generator, TheBuildStepFailsOnBadData) {
+TEST(Generator, TheBuildStepsFailOnBadData) {
     BadSource bad("gt3/params.txt", Line("\n30 \\| P30 \\|", "\n30 | |"));
-    const std::string command = std::string(GEN_DO356) + " \"" + bad.Data().string() + "\" \"" +
-                                bad.Out().string() + "\" 2>/dev/null";
-    EXPECT_NE(std::system(command.c_str()), 0);
+    for (const char* program : {GEN_DO356, GEN_POSITIONS}) {
+        const std::string command = std::string(program) + " \"" + bad.Data().string() + "\" \"" +
+                                    bad.Out().string() + "\" 2>/dev/null";
+        EXPECT_NE(std::system(command.c_str()), 0) << program;
+    }
 }

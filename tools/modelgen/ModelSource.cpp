@@ -41,11 +41,13 @@ void Replace(std::string& s, const std::string& key, int value) {
     }
 }
 
-// One position of a row: its number and the values of {n}, {i} and {p} in its name.
+// One position of a row: its number, the values of {n}, {i} and {p} in its name, and
+// its place among the row's positions.
 struct Expanded {
     int position;
     int n;
     int i;
+    RowSpan span;
 };
 
 // "N", "A-B" (a run, {i} counts from 1) or "A:SxC" (C copies S apart, {n} counts from 1).
@@ -58,19 +60,21 @@ std::optional<std::vector<Expanded>> ExpandPositions(const std::string& range) {
         if (x == std::string::npos) return std::nullopt;
         const int count = Number(range.substr(x + 1)).value_or(0);
         if (!a || !stride || count < 1 || count > 64) return std::nullopt;
-        for (int k = 0; k < count; ++k) out.push_back({*a + k * *stride, k + 1, 1});
+        for (int k = 0; k < count; ++k)
+            out.push_back({*a + k * *stride, k + 1, 1, {*a, k + 1, count, *stride}});
         return out;
     }
     if (const auto dash = range.find('-', 1); dash != std::string::npos) {
         const auto a = Number(range.substr(0, dash));
         const auto b = Number(range.substr(dash + 1));
         if (!a || !b || *b < *a || *b - *a > 1000) return std::nullopt;
-        for (int p = *a; p <= *b; ++p) out.push_back({p, 1, p - *a + 1});
+        for (int p = *a; p <= *b; ++p)
+            out.push_back({p, 1, p - *a + 1, {*a, p - *a + 1, *b - *a + 1, 1}});
         return out;
     }
     const auto p = Number(range);
     if (!p) return std::nullopt;
-    out.push_back({*p, 1, 1});
+    out.push_back({*p, 1, 1, {*p, 1, 1, 1}});
     return out;
 }
 
@@ -106,6 +110,16 @@ void ReadParams(const std::filesystem::path& path, ModelSource& m,
         path.parent_path().filename().string() + "/" + path.filename().string();
     ForEachRow(path, errors, [&](const std::vector<std::string>& f, Origin o) {
         o.file = file;
+        if (f.size() == 1 && f[0].front() == '[') {
+            const auto close = f[0].find(']');
+            if (close == std::string::npos) {
+                errors.push_back(o.Text() + ": a block line needs [Name] and its heading");
+                return;
+            }
+            m.blocks.push_back(
+                BlockLine{f[0].substr(1, close - 1), Trim(f[0].substr(close + 1)), o});
+            return;
+        }
         if (f.size() < 5) {
             errors.push_back(o.Text() + ": a row needs position | name | code | max | init");
             return;
@@ -128,13 +142,16 @@ void ReadParams(const std::filesystem::path& path, ModelSource& m,
                                  " already has the row at " + slot->origin.Text());
                 continue;
             }
-            slot = ParamRow{e.position, NameFor(f[1], e), *code, *max, *init, o};
+            const std::string remark = f.size() > 5 ? f[5] : std::string();
+            slot =
+                ParamRow{e.position, NameFor(f[1], e),        *code, *max, *init, o, f[1], remark,
+                         e.span,     int(m.blocks.size()) - 1};
         }
     });
     for (int p = 0; p <= last; ++p) {
         if (!rows[std::size_t(p)]) {
             errors.push_back(file + ": position " + std::to_string(p) + " has no row");
-            m.params.push_back(ParamRow{p, "", 0, 0, 0, Origin{file, 0}});
+            m.params.push_back(ParamRow{p, "", 0, 0, 0, Origin{file, 0}, "", "", {p}, -1});
         } else {
             m.params.push_back(*rows[std::size_t(p)]);
         }

@@ -20,12 +20,35 @@ struct Origin {
     std::string Text() const { return file + ":" + std::to_string(line); }
 };
 
+// Where a row's position stands among the positions one source row gives: a run "a-b"
+// (stride 1) or repeats "first:stride x count"; a plain row is the first of one.
+struct RowSpan {
+    int first = -1; // the position of the first of them
+    int index = 1;  // 1 for the first
+    int count = 1;
+    int stride = 1;
+};
+
 struct ParamRow {
     int position = -1;
     std::string name; // UTF-8, options after "!"
     int code = 0;
     int max = 0;
     int init = 0; // the byte of the init patches in the preset slots
+    Origin origin;
+    // What only the position names read: the row's name before {n} and {i} are counted,
+    // its remark, its span and the block it stands in (an index into blocks, -1 before
+    // the first block line).
+    std::string pattern;
+    std::string remark;
+    RowSpan span;
+    int block = -1;
+};
+
+// A block line "[Name] heading": the rows after it, up to the next one, are the block's.
+struct BlockLine {
+    std::string name;
+    std::string heading;
     Origin origin;
 };
 
@@ -40,6 +63,7 @@ struct ModelSource {
     int model = 0;
     std::vector<ParamRow> params;   // by position once complete
     std::vector<TargetRow> targets; // by target number once complete
+    std::vector<BlockLine> blocks;  // in the order of the source
 };
 
 struct Sources {
