@@ -296,7 +296,7 @@ void SyxForm::Activate() {
     CheckMenus();
 }
 
-void SyxForm::ShowPatch(int row, int col) {
+void SyxForm::ShowPatch(int row, int col, bool send) {
     const cPatch* p = set_.Current();
     details_->SetModel(set_.PatchFormat());
     if (!p) {
@@ -317,7 +317,7 @@ void SyxForm::ShowPatch(int row, int col) {
         DrawPatchCell(set_.BankRow(row), col);
     else if (p)
         DrawPatchCell(set_.BankRow(p->Bank()), p->Num());
-    ReSendData();
+    if (send) ReSendData();
 }
 
 void SyxForm::ButtonAction(int index) {

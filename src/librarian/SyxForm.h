@@ -132,7 +132,9 @@ class SyxForm : public QWidget, public IDocumentWindow {
     void SetupLayout();
     void Resize();
     void UpdateCaption();
-    void ShowPatch(int row, int col);
+    // Fills the panel from the current patch, draws the cell (row, col) (-1: the current
+    // patch's) and, unless told not to, sends the current patch to the unit.
+    void ShowPatch(int row, int col, bool send = true);
     void DrawPatchCell(int row, int col);
     void ShowSaveFlag();
     void ButtonAction(int index);
