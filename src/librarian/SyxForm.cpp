@@ -286,6 +286,14 @@ void SyxForm::ShowReport(const ConversionReport& report) {
          MsgIcon::Exclamation, MsgButtons::Ok, 2018});
 }
 
+void SyxForm::ShowArrival(int wholePatches) {
+    // A dump of the upper banks alone would open on empty cells: its first patch goes to
+    // the first row shown, or as near it as the grid scrolls.
+    if (const PatchPtr first = set_.OnePatch(1)) vScroll_->setValue(set_.BankRow(first->Bank()));
+    if (MDI* mdi = MainWindow())
+        mdi->ShowSaveStatus(this, QString::fromStdString(ArrivedText(wholePatches)));
+}
+
 void SyxForm::CheckMenus() {
     if (MDI* mdi = MainWindow()) mdi->CheckFileMenus(this, set_.Count() ? set_.PatchFormat() : 0);
 }

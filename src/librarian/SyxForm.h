@@ -80,6 +80,9 @@ class SyxForm : public QWidget, public IDocumentWindow {
     // this set's system data; from: the model they were converted from, 0 for none.
     // The windows opened, in the order of the sets.
     std::vector<OverflowWindow> OpenOverflow(std::vector<OverflowGroup> groups, int16_t from);
+    // A set received from the unit: the grid scrolls to the first patch that arrived, and
+    // the status bar says how many arrived whole.
+    void ShowArrival(int wholePatches);
     QMdiSubWindow* Frame() const;
 
     // The document window.
