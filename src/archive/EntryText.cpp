@@ -21,4 +21,8 @@ QString EntryDisplayName(const std::string& name) {
     return shown;
 }
 
+std::string EntryPath(const std::string& directory, const std::string& name) {
+    return directory.empty() ? name : directory + "/" + name;
+}
+
 } // namespace rw

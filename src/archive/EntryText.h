@@ -19,4 +19,8 @@ QString EncryptedMark(bool encrypted);
 // ending.
 QString EntryDisplayName(const std::string& name);
 
+// An entry's path in its archive: its folder, "/" and its name, or the name alone at the
+// top level ("more/inner6.syx", "set.syx").
+std::string EntryPath(const std::string& directory, const std::string& name);
+
 } // namespace rw

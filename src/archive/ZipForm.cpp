@@ -116,7 +116,7 @@ void ZipForm::LoadFile(const QString& fileToLoad, const QString& actualFileName)
     list_->clear();
     for (int32_t i = 1; i <= unzip_.FileCount(); ++i) {
         auto* row = new QTreeWidgetItem(list_);
-        row->setText(0, EntryDisplayName(unzip_.FileName(i)));
+        row->setText(0, EntryDisplayName(EntryPath(unzip_.FileDirectory(i), unzip_.FileName(i))));
         row->setData(0, Qt::UserRole, i);
         row->setText(1, SizeText(unzip_.FileSize(i)));
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
@@ -206,7 +206,8 @@ void ZipForm::OpenItem(QTreeWidgetItem* item) {
     if (BufferState != BufferIdle) return;
     FileBuffer = std::move(got.Bytes);
     BufferState = BufferUnzip;
-    const QString name = item->text(0);
+    // The document is called by the entry's own name; the list shows where it lies.
+    const QString name = EntryDisplayName(unzip_.FileName(item->data(0, Qt::UserRole).toInt()));
     try {
         OpenDocument(name, name, true, DocumentByName, false);
     } catch (const DocumentError& e) {

@@ -1,6 +1,6 @@
 #pragma once
-// A picture of the editor window that takes left clicks: the block buttons, the switch
-// boxes, the arrows and the help icon.
+// A picture or caption of the editor window that takes left clicks: the block buttons and
+// their captions, the switch boxes, the arrows and the help icon.
 
 #include <QLabel>
 

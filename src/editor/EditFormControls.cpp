@@ -183,9 +183,16 @@ void EditForm::CreateBlockRow() {
                         "it on or off.");
         connect(b, &ClickImage::Clicked, this, [this, i] { OnOff2_Click(int16_t(i)); });
         onOff2_[std::size_t(i)] = b;
-        QLabel* caption = Text(buttonFrame_, QString("FxSelLabel%1").arg(i + 1),
-                               {120 + 510 * i, 0, 495, 210}, Qt::AlignCenter);
+        // The caption is the block's tab as much as the lamp under it: a click on it shows
+        // the block's page. Only the lamp switches the block shown.
+        auto* caption = new ClickImage(buttonFrame_);
+        caption->setObjectName(QString("FxSelLabel%1").arg(i + 1));
+        caption->setAlignment(Qt::AlignCenter);
+        SetTwipsRect(caption, 120 + 510 * i, 0, 495, 210);
         caption->setFont(small);
+        connect(caption, &ClickImage::Clicked, this, [this, i] {
+            if (i != s_.CurFx) OnOff2_Click(int16_t(i));
+        });
         fxSelLabel_[std::size_t(i + 1)] = caption;
     }
 }

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "librarian/DropArea.h"
 #include "controls/FitText.h"
+#include "librarian/DropArea.h"
 #include "librarian/SideButton.h"
 #include "shell/ScreenTwips.h"
 
@@ -79,6 +79,11 @@ void DetailsPanel::SetModel(int model) {
     label5_->setText(QString::fromStdString(c.model));
     label1_[0]->setText(QString::fromStdString(c.block0));
     label1_[1]->setText(QString::fromStdString(c.block1));
+    // A model without a block for the second line (the GT-6) shows no box there that
+    // nothing names.
+    const bool second = !c.block1.empty();
+    label1_[1]->setVisible(second);
+    detailLabel_[1]->setVisible(second);
     label1_[6]->setText(QString::fromStdString(c.block6));
 }
 
@@ -122,6 +127,12 @@ QString DetailsPanel::ModelCaption() const {
 }
 QString DetailsPanel::BlockName(int k) const {
     return label1_.at(std::size_t(k))->text();
+}
+bool DetailsPanel::NameShown(int k) const {
+    return !label1_.at(std::size_t(k))->isHidden();
+}
+bool DetailsPanel::LineShown(int k) const {
+    return !detailLabel_.at(std::size_t(k))->isHidden();
 }
 bool DetailsPanel::SaveFlagShown() const {
     return !saveFlag_->isHidden();

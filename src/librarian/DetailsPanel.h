@@ -34,6 +34,9 @@ class DetailsPanel : public QFrame {
     QString DetailLine(int k) const;
     QString ModelCaption() const;
     QString BlockName(int k) const;
+    // Whether line k's block name and box are shown.
+    bool NameShown(int k) const;
+    bool LineShown(int k) const;
     bool SaveFlagShown() const;
     SideButton* ButtonAt(int index) const { return buttons_[std::size_t(index)]; }
     // The bin a patch is dragged onto to delete it.

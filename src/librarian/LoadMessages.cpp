@@ -63,6 +63,10 @@ std::string Elsewhere(const MixedLoad& m) {
 
 } // namespace
 
+std::string ArrivedText(int wholePatches) {
+    return Counted(wholePatches, "patch", "patches") + " arrived from the unit.";
+}
+
 std::string NothingReadableText(const SyxReadReport& r, const LoadSource& source) {
     std::string text =
         source.fromUnit ? "Nothing readable arrived: no patch of a GT-3, GT-5 or GT-6 came whole."

@@ -17,6 +17,10 @@ struct LoadSource {
     std::string title;
 };
 
+// What the status bar says of a set received from the unit: "40 patches arrived from
+// the unit."
+std::string ArrivedText(int wholePatches);
+
 // Why nothing opened: no patch of the document was read whole.
 std::string NothingReadableText(const SyxReadReport& report, const LoadSource& source);
 

@@ -50,6 +50,12 @@ QString TextOf(const SysInfoValue& v) {
     return s ? QString::fromStdString(*s) : QString();
 }
 
+// A date of 0 or an empty text: what a set without that record holds.
+bool Empty(const SysInfoValue& v) {
+    const InfoDate* d = std::get_if<InfoDate>(&v);
+    return d ? *d == 0 : TextOf(v).isEmpty();
+}
+
 } // namespace
 
 std::string StoredLineEnds(const std::string& text) {
@@ -80,6 +86,8 @@ PatchInfoForm::PatchInfoForm()
         values_[std::size_t(k)] = ValueLabel(1650, y, 2775, 255, Qt::AlignLeft | Qt::AlignVCenter);
     }
     TextLabel(210, 1650, 1440, "Other info");
+    // Between "Other info" and "My info": why every field is empty.
+    note_ = TextLabel(1650, 1650, 3600, "");
     other_->setGeometry(TwipsRect(90, 1920, 6015, 1335));
     other_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     other_->setStyleSheet("background: white; color: black;");
@@ -98,6 +106,13 @@ void PatchInfoForm::SetInfo(SyxForm& frm) {
     SetFittingText(values_[2], DateOf(frm.SysInfo(InfoLastSavedOn)));
     SetFittingText(values_[3], " " + TextOf(frm.SysInfo(InfoLastSavedBy)));
     other_->setPlainText(TextOf(frm.SysInfo(InfoOther)));
+    bool none = true;
+    for (int k = InfoCreatedOn; k <= InfoOther; ++k) none = none && Empty(frm.SysInfo(k));
+    SetFittingText(note_, none ? "This set holds no stored information." : QString());
+}
+
+QString PatchInfoForm::NoteText() const {
+    return note_->text();
 }
 
 QString PatchInfoForm::InfoValue(int k) const {

@@ -23,6 +23,8 @@ class PatchInfoForm : public DataWindow {
     void SetInfo(SyxForm& frm);
 
     QString InfoValue(int k) const;
+    // What the window says of a set that holds no stored information; empty otherwise.
+    QString NoteText() const;
     QPlainTextEdit* InfoValue4() const { return other_; }
     Button49x21* SetDef() const { return setDef_; }
 
@@ -32,6 +34,7 @@ class PatchInfoForm : public DataWindow {
   private:
     QPointer<SyxForm> source_;
     std::array<QLabel*, 4> values_{};
+    QLabel* note_;
     QPlainTextEdit* other_;
     Button49x21* setDef_;
 };

@@ -197,7 +197,7 @@ SaveResult PatchSet::SaveFile(bool saveAs, const SaveEnvironment& env) {
     SetFile file{fileName_, nameFromOutside_, diskStamp_, notReadWhole_};
     const std::vector<int> left = Unplaceable();
     const SetSaved saved = SaveSyxFile(file, patches_, left, sysData_, sysInfo_, currentPatch_,
-                                          saveAs || isConverted_, isUntitled_, patchFormat_, env);
+                                       saveAs || isConverted_, isUntitled_, patchFormat_, env);
     notReadWhole_ = file.notReadWhole;
     if (saved.result == SaveResult::Nothing) return saved.result;
     fileName_ = file.name;
@@ -441,6 +441,8 @@ int PatchSet::Drop(std::optional<std::pair<int, int>> cell, int shift,
     }
     TakeClip(*patches_[std::size_t(t - 1)], *clip);
     MarkCell(row, col);
+    // A move within the set: the source's completion hands the selection on to here.
+    if (dragSource_ >= 0 && op == DropOperation::Move) movedTo_ = {row, col};
     return EffectOf(op);
 }
 
@@ -448,16 +450,29 @@ PatchSet::CompletionResult PatchSet::CompleteDrag(int effect, const PatchClip& s
     if (dragSource_ < 0) return {};
     const int row = dragSource_ / SlotCols, col = dragSource_ % SlotCols;
     dragSource_ = -1;
+    const auto movedTo = std::exchange(movedTo_, std::nullopt);
     const int k = SlotIndex(row, col);
     switch (effect & 3) {
-    case EffectMove:
+    case EffectMove: {
         if (k < 1) return {Completion::ShowCurrent};
+        const PatchPtr removed = patches_[std::size_t(k - 1)];
+        const PatchPtr selected =
+            currentPatch_ ? patches_[std::size_t(currentPatch_ - 1)] : nullptr;
         slotIndex_[std::size_t(row)][std::size_t(col)] = 0;
         patches_.erase(patches_.begin() + (k - 1));
         MarkCell(row, col);
-        ClearSelection();
         BuildSlotMap();
-        return {Completion::ShowCell, row, col};
+        // The selection stays on the patch it was on, wherever that now is in the set;
+        // it goes only with a patch that left the set.
+        if (selected == removed) {
+            ClearSelection();
+            if (movedTo) SelectCell(movedTo->first, movedTo->second);
+        } else if (selected) {
+            currentPatch_ =
+                int(std::find(patches_.begin(), patches_.end(), selected) - patches_.begin()) + 1;
+        }
+        return {Completion::ShowCell, row, col, false};
+    }
     case EffectSwap: {
         if (swap[0] == 0 || k < 1) return {};
         const auto clip = ReadPatchClip(swap);

@@ -148,11 +148,14 @@ class PatchSet {
     int Drop(std::optional<std::pair<int, int>> cell, int shift,
              const std::function<std::vector<uint8_t>()>& payload, PatchClip& swap);
 
-    // The source's side once the drag ended with the target's effect.
+    // The source's side once the drag ended with the target's effect. A move keeps the
+    // selection unless the selected patch left the set; one moved within the set takes
+    // the selection with it.
     enum class Completion { Nothing, ShowCurrent, ShowCell };
     struct CompletionResult {
         Completion what = Completion::Nothing;
         int row = -1, col = -1; // the drag source cell, for ShowCell
+        bool send = true;       // the current patch goes to the unit again
     };
     CompletionResult CompleteDrag(int effect, const PatchClip& swap);
 
@@ -214,8 +217,9 @@ class PatchSet {
     int selRow_ = -1;
     int selCol_ = -1;
     int dragSource_ = -1;
-    std::vector<PatchPtr> overflow_; // of a file of several models, until taken
-    bool isOverflow_ = false;        // made for patches another set had no cell for
+    std::optional<std::pair<int, int>> movedTo_; // the cell a move within the set went to
+    std::vector<PatchPtr> overflow_;             // of a file of several models, until taken
+    bool isOverflow_ = false;                    // made for patches another set had no cell for
 };
 
 } // namespace rw

@@ -42,6 +42,13 @@ std::array<GlobalRow, GlobalRows> GlobalsRows(int model, const SysDataView& sys)
     }};
 }
 
+std::string NoGlobalsText(int model, const SysDataView& sys) {
+    const int last = model == FormatGT5 ? 6 : 5; // only the GT-5 shows byte 6
+    for (int i = 1; i <= last; ++i)
+        if (sys(i) != SysDataAbsent) return {};
+    return "This set holds no global settings.";
+}
+
 std::optional<std::array<std::string, ScaleNotes>> ScaleTexts(int n, const SysDataView& sys) {
     if (n < 0 || n >= sysdata::ScaleCount) return std::nullopt;
     std::array<std::string, ScaleNotes> out;

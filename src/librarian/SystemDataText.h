@@ -25,6 +25,9 @@ constexpr int GlobalRows = 6;
 // "Your setting" (or "Output select" on the GT-6), Low Eq, High Eq, NS Threshold,
 // Reverb Level, and SP On/Off, which only the GT-5 shows.
 std::array<GlobalRow, GlobalRows> GlobalsRows(int model, const SysDataView& sys);
+// What the globals window says under its rows when the set holds none of the global
+// settings its model shows; empty when it holds any.
+std::string NoGlobalsText(int model, const SysDataView& sys);
 
 constexpr int ScaleNotes = 12;
 constexpr int PhraseKeys = 12;

@@ -42,6 +42,8 @@ GlobalsForm::GlobalsForm() : DataWindow(4095, 2250, "Globals", {2985, 1800}) {
         labels_[std::size_t(r)] = TextLabel(p.labelX, p.y, p.valueX - p.labelX - 60, "");
         values_[std::size_t(r)] = ValueLabel(p.valueX, p.y, p.valueWidth);
     }
+    // Below the line, beside "Close": why every value reads "-".
+    note_ = TextLabel(90, 1800, 2835, "", 315);
 }
 
 void GlobalsForm::SetInfo(const SyxForm& frm) {
@@ -54,6 +56,11 @@ void GlobalsForm::SetInfo(const SyxForm& frm) {
         labels_[std::size_t(r)]->setVisible(row.shown);
         values_[std::size_t(r)]->setVisible(row.shown);
     }
+    SetFittingText(note_, Q(NoGlobalsText(frm.PatchFormat(), ViewOf(frm))));
+}
+
+QString GlobalsForm::NoteText() const {
+    return note_->text();
 }
 
 QString GlobalsForm::LabelText(int row) const {

@@ -23,10 +23,13 @@ class GlobalsForm : public DataWindow {
     QString LabelText(int row) const;
     QString ValueText(int row) const;
     bool RowShown(int row) const;
+    // What the window says of a set without global settings; empty otherwise.
+    QString NoteText() const;
 
   private:
     std::array<QLabel*, GlobalRows> labels_{};
     std::array<QLabel*, GlobalRows> values_{};
+    QLabel* note_;
 };
 
 class HarmonistForm : public DataWindow {

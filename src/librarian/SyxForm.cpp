@@ -286,6 +286,14 @@ void SyxForm::ShowReport(const ConversionReport& report) {
          MsgIcon::Exclamation, MsgButtons::Ok, 2018});
 }
 
+void SyxForm::ShowArrival(int wholePatches) {
+    // A dump of the upper banks alone would open on empty cells: its first patch goes to
+    // the first row shown, or as near it as the grid scrolls.
+    if (const PatchPtr first = set_.OnePatch(1)) vScroll_->setValue(set_.BankRow(first->Bank()));
+    if (MDI* mdi = MainWindow())
+        mdi->ShowSaveStatus(this, QString::fromStdString(ArrivedText(wholePatches)));
+}
+
 void SyxForm::CheckMenus() {
     if (MDI* mdi = MainWindow()) mdi->CheckFileMenus(this, set_.Count() ? set_.PatchFormat() : 0);
 }
@@ -296,7 +304,7 @@ void SyxForm::Activate() {
     CheckMenus();
 }
 
-void SyxForm::ShowPatch(int row, int col) {
+void SyxForm::ShowPatch(int row, int col, bool send) {
     const cPatch* p = set_.Current();
     details_->SetModel(set_.PatchFormat());
     if (!p) {
@@ -317,7 +325,7 @@ void SyxForm::ShowPatch(int row, int col) {
         DrawPatchCell(set_.BankRow(row), col);
     else if (p)
         DrawPatchCell(set_.BankRow(p->Bank()), p->Num());
-    ReSendData();
+    if (send) ReSendData();
 }
 
 void SyxForm::ButtonAction(int index) {

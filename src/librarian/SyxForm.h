@@ -80,6 +80,9 @@ class SyxForm : public QWidget, public IDocumentWindow {
     // this set's system data; from: the model they were converted from, 0 for none.
     // The windows opened, in the order of the sets.
     std::vector<OverflowWindow> OpenOverflow(std::vector<OverflowGroup> groups, int16_t from);
+    // A set received from the unit: the grid scrolls to the first patch that arrived, and
+    // the status bar says how many arrived whole.
+    void ShowArrival(int wholePatches);
     QMdiSubWindow* Frame() const;
 
     // The document window.
@@ -132,7 +135,9 @@ class SyxForm : public QWidget, public IDocumentWindow {
     void SetupLayout();
     void Resize();
     void UpdateCaption();
-    void ShowPatch(int row, int col);
+    // Fills the panel from the current patch, draws the cell (row, col) (-1: the current
+    // patch's) and, unless told not to, sends the current patch to the unit.
+    void ShowPatch(int row, int col, bool send = true);
     void DrawPatchCell(int row, int col);
     void ShowSaveFlag();
     void ButtonAction(int index);

@@ -146,6 +146,9 @@ void SyxForm::RunDrag() {
     // a strip it scrolled, and the next press on the same place would take another patch.
     timer1_->stop();
     if (!droppedHere_) vScroll_->setValue(scrolled);
+    // The hint names what the drag under way would do: it ends with the drag, however
+    // that ended (dropped, refused, or given up with Escape).
+    SetStatus("");
     // Only what this program's own targets reported counts.
     CompleteDrag(ReportedDropEffect);
 }
@@ -168,7 +171,7 @@ void SyxForm::CompleteDrag(int effect) {
     case PatchSet::Completion::ShowCell:
         ShowSaveFlag();
         update(); // a removed patch renumbers the cells after it
-        ShowPatch(r.row, r.col);
+        ShowPatch(r.row, r.col, r.send);
         CheckMenus();
         return;
     }

@@ -76,6 +76,7 @@ void InstallSyxForms(QMdiArea* area, MidiTransport* midi) {
             // The file's own window is the one to work in.
             form->Frame()->mdiArea()->setActiveSubWindow(form->Frame());
         }
+        if (source.fromUnit) form->ShowArrival(report.wholePatches);
         if (const std::string text = LeftOutText(report, source, mixed); !text.empty())
             ShowMessage({QString::fromStdString(text), MsgIcon::Exclamation, MsgButtons::Ok, 0});
     };

@@ -10,6 +10,7 @@
 #include <QPolygon>
 
 #include "controls/SkinButton.h"
+#include "mididialogs/KeptAbove.h"
 #include "shell/ProgramIcon.h"
 #include "shell/ScreenTwips.h"
 
@@ -98,10 +99,9 @@ void InstructionLines::Below(const QLabel* line) {
 
 void SetUpDialog(QWidget* dialog, const QString& title, int widthTwips, int heightTwips,
                  bool topmost) {
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-    if (topmost) flags |= Qt::WindowStaysOnTopHint;
-    dialog->setWindowFlags(flags);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    if (topmost) KeepAbove(dialog);
     dialog->setWindowTitle(title);
     dialog->setWindowIcon(ProgramIcon());
     dialog->setFixedSize(TwipsToPixelsX(widthTwips), TwipsToPixelsY(heightTwips));

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 
 #include <sys/socket.h>
@@ -137,18 +138,31 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 curl_socket_t OnOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
-    if (auto* r = *static_cast<Running**>(user)) {
+    auto* hooks = static_cast<InternetSession::Hooks*>(user);
+    if (Running* r = hooks->running) {
         r->observer.Step(StepResolved);
         r->observer.Step(StepConnecting);
     }
-    return ::socket(address->family, address->socktype, address->protocol);
+    const int socket = ::socket(address->family, address->socktype, address->protocol);
+    if (socket >= 0) {
+        const std::lock_guard lock(hooks->mutex);
+        hooks->sockets.push_back(socket);
+    }
+    return socket;
 }
 
 int OnCloseSocket(void* user, curl_socket_t socket) {
     // Also called when the session closes an idle connection, with no transfer.
-    auto* r = *static_cast<Running**>(user);
+    auto* hooks = static_cast<InternetSession::Hooks*>(user);
+    Running* r = hooks->running;
     if (r) r->observer.Step(StepClosing);
-    const int result = ::close(socket);
+    int result;
+    {
+        // Closed under the lock, so that Interrupt never shuts a number given again.
+        const std::lock_guard lock(hooks->mutex);
+        std::erase(hooks->sockets, int(socket));
+        result = ::close(socket);
+    }
     if (r) r->observer.Step(StepClosed);
     return result;
 }
@@ -164,7 +178,7 @@ int OnRequestReady(void* user, char*, char*, int, int) {
 // go, only in its running commentary; it then closes that connection itself.
 int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
     constexpr std::string_view excess = "Excess found";
-    auto* r = *static_cast<Running**>(user);
+    Running* r = static_cast<InternetSession::Hooks*>(user)->running;
     if (r && type == CURLINFO_TEXT && std::string_view(data, size).starts_with(excess))
         r->excess = true;
     return 0;
@@ -284,15 +298,15 @@ CURL* InternetSession::NewHandle() {
     Curl()->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     Curl()->easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     Curl()->easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, OnOpenSocket);
-    Curl()->easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &running_);
+    Curl()->easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &hooks_);
     Curl()->easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, OnCloseSocket);
-    Curl()->easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &running_);
+    Curl()->easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &hooks_);
     Curl()->easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
     Curl()->easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
     Curl()->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     Curl()->easy_setopt(curl, CURLOPT_PREREQFUNCTION, OnRequestReady);
     Curl()->easy_setopt(curl, CURLOPT_DEBUGFUNCTION, OnDebug);
-    Curl()->easy_setopt(curl, CURLOPT_DEBUGDATA, &running_);
+    Curl()->easy_setopt(curl, CURLOPT_DEBUGDATA, &hooks_);
     Curl()->easy_setopt(curl, CURLOPT_VERBOSE, 1L);
     return curl;
 }
@@ -307,6 +321,17 @@ void InternetSession::DropConnectionWithUnaskedBytes() {
     if (HasUnaskedBytes(idleSocket_)) DropConnections();
 }
 
+void InternetSession::SetRunning(Running* running) {
+    const std::lock_guard lock(hooks_.mutex);
+    hooks_.running = running;
+}
+
+void InternetSession::Interrupt() {
+    const std::lock_guard lock(hooks_.mutex);
+    if (!hooks_.running) return;
+    for (const int socket : hooks_.sockets) ::shutdown(socket, SHUT_RDWR);
+}
+
 InternetSession::~InternetSession() {
     if (curl_) Curl()->easy_cleanup(curl_);
 }
@@ -319,7 +344,7 @@ TransferResult InternetSession::Fetch(const std::string& address, TransferKind k
     if (!curl_) return result;
     const std::size_t cap = kind == TransferKind::Page ? limits.pageBytes : limits.fileBytes;
     Running r(curl_, kind, cap, observer, abort);
-    running_ = &r;
+    SetRunning(&r);
     char error[CURL_ERROR_SIZE] = {};
     const std::string encoded = EncodeForTransfer(address);
     Curl()->easy_setopt(curl_, CURLOPT_URL, encoded.c_str());
@@ -356,7 +381,7 @@ TransferResult InternetSession::Fetch(const std::string& address, TransferKind k
     if (result.outcome == O::Done || (result.outcome == O::Cut && kind == TransferKind::Page))
         result.bytes = std::move(r.bytes);
     Curl()->easy_setopt(curl_, CURLOPT_ERRORBUFFER, nullptr);
-    running_ = nullptr;
+    SetRunning(nullptr);
     if (result.outcome == O::BadReply)
         DropConnections();
     else

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -68,8 +69,20 @@ class InternetSession {
                          const TransferLimits& limits, TransferObserver& observer,
                          const std::atomic<bool>& abort);
 
+    // Ends the transfer under way at once, from any thread: its connections are shut,
+    // so that the library stops waiting on them. The caller sets the transfer's abort
+    // first, and the transfer ends as Aborted.
+    void Interrupt();
+
     // The library's callbacks reach the transfer under way through these.
     struct Running;
+    // What the socket callbacks share with Interrupt: the transfer under way and the
+    // sockets it has open.
+    struct Hooks {
+        std::mutex mutex;
+        Running* running = nullptr;
+        std::vector<int> sockets;
+    };
 
   private:
     // A handle with the session's options, and no connection.
@@ -78,9 +91,10 @@ class InternetSession {
     void DropConnections();
     // Drops the idle connection when bytes wait on it that no request asked for.
     void DropConnectionWithUnaskedBytes();
+    void SetRunning(Running* running);
 
     CURL* curl_ = nullptr;
-    Running* running_ = nullptr;
+    Hooks hooks_;
     int idleSocket_ = -1; // the connection left open after the last transfer
 };
 

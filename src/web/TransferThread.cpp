@@ -24,7 +24,7 @@ TransferThread::TransferThread(QObject* parent) : QObject(parent) {
 }
 
 TransferThread::~TransferThread() {
-    abort_ = true;
+    Stop();
     Join();
 }
 
@@ -36,8 +36,13 @@ bool TransferThread::Open() {
     return session_ != nullptr;
 }
 
-void TransferThread::Close() {
+void TransferThread::Stop() {
     abort_ = true;
+    if (session_) session_->Interrupt();
+}
+
+void TransferThread::Close() {
+    Stop();
     Join();
     // Busy until the stopped transfer's Finished has been handed on.
     session_.reset();

@@ -32,8 +32,8 @@ class TransferThread : public QObject {
     bool Busy() const { return busy_; }
     // False (and nothing starts) while a transfer runs or without a session.
     bool Start(const std::string& address, TransferKind kind, const TransferLimits& limits);
-    // Asks the running transfer to end; its Finished still follows.
-    void Stop() { abort_ = true; }
+    // Ends the running transfer at once; its Finished still follows.
+    void Stop();
 
   signals:
     void Step(int step);

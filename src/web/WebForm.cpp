@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 
 #include "controls/SkinButton.h"
@@ -315,6 +317,28 @@ void WebForm::GoForwards() {
 
 void WebForm::resizeEvent(QResizeEvent*) {
     LayOut();
+}
+
+void WebForm::showEvent(QShowEvent*) {
+    WatchWorkArea();
+}
+
+void WebForm::WatchWorkArea() {
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    if (!area || watchedView_ == area->viewport()) return;
+    watchedView_ = area->viewport();
+    // The window moves in the area when it is dragged and when the area scrolls.
+    frame->installEventFilter(this);
+    watchedView_->installEventFilter(this);
+    PlaceStop();
+}
+
+bool WebForm::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == parentWidget() && event->type() == QEvent::Move) ||
+        (watched == watchedView_ && event->type() == QEvent::Resize))
+        PlaceStop();
+    return false;
 }
 
 void WebForm::closeEvent(QCloseEvent* event) {

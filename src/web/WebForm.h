@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include "shell/DocumentWindow.h"
@@ -67,13 +68,19 @@ class WebForm : public QWidget, public IDocumentWindow {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildControls();
     void BuildFavouritesFrame();
     void ConnectControls();
     void LayOut();
+    // Stop goes at the right end of the part of the window the work area shows: a
+    // window wider than the area, or moved past its edge, would hide it at its own end.
+    void PlaceStop();
+    void WatchWorkArea();
 
     bool Connect();
     void Navigate(bool isFile, int historyStep);
@@ -119,6 +126,7 @@ class WebForm : public QWidget, public IDocumentWindow {
     // Controls, named as the window's designer named them.
     QLineEdit* internetAddress_;
     Button53x21* abort_;
+    QPointer<QWidget> watchedView_; // the work area's viewport
     QComboBox* favourites_;
     Button53x21* addButton_;
     Button53x21* removeButton_;

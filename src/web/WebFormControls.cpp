@@ -192,6 +192,15 @@ void WebForm::BuildFavouritesFrame() {
     favFrame_->hide();
 }
 
+void WebForm::PlaceStop() {
+    int seen = width();
+    if (watchedView_)
+        seen = std::min(seen, watchedView_->width() - mapTo(watchedView_.data(), QPoint()).x());
+    // However little of the window is seen, Stop stays right of the address caption.
+    const int right = std::max(seen * TwipsPerPixelX(), 1080 + 870);
+    Place(abort_, right - 870, 120, 825, 315);
+}
+
 void WebForm::LayOut() {
     if (isMinimized()) return;
     const int tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
@@ -199,7 +208,7 @@ void WebForm::LayOut() {
     const int statusTop = h - StatusHeight;
 
     Place(internetAddress_, 1080, 120, std::max(0, w - 1275), 315);
-    Place(abort_, w - 870, 120, 825, 315);
+    PlaceStop();
     Place(line1_[1], 0, statusTop - 30, w, 15);
     Place(line1_[0], 0, statusTop - 15, w, 15);
 

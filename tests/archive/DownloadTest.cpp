@@ -88,7 +88,7 @@ TEST(DownloadTest, ADownloadedArchiveOpensInItsOwnWindowAndItsEntryAsASet) {
         const QByteArray held = temp.readAll();
         EXPECT_EQ(std::vector<uint8_t>(held.begin(), held.end()), archive);
         ASSERT_EQ(form->List()->topLevelItemCount(), 1);
-        EXPECT_EQ(form->List()->topLevelItem(0)->text(0), "a.syx");
+        EXPECT_EQ(form->List()->topLevelItem(0)->text(0), "sets/a.syx");
         form->OpenEntry(0);
     }
     EXPECT_NE(forms[0]->ActualFileName(), forms[1]->ActualFileName());

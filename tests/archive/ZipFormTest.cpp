@@ -190,8 +190,10 @@ TEST_F(ZipFormTest, ListsOneRowPerEntryWithSizeAndPasswordMark) {
     EXPECT_EQ(list->headerItem()->text(0), "File Name");
     EXPECT_EQ(list->headerItem()->text(1), "Size");
     EXPECT_EQ(list->headerItem()->text(2), "Pwd");
-    const QStringList rows[] = {{"a.syx", "999 bytes", ""},
-                                {"thousand.syx", "1,000 bytes", ""},
+    // Each entry is listed by its path in the archive: two in folders of the same name
+    // would otherwise read alike.
+    const QStringList rows[] = {{"sets/a.syx", "999 bytes", ""},
+                                {"b/c/thousand.syx", "1,000 bytes", ""},
                                 {"readme.txt", "1,234,567 bytes", ""},
                                 {"locked.syx", "13 bytes", "+"},
                                 {"old.syx", "13 bytes", "+"}};
@@ -299,10 +301,10 @@ TEST_F(ZipFormTest, EntriesOpenAsSetsTextsAndArchives) {
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
     };
 
-    click(Row(form, "a.syx"), false);
+    click(Row(form, "sets/a.syx"), false);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].kind, "syx");
-    EXPECT_EQ(opened[0].name, "a.syx");
+    EXPECT_EQ(opened[0].name, "a.syx") << "the document keeps the entry's own name";
     EXPECT_EQ(opened[0].bytes, Bytes(SetBytes));
     EXPECT_TRUE(opened[0].inMemory);
     EXPECT_EQ(BufferState, BufferIdle);
@@ -376,7 +378,7 @@ TEST_F(ZipFormTest, ThePasswordQuestion) {
         ASSERT_EQ(boxes.size(), wrong ? 1u : 0u) << BoxTexts().join("|").toStdString();
         if (wrong) {
             EXPECT_EQ(boxes[0].text, QString("The password for ") +
-                                         (c.row == 0 ? "pkware.syx" : "aes.syx") +
+                                         (c.row == 0 ? "pkware.syx" : "dir/aes.syx") +
                                          " is wrong: nothing was opened.");
             EXPECT_EQ(boxes[0].helpTopic, 2007);
         }

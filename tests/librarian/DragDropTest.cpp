@@ -123,8 +123,11 @@ TEST(PatchSetDrop, CopyMoveAndSwapBetweenSetsOfTheSameModel) {
         EXPECT_EQ(a.Count(), c.sourceCount) << c.what;
         EXPECT_EQ(NameByte(a, 0, 1), 'B') << c.what << ": the other patch keeps its cell";
         EXPECT_EQ(a.DragSource(), -1) << c.what;
-        // A move leaves the source without a selection; a copy or swap keeps it.
-        EXPECT_EQ(a.CurrentPatch() != 0, effect != EffectMove) << c.what;
+        // The selected patch stayed in the source, so whatever the drag did it stays
+        // selected, on its own cell.
+        ASSERT_NE(a.Current(), nullptr) << c.what;
+        EXPECT_EQ(a.CurrentPatch(), a.SlotIndex(0, 1)) << c.what;
+        EXPECT_EQ(std::make_pair(a.SelRow(), a.SelCol()), std::make_pair(0, 1)) << c.what;
         EXPECT_EQ(a.SaveStatus(), effect != EffectCopy) << c.what;
     }
 }

@@ -17,7 +17,7 @@ inline void NeedModelData() {
 }
 
 // A stream of patches of one model on the given cells.
-inline Bytes SetOf(int model, std::initializer_list<std::pair<int, int>> cells, int seed = 1) {
+inline Bytes SetOf(int model, const std::vector<std::pair<int, int>>& cells, int seed = 1) {
     Bytes out;
     for (const auto& [bank, num] : cells) {
         const Bytes one = PatchStream(*SamplePatch(model, bank, num, seed++), model);

@@ -123,6 +123,9 @@ TEST_F(ViewersTest, TheGlobalsShowTheRowsOfTheirModelAndADashForWhatTheSetLacks)
             }
             EXPECT_EQ(w.RowShown(r), r < 5 || c.spRow) << c.what << " row " << r;
         }
+        // A set without global settings says so beside its dashes.
+        const bool none = c.system.empty();
+        EXPECT_EQ(w.NoteText(), none ? "This set holds no global settings." : "") << c.what;
     }
 }
 
@@ -288,6 +291,25 @@ TEST_F(ViewersTest, TheOtherInfoIsStoredWhicheverWayTheWindowIsClosed) {
         EXPECT_EQ(form->SaveStatus(), c.marker) << c.what;
         mdi->Area()->closeAllSubWindows();
         QApplication::processEvents();
+    }
+}
+
+TEST_F(ViewersTest, InfoSaysSoWhenTheSetHoldsNoStoredInformation) {
+    SysInfo only;
+    only.texts[InfoOther] = "notes";
+    const struct {
+        const char* what;
+        Bytes bytes;
+        const char* note;
+    } cases[] = {
+        {"no file information", test::ZeroPatch(3, 0, 0), "This set holds no stored information."},
+        {"only other information", WithInfo(only), ""},
+    };
+    for (const auto& c : cases) {
+        SyxForm* form = Open(QString("n%1.syx").arg(&c - cases), c.bytes);
+        PatchInfoForm w;
+        w.SetInfo(*form);
+        EXPECT_EQ(w.NoteText(), c.note) << c.what;
     }
 }
 

@@ -142,14 +142,97 @@ TEST_F(SyxFormDragTest, CopyMoveSwapAndTheBinWithinAndBetweenWindowsOfTwoModels)
             Click(target, c.row, c.col);
             EXPECT_TRUE(NoticeShown(target, 3)) << c.what;
         }
-        // A move leaves the source window without a selection and an empty panel.
-        if (c.action == Qt::MoveAction) {
+        // The selected patch moved out of the window takes the selection with it.
+        if (c.action == Qt::MoveAction && (c.otherWindow || bin)) {
             EXPECT_EQ(gt3->Set().CurrentPatch(), 0) << c.what;
             EXPECT_EQ(gt3->Details()->OriPatchNum(), "") << c.what;
         }
         EXPECT_EQ(gt3->Set().DragSource(), -1) << c.what;
         mdi->Area()->closeAllSubWindows();
         QApplication::processEvents();
+    }
+}
+
+TEST_F(SyxFormDragTest, TheSelectionSurvivesEveryDragThatLeavesTheSelectedPatchInTheSet) {
+    struct Case {
+        const char* what;
+        int selectCol; // the patch selected in row 0 before the drag
+        Qt::KeyboardModifiers mods;
+        bool otherWindow;   // dropped on the other window, else on the source itself
+        int row, col;       // target cell; -1: the bin
+        uint8_t selected;   // the name of the patch selected after, 0 for none
+        int selRow, selCol; // its cell
+    };
+    const Qt::KeyboardModifiers swap = Qt::ShiftModifier | Qt::ControlModifier;
+    const Case cases[] = {
+        {"another patch moved within", 1, Qt::ShiftModifier, false, 3, 0, 'B', 0, 1},
+        {"the selected patch moved within", 0, Qt::ShiftModifier, false, 3, 0, 'A', 3, 0},
+        {"moved onto the selected patch", 2, Qt::ShiftModifier, false, 0, 2, 'A', 0, 2},
+        {"another patch on the other window's bin", 1, Qt::ShiftModifier, true, -1, 0, 'B', 0, 1},
+        {"another patch on the window's own bin", 2, Qt::ShiftModifier, false, -1, 0, 'C', 0, 2},
+        {"another patch moved out", 1, Qt::ShiftModifier, true, 2, 2, 'B', 0, 1},
+        {"another patch copied", 1, Qt::ControlModifier, false, 3, 0, 'B', 0, 1},
+        {"another patch swapped", 1, swap, false, 0, 2, 'B', 0, 1},
+        {"the selected patch moved out", 0, Qt::ShiftModifier, true, 2, 2, 0, -1, -1},
+        {"the selected patch on the bin", 0, Qt::ShiftModifier, true, -1, 0, 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SyxForm* a =
+            Open("a.syx", Join({Named(6, 0, 0, 'A'), Named(6, 0, 1, 'B'), Named(6, 0, 2, 'C')}));
+        SyxForm* b = Open("b.syx", Join({Named(6, 0, 0, 'X')}));
+        SyxForm* target = c.otherWindow ? b : a;
+        Click(a, 0, c.selectCol);
+        QWidget* widget = c.row < 0 ? static_cast<QWidget*>(target->Details()->Bin()) : target;
+        const QPoint point = c.row < 0 ? widget->rect().center() : target->CellCentre(c.row, c.col);
+        Drag(a, 0, 0, widget, point, c.mods);
+        ASSERT_NE(dropAction, Qt::IgnoreAction) << c.what;
+        const PatchSet& set = a->Set();
+        EXPECT_EQ(set.SelRow(), c.selRow) << c.what;
+        EXPECT_EQ(set.SelCol(), c.selCol) << c.what;
+        if (c.selected) {
+            ASSERT_NE(set.Current(), nullptr) << c.what;
+            EXPECT_EQ(NameByte(a, c.selRow, c.selCol), c.selected) << c.what;
+            EXPECT_EQ(set.CurrentPatch(), set.SlotIndex(c.selRow, c.selCol)) << c.what;
+            EXPECT_EQ(
+                a->Details()->OriPatchNum(),
+                QString::fromStdString(set.Current()->Number() + ": " + set.Current()->Name()))
+                << c.what;
+            // Space plays the patch still selected.
+            Sent();
+            QTest::keyClick(a, Qt::Key_Space);
+            ExpectPatchAt(Sent(), *set.Current(), FormatGT6, 0x0B000000);
+        } else {
+            EXPECT_EQ(set.Current(), nullptr) << c.what;
+            EXPECT_EQ(a->Details()->OriPatchNum(), "") << c.what;
+        }
+        mdi->Area()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(SyxFormDragTest, TheDragHintGoesWhenTheDragEndsHoweverItEnds) {
+    SyxForm* a = Open("a.syx", Join({Named(6, 0, 0, 'A')}));
+    SyxForm* b = Open("b.syx", Join({Named(6, 0, 0, 'X')}));
+    struct Case {
+        const char* what;
+        QWidget* target; // none: the drag is given up (Escape) before any window sees it
+        QPoint at;
+        Qt::KeyboardModifiers dropped;
+    };
+    const Case cases[] = {
+        {"dropped on a cell", b, b->CellCentre(1, 1), Qt::ControlModifier},
+        {"keys let go before the drop", b, b->CellCentre(1, 2), Qt::NoModifier},
+        {"refused by a strip", b->ScrollUpDown(0), QPoint(40, 5), Qt::ControlModifier},
+        {"given up", nullptr, {}, Qt::ControlModifier},
+    };
+    for (const Case& c : cases) {
+        bool hinted = false;
+        onTheWay = [&](const QMimeData*) {
+            hinted = mdi->PanelText(MDI::PanelDrag) == "Copy patch";
+        };
+        Drag(a, 0, 0, c.target, c.at, Qt::ControlModifier, c.dropped);
+        EXPECT_TRUE(hinted) << c.what << ": the hint shows while the drag runs";
+        EXPECT_EQ(mdi->PanelText(MDI::PanelDrag), "") << c.what;
     }
 }
 
