@@ -247,13 +247,13 @@ TEST_F(MDITest, TheSignNamesEachPortInTheWordsOfItsBoxUntilItIsThere) {
         {"the output will not open, the input is gone",
          [&] {
              host.MidiPortWontOpen(true, "Unit Out");
-             host.MidiPortLost(false, "Unit In");
+             host.MidiPortLost(false, "Unit In", PortLoss::Device);
          },
          "MIDI input port not there: \"Unit In\"; MIDI output port will not open: \"Unit Out\"",
          "could not be opened"},
         {"the input gone, then listed again",
          [&] {
-             host.MidiPortLost(false, "Unit In");
+             host.MidiPortLost(false, "Unit In", PortLoss::Device);
              host.MidiPortBack(false);
          },
          "", "not there any more"},
