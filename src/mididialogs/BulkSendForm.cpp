@@ -239,7 +239,6 @@ void BulkSendForm::Stop(const QString& why, bool canResend) {
     sending_ = false;
     finishing_ = false;
     timer2_->stop();
-    ProgressTick();
     command2_->SetButtonText("Done");
     command1_->SetButtonText("Re-send");
     command1_->setVisible(canResend);
@@ -250,6 +249,8 @@ void BulkSendForm::Stop(const QString& why, bool canResend) {
 }
 
 void BulkSendForm::Lost(const QString& why) {
+    finishing_ = false;
+    ProgressTick(); // what reached the unit
     const uint64_t delivered = midi_.DeliveredTotal();
     const auto went = std::count_if(queued_.begin(), queued_.end(),
                                     [delivered](const auto& p) { return p.second <= delivered; });

@@ -38,9 +38,11 @@ bool PlaysCurrent(JackUnit& unit, SyxForm* set) {
     return unit.With([&](SimulatedUnit& u) { return u.PatchAt(EditBuffer(FormatGT6)); }) == current;
 }
 
+// The boxes that tell the output's port gone, or its MIDI system.
 int LostBoxes(const std::vector<QString>& boxes) {
-    return int(std::count_if(boxes.begin(), boxes.end(),
-                             [](const QString& t) { return t.contains("not there any more"); }));
+    return int(std::count_if(boxes.begin(), boxes.end(), [](const QString& t) {
+        return t.contains("not there any more") || t.contains("MIDI system is not running");
+    }));
 }
 
 int BoxesWith(const std::vector<QString>& boxes, const char* text) {
@@ -107,7 +109,9 @@ TEST_F(JackTest, AfterTheUnitsPortsOrTheServerWentAwayTheNextClickReachesTheUnit
     unit.reset();
     ASSERT_TRUE(RunUntil([&] { return dialog->StateText() == "Stopped"; }, 3000))
         << dialog->StateText().toStdString();
-    EXPECT_EQ(dialog->PatchText(), "The MIDI output went away.");
+    // Gone in the second patch.
+    EXPECT_EQ(dialog->PatchText(),
+              "The MIDI output port went away.\n1 of 6 patches went; 5 did not.");
     EXPECT_FALSE(dialog->StartButton()->isHidden());
     Shoot(dialog, "bulk-send-stopped");
     ASSERT_TRUE(RunUntil([&] { return LostBoxes(boxes) > 0; }, 2000));
@@ -254,7 +258,8 @@ TEST_F(JackTest, AStoppedServerHoldsUpNeitherTheWindowNorExitAndOnceBackAClickRe
         Server().Signal(SIGSTOP);
         ASSERT_TRUE(RunUntil([&] { return dialog->StateText() == "Stopped"; }, 10000))
             << dialog->StateText().toStdString();
-        EXPECT_EQ(dialog->PatchText(), "The MIDI system stopped taking messages.");
+        EXPECT_EQ(dialog->PatchText(),
+                  "The MIDI system stopped taking messages.\n1 of 20 patches went; 19 did not.");
         EXPECT_FALSE(dialog->StartButton()->isHidden());
         Click(set, 0, 1); // clicks while it is stopped go nowhere and say no more
         Click(set, 0, 2);
