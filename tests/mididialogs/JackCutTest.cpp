@@ -20,12 +20,6 @@
 namespace rw {
 namespace {
 
-std::vector<std::pair<int, int>> Cells(int count) {
-    std::vector<std::pair<int, int>> cells;
-    for (int slot = 0; slot < count; ++slot) cells.emplace_back(slot / 4, slot % 4);
-    return cells;
-}
-
 // Another client on the server: a MIDI monitor with an input port of its own, which can
 // also cut and make connections between other clients' ports.
 class Monitor {
@@ -172,11 +166,6 @@ TEST_F(JackTest, ABulkSendWhoseConnectionIsCutSaysHowManyPatchesWentAndTheNextSe
         CloseSets();
         RunUntil([&] { return !mdi->Midi().OutputPort().IsOpen(); }, 3000);
     }
-}
-
-bool PlaysCurrent(JackUnit& unit, SyxForm* set) {
-    const auto current = set->OnePatch(set->Set().CurrentPatch())->Patch();
-    return unit.With([&](SimulatedUnit& u) { return u.PatchAt(EditBuffer(FormatGT6)); }) == current;
 }
 
 // A click whose connection is cut 0.1 s into its patch: a box says the connection was cut,

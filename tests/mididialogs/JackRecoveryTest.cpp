@@ -22,20 +22,8 @@
 namespace rw {
 namespace {
 
-std::vector<std::pair<int, int>> Cells(int count) {
-    std::vector<std::pair<int, int>> cells;
-    for (int slot = 0; slot < count; ++slot) cells.emplace_back(slot / 4, slot % 4);
-    return cells;
-}
-
 void Click(SyxForm* set, int row, int col) {
     QTest::mouseClick(set, Qt::LeftButton, Qt::NoModifier, set->CellCentre(row, col));
-}
-
-// Whether the unit's edit buffer holds the set's current patch.
-bool PlaysCurrent(JackUnit& unit, SyxForm* set) {
-    const auto current = set->OnePatch(set->Set().CurrentPatch())->Patch();
-    return unit.With([&](SimulatedUnit& u) { return u.PatchAt(EditBuffer(FormatGT6)); }) == current;
 }
 
 // The boxes that tell the output's port gone, or its MIDI system.

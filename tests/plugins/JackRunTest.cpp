@@ -83,6 +83,16 @@ class JackTest : public ::testing::Test {
         BufferState = BufferIdle;
     }
 
+    // Two GT-6 patches in a librarian window sending on midi, whose output is the first
+    // port that leads to a device: unit's. None when that is another port.
+    SyxForm* OpenOnUnit(MidiTransport& midi, const JackUnit& unit) {
+        midi.Settings().MidiOutPortID = NoMidiPort;
+        midi.CheckMidiSettings();
+        if (midi.Settings().MidiOutPortName != unit.InputName()) return nullptr;
+        InstallSyxForms(mdi->Area(), &midi);
+        return OpenSet(test::SetOf(6, {{0, 0}, {0, 1}}));
+    }
+
     // The set file opened in a librarian window of its own.
     SyxForm* OpenSet(const Bytes& set) {
         const QString path = dir.filePath("set.syx");
@@ -164,12 +174,7 @@ TEST_F(JackTest, WhatTheUnitCantTakeIsRefusedAndTheNextClickStillReachesIt) {
     JackRig rig(*mdi);
     JackUnit& unit = rig.unit;
     MidiTransport& midi = rig.midi;
-    midi.Settings().MidiOutPortID = NoMidiPort; // the first port that leads to a device
-    midi.CheckMidiSettings();
-    ASSERT_EQ(midi.Settings().MidiOutPortName, unit.InputName());
-    InstallSyxForms(mdi->Area(), &midi);
-
-    SyxForm* form = OpenSet(test::SetOf(6, {{0, 0}, {0, 1}}));
+    SyxForm* form = OpenOnUnit(midi, unit);
     ASSERT_NE(form, nullptr);
     QTest::mouseClick(form, Qt::LeftButton, Qt::NoModifier, form->CellCentre(0, 0));
     const auto accepted = [&] { return unit.With([](SimulatedUnit& u) { return u.Accepted(); }); };
@@ -217,11 +222,7 @@ TEST_F(JackTest, WhatTheUnitCantTakeIsRefusedAndTheNextClickStillReachesIt) {
 TEST_F(JackTest, AClickASecondAfterAFloodingPlugInsRunReachesTheUnitWithinTwoSeconds) {
     JackUnit unit{FormatGT6, "unit"};
     MidiTransport& midi = mdi->Midi();
-    midi.Settings().MidiOutPortID = NoMidiPort; // the first port that leads to a device
-    midi.CheckMidiSettings();
-    ASSERT_EQ(midi.Settings().MidiOutPortName, unit.InputName());
-    InstallSyxForms(mdi->Area(), &midi);
-    SyxForm* form = OpenSet(test::SetOf(6, {{0, 0}, {0, 1}}));
+    SyxForm* form = OpenOnUnit(midi, unit);
     ASSERT_NE(form, nullptr);
     const auto plays = [&](int patch) {
         const auto sent = form->OnePatch(patch)->Patch();
