@@ -50,6 +50,7 @@ class TimedOut : public IMidiOut {
     int Technology() const override { return out_.Technology(); }
     bool Gone() const override { return out_.Gone(); }
     void Reconnect() override { out_.Reconnect(); }
+    uint64_t Delivered() const override { return out_.Delivered(); }
     bool SendSysEx(std::span<const uint8_t> m) override {
         at.push_back(clock_.NowUs());
         sizes.push_back(m.size());

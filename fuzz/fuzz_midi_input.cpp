@@ -73,7 +73,12 @@ struct Port : IMidiIn, IMidiOut {
     bool Gone() const override { return false; }
     void Reconnect() override { Close(); }
     int Technology() const override { return MidiPortTechnology; }
-    bool SendSysEx(std::span<const uint8_t>) override { return open; }
+    uint64_t sent = 0;
+    bool SendSysEx(std::span<const uint8_t>) override {
+        sent += open;
+        return open;
+    }
+    uint64_t Delivered() const override { return sent; }
     bool PopMessage(MidiMessage& m) override {
         if (waiting.empty()) return false;
         m = std::move(waiting.front());
@@ -97,7 +102,7 @@ struct Host : IMidiHost {
     void CloseBulkDumpDialog() override {}
     void BulkRxOverflow(std::size_t) override {}
     void QueueEmpty() override {}
-    void MidiPortLost(bool, std::string_view) override {}
+    void MidiPortLost(bool, std::string_view, PortLoss) override {}
     void MidiPortBack(bool) override {}
     void MidiOutputStalled(std::string_view) override {}
     void MidiPortWontOpen(bool, std::string_view) override {}

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "midi/MidiPorts.h"
+
 namespace rw {
 
 // What the unit's pedals drive during pedal edit: the editor, or a running plug-in.
@@ -34,11 +36,13 @@ class IMidiHost {
     virtual void BulkRxOverflow(std::size_t limit) = 0;
     // The queue has just sent its last message; a bulk send dialog may queue more.
     virtual void QueueEmpty() = 0;
-    // The port's device, or the MIDI system, went away: the port is closed, and for the
+    // The port's device, its connection to the device (the output's, cut by another
+    // program) or the MIDI system went away, as why says: the port is closed, and for the
     // output what was still queued is dropped (a bulk send under way ends there); or the
-    // device is not listed when the port is to open. Told once for the sends on the way,
-    // until the port has opened again, and at each command that needed the port.
-    virtual void MidiPortLost(bool output, std::string_view deviceName) = 0;
+    // device, or the MIDI system, is not there when the port is to open. Told once for the
+    // sends on the way, until the port has opened again, and at each command that needed
+    // the port. A cut connection is made again at once where the device is there.
+    virtual void MidiPortLost(bool output, std::string_view deviceName, PortLoss why) = 0;
     // The device of a closed port told missing is listed again: the port is there for the
     // next command that needs it.
     virtual void MidiPortBack(bool output) = 0;

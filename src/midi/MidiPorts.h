@@ -15,6 +15,11 @@ using MidiMessage = std::vector<uint8_t>;
 // The technology of a device that leads to a unit (not a software port).
 constexpr int MidiPortTechnology = 1;
 
+// Why a port counts as gone: its device left the MIDI system's list, its connection to
+// the device was ended by another program while the device stayed, or the MIDI system
+// itself stopped (or is not there).
+enum class PortLoss { Device, Connection, System };
+
 class IMidiPort {
   public:
     virtual ~IMidiPort() = default;
@@ -36,6 +41,8 @@ class IMidiPort {
     // connection to it was made, or not there then), or the open device is no longer in
     // the system's list. A port keeps its device list of before until it connects again.
     virtual bool Gone() const = 0;
+    // What happened, asked while the port counts as gone and before it closes.
+    virtual PortLoss WhyGone() const { return PortLoss::Device; }
     // Closes the port and connects to the MIDI system afresh, so that a restarted system
     // and the devices it lists now are seen.
     virtual void Reconnect() = 0;
@@ -60,6 +67,13 @@ class IMidiOut : public IMidiPort {
     virtual void DropUnsent() {}
     // The longest message the open port takes whole; a longer one is refused.
     virtual std::size_t LongestMessage() const { return SIZE_MAX; }
+    // How many of the messages the port took have gone on to the device, counted over the
+    // port's whole life, open or closed: one it still holds (for its time, or for the MIDI
+    // system's next cycle) is not counted yet, and one dropped, or sent once its
+    // connection to the device had ended, never is. Messages go on in the order taken, so
+    // the first of those taken since an open are the ones that went. A plain counter,
+    // which may be read from any thread.
+    virtual uint64_t Delivered() const = 0;
 };
 
 class IMidiIn : public IMidiPort {

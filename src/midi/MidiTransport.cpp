@@ -69,7 +69,7 @@ MidiTransport::MidiTransport(IScheduler& scheduler, IMidiIn& in, IMidiOut& out, 
     midiLiveTimer_ = scheduler_.CreateTimer(125, [this] { FlushLive(); });
     endOutTimer_ = scheduler_.CreateTimer(750, [this] {
         endOutTimer_->Stop();
-        CloseMidiOut();
+        CloseIdleOutput();
     });
     endInTimer_ = scheduler_.CreateTimer(125, [this] { CheckBulkDumpEnd(); });
     ctlTimer_ = scheduler_.CreateTimer(1100, [this] { LongCtlPress(); });
@@ -113,7 +113,7 @@ bool MidiTransport::ReachInputPort() {
     // The other port's loss is taken first: connecting afresh may end its connection.
     WatchPorts();
     if (!FindStoredDevice(in_, reconnectIn_, settings_.MidiInPortID, settings_.MidiInPortName)) {
-        Say(false, Trouble::Missing, true);
+        Say(false, Trouble::Lost, true, WhyMissing(in_));
         return false;
     }
     // A receive survives reopening the input on its own port; a move to another device
@@ -189,16 +189,18 @@ bool MidiTransport::OpenOutputPort(bool asked) {
     WatchPorts();
     if (!FindStoredDevice(out_, reconnectOut_, settings_.MidiOutPortID,
                           settings_.MidiOutPortName)) {
-        Say(true, Trouble::Missing, asked);
+        Say(true, Trouble::Lost, asked, WhyMissing(out_));
         return false;
     }
     if (out_.DeviceIndex() != settings_.MidiOutPortID && out_.IsOpen()) out_.Close();
+    const bool wasOpen = out_.IsOpen();
     out_.SetDeviceIndex(settings_.MidiOutPortID);
     out_.Open();
     if (!out_.IsOpen()) {
         Say(true, Trouble::WontOpen, asked);
         return false;
     }
+    if (!wasOpen) OutputOpened();
     outTroubleSaid_ = outMissing_ = false;
     host_.MidiPortOpened(true);
     portWatchTimer_->Start();

@@ -67,6 +67,16 @@ class MidiTransport {
     // queueing its own can tell how many of them have left.
     uint64_t QueuedTotal() const { return queuedTotal_; }
     uint64_t SentTotal() const { return sentTotal_; }
+    // How many have reached the unit, counted as SentTotal is: every one queued before the
+    // last one the output has passed on to the device. One on its way is not, nor one
+    // lost with its port, until a later one has reached the unit.
+    uint64_t DeliveredTotal();
+    // How long what waits to go out still takes, from now, at its pace and the wire's: the
+    // queue, and what the output has taken that has not left the wire.
+    int64_t WaitingUs() const;
+    // How long a message of that many bytes takes to leave the queue: the pace, or its
+    // wire time where that is longer.
+    int64_t QueuedSendUs(std::size_t bytes) const;
 
     // The live sender: value >= 0 is one data byte, a negative value (bit 15 set) two.
     void SendLive(uint32_t address, int16_t value, int16_t model);
@@ -109,13 +119,22 @@ class MidiTransport {
         Bytes message;
         uint64_t ordinal;   // its place among all messages ever queued, from 0
         uint64_t editPatch; // the edit-buffer patch it belongs to; 0 for any other
+        int64_t us;         // how long it takes to send, at the pace or on the wire
+    };
+    // A queued message the output has taken and not yet passed on to the device.
+    struct OnItsWay {
+        uint64_t taken; // its place among what the output has taken since it opened
+        uint64_t ordinal;
+        uint64_t editPatch;
     };
 
     void SendPatch(const cPatch& patch, uint32_t address, int model);
     void Enqueue(uint32_t address, std::span<const uint8_t> data, int first, int last, int model,
                  uint64_t editPatch);
     void DropWaitingEditPatches();
-    enum class Trouble { Missing, Stalled, WontOpen };
+    // Lost: the port went away (told with why); Stalled: its MIDI system took nothing for
+    // some seconds.
+    enum class Trouble { Lost, Stalled, WontOpen };
 
     // Finds and opens the chosen input, telling a failure as at a command.
     bool ReachInputPort();
@@ -129,7 +148,16 @@ class MidiTransport {
     void TakeOutputLoss();
     void OutputLost();
     void InputLost();
-    void Say(bool output, Trouble trouble, bool again);
+    // The output closed idle with messages it had not passed on: they went nowhere.
+    void CloseIdleOutput();
+    void Say(bool output, Trouble trouble, bool again, PortLoss why = PortLoss::Device);
+    // Why a port that is not there when it is to open is missing.
+    static PortLoss WhyMissing(const IMidiPort& port);
+    // Delivery: the output has just opened (counted afresh); the messages on their way
+    // that it has passed on since; whether some it took since it opened have not gone on.
+    void OutputOpened();
+    void ConfirmDelivered();
+    bool Undelivered();
     void StartBulkReceive();
     // cut: the receive passed its size bound, which is told first.
     void EndBulkReceive(bool openIt, bool closeDialog, bool cut = false);
@@ -168,8 +196,13 @@ class MidiTransport {
     bool outMissing_ = false, inMissing_ = false;
 
     std::deque<Queued> queue_;
+    int64_t queuedUs_ = 0; // the queue's messages' send times, summed
     uint64_t queuedTotal_ = 0;
     uint64_t sentTotal_ = 0;
+    uint64_t deliveredTotal_ = 0;
+    std::deque<OnItsWay> onItsWay_;
+    uint64_t taken_ = 0;            // messages the output has taken since it opened
+    uint64_t deliveredAtOpen_ = 0;  // its count of those passed on, as it opened
     uint64_t sendingEditPatch_ = 0; // the edit-buffer patch of the last message sent
     bool editBufferBehind_ = false; // an edit-buffer patch was dropped since one went whole
     int64_t pumpDueUs_ = 0;         // when the pump's next tick is due

@@ -34,7 +34,9 @@ void MidiTransport::Enqueue(uint32_t address, std::span<const uint8_t> data, int
     }
     Bytes m = BuildDataSetMessage(settings_.DeviceID, model, address, carried);
     if (m.empty()) return;
-    queue_.push_back({std::move(m), queuedTotal_++, editPatch});
+    const int64_t us = QueuedSendUs(m.size());
+    queuedUs_ += us;
+    queue_.push_back({std::move(m), queuedTotal_++, editPatch, us});
     if (!sysExTimer_->Running())
         ArmPump(std::max(scheduler_.NowUs() + settings_.TxRate * int64_t{1000}, wireFreeUs_));
 }
@@ -73,7 +75,10 @@ void MidiTransport::SendNextQueuedSysEx() {
     }
     const Queued sent = std::move(queue_.front());
     queue_.pop_front();
+    queuedUs_ -= sent.us;
     sentTotal_ = sent.ordinal + 1;
+    onItsWay_.push_back({taken_ - 1, sent.ordinal, sent.editPatch});
+    ConfirmDelivered();
     sendingEditPatch_ = sent.editPatch;
     if (sent.editPatch != 0 && (queue_.empty() || queue_.front().editPatch != sent.editPatch))
         SetEditBufferBehind(false); // its last message has gone
@@ -85,8 +90,18 @@ void MidiTransport::DropWaitingEditPatches() {
     // Only whole patches for the edit buffer that have not begun: the one whose messages
     // are going out finishes, and nothing else waiting is dropped or moved.
     std::erase_if(queue_, [this](const Queued& q) {
-        return q.editPatch != 0 && q.editPatch != sendingEditPatch_;
+        const bool drop = q.editPatch != 0 && q.editPatch != sendingEditPatch_;
+        if (drop) queuedUs_ -= q.us;
+        return drop;
     });
+}
+
+int64_t MidiTransport::QueuedSendUs(std::size_t bytes) const {
+    return std::max(settings_.TxRate * int64_t{1000}, WireTimeUs(bytes));
+}
+
+int64_t MidiTransport::WaitingUs() const {
+    return std::max<int64_t>(0, wireFreeUs_ - scheduler_.NowUs()) + queuedUs_;
 }
 
 void MidiTransport::ArmPump(int64_t dueUs) {
@@ -100,6 +115,7 @@ void MidiTransport::ArmPump(int64_t dueUs) {
 bool MidiTransport::Transmit(const Bytes& message, int64_t dueUs, int64_t paceUs) {
     if (message.empty()) return true;
     if (!out_.SendSysExAt(message, dueUs, paceUs)) return false;
+    ++taken_;
     // Counted from when the message is due, or from when the port has taken it if that
     // is later: a send that was held up inside the port call must not let the next one
     // start before this one has left.

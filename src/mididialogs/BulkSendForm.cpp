@@ -116,12 +116,15 @@ void BulkSendForm::Start() {
     if (TheSender && TheSender != this) TheSender->Stop("Another bulk send began.", true);
     TheSender = this;
     sending_ = true;
+    finishing_ = false;
     done_ = false;
+    queued_.clear();
     command2_->SetButtonText("Cancel");
     command1_->hide();
     command2_->show();
     currentPatch_ = 1;
     label3_->clear();
+    label3_->setGeometry(TwipsRect(1020, 1980, 3315, 255));
     label2_->setText("Sending");
     label2_->show();
     SendCurrentPatch();
@@ -178,7 +181,7 @@ void BulkSendForm::SendCurrentPatch() {
     const PatchPtr p = sendList_[std::size_t(currentPatch_ - 1)];
     label3_->setText(BulkSendLabel(*p));
     const uint32_t address = BulkSendAddress(sendFormat_, p->Bank(), p->Num());
-    firstMine_ = midi_.QueuedTotal();
+    const uint64_t first = midi_.QueuedTotal();
     switch (sendFormat_) {
     case FormatGT3:
         midi_.SendGT3Patch(*p, address);
@@ -192,22 +195,32 @@ void BulkSendForm::SendCurrentPatch() {
     default:
         break;
     }
-    lastMine_ = midi_.QueuedTotal();
+    queued_.emplace_back(first, midi_.QueuedTotal());
     if (!timer2_->isActive()) timer2_->start();
 }
 
 void BulkSendForm::QueueEmpty() {
-    if (!sending_) return;
+    if (!sending_ || finishing_) return;
     timer2_->stop();
     ++currentPatch_;
-    if (currentPatch_ > patchCount_)
-        Done();
-    else
+    if (currentPatch_ <= patchCount_) {
         SendCurrentPatch();
+        return;
+    }
+    // The last message has left the queue; the output may hold it a while yet.
+    currentPatch_ = patchCount_;
+    finishing_ = true;
+    timer2_->start();
+    FinishWhenDelivered();
+}
+
+void BulkSendForm::FinishWhenDelivered() {
+    if (finishing_ && midi_.DeliveredTotal() >= queued_.back().second) Done();
 }
 
 void BulkSendForm::Done() {
     sending_ = false;
+    finishing_ = false;
     done_ = true;
     if (TheSender == this) TheSender = nullptr;
     timer2_->stop();
@@ -224,6 +237,7 @@ void BulkSendForm::Done() {
 void BulkSendForm::Stop(const QString& why, bool canResend) {
     if (TheSender == this) TheSender = nullptr;
     sending_ = false;
+    finishing_ = false;
     timer2_->stop();
     command2_->SetButtonText("Done");
     command1_->SetButtonText("Re-send");
@@ -234,12 +248,30 @@ void BulkSendForm::Stop(const QString& why, bool canResend) {
     if (!canResend) ownerForm_ = nullptr;
 }
 
+void BulkSendForm::Lost(const QString& why) {
+    finishing_ = false;
+    ProgressTick(); // what reached the unit
+    const uint64_t delivered = midi_.DeliveredTotal();
+    const auto went = std::count_if(queued_.begin(), queued_.end(),
+                                    [delivered](const auto& p) { return p.second <= delivered; });
+    Stop(why, true);
+    const QString count = QString("%1 of %2 patches went; %3 did not.")
+                              .arg(went)
+                              .arg(patchCount_)
+                              .arg(patchCount_ - went);
+    // Two lines, down to the edge of the white box.
+    label3_->setGeometry(TwipsRect(1020, 1980, 3315, 390));
+    label3_->setText(why + "\n" + count);
+}
+
 int BulkSendForm::SentMessages() const {
     if (done_) return totalMessages_;
-    // Only this dialog's own messages count: others queued meanwhile go out in between.
-    const uint64_t sentTotal = midi_.SentTotal();
-    const uint64_t mine = sentTotal > firstMine_ ? std::min(sentTotal, lastMine_) - firstMine_ : 0;
-    const int64_t sent = int64_t{currentPatch_ - 1} * perPatch_ + static_cast<int64_t>(mine);
+    // Only this dialog's own messages count, once they have reached the unit: others
+    // queued meanwhile go out in between.
+    const uint64_t delivered = midi_.DeliveredTotal();
+    int64_t sent = 0;
+    for (const auto& [first, last] : queued_)
+        sent += static_cast<int64_t>(std::clamp(delivered, first, last) - first);
     return static_cast<int>(std::clamp<int64_t>(sent, 0, totalMessages_));
 }
 
@@ -249,6 +281,7 @@ void BulkSendForm::ProgressTick() {
     statusText_->setText(QString::number(sent * 100 / totalMessages_) + "%");
     barTwips_ = static_cast<int>(std::lround(double{BarWidth} * sent)) / totalMessages_;
     bar_->setFixedWidth(std::max(1, TwipsToPixelsX(barTwips_)));
+    FinishWhenDelivered();
 }
 
 QString BulkSendForm::StateText() const {

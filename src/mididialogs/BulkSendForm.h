@@ -1,7 +1,9 @@
 #pragma once
 // The bulk send dialog: every patch of one librarian window into the unit's memory,
 // each to the slot its bank and number give, one patch after the other as the queue
-// drains, with a progress bar of the dialog's own messages.
+// drains, with a progress bar of the dialog's own messages that have reached the unit.
+// It says Done once the output has passed the last of them on to the unit, and a send
+// that the output's loss ends says how many patches went.
 
 #include <memory>
 #include <vector>
@@ -45,10 +47,14 @@ class BulkSendForm : public QDialog {
     QString ProgressText() const; // "0%" to "100%"
     int BarWidthTwips() const { return barTwips_; }
     bool Sending() const { return sending_; }
-    // The 100 ms progress tick: the percentage and the bar from the messages sent.
+    // The 100 ms progress tick: the percentage and the bar from the messages that have
+    // reached the unit, and Done once the last of them has.
     void ProgressTick();
     // Ends a send under way as stopped, saying why; Re-send shows when it may go again.
     void Stop(const QString& why, bool canResend);
+    // The output went away under the send, as why says: stopped, with how many patches
+    // reached the unit and how many did not.
+    void Lost(const QString& why);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -58,6 +64,8 @@ class BulkSendForm : public QDialog {
     // The patches of the set that go, read now; false (after saying why) when none go.
     bool TakeSendList();
     void SendCurrentPatch();
+    // Done once the unit has the last patch.
+    void FinishWhenDelivered();
     void Done();
     int SentMessages() const;
 
@@ -70,10 +78,10 @@ class BulkSendForm : public QDialog {
     int perPatch_ = 0;
     int totalMessages_ = 0;
     bool sending_ = false;
+    bool finishing_ = false; // every patch queued, the last on its way to the unit
     bool done_ = false;
-    // The queue's ordinals of the current patch's messages: [firstMine_, lastMine_).
-    uint64_t firstMine_ = 0;
-    uint64_t lastMine_ = 0;
+    // The queue's ordinals of the messages of each patch queued so far: [first, last).
+    std::vector<std::pair<uint64_t, uint64_t>> queued_;
     int barTwips_ = 15;
 
     QLabel* label2_;

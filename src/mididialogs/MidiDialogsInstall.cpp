@@ -69,7 +69,7 @@ void InstallMidiDialogs(MidiTransport* midi, RegistryStore* store, QWidget* owne
         if (BulkSendForm* sender = BulkSendForm::Registered()) sender->QueueEmpty();
     };
     hooks.MidiOutputLost = [](const QString& why) {
-        if (BulkSendForm* sender = BulkSendForm::Registered()) sender->Stop(why, true);
+        if (BulkSendForm* sender = BulkSendForm::Registered()) sender->Lost(why);
     };
 }
 

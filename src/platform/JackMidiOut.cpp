@@ -43,6 +43,15 @@ template <class Done> bool WaitUntil(Done done, std::chrono::milliseconds limit)
     return done();
 }
 
+// The uuid of the client that has the port portName; "" when there is none.
+std::string ClientUuid(jack_client_t* client, const std::string& portName) {
+    const std::string clientName = portName.substr(0, portName.find(':'));
+    char* uuid = jack_get_uuid_for_client_name(client, clientName.c_str());
+    std::string r = uuid ? uuid : "";
+    jack_free(uuid);
+    return r;
+}
+
 } // namespace
 
 JackMidiOut::JackMidiOut(std::string clientName)
@@ -147,12 +156,13 @@ void JackMidiOut::Open() {
         jack_port_unregister(client_, port);
         return;
     }
+    deviceClient_ = ClientUuid(client_, name);
     cycleRoom_ = 0;
     lost_ = false;
     seenConnected_ = false; // no cycle runs with the port yet
+    openName_ = name;       // before the cycle reads it
     port_ = port;
     sending_ = true;
-    openName_ = name;
 }
 
 void JackMidiOut::Close() {
@@ -201,6 +211,15 @@ bool JackMidiOut::UnregisterSilentPort() {
 bool JackMidiOut::Gone() const {
     if (!client_ || stopped_) return true;
     return IsOpen() && lost_;
+}
+
+PortLoss JackMidiOut::WhyGone() const {
+    if (!client_ || stopped_) return PortLoss::System;
+    // A device that went and came straight back has its port under the same name, but its
+    // client is a new one.
+    const bool same = IsOpen() && jack_port_by_name(client_, openName_.c_str()) &&
+                      ClientUuid(client_, openName_) == deviceClient_;
+    return same ? PortLoss::Connection : PortLoss::Device;
 }
 
 // The next device selected connects afresh, not this call: other clients of this process
@@ -271,10 +290,14 @@ int JackMidiOut::Process(jack_nframes_t frames, void* self) {
 }
 
 bool JackMidiOut::Connected(jack_port_t* port) {
-    const bool connected = jack_port_connected(port) > 0;
+    if (lost_) return false;
+    // Another client listening on the port keeps it connected, but not to the device. The
+    // count first: the name is looked for only while there is a connection at all.
+    const bool connected =
+        jack_port_connected(port) > 0 && jack_port_connected_to(port, openName_.c_str()) > 0;
     if (connected) seenConnected_ = true;
     if (!connected && seenConnected_) lost_ = true;
-    return connected && !lost_;
+    return connected;
 }
 
 void JackMidiOut::SendDue(void* events, jack_nframes_t frames) {
@@ -301,6 +324,7 @@ void JackMidiOut::SendDue(void* events, jack_nframes_t frames) {
         jack_ringbuffer_read(ring_, reinterpret_cast<char*>(event), header.length);
         read_ += sizeof header + header.length;
         ++placedCount_;
+        ++delivered_;
         wireFreeFrame_ = at + FramesFor(WireTimeUs(header.length), rate_);
         if (pace > 0) pacedFrame_ = at;
     }

@@ -10,8 +10,10 @@
 // to the caller, registered until a cycle has cleared its buffer, so that no message is
 // read twice; a held-up server keeps it so until the next open or reconnect), or gone
 // (the server shut down, or the connection to the device's port ended: the device went,
-// perhaps to come straight back under the same name, unconnected). The ring's counters are
-// the sender's and the cycle's own.
+// perhaps to come straight back under the same name, unconnected, or another client cut
+// the connection). Only the connection to the device counts, whatever else is connected
+// to the port: each cycle sends only while it finds that one, so a message placed is one
+// the device has. The ring's counters are the sender's and the cycle's own.
 
 #include <jack/ringbuffer.h>
 #include <jack/types.h>
@@ -44,6 +46,9 @@ class JackMidiOut : public SelectedDevice<IMidiOut> {
     void Reconnect() override;
     // The server stopped, or the open port's connection to its device ended since it opened.
     bool Gone() const override;
+    // The server stopped; the device's port is the one connected at the open (its client
+    // the same), so only the connection ended; or the device went.
+    PortLoss WhyGone() const override;
     // False, at once, when the port is closed or gone, the message longer than
     // LongestMessage, the ring has no room for it now or the process cycle is held up.
     // Sent now; the pace counts from where the cycle places the last paced message.
@@ -52,6 +57,7 @@ class JackMidiOut : public SelectedDevice<IMidiOut> {
     // What the ring holds is skipped by the next cycle.
     void DropUnsent() override;
     std::size_t LongestMessage() const override;
+    uint64_t Delivered() const override { return delivered_; }
 
   private:
     // A message in the ring: its length and its pace, then its bytes.
@@ -61,8 +67,8 @@ class JackMidiOut : public SelectedDevice<IMidiOut> {
     };
 
     static int Process(jack_nframes_t frames, void* self);
-    // On the process thread: whether the port is connected to the device, as this cycle
-    // sees it; once it has been, its end is the connection lost.
+    // On the process thread: whether the port is connected to the device (not only to
+    // something), as this cycle sees it; once it has been, its end is the connection lost.
     bool Connected(jack_port_t* port);
     // On the process thread: the messages whose time has come in this cycle of frames,
     // into the port's cleared buffer.
@@ -102,8 +108,9 @@ class JackMidiOut : public SelectedDevice<IMidiOut> {
     uint64_t read_ = 0;
     std::atomic<uint64_t> dropTo_{0};
     // Messages the cycle has placed since the ring was last reset: a close waits while
-    // they go on.
+    // they go on. And all it has placed, over this object's life.
     std::atomic<uint64_t> placedCount_{0};
+    std::atomic<uint64_t> delivered_{0};
     // The process cycle's, on the server's frame clock, counted on past its wrap: where this
     // cycle begins, where the line is idle after the last message placed, and where the last
     // paced one was placed.
@@ -112,7 +119,9 @@ class JackMidiOut : public SelectedDevice<IMidiOut> {
     int64_t cycleFrame_ = 0;
     int64_t wireFreeFrame_ = 0;
     int64_t pacedFrame_ = 0;
-    std::string openName_; // the device the port is connected to; "" when closed
+    // The device the port is connected to, "" when closed; read by the cycle while it sends.
+    std::string openName_;
+    std::string deviceClient_; // the JACK uuid of the device's client at the open
 };
 
 } // namespace rw

@@ -47,6 +47,15 @@ std::string StoredDeviceName(std::string_view portName) {
     return std::regex_replace(std::string(portName), AlsaAddress(), "");
 }
 
+bool AlsaPortAddress(std::string_view portName, int& client, int& port) {
+    std::smatch m;
+    const std::string name(portName);
+    if (!std::regex_search(name, m, AlsaAddress())) return false;
+    client = std::stoi(m[1].str());
+    port = std::stoi(m[2].str());
+    return true;
+}
+
 bool LeadsToDevice(MidiApi api, std::string_view portName, std::string_view ownClient) {
     if (api == MidiApi::Jack) {
         const std::string_view client = portName.substr(0, portName.find(':'));
@@ -54,10 +63,8 @@ bool LeadsToDevice(MidiApi api, std::string_view portName, std::string_view ownC
         const std::string_view rest = client.substr(ownClient.size());
         return !(rest.empty() || std::regex_match(std::string(rest), std::regex(R"(-\d+)")));
     }
-    std::smatch m;
-    const std::string name(portName);
-    if (!std::regex_search(name, m, AlsaAddress())) return false;
-    return AlsaHardwarePort(std::stoi(m[1].str()), std::stoi(m[2].str()));
+    int client = 0, port = 0;
+    return AlsaPortAddress(portName, client, port) && AlsaHardwarePort(client, port);
 }
 
 } // namespace rw

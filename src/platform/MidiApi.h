@@ -16,6 +16,10 @@ MidiApi ChooseMidiApi(std::string_view setting);
 // changes when a device is plugged in again.
 std::string StoredDeviceName(std::string_view portName);
 
+// The sequencer address at the end of an ALSA port name as RtMidi gives it ("... c:p");
+// false when it has none.
+bool AlsaPortAddress(std::string_view portName, int& client, int& port);
+
 // Whether a port leads to a device rather than to software. Under JACK, a port of any
 // client but the program's own (named ownClient, with or without JACK's "-NN" suffix);
 // under ALSA, a port the sequencer marks as hardware.

@@ -1,8 +1,10 @@
 #pragma once
 // MIDI ports without a MIDI system, for tests: scripted device lists, ports that can be
 // made to refuse opening or sending, a MIDI system that can stop and start again under
-// them, a log of what was sent, and input fed by hand.
+// them, a connection another program can cut, an output that can hold what it takes
+// before it passes it on, a log of what was sent, and input fed by hand.
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <string>
@@ -32,8 +34,12 @@ class LoopbackPort {
         dead_ = true;
     }
     void StartSystem() { systemRunning_ = true; }
+    // Another program ends the open port's connection to its device, which stays listed:
+    // the port counts as gone until it is opened afresh, which connects it again.
+    void CutConnection() { cut_ = openIndex_ >= 0; }
 
     bool Gone() const;
+    PortLoss WhyGone() const;
     void Reconnect();
 
   protected:
@@ -45,6 +51,7 @@ class LoopbackPort {
     int openIndex_ = -1;
     bool systemRunning_ = true;
     bool dead_ = false;
+    bool cut_ = false;
     std::string openName_; // the open device's name
 };
 
@@ -59,17 +66,30 @@ class LoopbackMidiOut : public SelectedDevice<IMidiOut>, public LoopbackPort {
     std::size_t longest = SIZE_MAX; // what LongestMessage gives
     // Called with each message sent, for a simulated unit on the other end.
     std::function<void(const MidiMessage&)> onSend;
+    // With holdSends, what the port takes waits in held until PassOn sends it on, as a port
+    // that holds messages for their time does (a close passes it on first); it is dropped
+    // with the port's connection or its MIDI system, and while refuseSend holds the port up
+    // nothing is passed on (a close then drops it).
+    bool holdSends = false;
+    std::deque<MidiMessage> held;
+    void PassOn(std::size_t count = SIZE_MAX);
 
     int DeviceCount() const override { return DeviceCountOf(); }
     std::string DeviceName() const override { return NameOf(index_); }
     bool IsOpen() const override { return openIndex_ >= 0; }
     void Open() override { OpenOn(index_); }
-    void Close() override { CloseNow(); }
+    void Close() override;
     int Technology() const override { return TechnologyOf(index_); }
     bool Gone() const override { return LoopbackPort::Gone(); }
-    void Reconnect() override { LoopbackPort::Reconnect(); }
+    PortLoss WhyGone() const override { return LoopbackPort::WhyGone(); }
+    void Reconnect() override;
     bool SendSysEx(std::span<const uint8_t> message) override;
     std::size_t LongestMessage() const override { return longest; }
+    uint64_t Delivered() const override { return delivered_; }
+
+  private:
+    void Pass(MidiMessage message);
+    std::atomic<uint64_t> delivered_{0};
 };
 
 class LoopbackMidiIn : public SelectedDevice<IMidiIn>, public LoopbackPort {
@@ -85,6 +105,7 @@ class LoopbackMidiIn : public SelectedDevice<IMidiIn>, public LoopbackPort {
     void Close() override;
     int Technology() const override { return TechnologyOf(index_); }
     bool Gone() const override { return LoopbackPort::Gone(); }
+    PortLoss WhyGone() const override { return LoopbackPort::WhyGone(); }
     void Reconnect() override;
     bool PopMessage(MidiMessage& message) override;
 

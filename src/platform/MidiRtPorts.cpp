@@ -108,6 +108,10 @@ bool MidiRtDevices::DeviceGone() const {
     return true;
 }
 
+PortLoss MidiRtDevices::Loss() const {
+    return SystemGone() ? PortLoss::System : PortLoss::Device;
+}
+
 void MidiRtDevices::Disconnect() {
     // Closing a port whose JACK server has stopped waits about a second for a process
     // cycle that never comes; it happens once, when the loss is noticed.
@@ -135,13 +139,36 @@ std::string MidiRtOut::DeviceName() const {
     return StoredDeviceName(NameAt(index_));
 }
 
+void MidiRtOut::Open() {
+    OpenAt(index_, "Rigwright Out");
+    if (api != MidiApi::Alsa || !Opened()) return;
+    if (!subscription_) subscription_ = std::make_unique<AlsaSubscription>();
+    subscription_->Find(OpenName(), "Rigwright Out");
+}
+
+bool MidiRtOut::Unsubscribed() const {
+    return subscription_ && Opened() && !subscription_->Holds();
+}
+
+bool MidiRtOut::Gone() const {
+    return SystemGone() || DeviceGone() || Unsubscribed();
+}
+
+PortLoss MidiRtOut::WhyGone() const {
+    if (SystemGone() || DeviceGone()) return Loss();
+    return PortLoss::Connection;
+}
+
 bool MidiRtOut::SendSysEx(std::span<const uint8_t> message) {
     // Without its server, RtMidi's JACK output would take messages until its buffer is
-    // full and then wait for room for ever.
-    if (!IsOpen() || message.empty() || SystemGone()) return false;
+    // full and then wait for room for ever. A message is not sent where the subscription
+    // has ended: it would reach only the port's other listeners.
+    if (!IsOpen() || message.empty() || SystemGone() || Unsubscribed()) return false;
     failed = false;
     out_->sendMessage(message.data(), message.size());
-    return !failed;
+    if (failed) return false;
+    ++delivered_;
+    return true;
 }
 
 MidiRtIn::MidiRtIn(MidiApi a, std::string clientName)

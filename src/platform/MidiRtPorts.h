@@ -3,7 +3,8 @@
 // an output of its own, JackMidiOut). Where the MIDI system is missing (RtMidi throws,
 // as on a machine without an ALSA sequencer) a port has no devices and never opens. Each
 // port makes its RtMidi client when it is first asked for a device, not before, and
-// makes it again after Reconnect. Their calls come from one thread at a time.
+// makes it again after Reconnect. Their calls come from one thread at a time. On ALSA the
+// output also counts as gone once its subscription to the device has ended.
 
 #include <QObject>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "midi/MidiPorts.h"
+#include "platform/AlsaSubscription.h"
 #include "platform/JackWatch.h"
 #include "platform/MidiApi.h"
 
@@ -36,7 +38,10 @@ class MidiRtDevices {
     bool Opened() const;
     bool SystemGone() const;
     bool DeviceGone() const;
+    // System or Device, as which of the two holds.
+    PortLoss Loss() const;
     void Disconnect();
+    const std::string& OpenName() const { return openName_; }
 
     MidiApi api;
     std::string client;
@@ -69,15 +74,23 @@ class MidiRtOut : public SelectedDevice<IMidiOut>, private MidiRtDevices {
     int DeviceCount() const override { return Count(); }
     std::string DeviceName() const override;
     bool IsOpen() const override { return Opened(); }
-    void Open() override { OpenAt(index_, "Rigwright Out"); }
+    void Open() override;
     void Close() override { CloseNow(); }
     int Technology() const override { return TechnologyAt(index_); }
-    bool Gone() const override { return SystemGone() || DeviceGone(); }
+    bool Gone() const override;
+    PortLoss WhyGone() const override;
     void Reconnect() override { Disconnect(); }
+    // Sent on as it is taken: a send that the MIDI system took is counted delivered.
     bool SendSysEx(std::span<const uint8_t> message) override;
+    uint64_t Delivered() const override { return delivered_; }
 
   private:
+    // ALSA only: the subscription has ended while the device is listed.
+    bool Unsubscribed() const;
+
     std::unique_ptr<RtMidiOut> out_;
+    std::unique_ptr<AlsaSubscription> subscription_; // made at the first ALSA open
+    std::atomic<uint64_t> delivered_{0};
 };
 
 class MidiRtIn : public QObject, public SelectedDevice<IMidiIn>, private MidiRtDevices {
@@ -94,6 +107,7 @@ class MidiRtIn : public QObject, public SelectedDevice<IMidiIn>, private MidiRtD
     void Close() override;
     int Technology() const override { return TechnologyAt(index_); }
     bool Gone() const override { return SystemGone() || DeviceGone(); }
+    PortLoss WhyGone() const override { return Loss(); }
     void Reconnect() override;
     bool PopMessage(MidiMessage& message) override;
 

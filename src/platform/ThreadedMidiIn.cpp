@@ -54,6 +54,11 @@ bool ThreadedMidiIn::Gone() const {
     return Ask([](IMidiIn& p) { return p.Gone(); }, true);
 }
 
+PortLoss ThreadedMidiIn::WhyGone() const {
+    if (lost_ || thread_.Stuck()) return PortLoss::System;
+    return Ask([](IMidiIn& p) { return p.WhyGone(); }, PortLoss::System);
+}
+
 void ThreadedMidiIn::Reconnect() {
     IMidiIn* port = &port_;
     const std::shared_ptr<std::atomic<bool>> open = open_;

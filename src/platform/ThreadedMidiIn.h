@@ -25,6 +25,7 @@ class ThreadedMidiIn : public SelectedDevice<IMidiIn> {
     void Open() override;
     void Close() override;
     bool Gone() const override;
+    PortLoss WhyGone() const override;
     void Reconnect() override;
     bool PopMessage(MidiMessage& message) override { return port_.PopMessage(message); }
 

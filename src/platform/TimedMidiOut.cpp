@@ -294,6 +294,16 @@ bool TimedMidiOut::Gone() const {
         .value_or(true);
 }
 
+PortLoss TimedMidiOut::WhyGone() const {
+    if (Stuck()) return PortLoss::System;
+    return AskOnThread(*this, sender_->port, index_, [](IMidiOut& p) { return p.WhyGone(); })
+        .value_or(PortLoss::System);
+}
+
+uint64_t TimedMidiOut::Delivered() const {
+    return sender_->port.Delivered();
+}
+
 std::size_t TimedMidiOut::LongestMessage() const {
     std::lock_guard lock(sender_->mutex);
     return sender_->longest;

@@ -37,6 +37,8 @@ class TimedMidiOut : public SelectedDevice<IMidiOut> {
     void Open() override;
     void Close() override;
     bool Gone() const override;
+    // A port held up in a call: its MIDI system; otherwise the port's own answer.
+    PortLoss WhyGone() const override;
     bool Stalled() const override;
     void Reconnect() override;
     // Now: behind the messages held, as soon as the line is idle. False, holding nothing,
@@ -46,6 +48,8 @@ class TimedMidiOut : public SelectedDevice<IMidiOut> {
     bool SendSysExAt(std::span<const uint8_t> message, int64_t dueUs, int64_t paceUs) override;
     // The port's, as it opened.
     std::size_t LongestMessage() const override;
+    // The port's own count: what this one holds has not gone on yet.
+    uint64_t Delivered() const override;
 
     // Runs call on the thread ahead of the messages held (for the other port): false
     // when it did not finish within CallWaitMs, or did not run since the thread is stuck.

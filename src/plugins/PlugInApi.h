@@ -59,6 +59,11 @@ namespace rw {
 
 // The most data bytes one MIDISendEx carries.
 constexpr int MaxPlugInMessage = 2036;
+// MIDISend and MIDISendEx refuse, sending nothing, a message that would leave more than
+// this many milliseconds of messages waiting to go out, so that the user's next click is
+// never held up for longer: a plug-in that has more to send sends it as they drain (from a
+// timer, say).
+constexpr int PlugInSendAheadMs = 1000;
 
 class IPlugInFactory {
   public:
@@ -136,11 +141,12 @@ class IPlugInInterface {
     // One value at addr through the live sender: data >= 0 is one byte (0 to 7Fh); data
     // with bit 15 set carries a 14-bit value v (0 to 3FFFh) as v - 0x8000 and goes out
     // as two 7-bit bytes. False, and nothing sent, for any other value, an address byte
-    // above 7Fh or an unknown model.
+    // above 7Fh, an unknown model, or no room within PlugInSendAheadMs.
     virtual bool MIDISend(quint32 addr, qint16 data, int model) = 0;
     // All bytes of data (1 to MaxPlugInMessage of them, each 0 to 7Fh) as one queued
     // data-set message at addr. False, and nothing sent, for an empty or longer array, a
-    // byte above 7Fh, an address byte above 7Fh or an unknown model.
+    // byte above 7Fh, an address byte above 7Fh, an unknown model, or no room within
+    // PlugInSendAheadMs.
     virtual bool MIDISendEx(quint32 addr, const QByteArray& data, int model) = 0;
     // on: keep the MIDI output open; returns whether it is open. Off: let it close.
     virtual bool SetGTUpdate(bool on, int model) = 0;

@@ -8,6 +8,7 @@
 #include "librarian/ValueSign.h"
 #include "midi/MidiTransport.h"
 #include "midi/Sendable.h"
+#include "midi/WireTime.h"
 #include "patchdata/ValueText.h"
 #include "plugins/ActiveLibrarian.h"
 
@@ -53,9 +54,15 @@ IPlugInInterface::Text cInterface::ValueText(int value, const QVariant& format,
     return {QString::fromStdString(text), applied};
 }
 
+bool cInterface::RoomFor(int64_t sendUs) const {
+    return midi_.WaitingUs() + sendUs <= int64_t{PlugInSendAheadMs} * 1000;
+}
+
 bool cInterface::MIDISend(quint32 addr, qint16 data, int model) {
     const std::optional<std::size_t> bytes = LiveBytes(data);
     if (ended_ || !bytes || !Sendable(addr, model, *bytes)) return false;
+    // A live value goes at once, at the wire's pace.
+    if (!RoomFor(WireTimeUs(*bytes + DataSetOverhead))) return false;
     midi_.SendLive(addr, data, int16_t(model));
     return true;
 }
@@ -64,6 +71,7 @@ bool cInterface::MIDISendEx(quint32 addr, const QByteArray& data, int model) {
     const std::span<const uint8_t> bytes = BytesOf(data);
     if (ended_ || bytes.empty() || !Sendable(addr, model, bytes.size())) return false;
     if (!std::ranges::all_of(bytes, [](uint8_t b) { return b <= 0x7F; })) return false;
+    if (!RoomFor(midi_.QueuedSendUs(bytes.size() + DataSetOverhead))) return false;
     midi_.QueueDT1(addr, bytes, 0, int(bytes.size()) - 1, model);
     return true;
 }

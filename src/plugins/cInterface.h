@@ -2,7 +2,8 @@
 // The callback object handed to a plug-in run: value texts, values and messages to the
 // unit, held output and pedal edit, and the scratch area that lasts across runs. Each
 // member forwards to the part of the program that does the work, once it has checked
-// that the unit can take what is sent; after End every call gets its "none" answer.
+// that the unit can take what is sent and that no more than PlugInSendAheadMs of
+// messages wait ahead of it; after End every call gets its "none" answer.
 
 #include <array>
 #include <cstdint>
@@ -39,6 +40,10 @@ class cInterface : public QObject, public IPlugInInterface {
     bool SetSysData(int i, int b) override;
 
   private:
+    // Whether a message that takes sendUs to go out still fits within what a plug-in may
+    // have waiting ahead of the user's next click.
+    bool RoomFor(int64_t sendUs) const;
+
     MDI& mainWindow_;
     MidiTransport& midi_;
     PlugInSysData& sysData_;

@@ -224,13 +224,34 @@ void MDI::BulkRxOverflow(std::size_t limit) {
                  MsgIcon::Exclamation, MsgButtons::Ok, 0});
 }
 
-void MDI::MidiPortLost(bool output, std::string_view deviceName) {
-    portSign_->Lost(output, Text(deviceName), MidiPortSign::Trouble::Missing);
-    if (output && MidiDialogs().MidiOutputLost)
-        MidiDialogs().MidiOutputLost("The MIDI output went away.");
-    TellLater(QString("The MIDI %1 port is not there any more:\r\n\"%2\"\r\nThe unit was "
-                      "unplugged, or MIDI stopped.\r\nThe next %3 looks for it again.")
-                  .arg(output ? "output" : "input", Text(deviceName), output ? "send" : "receive"));
+void MDI::MidiPortLost(bool output, std::string_view deviceName, PortLoss why) {
+    using Trouble = MidiPortSign::Trouble;
+    const QString port = output ? "output" : "input", next = output ? "send" : "receive";
+    QString text, stop;
+    Trouble trouble = Trouble::Missing;
+    switch (why) {
+    case PortLoss::Connection:
+        trouble = Trouble::Cut;
+        stop = "The connection to the unit was cut.";
+        text = "The connection from the MIDI %1 to \"%2\" was cut by another program; the "
+               "port is still there.\r\nWhat was being sent did not all reach the unit. The "
+               "connection is made again for the next %3.";
+        break;
+    case PortLoss::System:
+        trouble = Trouble::Stopped;
+        stop = "The MIDI system stopped.";
+        text = "The MIDI system is not running (its server stopped or ended), so the MIDI %1 "
+               "port \"%2\" cannot be reached.\r\nThe next %3 connects to it again.";
+        break;
+    case PortLoss::Device:
+        stop = "The MIDI output port went away.";
+        text = "The MIDI %1 port is not there any more:\r\n\"%2\"\r\nThe unit was unplugged "
+               "or switched off.\r\nThe next %3 looks for it again.";
+        break;
+    }
+    portSign_->Lost(output, Text(deviceName), trouble);
+    if (output && MidiDialogs().MidiOutputLost) MidiDialogs().MidiOutputLost(stop);
+    TellLater(text.arg(port, Text(deviceName), next));
 }
 
 void MDI::MidiOutputStalled(std::string_view deviceName) {

@@ -88,7 +88,7 @@ class MDI : public QMainWindow, public IMidiHost {
     void CloseBulkDumpDialog() override;
     void BulkRxOverflow(std::size_t limit) override;
     void QueueEmpty() override;
-    void MidiPortLost(bool output, std::string_view deviceName) override;
+    void MidiPortLost(bool output, std::string_view deviceName, PortLoss why) override;
     void MidiOutputStalled(std::string_view deviceName) override;
     void MidiPortWontOpen(bool output, std::string_view deviceName) override;
     void MidiMessageTooLong(std::size_t bytes, std::size_t longest) override;

@@ -24,7 +24,8 @@ struct MidiDialogHooks {
     std::function<void(uint32_t bytes)> BulkRxStatus;
     std::function<void()> CloseBulkDumpDialog;
     std::function<void()> QueueEmpty;
-    // The output went away, or takes nothing: a bulk send under way stops, saying why.
+    // The output went away, or takes nothing: a bulk send under way stops, saying why and
+    // how many patches reached the unit.
     std::function<void(const QString& why)> MidiOutputLost;
 };
 

@@ -19,6 +19,10 @@ QString Phrase(const QString& port, Trouble trouble, const QString& name) {
         return QString("MIDI %1 port takes no more messages: %2").arg(port, Quoted(name));
     case Trouble::WontOpen:
         return QString("MIDI %1 port will not open: %2").arg(port, Quoted(name));
+    case Trouble::Cut:
+        return QString("MIDI %1 port's connection cut: %2").arg(port, Quoted(name));
+    case Trouble::Stopped:
+        return QString("MIDI system not running: %1 port %2").arg(port, Quoted(name));
     default:
         return QString("MIDI %1 port not there: %2").arg(port, Quoted(name));
     }
@@ -33,6 +37,14 @@ QString Account(const QString& port, Trouble trouble, const QString& name, bool 
     case Trouble::WontOpen:
         return QString("The MIDI %1 port %2 could not be opened.\r\nThe next %3 tries it "
                        "again.")
+            .arg(port, Quoted(name), out ? "send" : "receive");
+    case Trouble::Cut:
+        return QString("The connection from the MIDI %1 to %2 was cut by another program; the "
+                       "port is still there.\r\nThe next %3 connects to it again.")
+            .arg(port, Quoted(name), out ? "send" : "receive");
+    case Trouble::Stopped:
+        return QString("The MIDI system is not running, so the MIDI %1 port %2 cannot be "
+                       "reached.\r\nThe next %3 connects to it again.")
             .arg(port, Quoted(name), out ? "send" : "receive");
     default:
         return QString("The MIDI %1 port chosen in Tools > Connections is not there:\r\n"
@@ -106,8 +118,8 @@ void MidiPortSign::Show() {
         text += text.isEmpty() ? "The unit may not play the selected patch"
                                : "; the unit may not play the selected patch";
         account += QString(account.isEmpty() ? "" : "\r\n") +
-                   "A patch sent to the unit was dropped: the MIDI output went away or stopped "
-                   "taking messages. Click the patch again to send it.";
+                   "A patch sent to the unit was dropped: the MIDI output went away, was cut "
+                   "off or stopped taking messages. Click the patch again to send it.";
     }
     if (text.isEmpty()) {
         panel_.hide();

@@ -1,6 +1,7 @@
 #pragma once
 // The status bar's lasting sign of the MIDI ports that are not there (at start-up, or
-// since they went away), take no more messages or will not open, in place of a box at
+// since they went away), whose connection was cut or whose MIDI system is not running,
+// that take no more messages or will not open, in place of a box at
 // every start on a machine without the unit: it names each such port in the words of the
 // box that told it, its tooltip (and a click on it) gives the whole account, and a port
 // leaves it once it has opened or its device is listed again; the sign goes with the last
@@ -15,7 +16,7 @@ class StatusPanel;
 
 class MidiPortSign {
   public:
-    enum class Trouble { None, Missing, Stalled, WontOpen };
+    enum class Trouble { None, Missing, Cut, Stopped, Stalled, WontOpen };
 
     // panel: the status bar's panel for the sign, hidden until there is one.
     explicit MidiPortSign(StatusPanel& panel);
@@ -24,7 +25,7 @@ class MidiPortSign {
     void NoPorts();
     // The chosen ports whose devices are not listed; "" for one that is there.
     void Missing(const QString& input, const QString& output);
-    // The input or the output went away, stalled or did not open.
+    // The input or the output went away, was cut off, stalled or did not open.
     void Lost(bool output, const QString& name, Trouble trouble);
     // The input or the output is there: it has opened, or its device is listed again.
     void Found(bool output);

@@ -31,7 +31,7 @@ class StatusBarTest : public SyxFormTest {
 TEST_F(StatusBarTest, TheSavesMessageAndTheMidiSignAreNeverDrawnOverEachOther) {
     SyxForm* form = Open("live.syx", SetOf(6, {{0, 0}, {0, 1}}));
     ASSERT_TRUE(form->SaveFile(false));
-    mdi->MidiPortLost(true, "GT-6 MIDI OUT");
+    mdi->MidiPortLost(true, "GT-6 MIDI OUT", PortLoss::Device);
     const QLabel* saved = Showing("live.syx now holds 2 patches.");
     const QLabel* sign = Showing("MIDI output port not there");
     ASSERT_NE(saved, nullptr) << "the save's message is a panel of its own";

@@ -12,6 +12,7 @@ const std::vector<uint8_t> kZeros4(4, 0);
 struct Loss {
     const char* what;
     std::function<void(LoopbackPort&, const std::string&device)> goAway, comeBack;
+    std::string told; // how the host is told of it, before the port's name
 };
 
 // The device unplugged and plugged in again (ahead of the others now), and the MIDI
@@ -24,9 +25,10 @@ const std::vector<Loss>& Losses() {
          },
          [](LoopbackPort& p, const std::string& device) {
              p.devices.insert(p.devices.begin(), {device});
-         }},
+         },
+         ""},
         {"the MIDI system", [](LoopbackPort& p, const std::string&) { p.StopSystem(); },
-         [](LoopbackPort& p, const std::string&) { p.StartSystem(); }},
+         [](LoopbackPort& p, const std::string&) { p.StartSystem(); }, "stopped "},
     };
     return losses;
 }
@@ -43,7 +45,7 @@ TEST_F(TransportTest, AnOutputThatGoesAwayIsToldOnceAndFoundAgainByNameWhenItIsB
         const int reconnects = out.reconnects;
         loss.goAway(out, "Unit Out");
         clock.AdvanceByMs(PortWatchMs + 20);
-        EXPECT_EQ(host.lost, std::vector<std::string>{"out Unit Out"});
+        EXPECT_EQ(host.lost, std::vector<std::string>{loss.told + "out Unit Out"});
         EXPECT_FALSE(out.IsOpen());
         EXPECT_EQ(host.panel2, "");
         EXPECT_EQ(midi.SysExQueueCount(), 0) << "what waited is dropped";
@@ -97,7 +99,7 @@ TEST_F(TransportTest, AFailedSendIsTriedAgainUnlessThePortWentAwayThenItEndsAtOn
     ASSERT_EQ(out.sent.size(), 4u);
     out.StopSystem();
     clock.AdvanceByMs(16);
-    EXPECT_EQ(host.lost, std::vector<std::string>{"out Unit Out"});
+    EXPECT_EQ(host.lost, std::vector<std::string>{"stopped out Unit Out"});
     EXPECT_EQ(midi.SysExQueueCount(), 0);
     EXPECT_FALSE(out.IsOpen());
 }
@@ -112,7 +114,7 @@ TEST_F(TransportTest, AnInputThatGoesAwayEndsItsReceiveWithWhatCame) {
         Deliver(dump);
         loss.goAway(in, "Unit In");
         clock.AdvanceByMs(PortWatchMs + 20);
-        EXPECT_EQ(host.lost, std::vector<std::string>{"in Unit In"});
+        EXPECT_EQ(host.lost, std::vector<std::string>{loss.told + "in Unit In"});
         ASSERT_EQ(host.documents.size(), 1u);
         EXPECT_EQ(host.documents[0], dump);
         EXPECT_FALSE(in.IsOpen());

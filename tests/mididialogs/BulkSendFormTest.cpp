@@ -18,6 +18,21 @@
 namespace rw {
 namespace {
 
+QLabel* LabelWith(const QWidget& dialog, const QString& text) {
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text() == text) return label;
+    return nullptr;
+}
+
+// Each line of the label within it.
+void ExpectLinesWhole(const QLabel& label) {
+    const QFontMetrics metrics(label.font());
+    const QStringList lines = label.text().split('\n');
+    for (const QString& line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), label.width()) << line.toStdString();
+    EXPECT_LE(lines.size() * metrics.lineSpacing(), label.height());
+}
+
 class BulkSendTest : public DialogTest {
   protected:
     void SetUp() override { test::NeedModelData(); }
@@ -155,32 +170,95 @@ TEST_F(BulkSendTest, TheSetClosingStopsTheSend) {
     dialog->close();
 }
 
-TEST_F(BulkSendTest, TheOutputGoingAwayStopsTheSendAndReSendGoesOnceItIsBack) {
-    BulkSendForm* dialog = Open(FormatGT6, {{0, 0}, {0, 1}, {0, 2}});
-    emit dialog->StartButton()->Click();
-    clock.AdvanceByMs(100);
-    const auto device = out.devices;
-    out.devices.erase(out.devices.begin() + 1); // the unit's port
-    clock.AdvanceByMs(PortWatchMs + 20);
-    EXPECT_FALSE(dialog->Sending());
-    EXPECT_EQ(dialog->StateText(), "Stopped");
-    EXPECT_EQ(dialog->PatchText(), "The MIDI output went away.");
-    EXPECT_FALSE(dialog->StartButton()->isHidden());
-    EXPECT_EQ(BulkSendForm::Registered(), nullptr);
-    EXPECT_EQ(host.lost.size(), 1u);
-    const int atLoss = unit->Accepted();
-    EXPECT_LT(atLoss - sentBefore, 3 * 23);
+// The output lost under a send, its port gone or its connection cut, also while the port
+// still holds the end of the last patch: the send ends stopped, never Done, saying why and
+// how many patches reached the unit, which holds exactly those whole; Re-send puts every
+// patch in its slot once the port is there.
+TEST_F(BulkSendTest, ALossUnderASendStopsItWithWhatWentAndReSendGoesOnceItIsBack) {
+    const struct {
+        const char* what;
+        bool hold;    // the port holds what it takes until it is passed on
+        int afterMs;  // into the send
+        int passedOn; // with hold, the messages passed on
+        bool cut;     // the connection cut, rather than the unit's port gone
+        const char* why;
+        int went;
+    } cases[] = {
+        {"the port goes in the second patch", false, 23 * 15 + 100, 0, false,
+         "The MIDI output port went away.", 1},
+        {"the connection is cut in the second patch", false, 23 * 15 + 100, 0, true,
+         "The connection to the unit was cut.", 1},
+        {"the connection is cut while the port holds the end of the last patch", true,
+         3 * 23 * 15 + 100, 3 * 23 - 5, true, "The connection to the unit was cut.", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.lost.clear();
+        BulkSendForm* dialog = Open(FormatGT6, {{0, 0}, {0, 1}, {0, 2}});
+        dialog->show();
+        out.holdSends = c.hold;
+        emit dialog->StartButton()->Click();
+        clock.AdvanceByMs(c.afterMs);
+        if (c.hold) {
+            EXPECT_EQ(midi.SysExQueueCount(), 0) << "every patch queued and taken";
+            out.PassOn(std::size_t(c.passedOn));
+            dialog->ProgressTick();
+            EXPECT_EQ(dialog->StateText(), "Sending") << "not all of it is with the unit";
+        }
+        const auto devices = out.devices;
+        if (c.cut)
+            out.CutConnection();
+        else
+            out.devices.erase(out.devices.begin() + 1); // the unit's port
+        clock.AdvanceByMs(PortWatchMs + 20);
+        EXPECT_FALSE(dialog->Sending());
+        EXPECT_EQ(dialog->StateText(), "Stopped");
+        EXPECT_EQ(dialog->PatchText().toStdString(),
+                  c.why + std::string("\n") + std::to_string(c.went) + " of 3 patches went; " +
+                      std::to_string(3 - c.went) + " did not.");
+        ExpectLinesWhole(*LabelWith(*dialog, dialog->PatchText()));
+        EXPECT_FALSE(dialog->StartButton()->isHidden());
+        EXPECT_EQ(BulkSendForm::Registered(), nullptr);
+        EXPECT_EQ(host.lost.size(), 1u);
+        for (int n = 0; n < 3; ++n) {
+            const auto bytes = form->OnePatch(n + 1)->Patch();
+            EXPECT_EQ(unit->PatchAt(0x06000000 + (n << 16)) == bytes, n < c.went) << n;
+        }
 
-    out.devices = device;
-    emit dialog->StartButton()->Click(); // Re-send
-    clock.AdvanceByMs(10000);
-    EXPECT_EQ(dialog->StateText(), "Done");
-    EXPECT_EQ(unit->Accepted() - atLoss, 3 * 23);
-    for (int n = 0; n < 3; ++n) {
-        const auto held = unit->PatchAt(0x06000000 + (n << 16));
-        const auto bytes = form->OnePatch(n + 1)->Patch();
-        EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + PatchBytes(FormatGT6), held.begin()));
+        out.devices = devices;
+        out.holdSends = false;
+        const int atLoss = unit->Accepted();
+        emit dialog->StartButton()->Click(); // Re-send
+        clock.AdvanceByMs(10000);
+        EXPECT_EQ(dialog->StateText(), "Done");
+        EXPECT_EQ(unit->Accepted() - atLoss, 3 * 23);
+        for (int n = 0; n < 3; ++n)
+            EXPECT_EQ(unit->PatchAt(0x06000000 + (n << 16)), form->OnePatch(n + 1)->Patch()) << n;
+        dialog->close();
+        delete form;
+        Settle();
     }
+}
+
+// Done only once the port has passed the last message on: until then the send is under
+// way, and its progress counts what has reached the unit.
+TEST_F(BulkSendTest, DoneOnlyOnceTheUnitHasTheLastPatch) {
+    BulkSendForm* dialog = Open(FormatGT6, {{0, 0}, {0, 1}});
+    out.holdSends = true;
+    emit dialog->StartButton()->Click();
+    clock.AdvanceByMs(2 * 23 * 15 + 100); // all taken, and the output not closed idle yet
+    ASSERT_EQ(midi.SysExQueueCount(), 0);
+    dialog->ProgressTick();
+    EXPECT_EQ(dialog->StateText(), "Sending");
+    EXPECT_EQ(dialog->ProgressText(), "0%");
+    out.PassOn(23);
+    dialog->ProgressTick();
+    EXPECT_EQ(dialog->ProgressText(), "50%");
+    EXPECT_EQ(dialog->StateText(), "Sending");
+    out.PassOn();
+    dialog->ProgressTick();
+    EXPECT_EQ(dialog->StateText(), "Done");
+    EXPECT_EQ(dialog->ProgressText(), "100%");
     dialog->close();
 }
 
@@ -234,12 +312,6 @@ TEST_F(BulkSendTest, NothingGoesBeforeStart) {
 
 namespace rw {
 namespace {
-
-QLabel* LabelWith(const QWidget& dialog, const QString& text) {
-    for (QLabel* label : dialog.findChildren<QLabel*>())
-        if (label->text() == text) return label;
-    return nullptr;
-}
 
 TEST_F(BulkSendTest, TheParameterGlyphStandsBetweenTheWordsAndCoversNone) {
     BulkSendForm* dialog = Open(6, {{0, 0}});

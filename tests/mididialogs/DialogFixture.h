@@ -38,10 +38,17 @@ class DialogHost : public RecordingHost {
         RecordingHost::QueueEmpty();
         if (MidiDialogs().QueueEmpty) MidiDialogs().QueueEmpty();
     }
-    void MidiPortLost(bool output, std::string_view name) override {
-        RecordingHost::MidiPortLost(output, name);
+    void MidiPortLost(bool output, std::string_view name, PortLoss why) override {
+        RecordingHost::MidiPortLost(output, name, why);
         if (output && MidiDialogs().MidiOutputLost)
-            MidiDialogs().MidiOutputLost("The MIDI output went away.");
+            MidiDialogs().MidiOutputLost(why == PortLoss::Connection
+                                             ? "The connection to the unit was cut."
+                                             : "The MIDI output port went away.");
+    }
+    void MidiOutputStalled(std::string_view name) override {
+        RecordingHost::MidiOutputStalled(name);
+        if (MidiDialogs().MidiOutputLost)
+            MidiDialogs().MidiOutputLost("The MIDI system stopped taking messages.");
     }
 };
 

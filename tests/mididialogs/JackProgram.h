@@ -12,6 +12,7 @@
 #include "mididialogs/BulkDumpForm.h"
 #include "mididialogs/BulkSendForm.h"
 #include "mididialogs/MidiDialogsInstall.h"
+#include "patchdata/AddressMap.h"
 #include "platform/MessageBox.h"
 #include "platform/RegistryStore.h"
 #include "shell/FileBuffer.h"
@@ -53,6 +54,19 @@ inline void Shoot(QWidget* dialog, const char* name) {
 
 inline int Accepted(JackUnit& unit) {
     return unit.With([](SimulatedUnit& u) { return u.Accepted(); });
+}
+
+// The first count slots of a set, bank by bank.
+inline std::vector<std::pair<int, int>> Cells(int count) {
+    std::vector<std::pair<int, int>> cells;
+    for (int slot = 0; slot < count; ++slot) cells.emplace_back(slot / 4, slot % 4);
+    return cells;
+}
+
+// Whether the unit's edit buffer holds the set's current patch.
+inline bool PlaysCurrent(JackUnit& unit, SyxForm* set) {
+    const auto current = set->OnePatch(set->Set().CurrentPatch())->Patch();
+    return unit.With([&](SimulatedUnit& u) { return u.PatchAt(EditBuffer(FormatGT6)); }) == current;
 }
 
 class JackTest : public ::testing::Test {

@@ -22,25 +22,15 @@
 namespace rw {
 namespace {
 
-std::vector<std::pair<int, int>> Cells(int count) {
-    std::vector<std::pair<int, int>> cells;
-    for (int slot = 0; slot < count; ++slot) cells.emplace_back(slot / 4, slot % 4);
-    return cells;
-}
-
 void Click(SyxForm* set, int row, int col) {
     QTest::mouseClick(set, Qt::LeftButton, Qt::NoModifier, set->CellCentre(row, col));
 }
 
-// Whether the unit's edit buffer holds the set's current patch.
-bool PlaysCurrent(JackUnit& unit, SyxForm* set) {
-    const auto current = set->OnePatch(set->Set().CurrentPatch())->Patch();
-    return unit.With([&](SimulatedUnit& u) { return u.PatchAt(EditBuffer(FormatGT6)); }) == current;
-}
-
+// The boxes that tell the output's port gone, or its MIDI system.
 int LostBoxes(const std::vector<QString>& boxes) {
-    return int(std::count_if(boxes.begin(), boxes.end(),
-                             [](const QString& t) { return t.contains("not there any more"); }));
+    return int(std::count_if(boxes.begin(), boxes.end(), [](const QString& t) {
+        return t.contains("not there any more") || t.contains("MIDI system is not running");
+    }));
 }
 
 int BoxesWith(const std::vector<QString>& boxes, const char* text) {
@@ -107,7 +97,9 @@ TEST_F(JackTest, AfterTheUnitsPortsOrTheServerWentAwayTheNextClickReachesTheUnit
     unit.reset();
     ASSERT_TRUE(RunUntil([&] { return dialog->StateText() == "Stopped"; }, 3000))
         << dialog->StateText().toStdString();
-    EXPECT_EQ(dialog->PatchText(), "The MIDI output went away.");
+    // Gone in the second patch.
+    EXPECT_EQ(dialog->PatchText(),
+              "The MIDI output port went away.\n1 of 6 patches went; 5 did not.");
     EXPECT_FALSE(dialog->StartButton()->isHidden());
     Shoot(dialog, "bulk-send-stopped");
     ASSERT_TRUE(RunUntil([&] { return LostBoxes(boxes) > 0; }, 2000));
@@ -254,7 +246,8 @@ TEST_F(JackTest, AStoppedServerHoldsUpNeitherTheWindowNorExitAndOnceBackAClickRe
         Server().Signal(SIGSTOP);
         ASSERT_TRUE(RunUntil([&] { return dialog->StateText() == "Stopped"; }, 10000))
             << dialog->StateText().toStdString();
-        EXPECT_EQ(dialog->PatchText(), "The MIDI system stopped taking messages.");
+        EXPECT_EQ(dialog->PatchText(),
+                  "The MIDI system stopped taking messages.\n1 of 20 patches went; 19 did not.");
         EXPECT_FALSE(dialog->StartButton()->isHidden());
         Click(set, 0, 1); // clicks while it is stopped go nowhere and say no more
         Click(set, 0, 2);

@@ -20,12 +20,6 @@
 namespace rw {
 namespace {
 
-std::vector<std::pair<int, int>> Cells(int count) {
-    std::vector<std::pair<int, int>> cells;
-    for (int slot = 0; slot < count; ++slot) cells.emplace_back(slot / 4, slot % 4);
-    return cells;
-}
-
 uint32_t AddressOf(const MidiMessage& m) {
     return uint32_t{m[6]} << 24 | uint32_t{m[7]} << 16 | uint32_t{m[8]} << 8 | m[9];
 }
@@ -143,11 +137,6 @@ TEST_F(JackTest, CyclesMadeLateNeverBringABulkSendsMessagesCloserThanTheWireOrTh
         dialog->close();
         CloseSets();
     }
-}
-
-bool PlaysCurrent(JackUnit& unit, SyxForm* set) {
-    const auto current = set->OnePatch(set->Set().CurrentPatch())->Patch();
-    return unit.With([&](SimulatedUnit& u) { return u.PatchAt(EditBuffer(FormatGT6)); }) == current;
 }
 
 // A click, the server stopped 0.1 s later, two clicks while it is stopped and a continue,

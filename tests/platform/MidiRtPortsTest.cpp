@@ -198,7 +198,11 @@ TEST_F(JackTest, AfterTheUnitsPortsOrTheServerWentAwayAndCameBackTheNextPatchArr
         unit.reset();
         if (server) server_.reset();
         ASSERT_TRUE(RunUntil([&] { return !p.host.lost.empty(); }, 3000));
-        EXPECT_EQ(p.host.lost, std::vector<std::string>{"out unit-in:in"});
+        // The server stops just after the unit's ports went: told as either.
+        ASSERT_EQ(p.host.lost.size(), 1u);
+        if (!server || p.host.lost.front() != "stopped out unit-in:in") {
+            EXPECT_EQ(p.host.lost.front(), "out unit-in:in");
+        }
         EXPECT_EQ(p.midi.SysExQueueCount(), 0);
         EXPECT_FALSE(p.out.IsOpen());
         p.midi.SendGT6Patch(patch, edit); // nothing to send it to: nothing more is said

@@ -64,6 +64,8 @@ class JackTest : public ::testing::Test {
             ASSERT_TRUE(server->Running()) << "jackd did not come up";
         }
         test::NeedModelData();
+        // The main window's own ports are the program's: its JACK output among them.
+        qputenv("RIGWRIGHT_MIDI_API", "jack");
         store = std::make_unique<RegistryStore>(dir.filePath("Rigwright.conf"));
         for (const char* key : SettingsKeys) CreateRegistryKey(*store, key);
         mdi = std::make_unique<MDI>(*store);
@@ -77,7 +79,18 @@ class JackTest : public ::testing::Test {
         SetMessageHandler(previous);
         DocumentWindows().Syx = nullptr;
         mdi.reset();
+        qunsetenv("RIGWRIGHT_MIDI_API");
         BufferState = BufferIdle;
+    }
+
+    // Two GT-6 patches in a librarian window sending on midi, whose output is the first
+    // port that leads to a device: unit's. None when that is another port.
+    SyxForm* OpenOnUnit(MidiTransport& midi, const JackUnit& unit) {
+        midi.Settings().MidiOutPortID = NoMidiPort;
+        midi.CheckMidiSettings();
+        if (midi.Settings().MidiOutPortName != unit.InputName()) return nullptr;
+        InstallSyxForms(mdi->Area(), &midi);
+        return OpenSet(test::SetOf(6, {{0, 0}, {0, 1}}));
     }
 
     // The set file opened in a librarian window of its own.
@@ -161,12 +174,7 @@ TEST_F(JackTest, WhatTheUnitCantTakeIsRefusedAndTheNextClickStillReachesIt) {
     JackRig rig(*mdi);
     JackUnit& unit = rig.unit;
     MidiTransport& midi = rig.midi;
-    midi.Settings().MidiOutPortID = NoMidiPort; // the first port that leads to a device
-    midi.CheckMidiSettings();
-    ASSERT_EQ(midi.Settings().MidiOutPortName, unit.InputName());
-    InstallSyxForms(mdi->Area(), &midi);
-
-    SyxForm* form = OpenSet(test::SetOf(6, {{0, 0}, {0, 1}}));
+    SyxForm* form = OpenOnUnit(midi, unit);
     ASSERT_NE(form, nullptr);
     QTest::mouseClick(form, Qt::LeftButton, Qt::NoModifier, form->CellCentre(0, 0));
     const auto accepted = [&] { return unit.With([](SimulatedUnit& u) { return u.Accepted(); }); };
@@ -206,6 +214,58 @@ TEST_F(JackTest, WhatTheUnitCantTakeIsRefusedAndTheNextClickStillReachesIt) {
         EXPECT_EQ(u.PatchAt(EditBuffer(FormatGT6)), second);
         return 0;
     });
+}
+
+// A plug-in that floods the unit as a hostile one may, 100 000 values and 2 000 messages
+// of 2 036 bytes (28 minutes at the wire), on the program's own ports: a click a second
+// after its run has its patch whole in the unit within two seconds.
+TEST_F(JackTest, AClickASecondAfterAFloodingPlugInsRunReachesTheUnitWithinTwoSeconds) {
+    JackUnit unit{FormatGT6, "unit"};
+    MidiTransport& midi = mdi->Midi();
+    SyxForm* form = OpenOnUnit(midi, unit);
+    ASSERT_NE(form, nullptr);
+    const auto plays = [&](int patch) {
+        const auto sent = form->OnePatch(patch)->Patch();
+        return unit.With([&](SimulatedUnit& u) { return u.PatchAt(EditBuffer(FormatGT6)); }) ==
+               sent;
+    };
+    QTest::mouseClick(form, Qt::LeftButton, Qt::NoModifier, form->CellCentre(0, 0));
+    ASSERT_TRUE(RunUntil([&] { return plays(1); }, 10000));
+
+    const QString tool = plugIns.Add("patch_tool", "tool.so");
+    PlugInHost host(*mdi, midi);
+    host.LoadPlugIns(plugIns.Path());
+    // The values first, and the long messages first.
+    const QString values = "sendmany 0x0B000000 100000 6";
+    const QString messages = "sendexmany 0x0B000200 2000 2036 6";
+    int patch = 1;
+    for (const QStringList& actions :
+         {QStringList{values, messages}, QStringList{messages, values}}) {
+        SCOPED_TRACE(actions.join(", ").toStdString());
+        test::SetActions(tool, actions);
+        test::TakeLog(tool);
+        QElapsedTimer run;
+        run.start();
+        host.mnuAddIn_Click(1);
+        const qint64 runMs = run.elapsed();
+        const QStringList log = test::TakeLog(tool).filter("taken");
+        RunUntil([] { return false; }, 1000);
+
+        patch = 3 - patch;
+        QElapsedTimer click;
+        click.start();
+        QTest::mouseClick(form, Qt::LeftButton, Qt::NoModifier, form->CellCentre(0, patch - 1));
+        const bool reached = RunUntil([&] { return plays(patch); }, 10000);
+        const qint64 clickMs = click.elapsed();
+        EXPECT_TRUE(reached) << log.join(", ").toStdString();
+        EXPECT_LE(clickMs, 2000) << log.join(", ").toStdString();
+        std::printf("flood run %lld ms (%s); the click's patch whole in the unit %lld ms after "
+                    "it\n",
+                    static_cast<long long>(runMs), qPrintable(log.join(", ")),
+                    static_cast<long long>(clickMs));
+        RecordProperty("click_after_flood_ms_" + std::to_string(patch), int(clickMs));
+    }
+    EXPECT_EQ(unit.With([](SimulatedUnit& u) { return u.Rejected(); }), 0);
 }
 
 // The child: its ports open on the parent's unit, a JACK output of the program's own

@@ -9,6 +9,7 @@
 #include "HostFixture.h"
 #include "SimulatedUnit.h"
 #include "librarian/DetailsPanel.h"
+#include "patchdata/AddressMap.h"
 #include "patchdata/BlockTables.h"
 #include "patchdata/DataSetMessage.h"
 #include "shell/ScreenTwips.h"
@@ -249,6 +250,37 @@ TEST_F(RunTest, ValuesAndMessagesReachTheUnit) {
         for (std::size_t k = 0; k < sent.size(); ++k)
             EXPECT_EQ(sent[k], BuildDataSetMessage(0x10, 6, address, c.data[k]));
     }
+}
+
+// A plug-in that floods the unit, 100 000 values and 2 000 of the longest messages: what
+// it sends beyond a second's worth waiting is refused, so that the patch clicked a second
+// after its run reaches the unit within two, whole.
+TEST_F(RunTest, AFloodingPlugInHoldsTheNextClickBackForNoMoreThanASecond) {
+    Prepare("patch_tool");
+    SimulatedUnit unit(FormatGT6, 0x10);
+    out.onSend = [&](const MidiMessage& m) { unit.Receive(m); };
+    const QStringList log =
+        Run({"sendmany 0x0B000000 100000 6", "sendexmany 0x0B000200 2000 2036 6"});
+    const auto taken = [&](const QString& action) {
+        for (const QString& line : log)
+            if (line.startsWith(action + ": ")) return line.split(' ')[1].toInt();
+        return -1;
+    };
+    EXPECT_GT(taken("sendmany"), 0);
+    EXPECT_LT(taken("sendmany"), 1000);
+    EXPECT_GE(taken("sendexmany"), 0);
+    EXPECT_LT(transport->WaitingUs(), int64_t{PlugInSendAheadMs} * 1000 + 1);
+
+    clock.AdvanceByMs(1000);
+    const int64_t clickUs = clock.NowUs();
+    Click(form, 0, 0);
+    const auto plays = [&] {
+        return unit.PatchAt(EditBuffer(FormatGT6)) == form->OnePatch(1)->Patch();
+    };
+    while (!plays() && clock.NowUs() - clickUs < 60000000) clock.AdvanceByMs(10);
+    EXPECT_TRUE(plays());
+    EXPECT_LE(clock.NowUs() - clickUs, 2000000);
+    EXPECT_EQ(unit.Rejected(), 0);
 }
 
 TEST_F(RunTest, WithPedalEditOnTheUnitsPedalsDriveTheRunningPlugIn) {

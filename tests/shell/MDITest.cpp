@@ -219,6 +219,17 @@ TEST_F(MDITest, EachMidiPortReportIsOneBoxNamingThePort) {
         {[&] { host.MidiPortWontOpen(false, "Unit In"); },
          "The MIDI input port \"Unit In\" could not be opened, and nothing can be received "
          "without an input."},
+        // A port gone, a connection cut, a MIDI system stopped: each in its own words.
+        {[&] { host.MidiPortLost(true, "Unit Out", PortLoss::Device); },
+         "The MIDI output port is not there any more:\r\n\"Unit Out\"\r\nThe unit was "
+         "unplugged or switched off.\r\nThe next send looks for it again."},
+        {[&] { host.MidiPortLost(true, "Unit Out", PortLoss::Connection); },
+         "The connection from the MIDI output to \"Unit Out\" was cut by another program; the "
+         "port is still there.\r\nWhat was being sent did not all reach the unit. The "
+         "connection is made again for the next send."},
+        {[&] { host.MidiPortLost(false, "Unit In", PortLoss::System); },
+         "The MIDI system is not running (its server stopped or ended), so the MIDI input port "
+         "\"Unit In\" cannot be reached.\r\nThe next receive connects to it again."},
     };
     for (const auto& c : cases) {
         boxes.clear();
@@ -247,13 +258,13 @@ TEST_F(MDITest, TheSignNamesEachPortInTheWordsOfItsBoxUntilItIsThere) {
         {"the output will not open, the input is gone",
          [&] {
              host.MidiPortWontOpen(true, "Unit Out");
-             host.MidiPortLost(false, "Unit In");
+             host.MidiPortLost(false, "Unit In", PortLoss::Device);
          },
          "MIDI input port not there: \"Unit In\"; MIDI output port will not open: \"Unit Out\"",
          "could not be opened"},
         {"the input gone, then listed again",
          [&] {
-             host.MidiPortLost(false, "Unit In");
+             host.MidiPortLost(false, "Unit In", PortLoss::Device);
              host.MidiPortBack(false);
          },
          "", "not there any more"},
@@ -263,6 +274,23 @@ TEST_F(MDITest, TheSignNamesEachPortInTheWordsOfItsBoxUntilItIsThere) {
              host.MidiPortOpened(true);
          },
          "", "takes no more messages"},
+        {"the output's connection cut",
+         [&] { host.MidiPortLost(true, "Unit Out", PortLoss::Connection); },
+         "MIDI output port's connection cut: \"Unit Out\"", "was cut by another program"},
+        {"the output's connection cut, then made again",
+         [&] {
+             host.MidiPortLost(true, "Unit Out", PortLoss::Connection);
+             host.MidiPortOpened(true);
+         },
+         "", "was cut by another program"},
+        {"the MIDI system stopped under both",
+         [&] {
+             host.MidiPortLost(false, "Unit In", PortLoss::System);
+             host.MidiPortLost(true, "Unit Out", PortLoss::System);
+         },
+         "MIDI system not running: input port \"Unit In\"; MIDI system not running: output port "
+         "\"Unit Out\"",
+         "MIDI system is not running"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -26,7 +26,9 @@ class RecordingHost : public IMidiHost {
     int overflows = 0;
     std::vector<std::string> told; // "overflow" and "document", in the order they came
     int queueEmpties = 0;
-    std::vector<std::string> lost;     // "out Unit Out", "in Unit In"
+    // "out Unit Out", "in Unit In"; "cut out Unit Out" for a connection cut, "stopped in
+    // Unit In" where the MIDI system stopped.
+    std::vector<std::string> lost;
     std::vector<std::string> wontOpen; // the same, for a port that did not open
     // Each start-up report of chosen ports that are missing: "in Unit In, out Unit Out",
     // or "none" for no MIDI port at all.
@@ -56,8 +58,11 @@ class RecordingHost : public IMidiHost {
         ++queueEmpties;
         if (onQueueEmpty) onQueueEmpty();
     }
-    void MidiPortLost(bool output, std::string_view name) override {
-        lost.push_back((output ? "out " : "in ") + std::string(name));
+    void MidiPortLost(bool output, std::string_view name, PortLoss why) override {
+        const char* how = why == PortLoss::Connection ? "cut "
+                          : why == PortLoss::System   ? "stopped "
+                                                      : "";
+        lost.push_back(how + std::string(output ? "out " : "in ") + std::string(name));
         if (onLost) onLost();
     }
     void MidiPortBack(bool output) override { back.push_back(output ? "out" : "in"); }

@@ -35,7 +35,10 @@ class Actions {
     // "send addr value model", "sendex addr hexbytes model", "sendsize addr count
     // model" (that many bytes of 01h), "gtedit on|off model", "selected" (logs the
     // selected patch found the way the header says) and "throw". Each write logs its
-    // answer as "<action>: ok" or "<action>: refused".
+    // answer as "<action>: ok" or "<action>: refused". And floods: "sendmany addr count
+    // model" sends count values, each to the next address (the low two address bytes
+    // counting up), "sendexmany addr count size model" count messages of size bytes;
+    // each logs how many were taken, "sendmany: 240 taken".
     void Do(const QString& action) const {
         const QStringList a = action.split(' ');
         if (a[0] == "data") Answer(action, owner_->SetData(Number(a[1]), -1, Number(a[2])));
@@ -47,14 +50,27 @@ class Actions {
         if (a[0] == "sysread")
             Log(QString("sysread %1 = %2").arg(a[1]).arg(host_->SysData(Number(a[1]))));
         if (a[0] == "send")
-            Answer(action,
-                   host_->MIDISend(Address(a[1]), qint16(Number(a[2])), Number(a[3])));
+            Answer(action, host_->MIDISend(Address(a[1]), qint16(Number(a[2])), Number(a[3])));
         if (a[0] == "sendex")
-            Answer(action, host_->MIDISendEx(Address(a[1]),
-                                             QByteArray::fromHex(a[2].toLatin1()), Number(a[3])));
+            Answer(action, host_->MIDISendEx(Address(a[1]), QByteArray::fromHex(a[2].toLatin1()),
+                                             Number(a[3])));
         if (a[0] == "sendsize")
-            Answer(a[0], host_->MIDISendEx(Address(a[1]), QByteArray(Number(a[2]), 0x01),
-                                           Number(a[3])));
+            Answer(a[0],
+                   host_->MIDISendEx(Address(a[1]), QByteArray(Number(a[2]), 0x01), Number(a[3])));
+        if (a[0] == "sendmany") {
+            int taken = 0;
+            for (int i = 0; i < Number(a[2]); ++i)
+                taken += host_->MIDISend(Address(a[1]) + ((i << 1) & 0x7F00) + (i & 0x7F),
+                                         qint16(i & 0x7F), Number(a[3]));
+            Log(QString("sendmany: %1 taken").arg(taken));
+        }
+        if (a[0] == "sendexmany") {
+            int taken = 0;
+            const QByteArray data(Number(a[3]), 0x01);
+            for (int i = 0; i < Number(a[2]); ++i)
+                taken += host_->MIDISendEx(Address(a[1]), data, Number(a[4]));
+            Log(QString("sendexmany: %1 taken").arg(taken));
+        }
         if (a[0] == "gtedit") {
             QByteArray patch(394, 0);
             const bool on = host_->SetGTEdit(a[1] == "on", patch, Number(a[2]));
