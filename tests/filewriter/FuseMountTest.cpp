@@ -150,11 +150,11 @@ TEST_F(FuseMountTest, ALaterFileGivenATornFilesInodeKeepsABackupOfItsOwn) {
     }
     if (Inode(other) != inode) GTEST_SKIP() << "the disk gave no later file the inode";
 
+    EXPECT_FALSE(BackupOf(other)) << "the torn set's backup is offered for another file";
     std::filesystem::create_hard_link(other, other + ".gig");
     calls.failFrom = 0;
     ASSERT_TRUE(calls.SaveKilledAt(Stop::AfterFirstWrite, other, Content(300'000, 6)));
     const std::optional<Backup> backup = BackupOf(other);
     ASSERT_TRUE(backup);
-    EXPECT_FALSE(backup->sure);
     EXPECT_EQ(ReadFile(backup->path), others) << "the other's old content is nowhere";
 }

@@ -127,7 +127,6 @@ TEST_P(LoopImage, ATornSetsBackupIsFoundAndRestoredFromAnotherDevice) {
     ASSERT_TRUE(MoveToAnotherDevice());
     const std::optional<Backup> backup = BackupOf(path);
     ASSERT_TRUE(backup) << "not told of after the move";
-    EXPECT_TRUE(backup->sure);
     EXPECT_EQ(RestoreBackup(*backup, path), RestoreResult::Restored) << std::strerror(errno);
     EXPECT_EQ(ReadFile(path), old);
     EXPECT_FALSE(BackupOf(path));

@@ -244,7 +244,9 @@ TEST_P(KilledSaves, ANewFileKilledAtAnyStepIsNotThereOrWhole) {
     EXPECT_EQ(state.Left(), std::vector<std::string>{}) << Joined(state.Left());
 }
 
-TEST(SafeFileWrite, ABackupOnADiskThatCantTellFilesApartIsOfferedButNotPutBack) {
+// Ramfs keeps neither birth times nor generations: the torn set's bytes alone tell that
+// the backup is its own, through either of its names, and Restore puts it back.
+TEST(SafeFileWrite, OnADiskThatCantTellFilesApartTheBytesFindTheBackupAndRestorePutsItBack) {
     TempFolder dir;
     StateFolder state(dir.File("state"));
     const std::string folder = dir.File("ground"), path = folder + "/set.syx";
@@ -261,13 +263,16 @@ TEST(SafeFileWrite, ABackupOnADiskThatCantTellFilesApartIsOfferedButNotPutBack) 
         std::string error;
         EXPECT_FALSE(WriteFileSafely(path, Content(300'000, 2), error));
     }
-    const std::vector<uint8_t> torn = ReadFile(path);
-    const std::optional<Backup> backup = BackupOf(path);
-    ASSERT_TRUE(backup);
-    EXPECT_FALSE(backup->sure) << "ramfs keeps neither birth times nor generations";
-    EXPECT_EQ(RestoreBackup(*backup, path), RestoreResult::NotSure);
-    EXPECT_EQ(ReadFile(path), torn);
-    EXPECT_EQ(ReadFile(backup->path), old);
+    for (const std::string& name : {path, folder + "/other.syx"}) {
+        const std::optional<Backup> backup = BackupOf(name);
+        ASSERT_TRUE(backup) << name;
+        EXPECT_EQ(ReadFile(backup->path), old) << name;
+    }
+    const std::optional<Backup> backup = BackupOf(folder + "/other.syx");
+    EXPECT_EQ(RestoreBackup(*backup, folder + "/other.syx"), RestoreResult::Restored);
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_FALSE(BackupOf(path));
+    EXPECT_EQ(state.Left(), std::vector<std::string>{}) << Joined(state.Left());
     ::umount2(folder.c_str(), MNT_DETACH);
 }
 
@@ -403,6 +408,7 @@ namespace {
 enum class InPlaceBecause {
     HardLinked,          // a second hard link
     HardLinkedNoUnnamed, // the same where files can't be unnamed: the backup gets a name first
+    HardLinkedOnRamfs,   // the same on a disk that can't tell one file from a later one
     Unwritable,          // a folder the saver may not write
 };
 
@@ -411,6 +417,11 @@ class InPlaceKills : public ::testing::TestWithParam<InPlaceBecause> {
     void SetUp() override {
         folder = dir.File("ground");
         std::filesystem::create_directory(folder);
+        if (GetParam() == InPlaceBecause::HardLinkedOnRamfs) {
+            if (::mount("none", folder.c_str(), "ramfs", 0, nullptr) != 0)
+                GTEST_SKIP() << "ramfs can't be mounted here (" << std::strerror(errno) << ")";
+            mounted = true;
+        }
         path = folder + "/set.syx";
         PutFile(path, old);
         calls.targetInode = IdentityOf(path).inode;
@@ -433,15 +444,25 @@ class InPlaceKills : public ::testing::TestWithParam<InPlaceBecause> {
     void TearDown() override {
         asAUser.reset();
         ::chmod(folder.c_str(), 0755);
+        if (mounted) ::umount2(folder.c_str(), MNT_DETACH);
     }
-    // Whether the old content is whole in the file, or in a backup that an open of the
-    // file (through each of its names) tells of.
-    ::testing::AssertionResult OldContentToldOf() const {
+    // Whether an open of the file, through each of its names, tells of a backup exactly
+    // where the bytes are torn (neither what was there before the save nor what it wrote,
+    // whole), and the backup then holds whole what the file held before the first save cut
+    // short.
+    ::testing::AssertionResult ToldOfExactlyWhenTorn(const std::vector<uint8_t>& before,
+                                                     const std::vector<uint8_t>& written,
+                                                     const std::vector<uint8_t>& kept) const {
         for (const std::string& name : {path, folder + "/other.syx"}) {
             if (!std::filesystem::exists(name)) continue;
             const std::optional<Backup> backup = BackupOf(name);
+            const std::vector<uint8_t> now = ReadFile(name);
+            if (now == before || now == written) {
+                if (backup) return ::testing::AssertionFailure() << "told of at whole " << name;
+                continue;
+            }
             if (!backup) return ::testing::AssertionFailure() << "no backup told of at " << name;
-            if (ReadFile(backup->path) != old)
+            if (ReadFile(backup->path) != kept)
                 return ::testing::AssertionFailure() << backup->path << " does not hold it whole";
         }
         return ::testing::AssertionSuccess();
@@ -459,6 +480,7 @@ class InPlaceKills : public ::testing::TestWithParam<InPlaceBecause> {
     TempFolder dir;
     StateFolder state{dir.File("state")};
     std::string folder, path;
+    bool mounted = false;
     std::unique_ptr<WithoutPermissionOverride> asAUser;
 };
 
@@ -472,10 +494,14 @@ TEST_P(InPlaceKills, LeaveTheOldContentWholeWhereAnOpenTellsOfItUntilASaveComple
         SCOPED_TRACE(StopName(stop));
         PutFile(path, old);
         ASSERT_TRUE(calls.SaveKilledAt(stop, path, first));
-        EXPECT_TRUE(OldContentToldOf()) << "after the kill";
-        // The next save is of the file as it was opened, and is killed part-way too.
+        EXPECT_TRUE(ToldOfExactlyWhenTorn(old, first, old)) << "after the kill";
+        // The next save is of the file as it was opened, and is killed part-way too: the
+        // whole copy is still what the file held before the first (or, where that one
+        // wrote its content whole, that content).
+        const std::vector<uint8_t> between = ReadFile(path);
         ASSERT_TRUE(calls.SaveKilledAt(Stop::AfterMiddleWrite, path, second));
-        EXPECT_TRUE(OldContentToldOf()) << "after a second save killed part-way";
+        EXPECT_TRUE(ToldOfExactlyWhenTorn(between, second, between == first ? first : old))
+            << "after a second save killed part-way";
 
         std::string error;
         ASSERT_TRUE(WriteFileSafely(path, saved, error)) << error;
@@ -502,6 +528,7 @@ TEST_P(InPlaceKills, LeaveTheOldContentWholeWhereAnOpenTellsOfItUntilASaveComple
 INSTANTIATE_TEST_SUITE_P(SafeFileWrite, InPlaceKills,
                          ::testing::Values(InPlaceBecause::HardLinked,
                                            InPlaceBecause::HardLinkedNoUnnamed,
+                                           InPlaceBecause::HardLinkedOnRamfs,
                                            InPlaceBecause::Unwritable),
                          [](const auto& info) {
                              switch (info.param) {
@@ -509,6 +536,8 @@ INSTANTIATE_TEST_SUITE_P(SafeFileWrite, InPlaceKills,
                                  return "HardLinked";
                              case InPlaceBecause::HardLinkedNoUnnamed:
                                  return "HardLinkedWithoutUnnamedFiles";
+                             case InPlaceBecause::HardLinkedOnRamfs:
+                                 return "HardLinkedOnRamfs";
                              case InPlaceBecause::Unwritable:
                                  return "InAFolderTheSaverMayNotWrite";
                              }
