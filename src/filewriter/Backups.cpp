@@ -19,11 +19,13 @@ namespace {
 constexpr std::time_t kKeptAfter = 30 * 24 * 60 * 60;
 
 // Writes what fill writes over the file at fd from its start, and ends the file there,
-// on disk.
+// on disk. A file of that length already is not cut (FAT through FUSE refuses that).
 bool FillFromStart(int fd, const Fill& fill) {
     if (::lseek(fd, 0, SEEK_SET) != 0 || !fill(fd)) return false;
     const off_t end = ::lseek(fd, 0, SEEK_CUR);
-    return end >= 0 && Sys().Truncate(fd, end) == 0 && Sys().Sync(fd) == 0;
+    struct stat st {};
+    return end >= 0 && ::fstat(fd, &st) == 0 &&
+           (st.st_size == end || Sys().Truncate(fd, end) == 0) && Sys().Sync(fd) == 0;
 }
 
 // The backup in one of the places searched that the file open at file, reached by path,

@@ -745,6 +745,30 @@ TEST(SafeFileWrite, AFileTheSaverMayWriteInAFolderTheSaverMayNotIsWrittenInPlace
     EXPECT_EQ(state.Left(), std::vector<std::string>{});
 }
 
+// Where the file system refuses to change a file's mode (FAT: ENOSYS through FUSE, EPERM
+// for a mode it can't hold), every file there has the mode it gives: a new file is made
+// and a file replaced, never written over in place for that alone.
+TEST(SafeFileWrite, AFileSystemThatRefusesModesHasItsFilesMadeAndReplacedAsAnywhere) {
+    for (const int refusal : {ENOSYS, EPERM}) {
+        SCOPED_TRACE(std::strerror(refusal));
+        TempFolder dir;
+        StateFolder state(dir.File("state"));
+        StoppingCalls calls;
+        calls.modesRefused = refusal;
+        calls.noUnnamedFiles = true; // as on FAT: the mode a new file gets is learnt, then set
+        const std::string made = dir.File("new.syx"), set = dir.File("set.syx");
+        std::string error;
+        EXPECT_TRUE(WriteFileSafely(made, std::vector<uint8_t>{1, 2}, error)) << error;
+        EXPECT_EQ(ReadFile(made), (std::vector<uint8_t>{1, 2}));
+        PutFile(set, Content(100'000, 1));
+        calls.targetInode = IdentityOf(set).inode;
+        EXPECT_FALSE(calls.SaveKilledAt(Stop::AfterFirstWrite, set, Content(90'000, 2)))
+            << "written over in place";
+        EXPECT_EQ(ReadFile(set), Content(90'000, 2));
+        EXPECT_EQ(state.Left(), std::vector<std::string>{}) << Joined(state.Left());
+    }
+}
+
 // Looking for a file's backup, as every open does, makes no state folder; nor does a
 // save that replaces the file, which needs no backup.
 TEST(SafeFileWrite, LookingForABackupMakesNoFolder) {
