@@ -100,8 +100,8 @@ SetSaved SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
         return {};
     }
     bool saveAs = SaveAs || File.fromOutside;
-    const auto askChanged = [&](const std::string& title, bool gone) {
-        return prompts.AskSaveChangedFile(title, gone);
+    const auto askChanged = [&](const std::string& title, bool gone, uint64_t grownTo) {
+        return prompts.AskSaveChangedFile(title, gone, grownTo);
     };
     if (!saveAs && !File.name.empty() && !MayWriteOver(File.name, File.stamp, saveAs, askChanged))
         return {};

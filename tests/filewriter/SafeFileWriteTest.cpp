@@ -575,34 +575,6 @@ TEST(SafeFileWrite, ABackupNamedByAFailedInPlaceSaveStaysUntilASaveCompletes) {
     EXPECT_EQ(state.Left(), std::vector<std::string>{});
 }
 
-TEST(SafeFileWrite, ABackupNoSaveNeededForAMonthGoes) {
-    StoppingCalls calls;
-    TempFolder dir;
-    StateFolder state(dir.File("state"));
-    const auto tear = [&](const std::string& path) {
-        PutFile(path, Content(200'000, 1));
-        std::filesystem::create_hard_link(path, path + ".gig");
-        calls.targetInode = IdentityOf(path).inode;
-        calls.targetWrites = 0;
-        calls.failFrom = 2;
-        std::string error;
-        EXPECT_FALSE(WriteFileSafely(path, Content(300'000, 2), error));
-        calls.failFrom = 0;
-        const std::optional<Backup> backup = BackupOf(path);
-        EXPECT_TRUE(backup);
-        return backup ? backup->path.string() : std::string();
-    };
-    const std::string mended = tear(dir.File("mended.syx")), torn = tear(dir.File("torn.syx"));
-    // The first was mended by hand long ago: copied and renamed, another file now.
-    const timespec longAgo[2] = {{::time(nullptr) - 31 * 24 * 3600, 0},
-                                 {::time(nullptr) - 31 * 24 * 3600, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, mended.c_str(), longAgo, 0), 0);
-    std::string error;
-    ASSERT_TRUE(WriteFileSafely(dir.File("other.syx"), std::vector<uint8_t>{1}, error)) << error;
-    EXPECT_FALSE(std::filesystem::exists(mended));
-    EXPECT_TRUE(std::filesystem::exists(torn)) << "a backup of this month stays";
-}
-
 TEST(SafeFileWrite, ARestoreReadsTheBackupItFoundAndNothingPutInItsPlace) {
     TempFolder dir;
     StateFolder state(dir.File("state"));

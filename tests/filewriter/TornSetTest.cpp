@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include <fcntl.h>
@@ -37,14 +38,14 @@ std::vector<uint8_t> Joined(const std::vector<uint8_t>& head, const std::vector<
 }
 
 // A set with a second name, so that it is saved in place, whose save the disk cut short
-// after the first 64 KiB of the new content: its old content is whole in the backup only.
+// after chunks of 64 KiB of the new content: its old content is whole in the backup only.
 void Tear(StoppingCalls& calls, const std::string& path, const std::vector<uint8_t>& old,
-          const std::vector<uint8_t>& written) {
+          const std::vector<uint8_t>& written, int chunks = 1) {
     PutFile(path, old);
     std::filesystem::create_hard_link(path, path + ".gig");
     calls.targetInode = IdentityOf(path).inode;
     calls.targetWrites = 0;
-    calls.failFrom = 2;
+    calls.failFrom = chunks + 1;
     std::string error;
     EXPECT_FALSE(WriteFileSafely(path, written, error));
     calls.failFrom = 0;
@@ -185,12 +186,40 @@ TEST_F(TornSet, OneMendedByACopyOverItIsNoLongerCalledTornNorWrittenOver) {
     EXPECT_FALSE(BackupOf(live)) << "a mended set is called torn";
     EXPECT_EQ(RestoreBackup(*backup, live), RestoreResult::FileChanged);
     EXPECT_EQ(ReadFile(live), newer) << "Restore undid the mend";
-    // What the backup holds is kept a month from when the mend was first seen.
-    const std::time_t seen = ::time(nullptr);
-    for (const std::time_t day : {std::time_t(0), 29 * kDay, 31 * kDay}) {
-        calls.clock = seen + day;
-        SaveAnother();
-        EXPECT_EQ(std::filesystem::exists(backup->path), day < 30 * kDay) << day / kDay;
+}
+
+TEST_F(TornSet, ABackupWhoseSetWasMendedOrIsGoneGoesAMonthAfterThatWasFirstSeen) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"mended by a copy over it", [&] { PutFile(live, Content(41 * 5000, 3)); }},
+        {"removed", [&] { std::filesystem::remove(live); }},
+    };
+    const std::time_t now = ::time(nullptr);
+    struct Step {
+        std::time_t clock;
+        bool kept;
+    };
+    // A clock put back starts the month anew from then.
+    const Step steps[] = {{now, true},
+                          {now + 29 * kDay, true},
+                          {2 * kDay, true},
+                          {31 * kDay, true},
+                          {33 * kDay, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tear(calls, live, old, edited);
+        const std::optional<Backup> backup = BackupOf(live);
+        ASSERT_TRUE(backup);
+        c.change();
+        for (const Step& step : steps) {
+            calls.clock = step.clock;
+            SaveAnother();
+            EXPECT_EQ(std::filesystem::exists(backup->path), step.kept) << step.clock / kDay;
+        }
+        calls.clock.reset();
     }
 }
 
@@ -216,7 +245,8 @@ TEST_F(TornSet, ABackupOfASparseGigabyteSetKeepsItsHoles) {
 TEST_F(TornSet, ARestoreKilledAtAnyStepLeavesTheBackupToldOfUntilASecondPutsItBack) {
     for (Stop stop : kInPlaceStops) {
         SCOPED_TRACE(StopName(stop));
-        Tear(calls, live, old, edited);
+        // Torn past the old content's end, so that a Restore cuts the file to its length.
+        Tear(calls, live, old, Content(300'000, 2), 4);
         const std::optional<Backup> backup = BackupOf(live);
         ASSERT_TRUE(backup);
         ASSERT_TRUE(calls.KilledAt(stop, [&] { RestoreBackup(*backup, live); }));
