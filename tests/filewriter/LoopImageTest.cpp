@@ -126,10 +126,7 @@ class LoopImage : public ::testing::TestWithParam<Image> {
             std::filesystem::create_hard_link(path, path + ".gig");
         else
             calls.unwritableFolder = mountPoint;
-        calls.targetInode = Inode(path);
-        calls.failFrom = 2;
-        std::string error;
-        EXPECT_FALSE(WriteFileSafely(path, Content(300'000, 99), error));
+        EXPECT_TRUE(calls.CutShortInPlace(path, Content(300'000, 99)));
         if (GetParam().hardLinks) std::filesystem::remove(path + ".gig");
     }
 

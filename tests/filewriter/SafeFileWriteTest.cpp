@@ -256,13 +256,7 @@ TEST(SafeFileWrite, OnADiskThatCantTellFilesApartTheBytesFindTheBackupAndRestore
     const std::vector<uint8_t> old = Content(200'000, 1);
     PutFile(path, old);
     std::filesystem::create_hard_link(path, folder + "/other.syx");
-    {
-        StoppingCalls calls;
-        calls.targetInode = IdentityOf(path).inode;
-        calls.failFrom = 2;
-        std::string error;
-        EXPECT_FALSE(WriteFileSafely(path, Content(300'000, 2), error));
-    }
+    EXPECT_TRUE(StoppingCalls().CutShortInPlace(path, Content(300'000, 2)));
     for (const std::string& name : {path, folder + "/other.syx"}) {
         const std::optional<Backup> backup = BackupOf(name);
         ASSERT_TRUE(backup) << name;
@@ -503,8 +497,12 @@ TEST_P(InPlaceKills, LeaveTheOldContentWholeWhereAnOpenTellsOfItUntilASaveComple
         EXPECT_TRUE(ToldOfExactlyWhenTorn(between, second, between == first ? first : old))
             << "after a second save killed part-way";
 
+        // The save that completes goes through the other name where there is one: a save
+        // through any name ends the file's backups.
+        const std::string other = folder + "/other.syx";
         std::string error;
-        ASSERT_TRUE(WriteFileSafely(path, saved, error)) << error;
+        ASSERT_TRUE(WriteFileSafely(std::filesystem::exists(other) ? other : path, saved, error))
+            << error;
         EXPECT_EQ(ReadFile(path), saved);
         EXPECT_FALSE(BackupOf(path));
         EXPECT_EQ(Others(), std::vector<std::string>{}) << Joined(Others());

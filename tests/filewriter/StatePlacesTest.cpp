@@ -54,11 +54,7 @@ class StatePlaces : public ::testing::Test {
     void Tear(const std::string& path) {
         PutFile(path, old);
         std::filesystem::create_hard_link(path, path + ".gig");
-        StoppingCalls calls;
-        calls.targetInode = IdentityOf(path).inode;
-        calls.failFrom = 2;
-        std::string error;
-        EXPECT_FALSE(WriteFileSafely(path, Content(300'000, 2), error));
+        EXPECT_TRUE(StoppingCalls().CutShortInPlace(path, Content(300'000, 2)));
         std::filesystem::remove(path + ".gig");
     }
     bool Save(const std::string& path, const std::vector<uint8_t>& bytes) const {

@@ -170,6 +170,21 @@ class StoppingCalls : public SystemCalls {
     std::time_t Now() const override { return clock ? *clock : SystemCalls::Now(); }
     std::chrono::milliseconds LockPatience() const override { return lockPatience; }
 
+    // A save of written over the file at path, which must be written in place (a second
+    // name, a folder the saver may not write), cut short by a disk that fills after chunks
+    // of 64 KiB of it: the old content is whole in its backup only. True when it failed.
+    bool CutShortInPlace(const std::string& path, const std::vector<uint8_t>& written,
+                         int chunks = 1) {
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        targetInode = st.st_ino;
+        targetWrites = 0;
+        failFrom = chunks + 1;
+        std::string error;
+        const bool saved = WriteFileSafely(path, written, error);
+        failFrom = 0;
+        return !saved;
+    }
     // Runs what in a child process ended at stop; true when the child did die there.
     template <class What> bool KilledAt(Stop stop, What what) {
         const pid_t child = ::fork();

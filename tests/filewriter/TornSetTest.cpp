@@ -43,12 +43,7 @@ void Tear(StoppingCalls& calls, const std::string& path, const std::vector<uint8
           const std::vector<uint8_t>& written, int chunks = 1) {
     PutFile(path, old);
     std::filesystem::create_hard_link(path, path + ".gig");
-    calls.targetInode = IdentityOf(path).inode;
-    calls.targetWrites = 0;
-    calls.failFrom = chunks + 1;
-    std::string error;
-    EXPECT_FALSE(WriteFileSafely(path, written, error));
-    calls.failFrom = 0;
+    EXPECT_TRUE(calls.CutShortInPlace(path, written, chunks));
     std::filesystem::remove(path + ".gig");
 }
 
