@@ -1,187 +1,126 @@
 #include "filewriter/Backups.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
-#include <ctime>
-
-#include <dirent.h>
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include "filewriter/FileCalls.h"
+#include "filewriter/BackupSearch.h"
 #include "filewriter/FollowLinks.h"
-#include "filewriter/NewFile.h"
 #include "filewriter/SafeFileWrite.h"
-#include "filewriter/StateFolder.h"
 #include "filewriter/SystemCalls.h"
 
 namespace rw {
 namespace {
 
-constexpr const char* kFolder = "backups";
-constexpr time_t kKeptDays = 30;
-// The mark of a name the file system could not make unique to one file.
-constexpr const char* kUnsure = "-any";
-
-// The file system's own id, the same on whatever device it is mounted; the device where
-// it has none (ramfs), which no remount keeps anyway.
-std::string FileSystemId(int fd, const struct statx& st) {
-    struct statfs fs {};
-    char out[40];
-    if (::fstatfs(fd, &fs) == 0 && (fs.f_fsid.__val[0] || fs.f_fsid.__val[1])) {
-        std::snprintf(out, sizeof out, "%08x%08x", unsigned(fs.f_fsid.__val[0]),
-                      unsigned(fs.f_fsid.__val[1]));
-        return out;
-    }
-    return "dev" + std::to_string(makedev(st.stx_dev_major, st.stx_dev_minor));
-}
-
-// What tells this file from a later one given its inode: its birth time, else its
-// generation (asked of a file open for reading or writing); kUnsure where neither is
-// kept.
-std::string Lifetime(int fd, const struct statx& st) {
-    if (st.stx_mask & STATX_BTIME)
-        return "-b" +
-               std::to_string(uint64_t(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec);
-    int generation = 0;
-    if (::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0)
-        return "-g" + std::to_string(unsigned(generation));
-    return kUnsure;
-}
-
-bool Unsure(const std::string& name) {
-    return name.find(kUnsure) != std::string::npos;
-}
-
-// The path a file was reached by, as a digest (FNV-1a) that a name can hold.
-std::string PathDigest(const std::filesystem::path& path) {
-    uint64_t hash = 0xcbf29ce484222325ull;
-    std::error_code unknown;
-    for (const char c : std::filesystem::absolute(path, unknown).lexically_normal().string())
-        hash = (hash ^ uint8_t(c)) * 0x100000001b3ull;
-    char out[20];
-    std::snprintf(out, sizeof out, "-%016llx", static_cast<unsigned long long>(hash));
-    return out;
-}
-
-// The backup's name for the plain file open at fd, reached by path; empty for what is not
-// a plain file. Where the file system can't tell the file from a later one with its
-// inode, the path is part of the name: a later file given the inode under another name
-// makes a backup of its own rather than taking the earlier one's for its own.
-std::string NameFor(int fd, const std::filesystem::path& path) {
-    struct statx st {};
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0 ||
-        !S_ISREG(st.stx_mode))
-        return {};
-    const std::string lifetime = Lifetime(fd, st);
-    return FileSystemId(fd, st) + "-" + std::to_string(st.stx_ino) + lifetime +
-           (lifetime == kUnsure ? PathDigest(path) : std::string());
-}
-
-// A backup of the inode an unsure name is for, made through another path: maybe of this
-// file by another of its names, maybe of a file that had the inode before.
-std::string ThroughAnotherName(const StateSubfolder& folder, const std::string& name) {
-    const std::string inode = name.substr(0, name.find(kUnsure) + std::strlen(kUnsure));
-    DIR* dir = folder.fd.Open() ? ::fdopendir(::dup(folder.fd.Get())) : nullptr;
-    std::string found;
-    while (const dirent* d = dir ? ::readdir(dir) : nullptr) {
-        if (std::string_view(d->d_name).starts_with(inode)) {
-            found = d->d_name;
-            break;
-        }
-    }
-    if (dir) ::closedir(dir);
-    return found;
-}
-
-Descriptor OpenBackup(const StateSubfolder& folder, const std::string& name, struct stat& st) {
-    if (!folder.fd.Open() || name.empty()) return Descriptor();
-    return OpenOwnPlainFile(folder.fd.Get(), name.c_str(), O_RDONLY, st);
-}
-
-// The file at place as a path only (an open is for its reader to make: opening a file
-// others watch tells them of it), and for reading only where its generation must be
-// asked; that open is of the very file looked at, else none.
-Descriptor OpenToLookAt(const Place& place, std::string& name) {
-    Descriptor path(
-        ::openat(place.folder.Get(), place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    name = path.Open() ? NameFor(path.Get(), place.path) : std::string();
-    if (!Unsure(name)) return path;
-    struct stat was {
-    }, is{};
-    Descriptor readable(::openat(place.folder.Get(), place.name.c_str(),
-                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!readable.Open() || ::fstat(path.Get(), &was) != 0 || ::fstat(readable.Get(), &is) != 0 ||
-        is.st_dev != was.st_dev || is.st_ino != was.st_ino)
-        return path;
-    name = NameFor(readable.Get(), place.path);
-    return readable;
-}
+// How long a backup whose file is no longer torn, nor whole by its save (mended, or gone
+// at every name), is kept from when that was first seen.
+constexpr std::time_t kKeptAfter = 30 * 24 * 60 * 60;
 
 // Writes what fill writes over the file at fd from its start, and ends the file there,
-// on disk.
+// on disk. A file of that length already is not cut (FAT through FUSE refuses that).
 bool FillFromStart(int fd, const Fill& fill) {
     if (::lseek(fd, 0, SEEK_SET) != 0 || !fill(fd)) return false;
     const off_t end = ::lseek(fd, 0, SEEK_CUR);
-    return end >= 0 && Sys().Truncate(fd, end) == 0 && Sys().Sync(fd) == 0;
+    struct stat st {};
+    return end >= 0 && ::fstat(fd, &st) == 0 &&
+           (st.st_size == end || Sys().Truncate(fd, end) == 0) && Sys().Sync(fd) == 0;
 }
 
-// The backup of the file open at file while the new content goes over it; the caller
-// holds the file locked.
-class BackupFor {
-  public:
-    // make: whether the folder is made where it is missing (not to end a backup).
-    BackupFor(int file, const std::filesystem::path& path, StateMake make)
-        : file_(file), name_(NameFor(file, path)), folder_(OpenStateFolder(kFolder, make)) {}
+// The backup in one of the places searched that the file open at file, reached by path,
+// is torn by.
+template <class With> bool FindTorn(int file, const std::string& path, With with) {
+    const FileHint hint = HintOf(file);
+    bool found = false;
+    ForEachBackup([&](const StatePlace& place, StoredBackup& backup) {
+        if (found || !(backup.Named(path) || MayBe(backup.hint, hint)) ||
+            JudgeFile(file, backup) != FileBytes::Torn)
+            return;
+        found = true;
+        with(place, backup);
+    });
+    return found;
+}
 
-    // Keeps file's old content whole on disk, unless a backup of it is there already.
-    // False with errno set.
-    bool Keep() {
-        struct stat st {};
-        backup_ = OpenBackup(folder_, name_, st);
-        if (backup_.Open()) {
-            // Needed again: its month starts anew (a failure only shortens its keep).
-            (void)::futimens(backup_.Get(), nullptr);
-            return true;
-        }
-        if (!folder_.fd.Open() || name_.empty()) {
+Backup Told(const StatePlace& place, const StoredBackup& backup) {
+    Backup told;
+    told.path = backup.path / backup.keptName;
+    told.openAt = place.openAt;
+    struct stat st {};
+    const Descriptor kept = OpenPart(backup, backup.keptName);
+    if (kept.Open() && ::fstat(kept.Get(), &st) == 0) {
+        told.size = st.st_size;
+        told.device = st.st_dev;
+        told.inode = st.st_ino;
+    }
+    return told;
+}
+
+bool IsPrimary(const StateSubfolder& folder) {
+    struct stat a {
+    }, b{};
+    const StateSubfolder primary =
+        OpenStateFolder(kBackupsFolder, StateMake::LookOnly, StateFallback::Refused);
+    return primary.fd.Open() && ::fstat(primary.fd.Get(), &a) == 0 &&
+           ::fstat(folder.fd.Get(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The backup of the target while the new content goes over it; the caller holds the
+// target locked.
+class InPlaceBackup {
+  public:
+    explicit InPlaceBackup(const Target& target)
+        : file_(target.file.Get()), path_(AbsolutePath(target.place.path)),
+          name_(target.place.name) {}
+
+    // Keeps the old content and the new (what fill writes) whole on disk; where the file
+    // is torn by an earlier save, adds the new content to that save's backup (in a copy
+    // of it where it is not in the folder new backups go to). False with errno set.
+    bool Keep(const Fill& fill) {
+        const StateSubfolder current = OpenStateFolder(kBackupsFolder, StateMake::IfMissing);
+        if (!current.fd.Open()) {
             errno = EACCES;
             return false;
         }
-        // Flushed with its folder before the file is touched: a power cut must not lose
-        // both.
-        if (!MakeNewFile(folder_.fd.Get(), folder_.path, name_, CopyOf(file_),
-                         {NewFileRights::Private}) ||
-            !SyncFolder(folder_.fd.Get()))
-            return false;
-        made_ = true;
-        backup_ = OpenBackup(folder_, name_, st);
-        return backup_.Open();
+        torn_ = FindTorn(file_, path_, [&](const StatePlace& place, StoredBackup& found) {
+            if (place.openAt.empty() && SamePlace(place, current)) {
+                backup_ = std::move(found);
+                return;
+            }
+            backup_ = CopyBackup(found, current);
+            // Into the state folder it moves; a fallback may be emptied by the system.
+            if (backup_ && IsPrimary(current)) RemoveBackup(found);
+        });
+        if (!torn_)
+            backup_ = MakeBackup(current, {name_, SparseCopyOf(file_), {}, {path_}, HintOf(file_)});
+        if (!backup_) return false;
+        AddName(*backup_, path_);
+        const std::string written = AddWritten(*backup_, fill);
+        new_ = written.empty() ? Descriptor() : OpenPart(*backup_, written);
+        if (new_.Open()) return true;
+        // One of this save's own goes with it; an earlier save's is still needed.
+        const int err = errno;
+        if (!torn_) RemoveBackup(*backup_);
+        errno = err;
+        return false;
     }
-    // Writes the old content back over the file when this save made the backup; true
-    // when the file is whole again.
+    // The new content, as kept.
+    Fill NewContent() const { return CopyOf(new_.Get()); }
+    // Writes the old content back over the file where it was whole before this save;
+    // true when the file is whole again.
     bool PutBack() const {
-        return made_ && backup_.Open() && FillFromStart(file_, CopyOf(backup_.Get()));
+        const Descriptor kept = torn_ ? Descriptor() : OpenPart(*backup_, backup_->keptName);
+        return kept.Open() && FillFromStart(file_, CopyOf(kept.Get()));
     }
-    // After a save of the file completed, or its old content was put back.
-    void Remove() const {
-        if (folder_.fd.Open() && !name_.empty()) ::unlinkat(folder_.fd.Get(), name_.c_str(), 0);
-    }
-    std::filesystem::path Path() const { return folder_.path / name_; }
+    std::filesystem::path KeptPath() const { return backup_->path / backup_->keptName; }
 
   private:
     int file_;
-    std::string name_;
-    StateSubfolder folder_;
-    Descriptor backup_;
-    bool made_ = false;
+    std::string path_, name_;
+    std::optional<StoredBackup> backup_;
+    Descriptor new_;
+    bool torn_ = false;
 };
 
 } // namespace
@@ -189,22 +128,47 @@ class BackupFor {
 std::optional<Backup> BackupOf(const std::string& path) {
     const std::optional<Place> place = WalkTo(path);
     if (!place) return std::nullopt;
-    std::string name;
-    const Descriptor file = OpenToLookAt(*place, name);
-    const StateSubfolder folder = OpenStateFolder(kFolder, StateMake::LookOnly);
+    // Looked at as a path, and opened for reading only where a backup may be its: an open
+    // tells those who watch the file of it, and is the reader's to make.
+    const Descriptor look(
+        ::openat(place->folder.Get(), place->name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat was {};
+    if (!look.Open() || ::fstat(look.Get(), &was) != 0 || !S_ISREG(was.st_mode))
+        return std::nullopt;
+    const FileHint hint = HintOf(look.Get());
+    const std::string name = AbsolutePath(place->path);
+    Descriptor file;
+    std::optional<Backup> told;
+    ForEachBackup([&](const StatePlace& at, StoredBackup& backup) {
+        if (told || !(backup.Named(name) || MayBe(backup.hint, hint))) return;
+        if (!file.Open()) {
+            file.Reset(::openat(place->folder.Get(), place->name.c_str(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+            struct stat is {};
+            if (file.Open() && (::fstat(file.Get(), &is) != 0 || is.st_dev != was.st_dev ||
+                                is.st_ino != was.st_ino))
+                file.Reset();
+        }
+        if (!file.Open() || JudgeFile(file.Get(), backup) != FileBytes::Torn) return;
+        // The name it was found by, so that a month's keep never ends while it is torn.
+        if (at.openAt.empty()) AddName(backup, name);
+        told = Told(at, backup);
+    });
+    return told;
+}
+
+Descriptor OpenBackup(const Backup& backup) {
+    Descriptor kept(::open(backup.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
-    if (!OpenBackup(folder, name, st).Open()) {
-        if (!Unsure(name)) return std::nullopt;
-        name = ThroughAnotherName(folder, name);
-        if (!OpenBackup(folder, name, st).Open()) return std::nullopt;
-    }
-    return Backup{folder.path / name,  int64_t(st.st_size),       uint64_t(st.st_dev),
-                  uint64_t(st.st_ino), ReadFileStamp(file.Get()), !Unsure(name)};
+    if (kept.Open() &&
+        (::fstat(kept.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+         uint64_t(st.st_dev) != backup.device || uint64_t(st.st_ino) != backup.inode))
+        kept.Reset();
+    return kept;
 }
 
 RestoreResult RestoreBackup(const Backup& backup, const std::string& path) {
-    if (!backup.sure) return RestoreResult::NotSure;
-    // Held until the file is whole: a save waits, and what is compared stays so.
+    // Held until the file is whole: a save waits, and what is judged stays so.
     const Target target = OpenTarget(path);
     const int file = target.file.Get();
     // Gone, no plain file, or removed since: not the file the question was about.
@@ -214,55 +178,76 @@ RestoreResult RestoreBackup(const Backup& backup, const std::string& path) {
         errno = target.error;
         return RestoreResult::Failed;
     }
-    if (ReadFileStamp(file) != backup.file) return RestoreResult::FileChanged;
-    const StateSubfolder folder = OpenStateFolder(kFolder, StateMake::LookOnly);
-    struct stat st {};
-    const std::string name = backup.path.filename().string();
-    const Descriptor from = OpenBackup(folder, name, st);
-    if (!from.Open() || uint64_t(st.st_dev) != backup.device ||
-        uint64_t(st.st_ino) != backup.inode || NameFor(file, target.place.path) != name)
+    std::optional<StoredBackup> found;
+    ForEachBackup([&](const StatePlace&, StoredBackup& stored) {
+        if (!found && stored.path / stored.keptName == backup.path) found = std::move(stored);
+    });
+    const Descriptor kept = found ? OpenBackup(backup) : Descriptor();
+    if (!kept.Open()) return RestoreResult::BackupChanged;
+    struct stat st {
+    }, part{};
+    const Descriptor own = OpenPart(*found, found->keptName);
+    if (!own.Open() || ::fstat(own.Get(), &part) != 0 || ::fstat(kept.Get(), &st) != 0 ||
+        part.st_ino != st.st_ino || part.st_dev != st.st_dev)
         return RestoreResult::BackupChanged;
-    if (!FillFromStart(file, CopyOf(from.Get()))) return RestoreResult::Failed;
-    ::unlinkat(folder.fd.Get(), name.c_str(), 0);
+    if (JudgeFile(file, *found) != FileBytes::Torn) return RestoreResult::FileChanged;
+    if (!FillFromStart(file, CopyOf(kept.Get()))) return RestoreResult::Failed;
+    EndBackupsOf(file, target.place.path);
     return RestoreResult::Restored;
 }
 
-void RemoveOldBackups() {
-    const StateSubfolder folder = OpenStateFolder(kFolder, StateMake::LookOnly);
-    DIR* dir = folder.fd.Open() ? ::fdopendir(::dup(folder.fd.Get())) : nullptr;
-    if (!dir) return;
-    const time_t oldest = ::time(nullptr) - kKeptDays * 24 * 60 * 60;
-    while (const dirent* d = ::readdir(dir)) {
-        struct stat st {};
-        if (d->d_name[0] != '.' && OpenBackup(folder, d->d_name, st).Open() && st.st_mtime < oldest)
-            ::unlinkat(folder.fd.Get(), d->d_name, 0);
-    }
-    ::closedir(dir);
+void SweepBackups() {
+    const std::time_t now = Sys().Now();
+    std::vector<StoredBackup> strays; // torn, in a place the state folder should hold them
+    for (const StatePlace& place : StateFoldersToRead(kBackupsFolder))
+        RemoveUnfinished(place.folder.fd.Get());
+    ForEachBackup([&](const StatePlace& place, StoredBackup& backup) {
+        const NamesLook look = LookAtNames(backup);
+        if (look.keep) {
+            if (place.openAt.empty()) ForgetUntorn(backup);
+            if (!IsPrimary(place.folder)) strays.push_back(std::move(backup));
+            return;
+        }
+        if (look.whole) return RemoveBackup(backup);
+        // Mended by other means, or gone at every name: a month from when that was first
+        // seen. A clock that went back since starts the month anew.
+        if (backup.untorn && *backup.untorn <= now) {
+            if (now - *backup.untorn >= kKeptAfter) RemoveBackup(backup);
+            return;
+        }
+        if (!place.openAt.empty()) return;
+        ForgetUntorn(backup);
+        MarkUntorn(backup, now);
+    });
+    if (strays.empty()) return;
+    const StateSubfolder primary =
+        OpenStateFolder(kBackupsFolder, StateMake::IfMissing, StateFallback::Refused);
+    for (const StoredBackup& stray : strays)
+        if (primary.fd.Open() && CopyBackup(stray, primary)) RemoveBackup(stray);
 }
 
 SaveOutcome WriteInPlaceWhereNeeded(const Target& target, const Fill& fill,
                                     const std::optional<SaveOutcome>& written) {
     const int file = target.file.Get();
-    if (written && (!written->ok || file < 0)) return *written;
-    BackupFor backup(file, target.place.path, written ? StateMake::LookOnly : StateMake::IfMissing);
     if (written) {
-        backup.Remove();
+        if (written->ok && file >= 0) EndBackupsOf(file, target.place.path);
         return *written;
     }
-    if (!backup.Keep()) {
+    InPlaceBackup backup(target);
+    if (!backup.Keep(fill)) {
         SaveOutcome out(errno, target.place.path);
         out.noBackup = true;
         return out;
     }
-    if (FillFromStart(file, fill)) {
-        backup.Remove();
+    if (FillFromStart(file, backup.NewContent())) {
+        EndBackupsOf(file, target.place.path);
         return {0, target.place.path};
     }
     SaveOutcome out(errno, target.place.path);
     if (backup.PutBack())
-        backup.Remove();
+        EndBackupsOf(file, target.place.path);
     else
-        out.keptAt = backup.Path();
+        out.keptAt = backup.KeptPath();
     return out;
 }
 

@@ -3,10 +3,14 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "filewriter/SystemCalls.h"
@@ -40,6 +44,49 @@ bool CopyAll(int from, int to) {
 
 Fill CopyOf(int from) {
     return [from](int fd) { return ::lseek(from, 0, SEEK_SET) == 0 && CopyAll(from, fd); };
+}
+
+namespace {
+
+bool AllZero(const uint8_t* bytes, std::size_t size) {
+    return size == 0 || (bytes[0] == 0 && std::memcmp(bytes, bytes + 1, size - 1) == 0);
+}
+
+// Copies [at, end) of from to the same place in to, where it is not all zeros.
+bool CopyRange(int from, int to, off_t at, off_t end) {
+    uint8_t chunk[64 * 1024];
+    while (at < end) {
+        const ssize_t n =
+            ::pread(from, chunk, std::size_t(std::min<off_t>(sizeof chunk, end - at)), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n == 0;
+        if (!AllZero(chunk, std::size_t(n)) &&
+            (::lseek(to, at, SEEK_SET) != at ||
+             !WriteAll(to, std::span<const uint8_t>(chunk, std::size_t(n)))))
+            return false;
+        at += n;
+    }
+    return true;
+}
+
+} // namespace
+
+Fill SparseCopyOf(int from) {
+    return [from](int fd) {
+        struct stat st {};
+        if (::fstat(from, &st) != 0) return false;
+        for (off_t at = 0; at < st.st_size;) {
+            off_t data = ::lseek(from, at, SEEK_DATA);
+            if (data < 0 && errno == ENXIO) break; // holes to the end
+            if (data < 0) data = at;               // a file system that tells of no holes
+            off_t hole = ::lseek(from, data, SEEK_HOLE);
+            if (hole < 0 || hole > st.st_size) hole = st.st_size;
+            if (!CopyRange(from, fd, data, hole)) return false;
+            at = hole;
+        }
+        // The length, with the holes at its end.
+        return Sys().Truncate(fd, st.st_size) == 0 && ::lseek(fd, st.st_size, SEEK_SET) >= 0;
+    };
 }
 
 bool SyncFolder(int folder) {

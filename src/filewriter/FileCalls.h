@@ -1,7 +1,8 @@
 #pragma once
 // Small file operations every part of the writer uses, each done whole: writes that go
-// on after a short one, a copy between descriptors, the flush of a folder, a plain file
-// opened without following a link or waiting on a pipe, and the random part of a name.
+// on after a short one, a copy between descriptors (keeping holes where asked), the flush of a
+// folder, a plain file opened without following a link or waiting on a pipe, and the random part of
+// a name.
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,10 @@ using Fill = std::function<bool(int fd)>;
 
 // The fill that copies all of from, from its start.
 Fill CopyOf(int from);
+
+// The same into a new, empty file, leaving holes where from has holes or zeros, so that
+// a sparse file takes no more room in its copy than in itself.
+Fill SparseCopyOf(int from);
 
 // Flushes the folder open at folder (an O_PATH descriptor will do), so that a name made,
 // renamed or removed in it stays so after a power cut; false with errno set.

@@ -227,11 +227,18 @@ bool LearnKernelRights(int folder, const fs::path& folderPath, const std::string
     return true;
 }
 
+// Gives the work file mode. A file system that keeps no mode of its own for each file
+// (FAT, and exFAT through FUSE: ENOSYS, or EPERM for a mode it can't hold) gives every
+// file the mode it gives the file replaced: the file keeps that one.
+bool GiveMode(int fd, mode_t mode) {
+    return Sys().ChangeMode(fd, mode) == 0 || errno == ENOSYS || errno == EPERM;
+}
+
 bool GiveKernelRights(int fd, const KernelRights& rights) {
     return (rights.accessList.empty() ||
             Sys().SetAttribute(fd, kAccessList, rights.accessList.data(),
                                rights.accessList.size()) == 0) &&
-           ::fchmod(fd, rights.mode) == 0;
+           GiveMode(fd, rights.mode);
 }
 
 // Gives the work file the owner (-1: its own) and group given; false where it can't be
@@ -245,7 +252,7 @@ bool GiveOwner(int work, gid_t gid, uid_t uid = uid_t(-1)) {
 
 // Gives the work file the extended attributes and mode of the file open at from.
 bool GiveAttributes(int work, int from, const struct stat& old) {
-    return MatchAttributes(from, work) && ::fchmod(work, old.st_mode & 07777) == 0;
+    return MatchAttributes(from, work) && GiveMode(work, old.st_mode & 07777);
 }
 
 // Gives the work file the group, attributes and mode of the file it copies; where this

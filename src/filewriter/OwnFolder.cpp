@@ -63,16 +63,47 @@ Descriptor OpenStep(int at, const char* name, FolderMake make, FolderFault& faul
     return next;
 }
 
+// Whether a folder that is not private fails, or is only noted as such (to be read).
+enum class Strict { Private, ToRead };
+
+// Fails out for fault at at, or, where only reading is wanted, notes the first reason
+// why it is not private and goes on; true when it goes on.
+bool Fault(OwnFolder& out, Strict strict, FolderFault fault, const std::string& at, int error = 0) {
+    if (strict == Strict::Private) {
+        out = Failed(std::move(out), fault, at, error);
+        return false;
+    }
+    if (out.fault == FolderFault::None) {
+        out.fault = fault;
+        out.faultAt = at;
+    }
+    return true;
+}
+
+// The folder at, a parent of the one wanted, at walked: false, with out failed, where it
+// ends the walk.
+bool ParentPasses(OwnFolder& out, int at, const std::string& walked, Strict strict) {
+    int error = 0;
+    const FolderFault fault = ParentFault(at, error);
+    if (fault == FolderFault::None) return true;
+    if (fault == FolderFault::CantOpen) {
+        out = Failed(std::move(out), fault, walked, error);
+        return false;
+    }
+    return Fault(out, strict, fault, walked, error);
+}
+
 // The folder held by step as the one wanted: checked, then opened for reading through
 // the descriptor held, so that what is used is what was checked.
-OwnFolder Finish(OwnFolder out, const Descriptor& step) {
+OwnFolder Finish(OwnFolder out, const Descriptor& step, Strict strict = Strict::Private) {
     struct stat st {};
     if (::fstat(step.Get(), &st) != 0)
         return Failed(std::move(out), FolderFault::CantOpen, out.path, errno);
     if (!S_ISDIR(st.st_mode)) return Failed(std::move(out), FolderFault::NotAFolder, out.path);
     if (st.st_uid != ::geteuid()) return Failed(std::move(out), FolderFault::OthersOwn, out.path);
-    if (st.st_mode & (S_IRWXG | S_IRWXO))
-        return Failed(std::move(out), FolderFault::OpenToOthers, out.path);
+    if ((st.st_mode & (S_IRWXG | S_IRWXO)) &&
+        !Fault(out, strict, FolderFault::OpenToOthers, out.path))
+        return out;
     out.fd.Reset(::openat(step.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!out.fd.Open()) return Failed(std::move(out), FolderFault::CantOpen, out.path, errno);
     return out;
@@ -80,7 +111,8 @@ OwnFolder Finish(OwnFolder out, const Descriptor& step) {
 
 // Every folder of path from the root, each checked as a parent; the last held as O_PATH
 // in out.fd when asParent (else checked as the own folder, and held for reading).
-OwnFolder Walk(const std::string& path, FolderMake make, bool asParent) {
+OwnFolder Walk(const std::string& path, FolderMake make, bool asParent,
+               Strict strict = Strict::Private) {
     OwnFolder out;
     out.path = path;
     if (path.empty() || path[0] != '/')
@@ -93,33 +125,48 @@ OwnFolder Walk(const std::string& path, FolderMake make, bool asParent) {
     std::string walked = "/";
     if (!at.Open()) return Failed(std::move(out), FolderFault::CantOpen, walked, errno);
     for (const std::string& part : parts) {
-        int error = 0;
-        if (const FolderFault fault = ParentFault(at.Get(), error); fault != FolderFault::None)
-            return Failed(std::move(out), fault, walked, error);
+        if (!ParentPasses(out, at.Get(), walked, strict)) return out;
         walked += (walked.size() > 1 ? "/" : "") + part;
         FolderFault fault = FolderFault::None;
+        int error = 0;
         Descriptor next = OpenStep(at.Get(), part.c_str(), make, fault, error);
         if (!next.Open()) return Failed(std::move(out), fault, walked, error);
         at = std::move(next);
     }
-    if (!asParent) return Finish(std::move(out), at);
-    int error = 0;
-    if (const FolderFault fault = ParentFault(at.Get(), error); fault != FolderFault::None)
-        return Failed(std::move(out), fault, walked, error);
+    if (!asParent) return Finish(std::move(out), at, strict);
+    if (!ParentPasses(out, at.Get(), walked, strict)) return out;
     out.fd = std::move(at);
     return out;
 }
 
+OwnFolder OpenAt(const OwnFolder& parent, const std::string& name, FolderMake make, Strict strict) {
+    OwnFolder out;
+    out.path = parent.path + '/' + name;
+    if (!parent.fd.Open())
+        return Failed(std::move(out), parent.fault, parent.faultAt, parent.error);
+    // What is below a folder that is not private is not private either.
+    out.fault = parent.fault;
+    out.faultAt = parent.faultAt;
+    FolderFault fault = FolderFault::None;
+    int error = 0;
+    const Descriptor step = OpenStep(parent.fd.Get(), name.c_str(), make, fault, error);
+    if (!step.Open()) return Failed(std::move(out), fault, out.path, error);
+    return Finish(std::move(out), step, strict);
+}
+
 // base's entries name-XXXXXX that pass, in name order.
-std::vector<std::string> OwnAlternatives(const OwnFolder& base, const std::string& name) {
+std::vector<std::string> OwnAlternatives(const OwnFolder& base, const std::string& name,
+                                         Strict strict = Strict::Private) {
     std::vector<std::string> found;
-    DIR* dir = ::fdopendir(::openat(base.fd.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR* dir = base.fd.Open()
+                   ? ::fdopendir(::openat(base.fd.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+                   : nullptr;
     if (!dir) return found;
     const std::string prefix = name + '-';
     while (const dirent* entry = ::readdir(dir)) {
         const std::string entryName = entry->d_name;
         if (entryName.size() == prefix.size() + SuffixLength && entryName.starts_with(prefix) &&
-            OpenOwnFolderAt(base, entryName).fd.Open())
+            OpenAt(base, entryName, FolderMake::LookOnly, strict).fd.Open())
             found.push_back(entryName);
     }
     ::closedir(dir);
@@ -151,15 +198,7 @@ OwnFolder OpenOwnFolder(const std::string& path, FolderMake make) {
 }
 
 OwnFolder OpenOwnFolderAt(const OwnFolder& parent, const std::string& name, FolderMake make) {
-    OwnFolder out;
-    out.path = parent.path + '/' + name;
-    if (!parent.fd.Open())
-        return Failed(std::move(out), parent.fault, parent.faultAt, parent.error);
-    FolderFault fault = FolderFault::None;
-    int error = 0;
-    const Descriptor step = OpenStep(parent.fd.Get(), name.c_str(), make, fault, error);
-    if (!step.Open()) return Failed(std::move(out), fault, out.path, error);
-    return Finish(std::move(out), step);
+    return OpenAt(parent, name, make, Strict::Private);
 }
 
 OwnFolder OpenOwnFolderIn(const std::string& base, const std::string& name, FolderMake make,
@@ -191,6 +230,19 @@ OwnFolder OpenOwnFolderIn(const std::string& base, const std::string& name, Fold
         return Failed(std::move(first), FolderFault::CantMake, shared.path + '/' + name + "-*",
                       errno);
     return OpenOwnFolderAt(shared, made);
+}
+
+OwnFolder OpenOwnFolderToRead(const std::string& path) {
+    return Walk(path, FolderMake::LookOnly, false, Strict::ToRead);
+}
+
+OwnFolder OpenOwnFolderAtToRead(const OwnFolder& parent, const std::string& name) {
+    return OpenAt(parent, name, FolderMake::LookOnly, Strict::ToRead);
+}
+
+std::vector<std::string> OwnAlternativesToRead(const std::string& base, const std::string& name) {
+    return OwnAlternatives(Walk(base, FolderMake::LookOnly, true, Strict::ToRead), name,
+                           Strict::ToRead);
 }
 
 } // namespace rw

@@ -7,6 +7,7 @@
 // fails is never changed or repaired: the fault says why and where.
 
 #include <string>
+#include <vector>
 
 #include "filewriter/Descriptor.h"
 
@@ -51,5 +52,16 @@ OwnFolder OpenOwnFolderAt(const OwnFolder& parent, const std::string& name,
 // says why base/name was passed over.
 OwnFolder OpenOwnFolderIn(const std::string& base, const std::string& name, FolderMake make,
                           OwnFolder* taken = nullptr);
+
+// For reading what this user keeps there, also where it is no longer private: the
+// folder at path (or name in parent, a folder held) when it is a folder of the user's
+// own and no link, whatever its mode and its parents'. fault and faultAt then say why it
+// is not private (None where it is). Nothing is made.
+OwnFolder OpenOwnFolderToRead(const std::string& path);
+OwnFolder OpenOwnFolderAtToRead(const OwnFolder& parent, const std::string& name);
+
+// base's entries name-XXXXXX that are folders of the user's own, private or not, in
+// name order.
+std::vector<std::string> OwnAlternativesToRead(const std::string& base, const std::string& name);
 
 } // namespace rw

@@ -17,7 +17,7 @@ namespace {
 // save's own made to take its place, and where none can, the target written in place.
 SaveOutcome SaveSafely(const std::string& path, const Fill& fill) {
     RemoveLeftovers();
-    RemoveOldBackups();
+    SweepBackups();
     const Target target = OpenTarget(path);
     if (target.error) return {target.error, target.place.path};
     return WriteInPlaceWhereNeeded(target, fill, WriteNewFile(target, fill, {}));
@@ -33,15 +33,15 @@ SaveOutcome SaveCopy(int from, const std::string& path) {
     return SaveSafely(path, CopyOf(from));
 }
 
-SaveOutcome SaveNewCopy(int from, const std::string& path) {
-    NewFileRights like{NewFileRights::Like, from};
-    if (::fstat(from, &like.likeStat) != 0) return {errno, path};
+SaveOutcome SaveNewCopy(int from, const std::string& path, int like) {
+    NewFileRights rights{NewFileRights::Like, like < 0 ? from : like};
+    if (::fstat(rights.like, &rights.likeStat) != 0) return {errno, path};
     std::optional<Place> place = WalkTo(path);
     if (!place) return {errno, path};
     // Never opened: a file that has the name, whenever it came, makes the link fail.
     Target target;
     target.place = std::move(*place);
-    return *WriteNewFile(target, CopyOf(from), like); // a new file is never written in place
+    return *WriteNewFile(target, CopyOf(from), rights); // a new file is never written in place
 }
 
 } // namespace rw

@@ -43,9 +43,9 @@ SaveOutcome SaveBytes(const std::string& path, std::span<const uint8_t> bytes);
 // written.
 SaveOutcome SaveCopy(int from, const std::string& path);
 
-// A copy of the open file from, from its start, as a new file at path with from's group,
-// mode and extended attributes from its first byte. EEXIST where path is taken, whenever
-// it was taken.
-SaveOutcome SaveNewCopy(int from, const std::string& path);
+// A copy of the open file from, from its start, as a new file at path with the group,
+// mode and extended attributes of the open file like (from where none is given) from its
+// first byte. EEXIST where path is taken, whenever it was taken.
+SaveOutcome SaveNewCopy(int from, const std::string& path, int like = -1);
 
 } // namespace rw

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -59,6 +60,14 @@ int SystemCalls::SetAttribute(int fd, const char* name, const void* value, std::
 
 int SystemCalls::RemoveAttribute(int fd, const char* name) {
     return ::fremovexattr(fd, name);
+}
+
+int SystemCalls::ChangeMode(int fd, mode_t mode) {
+    return ::fchmod(fd, mode);
+}
+
+std::time_t SystemCalls::Now() const {
+    return ::time(nullptr);
 }
 
 std::chrono::milliseconds SystemCalls::LockPatience() const {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <ctime>
 
 #include <sys/types.h>
 
@@ -26,6 +27,9 @@ class SystemCalls {
     virtual ssize_t GetAttribute(int fd, const char* name, void* value, std::size_t size);
     virtual int SetAttribute(int fd, const char* name, const void* value, std::size_t size);
     virtual int RemoveAttribute(int fd, const char* name);
+    virtual int ChangeMode(int fd, mode_t mode);
+    // The time now, as the system clock has it (which may be wrong either way).
+    virtual std::time_t Now() const;
     // How long a save waits for another's lock on its file before it gives up.
     virtual std::chrono::milliseconds LockPatience() const;
 };

@@ -52,8 +52,9 @@ bool DialogSavePrompts::AskYesNo(const std::string& text, int helpTopic) {
                         helpTopic}) == MsgAnswer::Yes;
 }
 
-ChangedFileAnswer DialogSavePrompts::AskSaveChangedFile(const std::string& title, bool gone) {
-    return ChangedFileQuestion(NameFromBytes(title), gone);
+ChangedFileAnswer DialogSavePrompts::AskSaveChangedFile(const std::string& title, bool gone,
+                                                        uint64_t grownTo) {
+    return ChangedFileQuestion(NameFromBytes(title), gone, grownTo);
 }
 
 void DialogSavePrompts::Tell(const std::string& text, PromptIcon icon, int helpTopic) {

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "filewriter/Backups.h"
 #include "filewriter/Descriptor.h"
 #include "filewriter/FollowLinks.h"
 #include "filewriter/SafeFileWrite.h"
@@ -39,7 +40,8 @@ std::string OriginalCopyName(const std::string& path, int n) {
     return (p.parent_path() / (CutTo(stem, room) + mark + ext)).string();
 }
 
-std::optional<std::string> BackUpOriginal(const std::string& path, std::string& error) {
+std::optional<std::string> BackUpOriginal(const std::string& path, std::string& error,
+                                          const Backup* torn) {
     const DocumentFile original = ReadDocumentFile(path, DocumentKind::Set);
     if (!original.ok) {
         error = path + ": " + original.error;
@@ -49,15 +51,18 @@ std::optional<std::string> BackUpOriginal(const std::string& path, std::string& 
     const Descriptor from(
         target ? ::open(target->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
                : -1);
-    if (!from.Open()) {
-        error = path + ": " + std::strerror(errno);
+    // Of the set before the save that tore it, with the set's own rights.
+    const Descriptor kept = torn ? OpenBackup(*torn) : Descriptor();
+    if (!from.Open() || (torn && !kept.Open())) {
+        error = (from.Open() ? torn->path.string() : path) + ": " + std::strerror(errno);
         return std::nullopt;
     }
+    const int content = torn ? kept.Get() : from.Get();
     // Each name is taken by the copy itself: one that appears meanwhile is passed over,
     // never written into.
     for (int n = 1; n <= kMaxCopies; ++n) {
         const std::string copy = OriginalCopyName(path, n);
-        const SaveOutcome made = SaveNewCopy(from.Get(), copy);
+        const SaveOutcome made = SaveNewCopy(content, copy, from.Get());
         if (made) return copy;
         if (made.error != EEXIST) {
             error = SaveErrorText(made);

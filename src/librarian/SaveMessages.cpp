@@ -24,6 +24,13 @@ std::string OriginalKeptText(const std::string& title, const std::string& copyTi
            copyTitle + "\".";
 }
 
+std::string TornOriginalKeptText(const std::string& title, const std::string& copyTitle) {
+    return title +
+           " was left incomplete by a save that did not complete.\nWhat it held before that "
+           "save, as its backup kept it, is saved beside it as \"" +
+           copyTitle + "\".";
+}
+
 std::string CloseLosesText(const std::string& title, int inFile, int inWindow) {
     return title + " holds " + Patches(inFile) + " of the " + std::to_string(inWindow) +
            " in this window: closing it loses the " + Patches(inWindow - inFile) +

@@ -13,6 +13,8 @@ std::string SavedText(const std::string& title, int written, int inWindow);
 
 // The box after the first save over a file not read whole: where its original is.
 std::string OriginalKeptText(const std::string& title, const std::string& copyTitle);
+// The same before the first save over a file a save that did not complete left torn.
+std::string TornOriginalKeptText(const std::string& title, const std::string& copyTitle);
 
 // The question before a window closes while its file holds only inFile of the
 // inWindow patches it shows.

@@ -37,9 +37,10 @@ class SavePrompts {
     // A message box with an OK button.
     virtual void Tell(const std::string& text, PromptIcon icon, int helpTopic) = 0;
     // The question before a save over the file named title, which changed on disk (or is
-    // gone) since it was read or saved: write it anyway, choose another name, or save
-    // nothing.
-    virtual ChangedFileAnswer AskSaveChangedFile(const std::string& title, bool gone) = 0;
+    // gone) since it was read or saved, naming its size where it grew to grownTo: write it
+    // anyway, choose another name, or save nothing.
+    virtual ChangedFileAnswer AskSaveChangedFile(const std::string& title, bool gone,
+                                                 uint64_t grownTo) = 0;
 };
 
 } // namespace rw

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "filewriter/Backups.h"
 #include "librarian/OriginalCopy.h"
 #include "librarian/SaveMessages.h"
 #include "patchdata/Models.h"
@@ -73,12 +74,15 @@ void SaveText(const std::string& path, const std::vector<PatchPtr>& patches,
 }
 
 // Before the first save over a file that was not read whole, its original is copied
-// beside it; nothing is written over it without that copy.
+// beside it; before a save over a file torn by a save that did not complete, what it held
+// before that save. Nothing is written over it without that copy.
 bool KeepOriginal(SetFile& file, const std::string& path, std::optional<std::string>& copy,
-                  SavePrompts& prompts) {
-    if (file.notReadWhole.empty() || !SameFile(path, file.notReadWhole)) return true;
+                  bool& torn, SavePrompts& prompts) {
+    const std::optional<Backup> backup = BackupOf(path);
+    torn = backup.has_value();
+    if (!torn && (file.notReadWhole.empty() || !SameFile(path, file.notReadWhole))) return true;
     std::string error;
-    copy = BackUpOriginal(file.notReadWhole, error);
+    copy = BackUpOriginal(path, error, backup ? &*backup : nullptr);
     if (!copy) prompts.Tell(error, PromptIcon::Exclamation, HelpSaveFailed);
     return copy.has_value();
 }
@@ -86,9 +90,9 @@ bool KeepOriginal(SetFile& file, const std::string& path, std::optional<std::str
 } // namespace
 
 SetSaved SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
-                        const std::vector<int>& Unplaceable, const SysDataImage& SysData,
-                        SysInfo& SysInfo, int CurrentIndex, bool SaveAs, bool Untitled,
-                        int16_t Unit, const SaveEnvironment& env) {
+                     const std::vector<int>& Unplaceable, const SysDataImage& SysData,
+                     SysInfo& SysInfo, int CurrentIndex, bool SaveAs, bool Untitled, int16_t Unit,
+                     const SaveEnvironment& env) {
     if (!IsKnownModel(Unit)) return {};
     SavePrompts& prompts = env.prompts;
     if (Patches.empty()) {
@@ -96,8 +100,8 @@ SetSaved SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
         return {};
     }
     bool saveAs = SaveAs || File.fromOutside;
-    const auto askChanged = [&](const std::string& title, bool gone) {
-        return prompts.AskSaveChangedFile(title, gone);
+    const auto askChanged = [&](const std::string& title, bool gone, uint64_t grownTo) {
+        return prompts.AskSaveChangedFile(title, gone, grownTo);
     };
     if (!saveAs && !File.name.empty() && !MayWriteOver(File.name, File.stamp, saveAs, askChanged))
         return {};
@@ -117,6 +121,7 @@ SetSaved SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
 
     std::string path = File.fromOutside ? OfferedName(File.name) : File.name;
     std::optional<std::string> copy;
+    bool torn = false;
     SetSaved outcome;
     try {
         if (path.empty() || saveAs) {
@@ -129,7 +134,7 @@ SetSaved SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
                 return {};
             }
         }
-        if (!KeepOriginal(File, path, copy, prompts)) return {};
+        if (!KeepOriginal(File, path, copy, torn, prompts)) return {};
         // All patches without asking while none of them is selected.
         const bool all = kept.size() > 1 &&
                          (current == 0 || prompts.AskYesNo(kSeveralPatches, HelpSeveralPatches));
@@ -148,7 +153,8 @@ SetSaved SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
         prompts.Tell(e.what(), PromptIcon::Exclamation, HelpSaveFailed);
     }
     if (copy) {
-        prompts.Tell(OriginalKeptText(TitleOf(File.notReadWhole), TitleOf(*copy)),
+        prompts.Tell(torn ? TornOriginalKeptText(TitleOf(path), TitleOf(*copy))
+                          : OriginalKeptText(TitleOf(File.notReadWhole), TitleOf(*copy)),
                      PromptIcon::Information, NoHelpTopic);
         File.notReadWhole.clear();
     }

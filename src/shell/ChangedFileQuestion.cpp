@@ -1,18 +1,21 @@
 #include "shell/ChangedFileQuestion.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "patchdata/DocumentFile.h"
 #include "platform/MessageBox.h"
 
 namespace rw {
 
-bool MayWriteOver(
-    const std::string& path, const FileStamp& known, bool& saveAs,
-    const std::function<ChangedFileAnswer(const std::string& title, bool gone)>& ask) {
+bool MayWriteOver(const std::string& path, const FileStamp& known, bool& saveAs,
+                  const ChangedFileAsk& ask) {
     const FileStamp now = ReadFileStamp(path);
     if (!ChangedSince(known, now)) return true;
     const std::string title = std::filesystem::path(path).filename().string();
-    switch (ask(title, !now.exists)) {
+    // Sets and texts are read under the same cap.
+    const uint64_t size = uint64_t(std::max<int64_t>(now.size, 0));
+    switch (ask(title, !now.exists, size > LargestBytes(DocumentKind::Set) ? size : 0)) {
     case ChangedFileAnswer::SaveAnyway:
         return true;
     case ChangedFileAnswer::SaveAs:
@@ -24,7 +27,7 @@ bool MayWriteOver(
     return false;
 }
 
-QString ChangedOnDiskQuestion(const QString& title, bool gone) {
+QString ChangedOnDiskQuestion(const QString& title, bool gone, uint64_t grownTo) {
     if (gone)
         return title +
                " is no longer there: it was moved or deleted since this window read or last "
@@ -32,13 +35,18 @@ QString ChangedOnDiskQuestion(const QString& title, bool gone) {
                "another name. Cancel saves nothing.";
     return title +
            " has changed on disk since this window read or last saved it: another program "
-           "wrote it.\r\nSave Anyway writes this window's version over it, and what the other "
+           "wrote it." +
+           (grownTo ? " It is now " + QString::fromStdString(SizeInWords(grownTo)) +
+                          ", more than any file this program opens, and Save Anyway may first "
+                          "keep a copy of all of it."
+                    : QString()) +
+           "\r\nSave Anyway writes this window's version over it, and what the other "
            "program wrote is lost. Save As... saves it under another name. Cancel saves "
            "nothing.";
 }
 
-ChangedFileAnswer ChangedFileQuestion(const QString& title, bool gone) {
-    switch (ShowMessage({ChangedOnDiskQuestion(title, gone), MsgIcon::Question,
+ChangedFileAnswer ChangedFileQuestion(const QString& title, bool gone, uint64_t grownTo) {
+    switch (ShowMessage({ChangedOnDiskQuestion(title, gone, grownTo), MsgIcon::Question,
                          MsgButtons::SaveAnywaySaveAsCancel, 0})) {
     case MsgAnswer::Yes:
         return ChangedFileAnswer::SaveAnyway;

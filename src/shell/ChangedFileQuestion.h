@@ -3,6 +3,7 @@
 // window read or last saved it: write it anyway, save it under another name, or save
 // nothing. Every window that saves a file of its own asks it in these words.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -15,17 +16,23 @@ namespace rw {
 // The answers to the question.
 enum class ChangedFileAnswer { SaveAnyway, SaveAs, Cancel };
 
+// What the question is asked with: the file's name, whether it is gone, and its size where
+// it grew past the largest file the program reads (0 where not): a save over it may keep
+// a copy of all of it first.
+using ChangedFileAsk =
+    std::function<ChangedFileAnswer(const std::string& title, bool gone, uint64_t grownTo)>;
+
 // Before a save over path, which stood as known when it was read or last saved: true
 // when the save may go on. When the file is gone, another file, or of another size or time
-// since (another program wrote, replaced or removed it), ask is given the file's name
-// (title) and whether it is gone, and decides; its SaveAs sets saveAs. Without a known
-// stamp there is nothing to compare.
+// since (another program wrote, replaced or removed it), ask decides; its SaveAs sets
+// saveAs. Without a known stamp there is nothing to compare.
 bool MayWriteOver(const std::string& path, const FileStamp& known, bool& saveAs,
-                  const std::function<ChangedFileAnswer(const std::string& title, bool gone)>& ask);
+                  const ChangedFileAsk& ask);
 
-// The question's text for the file named title; gone when it is no longer there.
-QString ChangedOnDiskQuestion(const QString& title, bool gone);
+// The question's text for the file named title; gone when it is no longer there, and its
+// size named where it grew to grownTo.
+QString ChangedOnDiskQuestion(const QString& title, bool gone, uint64_t grownTo = 0);
 // That question, in a box.
-ChangedFileAnswer ChangedFileQuestion(const QString& title, bool gone);
+ChangedFileAnswer ChangedFileQuestion(const QString& title, bool gone, uint64_t grownTo = 0);
 
 } // namespace rw

@@ -172,23 +172,25 @@ void OpenBackup(const QString& fileName, const QString& copy, int16_t fileType,
         DocumentWindows().Text(fileName, FileBuffer, true);
 }
 
-// Where the disk keeps no birth time or generation of its files, a later file given the
-// same place on disk can't be told from the one the backup was made of.
-constexpr const char* NotSureText =
-    "\r\nThis disk can't tell this file from another that had its place on it before: the "
-    "kept content may be another file's, so it is not put back. Open Backup to compare.";
+// Where the backup was found in a folder that is no longer private, the user is told,
+// as new backups are no longer put there.
+std::string OpenFolderText(const Backup& backup) {
+    if (backup.openAt.empty()) return {};
+    return "\r\nThe kept content was found in a folder others may change (" + backup.openAt +
+           " is no longer private): it is read from there, but nothing new is kept there.";
+}
 
 // What an open tells of the backup that a save of the file cut short left, with title
 // the file's name.
 std::string BackupText(const std::string& title, const Backup& backup) {
     return title + ": a save of this file did not complete. What the file held before it, " +
            SizeInWords(uint64_t(backup.size)) + ", is kept in\r\n" + backup.path.string() +
-           "\r\nThe file itself may be incomplete.\r\nRestore: put the kept content back into " +
+           "\r\nThe file itself is incomplete.\r\nRestore: put the kept content back into " +
            title +
            " and open it.\r\nOpen Backup: open the kept content in a window of its own.\r\n"
            "Open As It Is: open " +
            title + " as it stands.\r\nThe kept content stays until " + title + " is next saved." +
-           (backup.sure ? "" : NotSureText);
+           OpenFolderText(backup);
 }
 
 constexpr int BackupHelpTopic = 2022;
@@ -214,9 +216,6 @@ bool OpenFileAfterBackup(const QString& fileName, int16_t fileType, BufferReleas
             return OpenFileAfterBackup(fileName, fileType, release);
         case RestoreResult::BackupChanged:
             error += "the backup is not the one found";
-            break;
-        case RestoreResult::NotSure:
-            error = NotSureText + 2;
             break;
         case RestoreResult::Failed:
             error += std::strerror(errno);

@@ -7,6 +7,7 @@
 #include "filewriter/Backups.h"
 #include "savetexts/WriteErrorTexts.h"
 
+#include "FuseMount.h"
 #include "StoppingCalls.h"
 #include "WriterFixtures.h"
 
@@ -30,65 +31,6 @@ using namespace rw::test;
 
 namespace {
 
-dev_t Device(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_dev : 0;
-}
-
-ino_t Inode(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
-}
-
-// A bindfs mount of from at to, keeping attributes for 30 s, while this lives; the
-// bindfs process is this one's child, ended by its PID.
-class FuseMount {
-  public:
-    FuseMount(const std::string& from, const std::string& to) : to_(to) {
-        const dev_t before = Device(to);
-        // Readable with POLLPRI at each change of the mount table after this open.
-        const int mounts = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::execlp("bindfs", "bindfs", "-f", "-o", "attr_timeout=30", from.c_str(), to.c_str(),
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        // Readable once bindfs is gone: missing, or it refused to mount.
-        const int ended = pid_ > 0 ? int(::syscall(SYS_pidfd_open, pid_, 0)) : -1;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (mounts >= 0 && ended >= 0 && !mounted_) {
-            mounted_ = Device(to) != before;
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            pollfd events[] = {{mounts, POLLPRI, 0}, {ended, POLLIN, 0}};
-            if (mounted_ || left.count() <= 0 || ::poll(events, 2, int(left.count())) < 0) break;
-            if (events[1].revents & POLLIN) {
-                ::waitpid(pid_, nullptr, 0);
-                pid_ = -1;
-                break;
-            }
-        }
-        for (const int fd : {mounts, ended})
-            if (fd >= 0) ::close(fd);
-    }
-    ~FuseMount() {
-        if (mounted_) ::umount2(to_.c_str(), MNT_DETACH);
-        if (pid_ > 0) {
-            if (!mounted_) ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    FuseMount(const FuseMount&) = delete;
-    FuseMount& operator=(const FuseMount&) = delete;
-    explicit operator bool() const { return mounted_; }
-
-  private:
-    std::string to_;
-    pid_t pid_ = -1;
-    bool mounted_ = false;
-};
-
 class FuseMountTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -96,7 +38,8 @@ class FuseMountTest : public ::testing::Test {
         if (::access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "no /dev/fuse here";
         std::filesystem::create_directory(back);
         std::filesystem::create_directory(at);
-        mount = std::make_unique<FuseMount>(back, at);
+        mount = std::make_unique<FuseMount>(
+            std::vector<std::string>{"bindfs", "-f", "-o", "attr_timeout=30", back, at}, at);
         if (!*mount) GTEST_SKIP() << "no FUSE mount can be made here (bindfs)";
     }
     void TearDown() override { mount.reset(); }
@@ -150,11 +93,44 @@ TEST_F(FuseMountTest, ALaterFileGivenATornFilesInodeKeepsABackupOfItsOwn) {
     }
     if (Inode(other) != inode) GTEST_SKIP() << "the disk gave no later file the inode";
 
+    EXPECT_FALSE(BackupOf(other)) << "the torn set's backup is offered for another file";
     std::filesystem::create_hard_link(other, other + ".gig");
     calls.failFrom = 0;
     ASSERT_TRUE(calls.SaveKilledAt(Stop::AfterFirstWrite, other, Content(300'000, 6)));
     const std::optional<Backup> backup = BackupOf(other);
     ASSERT_TRUE(backup);
-    EXPECT_FALSE(backup->sure);
     EXPECT_EQ(ReadFile(backup->path), others) << "the other's old content is nowhere";
+}
+
+// FAT through FUSE (fusefat) keeps no mode for each file and answers fchmod with ENOSYS:
+// a save there replaces the file as anywhere else, never writing over it in place for
+// that alone, and the file that takes its place has the mode every file there gets.
+TEST(FatThroughFuse, ASaveReplacesTheFileWithOneOfTheModeEveryFileThereGets) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may mount a FUSE file system here";
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) GTEST_SKIP() << "no /dev/fuse here";
+    TempFolder dir;
+    StateFolder state(dir.File("state"));
+    const std::string image = dir.File("fat.img"), at = dir.File("mnt");
+    std::filesystem::create_directory(at);
+    PutFile(image, {});
+    if (::truncate(image.c_str(), 64 << 20) != 0 || InChild([&] {
+                                                        ::execlp("mkfs.vfat", "mkfs.vfat", "-n",
+                                                                 "STICK", image.c_str(), nullptr);
+                                                        return 127;
+                                                    }) != 0)
+        GTEST_SKIP() << "no FAT image can be made here (mkfs.vfat, from dosfstools)";
+    FuseMount mount({"fusefat", "-f", "-o", "rw+", image, at}, at);
+    if (!mount) GTEST_SKIP() << "no FAT mount can be made here (fusefat)";
+    const std::string set = at + "/SET.SYX";
+    const std::vector<uint8_t> old = Content(200'000, 1), saved = Content(150'000, 2);
+    PutFile(set, old);
+    const unsigned mode = Mode(set);
+    StoppingCalls calls;
+    calls.targetInode = Inode(set);
+    // Ended as it would write over the file itself: it never comes to that.
+    EXPECT_FALSE(calls.SaveKilledAt(Stop::AfterFirstWrite, set, saved)) << "written in place";
+    EXPECT_EQ(ReadFile(set), saved);
+    EXPECT_EQ(Mode(set), mode);
+    EXPECT_NE(Inode(set), calls.targetInode) << "the file was not replaced";
+    EXPECT_EQ(state.Left(), std::vector<std::string>{}) << Joined(state.Left());
 }

@@ -244,7 +244,9 @@ TEST_P(KilledSaves, ANewFileKilledAtAnyStepIsNotThereOrWhole) {
     EXPECT_EQ(state.Left(), std::vector<std::string>{}) << Joined(state.Left());
 }
 
-TEST(SafeFileWrite, ABackupOnADiskThatCantTellFilesApartIsOfferedButNotPutBack) {
+// Ramfs keeps neither birth times nor generations: the torn set's bytes alone tell that
+// the backup is its own, through either of its names, and Restore puts it back.
+TEST(SafeFileWrite, OnADiskThatCantTellFilesApartTheBytesFindTheBackupAndRestorePutsItBack) {
     TempFolder dir;
     StateFolder state(dir.File("state"));
     const std::string folder = dir.File("ground"), path = folder + "/set.syx";
@@ -254,20 +256,17 @@ TEST(SafeFileWrite, ABackupOnADiskThatCantTellFilesApartIsOfferedButNotPutBack) 
     const std::vector<uint8_t> old = Content(200'000, 1);
     PutFile(path, old);
     std::filesystem::create_hard_link(path, folder + "/other.syx");
-    {
-        StoppingCalls calls;
-        calls.targetInode = IdentityOf(path).inode;
-        calls.failFrom = 2;
-        std::string error;
-        EXPECT_FALSE(WriteFileSafely(path, Content(300'000, 2), error));
+    EXPECT_TRUE(StoppingCalls().CutShortInPlace(path, Content(300'000, 2)));
+    for (const std::string& name : {path, folder + "/other.syx"}) {
+        const std::optional<Backup> backup = BackupOf(name);
+        ASSERT_TRUE(backup) << name;
+        EXPECT_EQ(ReadFile(backup->path), old) << name;
     }
-    const std::vector<uint8_t> torn = ReadFile(path);
-    const std::optional<Backup> backup = BackupOf(path);
-    ASSERT_TRUE(backup);
-    EXPECT_FALSE(backup->sure) << "ramfs keeps neither birth times nor generations";
-    EXPECT_EQ(RestoreBackup(*backup, path), RestoreResult::NotSure);
-    EXPECT_EQ(ReadFile(path), torn);
-    EXPECT_EQ(ReadFile(backup->path), old);
+    const std::optional<Backup> backup = BackupOf(folder + "/other.syx");
+    EXPECT_EQ(RestoreBackup(*backup, folder + "/other.syx"), RestoreResult::Restored);
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_FALSE(BackupOf(path));
+    EXPECT_EQ(state.Left(), std::vector<std::string>{}) << Joined(state.Left());
     ::umount2(folder.c_str(), MNT_DETACH);
 }
 
@@ -403,6 +402,7 @@ namespace {
 enum class InPlaceBecause {
     HardLinked,          // a second hard link
     HardLinkedNoUnnamed, // the same where files can't be unnamed: the backup gets a name first
+    HardLinkedOnRamfs,   // the same on a disk that can't tell one file from a later one
     Unwritable,          // a folder the saver may not write
 };
 
@@ -411,6 +411,11 @@ class InPlaceKills : public ::testing::TestWithParam<InPlaceBecause> {
     void SetUp() override {
         folder = dir.File("ground");
         std::filesystem::create_directory(folder);
+        if (GetParam() == InPlaceBecause::HardLinkedOnRamfs) {
+            if (::mount("none", folder.c_str(), "ramfs", 0, nullptr) != 0)
+                GTEST_SKIP() << "ramfs can't be mounted here (" << std::strerror(errno) << ")";
+            mounted = true;
+        }
         path = folder + "/set.syx";
         PutFile(path, old);
         calls.targetInode = IdentityOf(path).inode;
@@ -433,15 +438,25 @@ class InPlaceKills : public ::testing::TestWithParam<InPlaceBecause> {
     void TearDown() override {
         asAUser.reset();
         ::chmod(folder.c_str(), 0755);
+        if (mounted) ::umount2(folder.c_str(), MNT_DETACH);
     }
-    // Whether the old content is whole in the file, or in a backup that an open of the
-    // file (through each of its names) tells of.
-    ::testing::AssertionResult OldContentToldOf() const {
+    // Whether an open of the file, through each of its names, tells of a backup exactly
+    // where the bytes are torn (neither what was there before the save nor what it wrote,
+    // whole), and the backup then holds whole what the file held before the first save cut
+    // short.
+    ::testing::AssertionResult ToldOfExactlyWhenTorn(const std::vector<uint8_t>& before,
+                                                     const std::vector<uint8_t>& written,
+                                                     const std::vector<uint8_t>& kept) const {
         for (const std::string& name : {path, folder + "/other.syx"}) {
             if (!std::filesystem::exists(name)) continue;
             const std::optional<Backup> backup = BackupOf(name);
+            const std::vector<uint8_t> now = ReadFile(name);
+            if (now == before || now == written) {
+                if (backup) return ::testing::AssertionFailure() << "told of at whole " << name;
+                continue;
+            }
             if (!backup) return ::testing::AssertionFailure() << "no backup told of at " << name;
-            if (ReadFile(backup->path) != old)
+            if (ReadFile(backup->path) != kept)
                 return ::testing::AssertionFailure() << backup->path << " does not hold it whole";
         }
         return ::testing::AssertionSuccess();
@@ -459,6 +474,7 @@ class InPlaceKills : public ::testing::TestWithParam<InPlaceBecause> {
     TempFolder dir;
     StateFolder state{dir.File("state")};
     std::string folder, path;
+    bool mounted = false;
     std::unique_ptr<WithoutPermissionOverride> asAUser;
 };
 
@@ -472,13 +488,21 @@ TEST_P(InPlaceKills, LeaveTheOldContentWholeWhereAnOpenTellsOfItUntilASaveComple
         SCOPED_TRACE(StopName(stop));
         PutFile(path, old);
         ASSERT_TRUE(calls.SaveKilledAt(stop, path, first));
-        EXPECT_TRUE(OldContentToldOf()) << "after the kill";
-        // The next save is of the file as it was opened, and is killed part-way too.
+        EXPECT_TRUE(ToldOfExactlyWhenTorn(old, first, old)) << "after the kill";
+        // The next save is of the file as it was opened, and is killed part-way too: the
+        // whole copy is still what the file held before the first (or, where that one
+        // wrote its content whole, that content).
+        const std::vector<uint8_t> between = ReadFile(path);
         ASSERT_TRUE(calls.SaveKilledAt(Stop::AfterMiddleWrite, path, second));
-        EXPECT_TRUE(OldContentToldOf()) << "after a second save killed part-way";
+        EXPECT_TRUE(ToldOfExactlyWhenTorn(between, second, between == first ? first : old))
+            << "after a second save killed part-way";
 
+        // The save that completes goes through the other name where there is one: a save
+        // through any name ends the file's backups.
+        const std::string other = folder + "/other.syx";
         std::string error;
-        ASSERT_TRUE(WriteFileSafely(path, saved, error)) << error;
+        ASSERT_TRUE(WriteFileSafely(std::filesystem::exists(other) ? other : path, saved, error))
+            << error;
         EXPECT_EQ(ReadFile(path), saved);
         EXPECT_FALSE(BackupOf(path));
         EXPECT_EQ(Others(), std::vector<std::string>{}) << Joined(Others());
@@ -502,6 +526,7 @@ TEST_P(InPlaceKills, LeaveTheOldContentWholeWhereAnOpenTellsOfItUntilASaveComple
 INSTANTIATE_TEST_SUITE_P(SafeFileWrite, InPlaceKills,
                          ::testing::Values(InPlaceBecause::HardLinked,
                                            InPlaceBecause::HardLinkedNoUnnamed,
+                                           InPlaceBecause::HardLinkedOnRamfs,
                                            InPlaceBecause::Unwritable),
                          [](const auto& info) {
                              switch (info.param) {
@@ -509,6 +534,8 @@ INSTANTIATE_TEST_SUITE_P(SafeFileWrite, InPlaceKills,
                                  return "HardLinked";
                              case InPlaceBecause::HardLinkedNoUnnamed:
                                  return "HardLinkedWithoutUnnamedFiles";
+                             case InPlaceBecause::HardLinkedOnRamfs:
+                                 return "HardLinkedOnRamfs";
                              case InPlaceBecause::Unwritable:
                                  return "InAFolderTheSaverMayNotWrite";
                              }
@@ -544,34 +571,6 @@ TEST(SafeFileWrite, ABackupNamedByAFailedInPlaceSaveStaysUntilASaveCompletes) {
     EXPECT_EQ(ReadFile(path), (std::vector<uint8_t>{4}));
     EXPECT_EQ(Sorted(dir.Names()), (std::vector<std::string>{"other.syx", "set.syx", "state"}));
     EXPECT_EQ(state.Left(), std::vector<std::string>{});
-}
-
-TEST(SafeFileWrite, ABackupNoSaveNeededForAMonthGoes) {
-    StoppingCalls calls;
-    TempFolder dir;
-    StateFolder state(dir.File("state"));
-    const auto tear = [&](const std::string& path) {
-        PutFile(path, Content(200'000, 1));
-        std::filesystem::create_hard_link(path, path + ".gig");
-        calls.targetInode = IdentityOf(path).inode;
-        calls.targetWrites = 0;
-        calls.failFrom = 2;
-        std::string error;
-        EXPECT_FALSE(WriteFileSafely(path, Content(300'000, 2), error));
-        calls.failFrom = 0;
-        const std::optional<Backup> backup = BackupOf(path);
-        EXPECT_TRUE(backup);
-        return backup ? backup->path.string() : std::string();
-    };
-    const std::string mended = tear(dir.File("mended.syx")), torn = tear(dir.File("torn.syx"));
-    // The first was mended by hand long ago: copied and renamed, another file now.
-    const timespec longAgo[2] = {{::time(nullptr) - 31 * 24 * 3600, 0},
-                                 {::time(nullptr) - 31 * 24 * 3600, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, mended.c_str(), longAgo, 0), 0);
-    std::string error;
-    ASSERT_TRUE(WriteFileSafely(dir.File("other.syx"), std::vector<uint8_t>{1}, error)) << error;
-    EXPECT_FALSE(std::filesystem::exists(mended));
-    EXPECT_TRUE(std::filesystem::exists(torn)) << "a backup of this month stays";
 }
 
 TEST(SafeFileWrite, ARestoreReadsTheBackupItFoundAndNothingPutInItsPlace) {
@@ -714,6 +713,30 @@ TEST(SafeFileWrite, AFileTheSaverMayWriteInAFolderTheSaverMayNotIsWrittenInPlace
     EXPECT_EQ(now.mode, 0666u);
     EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"set.syx"});
     EXPECT_EQ(state.Left(), std::vector<std::string>{});
+}
+
+// Where the file system refuses to change a file's mode (FAT: ENOSYS through FUSE, EPERM
+// for a mode it can't hold), every file there has the mode it gives: a new file is made
+// and a file replaced, never written over in place for that alone.
+TEST(SafeFileWrite, AFileSystemThatRefusesModesHasItsFilesMadeAndReplacedAsAnywhere) {
+    for (const int refusal : {ENOSYS, EPERM}) {
+        SCOPED_TRACE(std::strerror(refusal));
+        TempFolder dir;
+        StateFolder state(dir.File("state"));
+        StoppingCalls calls;
+        calls.modesRefused = refusal;
+        calls.noUnnamedFiles = true; // as on FAT: the mode a new file gets is learnt, then set
+        const std::string made = dir.File("new.syx"), set = dir.File("set.syx");
+        std::string error;
+        EXPECT_TRUE(WriteFileSafely(made, std::vector<uint8_t>{1, 2}, error)) << error;
+        EXPECT_EQ(ReadFile(made), (std::vector<uint8_t>{1, 2}));
+        PutFile(set, Content(100'000, 1));
+        calls.targetInode = IdentityOf(set).inode;
+        EXPECT_FALSE(calls.SaveKilledAt(Stop::AfterFirstWrite, set, Content(90'000, 2)))
+            << "written over in place";
+        EXPECT_EQ(ReadFile(set), Content(90'000, 2));
+        EXPECT_EQ(state.Left(), std::vector<std::string>{}) << Joined(state.Left());
+    }
 }
 
 // Looking for a file's backup, as every open does, makes no state folder; nor does a

@@ -141,9 +141,13 @@ TEST_F(SharedFolder, AKillTableOverTheInPlaceSaveWithAFilePlantedBeside) {
         const std::vector<uint8_t> killed = Content(300'000, 2);
         // A step this save does not take lets it complete.
         const bool ended = calls.SaveKilledAt(stop, path, killed, [this] { Saver().Become(); });
+        // The backup is told of exactly where the bytes are torn: neither version whole.
         for (const std::string& name : {path, other}) {
-            if (ReadFile(name) == old || (!ended && ReadFile(name) == killed)) continue;
             const std::optional<Backup> backup = BackupAsSaver(name);
+            if (ReadFile(name) == old || ReadFile(name) == killed) {
+                EXPECT_FALSE(backup) << name << (ended ? " was not torn" : " was saved whole");
+                continue;
+            }
             ASSERT_TRUE(backup) << name;
             EXPECT_EQ(ReadFile(backup->path), old) << name;
             EXPECT_EQ(IdentityOf(backup->path.string()).uid, Saver().uid);
@@ -187,8 +191,10 @@ TEST_F(SharedFolder, AGroupMembersKilledInPlaceSaveLeavesNothingAThirdUserCanRea
             }
         });
         EXPECT_EQ(readable, 0);
-        if (ReadFile(path) != old) {
-            const std::optional<Backup> backup = BackupAsSaver(path);
+        const std::optional<Backup> backup = BackupAsSaver(path);
+        if (ReadFile(path) == old || ReadFile(path) == Content(200'000, 2)) {
+            EXPECT_FALSE(backup) << "told of where neither version is torn";
+        } else {
             ASSERT_TRUE(backup);
             EXPECT_EQ(ReadFile(backup->path), old);
         }

@@ -1,7 +1,8 @@
 #pragma once
 // The writer's system calls as a test plays them: a save run in a child process is ended
-// at a chosen step, as a power cut or SIGKILL would end it; a disk that fills, and file
-// systems without extended attributes or unnamed files, are played.
+// at a chosen step, as a power cut or SIGKILL would end it; a disk that fills, a folder
+// the saver may not write, a clock set anywhere, and file systems without extended
+// attributes, unnamed files or modes of their own, are played.
 
 #include "filewriter/SystemCalls.h"
 #include "savetexts/WriteErrorTexts.h"
@@ -11,6 +12,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,12 +88,20 @@ class StoppingCalls : public SystemCalls {
     int failFrom = 0;
     bool noAttributes = false;   // as on a FAT stick or ramfs
     bool noUnnamedFiles = false; // as on a file system without O_TMPFILE
+    int modesRefused = 0;        // what fchmod fails with (ENOSYS, EPERM), as on FAT
+    // A folder no file may be made in (EACCES), as one the saver may not write.
+    std::string unwritableFolder;
+    std::optional<std::time_t> clock; // the time the writer is told, where not the system's
     std::chrono::milliseconds lockPatience{30'000};
 
     int OpenAt(int dir, const char* path, int flags, mode_t mode) override {
         const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
         if (unnamed && noUnnamedFiles) {
             errno = EOPNOTSUPP;
+            return -1;
+        }
+        if ((unnamed || (flags & O_CREAT)) && InUnwritable(dir)) {
+            errno = EACCES;
             return -1;
         }
         const int fd = SystemCalls::OpenAt(dir, path, flags, mode);
@@ -151,26 +162,53 @@ class StoppingCalls : public SystemCalls {
         return noAttributes ? int(Refused()) : SystemCalls::RemoveAttribute(fd, name);
     }
 
+    int ChangeMode(int fd, mode_t mode) override {
+        if (!modesRefused) return SystemCalls::ChangeMode(fd, mode);
+        errno = modesRefused;
+        return -1;
+    }
+    std::time_t Now() const override { return clock ? *clock : SystemCalls::Now(); }
     std::chrono::milliseconds LockPatience() const override { return lockPatience; }
 
+    // A save of written over the file at path, which must be written in place (a second
+    // name, a folder the saver may not write), cut short by a disk that fills after chunks
+    // of 64 KiB of it: the old content is whole in its backup only. True when it failed.
+    bool CutShortInPlace(const std::string& path, const std::vector<uint8_t>& written,
+                         int chunks = 1) {
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        targetInode = st.st_ino;
+        targetWrites = 0;
+        failFrom = chunks + 1;
+        std::string error;
+        const bool saved = WriteFileSafely(path, written, error);
+        failFrom = 0;
+        return !saved;
+    }
+    // Runs what in a child process ended at stop; true when the child did die there.
+    template <class What> bool KilledAt(Stop stop, What what) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            stopAt = stop;
+            targetWrites = 0;
+            what();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
     // Runs one save in a child process ended at stop (as the user set up by become, when
     // given); true when the child did die there.
     template <class Become = void (*)()>
     bool SaveKilledAt(
         Stop stop, const std::string& path, const std::vector<uint8_t>& bytes,
         Become become = [] {}) {
-        const pid_t child = ::fork();
-        if (child == 0) {
+        return KilledAt(stop, [&] {
             become();
-            stopAt = stop;
-            targetWrites = 0;
             std::string error;
             WriteFileSafely(path, bytes, error);
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        });
     }
 
   private:
@@ -180,6 +218,12 @@ class StoppingCalls : public SystemCalls {
     bool IsTarget(int fd) const {
         struct stat st {};
         return targetInode != 0 && ::fstat(fd, &st) == 0 && st.st_ino == targetInode;
+    }
+    bool InUnwritable(int dir) const {
+        struct stat folder {
+        }, at{};
+        return !unwritableFolder.empty() && ::stat(unwritableFolder.c_str(), &folder) == 0 &&
+               ::fstat(dir, &at) == 0 && folder.st_dev == at.st_dev && folder.st_ino == at.st_ino;
     }
     bool Made(int fd) const { return std::find(made_.begin(), made_.end(), fd) != made_.end(); }
     static ssize_t Refused() {

@@ -2,6 +2,11 @@
 // program wrote since is written over only when the user says so.
 #include "WindowFixture.h"
 
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "../filewriter/WriterFixtures.h"
 #include "filewriter/FileStamp.h"
 #include "shell/ChangedFileQuestion.h"
 
@@ -34,6 +39,27 @@ TEST_F(SyxFormTest, SaveOverAFileWrittenSinceItWasOpenedAsksFirst) {
     EXPECT_FALSE(form->SaveStatus());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_GT(file.size(), qint64(theirs.size())) << "the window's two patches";
+}
+
+// Another user let into the folder makes the set 1 GB after the window read it (sparse:
+// 16 kB on disk). Before a save keeps a copy of all of it, the question names its size.
+TEST_F(SyxFormTest, ASetGrownPastWhatTheProgramReadsIsNamedByItsSizeBeforeItIsSavedOver) {
+    test::StateFolder state(QFile::encodeName(dir.filePath("state")).toStdString());
+    SyxForm* form = Open("set.syx", SetOf(6, {{0, 0}, {0, 1}}));
+    ASSERT_NE(form, nullptr);
+    const std::string path = QFile::encodeName(dir.filePath("set.syx")).toStdString();
+    std::filesystem::create_hard_link(path, path + ".gig"); // saved in place, backed up
+    ASSERT_EQ(::truncate(path.c_str(), off_t(1) << 30), 0);
+    form->SaveStatus(true);
+
+    answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(form->SaveFile(false));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, ChangedOnDiskQuestion("set.syx", false, uint64_t(1) << 30));
+    EXPECT_TRUE(boxes[0].text.contains("1,073,741,824 bytes (1 GB)"))
+        << boxes[0].text.toStdString();
+    EXPECT_EQ(std::filesystem::file_size(path), uint64_t(1) << 30);
+    EXPECT_EQ(state.Left(), std::vector<std::string>{});
 }
 
 } // namespace rw

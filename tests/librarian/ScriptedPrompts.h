@@ -26,6 +26,7 @@ class ScriptedPrompts : public SavePrompts {
     std::vector<std::string> filters;  // of the last dialog
     std::vector<Box> questions, boxes;
     std::vector<std::pair<std::string, bool>> changedQuestions; // title, gone
+    std::vector<uint64_t> changedSizes;                         // grown to, or 0
 
     std::optional<ChosenFile> AskSaveFileName(const std::string& name,
                                               const std::vector<std::string>& f) override {
@@ -40,8 +41,10 @@ class ScriptedPrompts : public SavePrompts {
     void Tell(const std::string& text, PromptIcon icon, int helpTopic) override {
         boxes.push_back({text, icon, helpTopic});
     }
-    ChangedFileAnswer AskSaveChangedFile(const std::string& title, bool gone) override {
+    ChangedFileAnswer AskSaveChangedFile(const std::string& title, bool gone,
+                                         uint64_t grownTo) override {
         changedQuestions.emplace_back(title, gone);
+        changedSizes.push_back(grownTo);
         return changedAnswer;
     }
 };

@@ -19,9 +19,9 @@
 #include <unistd.h>
 
 #include "filewriter/Backups.h"
-#include "savetexts/WriteErrorTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/NameBytes.h"
+#include "savetexts/WriteErrorTexts.h"
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
 #include "shell/SyxForms.h"
@@ -611,4 +611,21 @@ TEST_F(OpenDocumentTest, OldContentKeptByASaveCutShortIsToldOfAndOpenedOrPutBack
     OpenDocument(path, path, false, DocumentByName, false);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(made.size(), 1u);
+}
+
+// A state folder that lost its privacy (a home copied back from a stick) still gives its
+// backups back, and the box says where that folder is and why nothing new goes there.
+TEST_F(OpenDocumentTest, ABackupInAFolderNoLongerPrivateIsToldOfWithWhy) {
+    const std::string stateFolder = QFile::encodeName(dir.filePath("state")).toStdString();
+    test::StateFolder state(stateFolder);
+    const QString path = File("set.syx", QByteArray(100'000, 'o'));
+    TearSave(path);
+    ::chmod(stateFolder.c_str(), 0755);
+    answers = {MsgAnswer::Cancel};
+    OpenDocument(path, path, false, DocumentByName, false);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].buttons, MsgButtons::RestoreOpenBackupOpenAsItIs);
+    EXPECT_TRUE(
+        boxes[0].text.contains(QString::fromStdString(stateFolder) + " is no longer private"))
+        << boxes[0].text.toStdString();
 }

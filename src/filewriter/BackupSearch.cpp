@@ -1,0 +1,114 @@
+#include "filewriter/BackupSearch.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "filewriter/FollowLinks.h"
+
+namespace rw {
+namespace {
+
+enum class AtName { Torn, Whole, Other, Gone, Unknown };
+
+// True where another open file description holds a lock on the file: a save is writing it.
+bool HeldByASave(int fd) {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
+}
+
+AtName Judged(int file, const StoredBackup& backup) {
+    switch (JudgeFile(file, backup)) {
+    case FileBytes::Torn:
+        return AtName::Torn;
+    case FileBytes::Old:
+    case FileBytes::New:
+        return AtName::Whole;
+    case FileBytes::Other:
+        break;
+    }
+    return AtName::Other;
+}
+
+AtName StateAt(const std::string& path, const StoredBackup& backup, int held) {
+    const std::optional<Place> place = WalkTo(path);
+    if (!place) return errno == ENOENT || errno == ENOTDIR ? AtName::Gone : AtName::Unknown;
+    const Descriptor fd(::openat(place->folder.Get(), place->name.c_str(),
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {
+    }, mine{};
+    if (!fd.Open()) return errno == ENOENT || errno == ELOOP ? AtName::Gone : AtName::Unknown;
+    if (::fstat(fd.Get(), &st) != 0) return AtName::Unknown;
+    if (!S_ISREG(st.st_mode)) return AtName::Gone;
+    if (held >= 0 && ::fstat(held, &mine) == 0 && mine.st_dev == st.st_dev &&
+        mine.st_ino == st.st_ino)
+        return Judged(held, backup);
+    return HeldByASave(fd.Get()) ? AtName::Unknown : Judged(fd.Get(), backup);
+}
+
+} // namespace
+
+std::string AbsolutePath(const std::filesystem::path& path) {
+    std::error_code unknown;
+    return std::filesystem::absolute(path, unknown).lexically_normal().string();
+}
+
+FileBytes JudgeFile(int file, const StoredBackup& backup) {
+    const Descriptor kept = OpenPart(backup, backup.keptName);
+    std::vector<Descriptor> parts;
+    std::vector<int> written;
+    for (const std::string& name : backup.written) {
+        parts.push_back(OpenPart(backup, name));
+        if (!parts.back().Open()) return FileBytes::Other;
+        written.push_back(parts.back().Get());
+    }
+    return kept.Open() ? JudgeBytes(file, kept.Get(), written) : FileBytes::Other;
+}
+
+NamesLook LookAtNames(const StoredBackup& backup, const std::string& path, int held) {
+    std::vector<std::string> names = backup.names;
+    if (!path.empty() && !backup.Named(path)) names.push_back(path);
+    NamesLook look;
+    for (const std::string& name : names) {
+        const AtName at = StateAt(name, backup, held);
+        look.keep = look.keep || at == AtName::Torn || at == AtName::Unknown;
+        look.whole = look.whole || at == AtName::Whole;
+    }
+    return look;
+}
+
+void ForEachBackup(const std::function<void(const StatePlace&, StoredBackup&)>& with) {
+    for (const StatePlace& place : StateFoldersToRead(kBackupsFolder)) {
+        const int folder = place.folder.fd.Get();
+        for (const std::string& id : BackupIds(folder))
+            if (std::optional<StoredBackup> backup = LoadBackup(folder, place.folder.path, id))
+                with(place, *backup);
+    }
+}
+
+void EndBackupsOf(int held, const std::string& path) {
+    const FileHint hint = HintOf(held);
+    const std::string name = AbsolutePath(path);
+    ForEachBackup([&](const StatePlace&, StoredBackup& backup) {
+        if ((backup.Named(name) || MayBe(backup.hint, hint)) &&
+            !LookAtNames(backup, name, held).keep)
+            RemoveBackup(backup);
+    });
+}
+
+std::optional<StoredBackup> CopyBackup(const StoredBackup& backup, const StateSubfolder& to) {
+    const Descriptor kept = OpenPart(backup, backup.keptName);
+    if (!kept.Open()) return std::nullopt;
+    std::vector<Descriptor> parts;
+    BackupParts copy{backup.keptName, SparseCopyOf(kept.Get()), {}, backup.names, backup.hint};
+    for (const std::string& name : backup.written) {
+        parts.push_back(OpenPart(backup, name));
+        if (!parts.back().Open()) return std::nullopt;
+        copy.written.push_back(CopyOf(parts.back().Get()));
+    }
+    return MakeBackup(to, copy);
+}
+
+} // namespace rw
