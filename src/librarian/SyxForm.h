@@ -85,6 +85,8 @@ class SyxForm : public QWidget, public IDocumentWindow {
     // The document window.
     FormKind Kind() const override { return FormKind::Librarian; }
     QString DiskFile() const override { return NameFromBytes(set_.DiskFile()); }
+    void LetGoOfFile() override;
+    void UpdateCaption() override;
     void Activate() override;
     // Another window became active: coming back sends the current patch again.
     void Deactivate() { set_.Deactivate(); }
@@ -131,7 +133,6 @@ class SyxForm : public QWidget, public IDocumentWindow {
     bool MayClose();
     void SetupLayout();
     void Resize();
-    void UpdateCaption();
     void ShowPatch(int row, int col);
     void DrawPatchCell(int row, int col);
     void ShowSaveFlag();

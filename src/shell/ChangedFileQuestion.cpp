@@ -1,18 +1,16 @@
 #include "shell/ChangedFileQuestion.h"
 
-#include <filesystem>
+#include <QFileInfo>
 
 #include "platform/MessageBox.h"
 
 namespace rw {
 
-bool MayWriteOver(
-    const std::string& path, const FileStamp& known, bool& saveAs,
-    const std::function<ChangedFileAnswer(const std::string& title, bool gone)>& ask) {
+bool MayWriteOver(const std::string& path, const FileStamp& known, bool& saveAs,
+                  const std::function<ChangedFileAnswer(const std::string& path, bool gone)>& ask) {
     const FileStamp now = ReadFileStamp(path);
     if (!ChangedSince(known, now)) return true;
-    const std::string title = std::filesystem::path(path).filename().string();
-    switch (ask(title, !now.exists)) {
+    switch (ask(path, !now.exists)) {
     case ChangedFileAnswer::SaveAnyway:
         return true;
     case ChangedFileAnswer::SaveAs:
@@ -24,7 +22,9 @@ bool MayWriteOver(
     return false;
 }
 
-QString ChangedOnDiskQuestion(const QString& title, bool gone) {
+QString ChangedOnDiskQuestion(const QString& path, bool gone) {
+    const QFileInfo file(path);
+    const QString title = file.fileName() + " in " + file.absolutePath();
     if (gone)
         return title +
                " is no longer there: it was moved or deleted since this window read or last "
@@ -37,8 +37,8 @@ QString ChangedOnDiskQuestion(const QString& title, bool gone) {
            "nothing.";
 }
 
-ChangedFileAnswer ChangedFileQuestion(const QString& title, bool gone) {
-    switch (ShowMessage({ChangedOnDiskQuestion(title, gone), MsgIcon::Question,
+ChangedFileAnswer ChangedFileQuestion(const QString& path, bool gone) {
+    switch (ShowMessage({ChangedOnDiskQuestion(path, gone), MsgIcon::Question,
                          MsgButtons::SaveAnywaySaveAsCancel, 0})) {
     case MsgAnswer::Yes:
         return ChangedFileAnswer::SaveAnyway;

@@ -17,15 +17,16 @@ enum class ChangedFileAnswer { SaveAnyway, SaveAs, Cancel };
 
 // Before a save over path, which stood as known when it was read or last saved: true
 // when the save may go on. When the file is gone, another file, or of another size or time
-// since (another program wrote, replaced or removed it), ask is given the file's name
-// (title) and whether it is gone, and decides; its SaveAs sets saveAs. Without a known
-// stamp there is nothing to compare.
+// since (another program wrote, replaced or removed it), ask is given path and whether
+// the file is gone, and decides; its SaveAs sets saveAs. Without a known stamp there is
+// nothing to compare.
 bool MayWriteOver(const std::string& path, const FileStamp& known, bool& saveAs,
-                  const std::function<ChangedFileAnswer(const std::string& title, bool gone)>& ask);
+                  const std::function<ChangedFileAnswer(const std::string& path, bool gone)>& ask);
 
-// The question's text for the file named title; gone when it is no longer there.
-QString ChangedOnDiskQuestion(const QString& title, bool gone);
+// The question's text for the file at path, named with its folder; gone when it is no
+// longer there.
+QString ChangedOnDiskQuestion(const QString& path, bool gone);
 // That question, in a box.
-ChangedFileAnswer ChangedFileQuestion(const QString& title, bool gone);
+ChangedFileAnswer ChangedFileQuestion(const QString& path, bool gone);
 
 } // namespace rw

@@ -13,7 +13,7 @@ TEST_F(SyxFormTest, SaveOverAFileWrittenSinceItWasOpenedAsksFirst) {
     const Bytes theirs = SetOf(6, {{2, 2}});
     Write("set.syx", theirs);
     form->SaveStatus(true);
-    const QString question = ChangedOnDiskQuestion("set.syx", false);
+    const QString question = ChangedOnDiskQuestion(dir.filePath("set.syx"), false);
 
     answers = {MsgAnswer::Cancel};
     EXPECT_FALSE(form->SaveFile(false));
