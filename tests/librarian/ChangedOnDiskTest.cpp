@@ -1,11 +1,26 @@
 // A set window saves over its file only as it read or last saved it: a file another
-// program wrote since is written over only when the user says so.
+// program wrote since is written over only when the user says so, whichever way the
+// save came to the file.
+#include "../shell/DialogDriver.h"
+#include "../shell/TestPrint.h"
 #include "WindowFixture.h"
+
+#include <QAction>
+#include <QPointer>
 
 #include "filewriter/FileStamp.h"
 #include "shell/ChangedFileQuestion.h"
 
 namespace rw {
+
+namespace {
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+} // namespace
 
 TEST_F(SyxFormTest, SaveOverAFileWrittenSinceItWasOpenedAsksFirst) {
     SyxForm* form = Open("set.syx", SetOf(6, {{0, 0}, {0, 1}}));
@@ -34,6 +49,57 @@ TEST_F(SyxFormTest, SaveOverAFileWrittenSinceItWasOpenedAsksFirst) {
     EXPECT_FALSE(form->SaveStatus());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_GT(file.size(), qint64(theirs.size())) << "the window's two patches";
+}
+
+// A band member saved his version of the shared set while this window had it open:
+// however this window's save comes to the file (its own name through the save dialog
+// at a close, an Exit, the main window's close, or a plug-in's save), it asks first,
+// naming the file with its folder, and Cancel leaves his version as it is.
+TEST_F(SyxFormTest, EveryWayASaveComesToAChangedFileAsksFirst) {
+    struct Way {
+        const char* name;
+        bool dialog; // the save asks for the name, and the user keeps the file's own
+        std::function<void(SyxForm&)> save;
+    };
+    const Way ways[] = {
+        {"File > Save", false, [this](SyxForm&) { mdi->Menus().mnuFileSave->trigger(); }},
+        {"File > Save As", true, [this](SyxForm&) { mdi->Menus().mnuFileSaveAs->trigger(); }},
+        {"File > Close", true, [this](SyxForm&) { mdi->Menus().mnuFileClose->trigger(); }},
+        {"File > Exit", true, [this](SyxForm&) { mdi->Menus().mnuFileExit->trigger(); }},
+        {"main window closed", true, [this](SyxForm&) { mdi->close(); }},
+        {"a plug-in's save", false,
+         [](SyxForm& form) { static_cast<IDocumentWindow&>(form).SaveFile(false); }},
+    };
+    for (const Way& way : ways) {
+        SyxForm* form = Open("set.syx", SetOf(6, {{0, 0}, {0, 1}, {1, 0}}));
+        ASSERT_NE(form, nullptr);
+        const QString path = dir.filePath("set.syx");
+        form->Data(20, -1, 1); // nothing selected: nothing is written
+        form->SaveStatus(true);
+        const QString theirs = Write("set.syx", test::FullSet(6));
+        const QByteArray before = Read(theirs);
+        QStringList asked;
+        SetMessageHandler([&](const Message& m) {
+            asked << m.text;
+            return m.text.startsWith("Save ") ? MsgAnswer::Yes : MsgAnswer::Cancel;
+        });
+        if (way.dialog) WhenShown<QFileDialog>([&](QFileDialog& d) { ChooseAndReplace(d, path); });
+        CloseCancelled = false;
+        QPointer<SyxForm> alive(form);
+        mdi->Area()->setActiveSubWindow(form->Frame());
+        way.save(*form);
+        QApplication::processEvents();
+        StopDialogWatches();
+
+        EXPECT_TRUE(asked.contains(ChangedOnDiskQuestion(path, false)))
+            << way.name << ": " << asked.join(" | ").toStdString();
+        EXPECT_EQ(Read(theirs), before) << way.name << ": his version is lost";
+        ASSERT_FALSE(alive.isNull()) << way.name;
+        EXPECT_TRUE(alive->SaveStatus()) << way.name;
+        EXPECT_TRUE(mdi->isVisible()) << way.name;
+        SetMessageHandler([](const Message&) { return MsgAnswer::No; });
+        form->Frame()->close();
+    }
 }
 
 } // namespace rw

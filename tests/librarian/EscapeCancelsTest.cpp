@@ -3,6 +3,7 @@
 // drop or close something is met here as the user meets it, in the program's own
 // QMessageBox, on the way a command really takes to it.
 #include "../shell/BoxScript.h"
+#include "../shell/TestPrint.h"
 #include "WindowFixture.h"
 
 #include <QAction>
