@@ -1,7 +1,7 @@
 #pragma once
 // What the save of a set asks and tells the user: the save dialog, a yes/no question,
-// a message box and the question before a save over a file changed on disk. The
-// program's dialogs implement it; tests script it.
+// a message box, and the questions before a save over a file changed on disk or held by
+// another window. The program's dialogs implement it; tests script it.
 
 #include <optional>
 #include <string>
