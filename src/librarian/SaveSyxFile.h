@@ -62,8 +62,8 @@ struct SetSaved {
 // name, stamp and stamps only when a .syx file was written; File's notReadWhole is
 // cleared once its original is kept, whatever the write then does.
 SetSaved SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
-                        const std::vector<int>& Unplaceable, const SysDataImage& SysData,
-                        SysInfo& SysInfo, int CurrentIndex, bool SaveAs, bool Untitled,
-                        int16_t Unit, const SaveEnvironment& env);
+                     const std::vector<int>& Unplaceable, const SysDataImage& SysData,
+                     SysInfo& SysInfo, int CurrentIndex, bool SaveAs, bool Untitled, int16_t Unit,
+                     const SaveEnvironment& env);
 
 } // namespace rw
