@@ -3,9 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "savetexts/WriteErrorTexts.h"
 #include "platform/MessageBox.h"
+#include "savetexts/WriteErrorTexts.h"
 #include "shell/FileDialogs.h"
+#include "shell/OpenWindows.h"
 
 namespace rw {
 
@@ -35,7 +36,8 @@ void SetZipFileChooser(TextFileChooser chooser) {
     Chooser() = chooser ? std::move(chooser) : TextFileChooser(AskZipFileName);
 }
 
-bool SaveZipAs(const cUnzip& archive, QString& oldName, QString& newName, bool removeOld) {
+bool SaveZipAs(const cUnzip& archive, QString& oldName, QString& newName, bool removeOld,
+               const QWidget* saving) {
     const QString title = FileTitle(newName);
     const std::optional<QString> asked = Chooser()(newName);
     if (!asked) return false;
@@ -51,6 +53,7 @@ bool SaveZipAs(const cUnzip& archive, QString& oldName, QString& newName, bool r
         return false;
     }
     if (!SameFile(oldName, chosen)) {
+        if (!MayWriteOverShownFile(chosen, saving)) return false;
         // The same writer as a set's and a text's, with the same refusals and reasons.
         std::string error;
         if (!CopyFileSafely(archive.ListedFile(), QFile::encodeName(chosen).toStdString(), error)) {
@@ -59,6 +62,7 @@ bool SaveZipAs(const cUnzip& archive, QString& oldName, QString& newName, bool r
             return false;
         }
         if (removeOld) QFile::remove(oldName);
+        LeaveFileTo(chosen, saving);
     }
     oldName = chosen;
     newName = chosen;

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include "shell/PathHelpers.h"
 #include "zipread/Unzip.h"
 
@@ -18,9 +20,12 @@ void SetZipFileChooser(TextFileChooser chooser);
 // there as it was, and a saved file keeps its owner and links. The dialog lets other
 // programs run, so the archive is checked after it: one no longer as listed at oldName
 // is refused with a word and nothing is written. Choosing the archive's own file changes
-// nothing on disk. With removeOld, the file at oldName (a temporary copy) is deleted once
-// the new one is in place. On success both names become the chosen path. False on
-// Cancel, and on a refusal or a failure after its "File save error" box.
-bool SaveZipAs(const cUnzip& archive, QString& oldName, QString& newName, bool removeOld);
+// nothing on disk. A file another window than saving holds is written over only when
+// the user agrees, and that window then lets go of it. With removeOld, the file at oldName
+// (a temporary copy) is deleted once the new one is in place. On success both names become
+// the chosen path. False on Cancel, and on a refusal or a failure after its "File save
+// error" box.
+bool SaveZipAs(const cUnzip& archive, QString& oldName, QString& newName, bool removeOld,
+               const QWidget* saving = nullptr);
 
 } // namespace rw

@@ -158,7 +158,7 @@ bool ZipForm::SaveFile(bool) {
     // window is named by its file's) starts the dialog in its folder.
     QString name =
         temporary_ && !QDir::isAbsolutePath(fileToLoad_) ? FileTitle(fileToLoad_) : fileToLoad_;
-    if (!SaveZipAs(unzip_, old, name, temporary_)) return false;
+    if (!SaveZipAs(unzip_, old, name, temporary_, this)) return false;
     fileToLoad_ = name;
     actualFileName_ = name;
     temporary_ = false;

@@ -27,7 +27,9 @@ class ZipForm : public QWidget, public IDocumentWindow {
     void LoadFile(const QString& fileToLoad, const QString& actualFileName = QString());
 
     FormKind Kind() const override { return FormKind::Archive; }
-    QString DiskFile() const override { return temporary_ ? QString() : fileToLoad_; }
+    QString DiskFile() const override { return temporary_ || letGo_ ? QString() : fileToLoad_; }
+    // Another window saved over the archive: its entries are no longer there to open.
+    void LetGoOfFile() override { letGo_ = true; }
     void Activate() override;
     // Saves the archive under a name the user chooses (saveAs changes nothing: an
     // archive always asks). False when nothing was saved.
@@ -57,6 +59,7 @@ class ZipForm : public QWidget, public IDocumentWindow {
     QString fileToLoad_;
     QString actualFileName_;
     bool temporary_ = false; // actualFileName_ is the temporary copy this window owns
+    bool letGo_ = false;     // another window's save took fileToLoad_
     cUnzip unzip_;
     QLabel* heading_;
     QLabel* saveFlag_;

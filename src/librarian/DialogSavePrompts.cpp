@@ -6,6 +6,7 @@
 #include "platform/NameBytes.h"
 #include "shell/ChangedFileQuestion.h"
 #include "shell/FileDialogs.h"
+#include "shell/OpenWindows.h"
 
 namespace rw {
 
@@ -47,14 +48,25 @@ DialogSavePrompts::AskSaveFileName(const std::string& proposed,
     return ChosenFile{name.toStdString(), type};
 }
 
-bool DialogSavePrompts::AskYesNo(const std::string& text, int helpTopic) {
-    return ShowMessage({QString::fromStdString(text), MsgIcon::Question, MsgButtons::YesNo,
-                        helpTopic}) == MsgAnswer::Yes;
+PromptAnswer DialogSavePrompts::AskYesNo(const std::string& text, int helpTopic) {
+    switch (ShowMessage(
+        {QString::fromStdString(text), MsgIcon::Question, MsgButtons::YesNo, helpTopic})) {
+    case MsgAnswer::Yes:
+        return PromptAnswer::Yes;
+    case MsgAnswer::No:
+        return PromptAnswer::No;
+    default:
+        return PromptAnswer::Cancel;
+    }
 }
 
-ChangedFileAnswer DialogSavePrompts::AskSaveChangedFile(const std::string& title, bool gone,
+ChangedFileAnswer DialogSavePrompts::AskSaveChangedFile(const std::string& path, bool gone,
                                                         uint64_t grownTo) {
-    return ChangedFileQuestion(NameFromBytes(title), gone, grownTo);
+    return ChangedFileQuestion(NameFromBytes(path), gone, grownTo);
+}
+
+bool DialogSavePrompts::MayWriteOverOpenFile(const std::string& path) {
+    return MayWriteOverShownFile(NameFromBytes(path), saving_);
 }
 
 void DialogSavePrompts::Tell(const std::string& text, PromptIcon icon, int helpTopic) {

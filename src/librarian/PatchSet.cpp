@@ -64,7 +64,7 @@ SyxReadReport PatchSet::Load(const std::string& fileName, const std::vector<uint
     for (const PatchPtr& p : patches_)
         if (const Converter convert = ConverterFor(p->PatchFormat(), patchFormat_)) {
             convert(*p);
-            isConverted_ = true;
+            isConverted_ = convertedSinceWritten_ = true;
         }
     originalFormat_ = patchFormat_;
     ClearSelection();
@@ -196,10 +196,12 @@ SaveResult PatchSet::SaveFile(bool saveAs, const SaveEnvironment& env) {
     if (patches_.empty()) return SaveResult::Nothing;
     SetFile file{fileName_, nameFromOutside_, diskStamp_, notReadWhole_};
     const std::vector<int> left = Unplaceable();
-    const SetSaved saved = SaveSyxFile(file, patches_, left, sysData_, sysInfo_, currentPatch_,
-                                       saveAs || isConverted_, isUntitled_, patchFormat_, env);
+    const SetSaved saved =
+        SaveSyxFile(file, patches_, left, sysData_, sysInfo_, currentPatch_,
+                    saveAs || convertedSinceWritten_, isUntitled_, patchFormat_, env);
     notReadWhole_ = file.notReadWhole;
     if (saved.result == SaveResult::Nothing) return saved.result;
+    convertedSinceWritten_ = false;
     fileName_ = file.name;
     nameFromOutside_ = file.fromOutside;
     diskStamp_ = file.stamp;
@@ -220,6 +222,14 @@ SaveResult PatchSet::SaveFile(bool saveAs, const SaveEnvironment& env) {
     saveStatus_ = false;
     for (auto& row : slotModified_) row.fill(false);
     return saved.result;
+}
+
+void PatchSet::LetGoOfFile() {
+    fileName_.clear();
+    nameFromOutside_ = partlySaved_ = false;
+    diskStamp_ = {};
+    notReadWhole_.clear();
+    saveStatus_ = true;
 }
 
 int PatchSet::NotInFile() const {
@@ -250,7 +260,7 @@ std::optional<ConversionReport> PatchSet::ConvertTo(int16_t fmt) {
         slotModified_[std::size_t(BankRow(p.Bank()))][std::size_t(p.Num())] = true;
     }
     saveStatus_ = true;
-    isConverted_ = true;
+    isConverted_ = convertedSinceWritten_ = true;
     ClearSelection();
     const auto still = std::find(patches_.begin(), patches_.end(), current);
     if (current && still != patches_.end()) PatchNumber(int32_t(still - patches_.begin()) + 1);

@@ -101,11 +101,14 @@ class PatchSet {
     // name that came with a download or an archive entry is no file of its own).
     std::string DiskFile() const { return nameFromOutside_ ? std::string() : fileName_; }
 
-    // Saves the set (every step is the save's own); what its file holds after. A
-    // converted set asks for the name at every save. A file written with fewer patches
-    // than the set holds (only the current one, or some left out) leaves the set
-    // changed, and NotInFile says how many of its patches the file lacks.
+    // Saves the set (every step is the save's own); what its file holds after. A set
+    // converted since it was read or last written asks for the name; a set written under
+    // a name is that file's from then on. A file written with fewer patches than the set
+    // holds (only the current one, or some left out) leaves the set changed, and
+    // NotInFile says how many of its patches the file lacks.
     SaveResult SaveFile(bool saveAs, const SaveEnvironment& env);
+    // Another window wrote the set's file: the set is of no file from now on, unsaved.
+    void LetGoOfFile();
     // How many patches the file of the last save holds.
     int SavedCount() const { return savedCount_; }
     // How many patches of the set its file lacks since a save that wrote only some of
@@ -208,6 +211,7 @@ class PatchSet {
     bool selectionChanged_ = false;
     int16_t patchFormat_ = 0;
     bool isConverted_ = false;
+    bool convertedSinceWritten_ = false; // the next save asks for the name
     int16_t originalFormat_ = 0;
     bool saveStatus_ = false;
     GridLayout layout_ = LayoutFor(0);

@@ -1,7 +1,7 @@
 #pragma once
 // What the save of a set asks and tells the user: the save dialog, a yes/no question,
-// a message box and the question before a save over a file changed on disk. The
-// program's dialogs implement it; tests script it.
+// a message box, and the questions before a save over a file changed on disk or held by
+// another window. The program's dialogs implement it; tests script it.
 
 #include <optional>
 #include <string>
@@ -20,6 +20,10 @@ constexpr int HelpNoPatchData = 2009;
 constexpr int HelpSeveralPatches = 2010;
 constexpr int HelpSaveFailed = 2011;
 
+// A question's answers: Yes, No, or Cancel when the box was closed without one (Escape,
+// its close button), which leaves everything as it was.
+enum class PromptAnswer { Yes, No, Cancel };
+
 struct ChosenFile {
     std::string path;
     int filterIndex = 1; // the filter selected when the dialog closed, counted from 1
@@ -32,15 +36,18 @@ class SavePrompts {
     // when the user cancels.
     virtual std::optional<ChosenFile> AskSaveFileName(const std::string& proposed,
                                                       const std::vector<std::string>& filters) = 0;
-    // A question with the question icon, Yes and No buttons and a Help button; true for Yes.
-    virtual bool AskYesNo(const std::string& text, int helpTopic) = 0;
+    // A question with the question icon, Yes and No buttons and a Help button.
+    virtual PromptAnswer AskYesNo(const std::string& text, int helpTopic) = 0;
     // A message box with an OK button.
     virtual void Tell(const std::string& text, PromptIcon icon, int helpTopic) = 0;
-    // The question before a save over the file named title, which changed on disk (or is
+    // The question before a save over the file at path, which changed on disk (or is
     // gone) since it was read or saved, naming its size where it grew to grownTo: write it
     // anyway, choose another name, or save nothing.
-    virtual ChangedFileAnswer AskSaveChangedFile(const std::string& title, bool gone,
+    virtual ChangedFileAnswer AskSaveChangedFile(const std::string& path, bool gone,
                                                  uint64_t grownTo) = 0;
+    // Before a save over path: where another window of the program holds that file, it
+    // says so and asks; true when the save may go on.
+    virtual bool MayWriteOverOpenFile(const std::string& path) = 0;
 };
 
 } // namespace rw

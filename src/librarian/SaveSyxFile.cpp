@@ -58,7 +58,7 @@ bool MayLeaveOut(const std::vector<PatchPtr>& patches, const std::vector<int>& l
     }
     if (left.size() > shown) text += "and " + std::to_string(left.size() - shown) + " more\n";
     text += "Save the other patches and leave these out?";
-    return prompts.AskYesNo(text, NoHelpTopic);
+    return prompts.AskYesNo(text, NoHelpTopic) == PromptAnswer::Yes;
 }
 
 void SaveText(const std::string& path, const std::vector<PatchPtr>& patches,
@@ -99,12 +99,6 @@ SetSaved SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
         prompts.Tell(kNoPatchData, PromptIcon::Exclamation, HelpNoPatchData);
         return {};
     }
-    bool saveAs = SaveAs || File.fromOutside;
-    const auto askChanged = [&](const std::string& title, bool gone, uint64_t grownTo) {
-        return prompts.AskSaveChangedFile(title, gone, grownTo);
-    };
-    if (!saveAs && !File.name.empty() && !MayWriteOver(File.name, File.stamp, saveAs, askChanged))
-        return {};
     if (!MayLeaveOut(Patches, Unplaceable, Unit, prompts)) return {};
 
     std::vector<PatchPtr> kept;
@@ -120,26 +114,49 @@ SetSaved SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
     }
 
     std::string path = File.fromOutside ? OfferedName(File.name) : File.name;
+    bool saveAs = SaveAs || File.fromOutside || path.empty();
+    const auto askChanged = [&](const std::string& at, bool gone, uint64_t grownTo) {
+        return prompts.AskSaveChangedFile(at, gone, grownTo);
+    };
     std::optional<std::string> copy;
     bool torn = false;
     SetSaved outcome;
     try {
-        if (path.empty() || saveAs) {
-            const auto choice = prompts.AskSaveFileName(path, {SysExFilesFilter, TextFilesFilter});
-            if (!choice) return {};
-            path = choice->path;
-            // A listing of one patch is no file of the set's: the set stays as it was.
-            if (choice->filterIndex != 1) {
-                SaveText(path, Patches, SysData, SysInfo, CurrentIndex, Unit, env);
-                return {};
+        // All patches without asking while none of them is selected; the answer holds
+        // for whichever name the save goes to in the end.
+        std::optional<bool> all;
+        if (kept.size() == 1 || current == 0) all = kept.size() > 1;
+        for (;;) {
+            if (saveAs) {
+                const auto choice =
+                    prompts.AskSaveFileName(path, {SysExFilesFilter, TextFilesFilter});
+                if (!choice) return {};
+                path = choice->path;
+                // A listing of one patch is no file of the set's: the set stays as it was.
+                if (choice->filterIndex != 1) {
+                    if (prompts.MayWriteOverOpenFile(path))
+                        SaveText(path, Patches, SysData, SysInfo, CurrentIndex, Unit, env);
+                    return {};
+                }
             }
+            if (!all.has_value()) {
+                const PromptAnswer answer = prompts.AskYesNo(kSeveralPatches, HelpSeveralPatches);
+                if (answer == PromptAnswer::Cancel) return {};
+                all = answer == PromptAnswer::Yes;
+            }
+            // The questions about the file come last, just before it is written.
+            if (!prompts.MayWriteOverOpenFile(path)) return {};
+            // The set's own file, however the save came to it, is written over only as
+            // the set read or last saved it, or when the user says so.
+            saveAs = false;
+            if (!File.name.empty() && SameFile(path, File.name) &&
+                !MayWriteOver(path, File.stamp, saveAs, askChanged))
+                return {};
+            if (!saveAs) break;
         }
         if (!KeepOriginal(File, path, copy, torn, prompts)) return {};
-        // All patches without asking while none of them is selected.
-        const bool all = kept.size() > 1 &&
-                         (current == 0 || prompts.AskYesNo(kSeveralPatches, HelpSeveralPatches));
         std::span<const PatchPtr> chosen(kept);
-        if (!all) chosen = chosen.subspan(current == 0 ? 0 : std::size_t(current - 1), 1);
+        if (!*all) chosen = chosen.subspan(current == 0 ? 0 : std::size_t(current - 1), 1);
         // The stamps become the set's own only once the file is written.
         rw::SysInfo stamped = SysInfo;
         const Bytes image = BuildSyxImage(chosen, SysData, stamped, Untitled, env.now, env.userName,

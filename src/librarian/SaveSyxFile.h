@@ -1,10 +1,13 @@
 #pragma once
-// The save of a librarian window's set, every step of it in this one place: the name
-// (asked for, or the set's own once checked against what is on disk now), the patches
-// no file can hold (named, and left out only when the user agrees), all patches or the
-// current one, a copy of an original that was not read whole before the first save
-// over it, the write, and what the user is told. The bytes and their format come from
-// the patch data library; the text listing of a GT-3 patch is the other kind of save.
+// The save of a librarian window's set, every step of it in this one place: the patches
+// no file can hold (named, and left out only when the user agrees), the name (asked for,
+// or the set's own), all patches or the current one, the file at the name (one another
+// window holds, or the set's own changed on disk since it was read or written, is
+// written over only when the user agrees, however the save came to it), a copy of an
+// original that was not read whole before the first save over it, the write, and what
+// the user is told. Every question left without an answer saves nothing. The bytes and
+// their format come from the patch data library; the text listing of a GT-3 patch is the
+// other kind of save.
 
 #include <cstdint>
 #include <string>
@@ -59,8 +62,8 @@ struct SetSaved {
 // name, stamp and stamps only when a .syx file was written; File's notReadWhole is
 // cleared once its original is kept, whatever the write then does.
 SetSaved SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
-                        const std::vector<int>& Unplaceable, const SysDataImage& SysData,
-                        SysInfo& SysInfo, int CurrentIndex, bool SaveAs, bool Untitled,
-                        int16_t Unit, const SaveEnvironment& env);
+                     const std::vector<int>& Unplaceable, const SysDataImage& SysData,
+                     SysInfo& SysInfo, int CurrentIndex, bool SaveAs, bool Untitled, int16_t Unit,
+                     const SaveEnvironment& env);
 
 } // namespace rw

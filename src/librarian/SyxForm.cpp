@@ -26,12 +26,14 @@
 #include "shell/FileBuffer.h"
 #include "shell/MDI.h"
 #include "shell/MidiDialogs.h"
+#include "shell/OpenWindows.h"
 #include "shell/PathHelpers.h"
 #include "shell/ScreenTwips.h"
 #include "shell/Settings.h"
 #include "shell/SyxForms.h"
 #include "shell/WhatsThisHelp.h"
 #include "shell/WheelNotches.h"
+#include "shell/WindowCaptions.h"
 #include "shell/WindowLimits.h"
 #include "shell/Workspace.h"
 
@@ -160,7 +162,9 @@ SyxReadReport SyxForm::ReadSet(PatchSet& set, const QString& fileName,
     o.userName = Settings.UserName;
     o.newFileModel = NewFileModel;
     if (bytes && !alreadyInMemory) o.stamp = FileBufferStamp;
-    return set.Load(NameBytes(fileName).toStdString(), bytes, o);
+    // A file is known by where it is, whatever the working folder becomes.
+    const QString name = alreadyInMemory || fileName.isEmpty() ? fileName : AbsolutePath(fileName);
+    return set.Load(NameBytes(name).toStdString(), bytes, o);
 }
 
 void SyxForm::LoadSet(PatchSet&& set) {
@@ -173,8 +177,14 @@ void SyxForm::LoadSet(PatchSet&& set) {
 }
 
 void SyxForm::UpdateCaption() {
-    const std::string title = FileTitle(QString::fromStdString(set_.FileName())).toStdString();
+    const std::string title = CaptionTitle(FileName(), DiskFile(), this).toStdString();
     setWindowTitle(QString::fromStdString(set_.Caption(myKey_.toStdString(), title)));
+}
+
+void SyxForm::LetGoOfFile() {
+    set_.LetGoOfFile();
+    UpdateCaption();
+    ShowSaveFlag();
 }
 
 bool SyxForm::SaveFile(bool saveAs) {
@@ -184,7 +194,7 @@ bool SyxForm::SaveFile(bool saveAs) {
 
 SaveResult SyxForm::SaveSet(bool saveAs) {
     if (set_.Count() == 0) return SaveResult::Nothing;
-    DialogSavePrompts prompts;
+    DialogSavePrompts prompts(this);
     const ValueTextContext context{QLocale().decimalPoint().toStdString(), ValueSign, nullptr};
     const SaveEnvironment env{prompts, midi_ ? midi_->Settings().DeviceID : uint8_t(0x10),
                               InfoDateNow(), Settings.UserName,
@@ -194,11 +204,12 @@ SaveResult SyxForm::SaveSet(bool saveAs) {
         CloseCancelled = true;
         return saved;
     }
+    LeaveFileTo(FileName(), this);
     if (MDI* mdi = MainWindow())
         mdi->ShowSaveStatus(this,
                             QString::fromStdString(SavedText(FileTitle(FileName()).toStdString(),
                                                              set_.SavedCount(), set_.Count())));
-    UpdateCaption();
+    UpdateCaptions();
     ShowSaveFlag();
     update();
     return saved;
@@ -276,9 +287,16 @@ void SyxForm::ShowReport(const ConversionReport& report) {
         return;
     }
     const std::vector<uint8_t> text = set_.ReportText(report);
-    // The report goes straight to its window, so a busy shared buffer can't drop it.
+    // The report goes straight to its window, so a busy shared buffer can't drop it. It is
+    // named by the set and the conversion's direction, so that the reports of one set's
+    // conversions are told apart.
     if (DocumentWindows().Text) {
-        DocumentWindows().Text(Caption() + " conversion errors", text, true);
+        const std::string set =
+            set_.Caption(myKey_.toStdString(), FileTitle(FileName()).toStdString());
+        DocumentWindows().Text(
+            QString::fromStdString(set + " GT-" + std::to_string(report.convertedFrom) + " to GT-" +
+                                   std::to_string(set_.PatchFormat()) + " conversion errors"),
+            text, true);
         return;
     }
     ShowMessage(

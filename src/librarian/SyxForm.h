@@ -88,6 +88,8 @@ class SyxForm : public QWidget, public IDocumentWindow {
     // The document window.
     FormKind Kind() const override { return FormKind::Librarian; }
     QString DiskFile() const override { return NameFromBytes(set_.DiskFile()); }
+    void LetGoOfFile() override;
+    void UpdateCaption() override;
     void Activate() override;
     // Another window became active: coming back sends the current patch again.
     void Deactivate() { set_.Deactivate(); }
@@ -134,7 +136,6 @@ class SyxForm : public QWidget, public IDocumentWindow {
     bool MayClose();
     void SetupLayout();
     void Resize();
-    void UpdateCaption();
     // Fills the panel from the current patch, draws the cell (row, col) (-1: the current
     // patch's) and, unless told not to, sends the current patch to the unit.
     void ShowPatch(int row, int col, bool send = true);

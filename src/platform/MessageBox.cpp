@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 
 #include "patchdata/DigitGroups.h"
@@ -129,6 +130,14 @@ QMessageBox* BuildMessageBox(const Message& message, QWidget* parent) {
     box->setTextFormat(Qt::PlainText);
     if (message.helpTopic != 0) box->addButton(QMessageBox::Help);
     if (message.buttons == MsgButtons::Ok) box->setEscapeButton(QMessageBox::Ok);
+    // Qt would take No for Escape and the close button: a box whose answers all do
+    // something is left, as one with a Cancel is, by an answer that does nothing.
+    if (message.buttons == MsgButtons::YesNo || message.buttons == MsgButtons::YesNoDefaultNo) {
+        QPushButton* none = box->addButton(QString(), QMessageBox::RejectRole);
+        none->setObjectName("NoAnswer");
+        none->hide();
+        box->setEscapeButton(none);
+    }
     // Their texts say what they do; the Yes, No and OK icons would not.
     const auto name = [box](QMessageBox::StandardButton button, const char* text) {
         box->button(button)->setText(text);
@@ -161,7 +170,8 @@ MsgAnswer ShowMessage(const Message& message) {
             ShowHelpTopic(message.helpTopic, box);
             continue;
         }
-        const auto chosen = pressed != QMessageBox::NoButton
+        // The answer that does nothing is no standard button: it counts as Cancel.
+        const auto chosen = pressed != QMessageBox::NoButton || box->clickedButton()
                                 ? pressed
                                 : static_cast<QMessageBox::StandardButton>(result);
         delete box.data();

@@ -39,8 +39,9 @@ struct Message {
 
 using MessageHandler = std::function<MsgAnswer(const Message&)>;
 
-// Shows the box (or hands it to the installed handler) and returns the button chosen;
-// closing the box with Escape counts as Cancel, or as the only button.
+// Shows the box (or hands it to the installed handler) and returns the button chosen.
+// Escape and the box's close button answer Cancel, also where the box shows none (a
+// Yes and No question), and OK on a box whose only button it is.
 MsgAnswer ShowMessage(const Message& message);
 
 // Puts a handler in place of the real boxes; an empty one brings them back. Returns the

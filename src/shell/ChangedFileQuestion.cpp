@@ -1,7 +1,8 @@
 #include "shell/ChangedFileQuestion.h"
 
 #include <algorithm>
-#include <filesystem>
+
+#include <QFileInfo>
 
 #include "patchdata/DocumentFile.h"
 #include "platform/MessageBox.h"
@@ -12,10 +13,9 @@ bool MayWriteOver(const std::string& path, const FileStamp& known, bool& saveAs,
                   const ChangedFileAsk& ask) {
     const FileStamp now = ReadFileStamp(path);
     if (!ChangedSince(known, now)) return true;
-    const std::string title = std::filesystem::path(path).filename().string();
     // Sets and texts are read under the same cap.
     const uint64_t size = uint64_t(std::max<int64_t>(now.size, 0));
-    switch (ask(title, !now.exists, size > LargestBytes(DocumentKind::Set) ? size : 0)) {
+    switch (ask(path, !now.exists, size > LargestBytes(DocumentKind::Set) ? size : 0)) {
     case ChangedFileAnswer::SaveAnyway:
         return true;
     case ChangedFileAnswer::SaveAs:
@@ -27,7 +27,9 @@ bool MayWriteOver(const std::string& path, const FileStamp& known, bool& saveAs,
     return false;
 }
 
-QString ChangedOnDiskQuestion(const QString& title, bool gone, uint64_t grownTo) {
+QString ChangedOnDiskQuestion(const QString& path, bool gone, uint64_t grownTo) {
+    const QFileInfo file(path);
+    const QString title = file.fileName() + " in " + file.absolutePath();
     if (gone)
         return title +
                " is no longer there: it was moved or deleted since this window read or last "
@@ -45,8 +47,8 @@ QString ChangedOnDiskQuestion(const QString& title, bool gone, uint64_t grownTo)
            "nothing.";
 }
 
-ChangedFileAnswer ChangedFileQuestion(const QString& title, bool gone, uint64_t grownTo) {
-    switch (ShowMessage({ChangedOnDiskQuestion(title, gone, grownTo), MsgIcon::Question,
+ChangedFileAnswer ChangedFileQuestion(const QString& path, bool gone, uint64_t grownTo) {
+    switch (ShowMessage({ChangedOnDiskQuestion(path, gone, grownTo), MsgIcon::Question,
                          MsgButtons::SaveAnywaySaveAsCancel, 0})) {
     case MsgAnswer::Yes:
         return ChangedFileAnswer::SaveAnyway;

@@ -40,6 +40,11 @@ class IDocumentWindow : public IMenuForm {
     // The file on disk the window shows, which opening it again brings forward; empty
     // for a document that came in memory and was not saved.
     virtual QString DiskFile() const { return {}; }
+    // Another window saved over the file this one shows: this one takes it for its own no
+    // more, and holds what it shows as unsaved, as a document that came in memory.
+    virtual void LetGoOfFile() {}
+    // Sets the caption afresh, as the names of the other windows' files make it.
+    virtual void UpdateCaption() {}
     // Librarian windows only.
     virtual void ConvertTo(int16_t model) { (void)model; }
     virtual void TransmitFile() {}

@@ -87,6 +87,10 @@ class ProgramFileDialog : public QFileDialog {
     using QFileDialog::QFileDialog;
 
     void accept() override {
+        // The ending of the type chosen, whichever it is when the user accepts.
+        const QString filter = selectedNameFilter();
+        const qsizetype dot = filter.lastIndexOf("*.");
+        if (dot >= 0) setDefaultSuffix(filter.mid(dot + 2).chopped(1));
         auto* edit = findChild<QLineEdit*>("fileNameEdit");
         const QString typed = edit ? edit->text().trimmed() : QString();
         const bool textOnly = nameFilters().size() == 1 && nameFilters().first().contains("*.txt");
@@ -130,7 +134,7 @@ std::optional<QString> FileDialogHook(const QString& typed, int newIndex, int16_
 }
 
 QFileDialog* BuildFileDialog(QWidget* parent, const QString& fileName, int16_t fileType,
-                             bool saveMode) {
+                             bool saveMode, const QString& folder) {
     const DialogMode mode = ModeFor(fileType, saveMode);
     auto* dialog = new ProgramFileDialog(parent, mode.title);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -141,17 +145,23 @@ QFileDialog* BuildFileDialog(QWidget* parent, const QString& fileName, int16_t f
     dialog->setDefaultSuffix(mode.defaultSuffix);
     // The dialog asks before a file is replaced, in a box of its own.
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    if (!Settings.StartupDirectory.isEmpty()) dialog->setDirectory(Settings.StartupDirectory);
+    // An absolute name starts the dialog in its own folder.
+    const bool inItsFolder = QDir::isAbsolutePath(fileName) && QFileInfo(fileName).dir().exists();
+    dialog->setDirectory(inItsFolder ? QFileInfo(fileName).absolutePath()
+                         : !folder.isEmpty() && QDir(folder).exists() ? folder
+                                                                      : DefaultFolder());
     // The proposed name goes in whole, however long it is.
-    if (!fileName.isEmpty()) dialog->selectFile(fileName);
+    if (!fileName.isEmpty())
+        dialog->selectFile(inItsFolder ? QFileInfo(fileName).fileName() : fileName);
     InstallHook(dialog, mode.hookMode);
     ShowColumnsWhole(dialog);
     return dialog;
 }
 
-bool ShowFileDialog(QString& fileName, QString& chosenTitle, int16_t& fileType, bool saveMode) {
+bool ShowFileDialog(QString& fileName, QString& chosenTitle, int16_t& fileType, bool saveMode,
+                    const QString& folder) {
     QFileDialog* dialog =
-        BuildFileDialog(QApplication::activeWindow(), fileName, fileType, saveMode);
+        BuildFileDialog(QApplication::activeWindow(), fileName, fileType, saveMode, folder);
     const bool accepted = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
     if (accepted) {
         fileName = dialog->selectedFiles().first();

@@ -29,14 +29,17 @@ constexpr int16_t SaveTextFileType = 2;
 // extension the swap knows.
 std::optional<QString> FileDialogHook(const QString& typed, int newIndex, int16_t mode);
 
-// The dialog of a mode, set up with its title, filters, start folder (the default
-// folder setting), proposed name and hook, not yet run. fileType is read in save mode.
+// The dialog of a mode, set up with its title, filters, start folder, proposed name
+// and hook, not yet run. fileType is read in save mode. It starts in the folder of
+// fileName when that is an absolute path, else in folder, else in the folder the
+// Options dialog names. A typed name without an ending gets the chosen type's.
 QFileDialog* BuildFileDialog(QWidget* parent, const QString& fileName, int16_t fileType,
-                             bool saveMode);
+                             bool saveMode, const QString& folder = QString());
 
 // Shows the dialog. On OK: fileName the chosen full path, chosenTitle its name without
 // folder, fileType the index (from 1) of the filter selected, and the chosen folder
 // becomes the current folder; True. On Cancel: False, and nothing changes.
-bool ShowFileDialog(QString& fileName, QString& chosenTitle, int16_t& fileType, bool saveMode);
+bool ShowFileDialog(QString& fileName, QString& chosenTitle, int16_t& fileType, bool saveMode,
+                    const QString& folder = QString());
 
 } // namespace rw

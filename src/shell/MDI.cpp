@@ -38,6 +38,7 @@
 #include "shell/StatusPanel.h"
 #include "shell/SyxForms.h"
 #include "shell/TextForm.h"
+#include "shell/WindowCaptions.h"
 #include "shell/WindowList.h"
 #include "shell/WindowPlace.h"
 #include "shell/Workspace.h"
@@ -86,6 +87,7 @@ MDI::MDI(RegistryStore& store)
     menuStyle_->setParent(this);
     windowList_ = new WindowList(*area_, menus_, *this);
     KeepWindowsInSight(*area_);
+    KeepCaptionsApart(*area_);
     ConnectCommands();
     DocumentWindows().Text = [this](const QString& fileName, const std::vector<uint8_t>& text,
                                     bool inMemory) {

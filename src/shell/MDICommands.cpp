@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -91,8 +92,12 @@ void MDI::FileOpen() {
     QString path;
     QString title;
     int16_t filter = 0;
+    // The dialog starts where the active window's file is.
+    const IDocumentWindow* document = ActiveDocument();
+    const QString shown = document ? document->DiskFile() : QString();
+    const QString folder = shown.isEmpty() ? QString() : QFileInfo(shown).absolutePath();
     try {
-        if (!ShowFileDialog(path, title, filter, false)) return;
+        if (!ShowFileDialog(path, title, filter, false, folder)) return;
         // The filter chosen, not the name's extension, decides how the file opens.
         if (!path.isEmpty()) OpenDocument(path, path, false, filter, false);
     } catch (const std::exception& e) {

@@ -159,8 +159,7 @@ OptionsForm::OptionsForm(RegistryStore& store, QWidget* owner)
     }
     for (std::size_t k = 0; k < 3; ++k)
         filters_[k]->SetValue((Settings.LinkFilters & (1 << k)) != 0);
-    ShowFolder(HomeIfEmpty(QDir(Settings.StartupDirectory).exists() ? Settings.StartupDirectory
-                                                                    : QString()));
+    ShowFolder(DefaultFolder());
     shown_ = Settings.Colours;
     shownFont_ = Settings.Font;
     ShowColours();

@@ -1,12 +1,15 @@
 #include "shell/PathHelpers.h"
 
+#include <filesystem>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 #include "patchdata/Cp1252.h"
-#include "savetexts/WriteErrorTexts.h"
 #include "platform/MessageBox.h"
+#include "platform/NameBytes.h"
+#include "savetexts/WriteErrorTexts.h"
 #include "shell/FileDialogs.h"
 
 namespace rw {
@@ -70,14 +73,24 @@ QString StripNul(const QString& text) {
     return nul < 0 ? text : text.left(nul);
 }
 
+QString AbsolutePath(const QString& name) {
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::absolute(NameBytes(name).toStdString(), ec);
+    return ec ? name : NameFromBytes(path.lexically_normal().native());
+}
+
 void SetTextFileChooser(TextFileChooser chooser) {
     Chooser() = chooser ? std::move(chooser) : TextFileChooser(AskTextFileName);
+}
+
+std::optional<QString> ChooseTextFile(const QString& start) {
+    return Chooser()(start);
 }
 
 bool SaveTextFile(QString& fileName, const QString& text, bool saveAs) {
     QString target = fileName;
     if (fileName.isEmpty() || saveAs) {
-        const std::optional<QString> chosen = Chooser()(fileName);
+        const std::optional<QString> chosen = ChooseTextFile(fileName);
         if (!chosen) return false;
         target = *chosen;
     }

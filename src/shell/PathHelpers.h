@@ -32,9 +32,15 @@ QString FileTitle(const QString& path);
 // The text before its first NUL character.
 QString StripNul(const QString& text);
 
+// The name as an absolute path, a relative one taken from the working folder, byte for
+// byte as the name is.
+QString AbsolutePath(const QString& name);
+
 // Asks where to save a text file, starting from the given name; nothing on Cancel.
 using TextFileChooser = std::function<std::optional<QString>(const QString& start)>;
 void SetTextFileChooser(TextFileChooser chooser);
+// Asks through the chooser in place, the text save dialog unless one was set.
+std::optional<QString> ChooseTextFile(const QString& start);
 
 // Writes text in Windows-1252, ending with one CR LF (added only when the text does not
 // end with a line end). Asks for the name when fileName is empty or saveAs is set. The

@@ -1,5 +1,6 @@
 #include "shell/Settings.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "platform/RegistryStore.h"
@@ -7,6 +8,11 @@
 namespace rw {
 
 ShellSettings Settings;
+
+QString DefaultFolder() {
+    const QString folder = Settings.StartupDirectory;
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
+}
 
 void SetDefaultColours() {
     Settings.Colours = DefaultColours();

@@ -41,6 +41,10 @@ struct ShellSettings {
 // The program-wide settings.
 extern ShellSettings Settings;
 
+// The folder the Options dialog names, where a file dialog starts for no file of a
+// folder: the default folder setting while it is there, else the home folder.
+QString DefaultFolder();
+
 void SetDefaultColours();
 void SetDefaultFont();
 

@@ -17,6 +17,7 @@
 #include "shell/FileBuffer.h"
 #include "shell/HeadingLabel.h"
 #include "shell/MDI.h"
+#include "shell/OpenWindows.h"
 #include "shell/PathHelpers.h"
 #include "shell/ProgramIcon.h"
 #include "shell/SaveFlag.h"
@@ -24,6 +25,7 @@
 #include "shell/SyxForms.h"
 #include "shell/TextWrap.h"
 #include "shell/WhatsThisHelp.h"
+#include "shell/WindowCaptions.h"
 #include "shell/WindowLimits.h"
 
 namespace rw {
@@ -46,10 +48,6 @@ QFont Font(const char* family, QFont::StyleHint hint) {
     font.setPointSizeF(8.25);
     font.setStyleHint(hint);
     return font;
-}
-
-QString Caption(const QString& fileName) {
-    return "TextFile - " + FileTitle(fileName);
 }
 
 } // namespace
@@ -96,12 +94,24 @@ TextForm::TextForm(QWidget* parent)
 void TextForm::LoadTxtFile(const QString& fileName, const std::vector<uint8_t>& bytes,
                            bool onlyInMemory, const FileStamp& stamp) {
     fullText_ = QString::fromStdString(Cp1252ToUtf8(bytes));
-    fileName_ = fileName;
+    // A file is known by where it is, whatever the working folder becomes.
+    fileName_ = onlyInMemory || fileName.isEmpty() ? fileName : AbsolutePath(fileName);
     fromMemory_ = onlyInMemory;
     diskStamp_ = onlyInMemory ? FileStamp{} : stamp;
     SetUnsaved(onlyInMemory);
-    setWindowTitle(Caption(fileName_));
+    UpdateCaption();
     WrapText();
+}
+
+void TextForm::UpdateCaption() {
+    setWindowTitle("TextFile - " + CaptionTitle(fileName_, DiskFile(), this));
+}
+
+void TextForm::LetGoOfFile() {
+    fromMemory_ = true;
+    diskStamp_ = {};
+    SetUnsaved(true);
+    UpdateCaption();
 }
 
 void TextForm::Activate() {
@@ -109,23 +119,40 @@ void TextForm::Activate() {
 }
 
 bool TextForm::SaveFile(bool saveAs) {
-    QString name = fileName_;
-    saveAs = saveAs || fromMemory_;
-    const auto ask = [](const std::string& title, bool gone, uint64_t grownTo) {
-        return ChangedFileQuestion(NameFromBytes(title), gone, grownTo);
+    QString target = fileName_;
+    saveAs = saveAs || fromMemory_ || fileName_.isEmpty();
+    const auto ask = [](const std::string& path, bool gone, uint64_t grownTo) {
+        return ChangedFileQuestion(NameFromBytes(path), gone, grownTo);
     };
-    const std::string path = NameBytes(fileName_).toStdString();
-    if ((!saveAs && !fileName_.isEmpty() && !MayWriteOver(path, diskStamp_, saveAs, ask)) ||
-        !SaveTextFile(name, shown_, saveAs)) {
-        CloseCancelled = true;
-        return false;
+    for (;;) {
+        if (saveAs) {
+            const std::optional<QString> chosen = ChooseTextFile(target);
+            if (!chosen) return Cancelled();
+            target = *chosen;
+        }
+        if (!MayWriteOverShownFile(target, this)) return Cancelled();
+        // Its own file, however the save came to it, is written over only as this window
+        // read or last saved it, or when the user says so.
+        saveAs = false;
+        const std::string path = NameBytes(target).toStdString();
+        if (!fileName_.isEmpty() && SameFile(path, NameBytes(fileName_).toStdString()) &&
+            !MayWriteOver(path, diskStamp_, saveAs, ask))
+            return Cancelled();
+        if (!saveAs) break;
     }
-    fileName_ = name;
-    diskStamp_ = ReadFileStamp(NameBytes(name).toStdString());
+    if (!SaveTextFile(target, shown_, false)) return Cancelled();
+    fileName_ = target;
+    diskStamp_ = ReadFileStamp(NameBytes(target).toStdString());
     fromMemory_ = false;
-    setWindowTitle(Caption(fileName_));
     SetUnsaved(false);
+    LeaveFileTo(target, this);
+    UpdateCaptions();
     return true;
+}
+
+bool TextForm::Cancelled() {
+    CloseCancelled = true;
+    return false;
 }
 
 void TextForm::SetWrap(bool on) {

@@ -32,11 +32,14 @@ class TextForm : public QWidget, public IDocumentWindow {
 
     FormKind Kind() const override { return FormKind::Text; }
     QString DiskFile() const override { return fromMemory_ ? QString() : fileName_; }
+    void LetGoOfFile() override;
+    void UpdateCaption() override;
     void Activate() override;
     // Saves the text as shown. A text from memory is saved only through the save
     // dialog, never under its producer's name. A save over its file that another
-    // program changed or removed since it was read or saved asks first. False (and
-    // CloseCancelled set) when nothing was saved.
+    // program changed or removed since it was read or saved asks first, however the
+    // save came to that file, and so does one over a file another window holds. False
+    // (and CloseCancelled set) when nothing was saved.
     bool SaveFile(bool saveAs) override;
 
     QString FileName() const { return fileName_; }
@@ -56,6 +59,7 @@ class TextForm : public QWidget, public IDocumentWindow {
   private:
     void WrapText();
     void SetUnsaved(bool unsaved);
+    bool Cancelled();
 
     QString fileName_;
     QString fullText_;

@@ -66,6 +66,9 @@ void WindowList::UpdateWindowMenu() {
     for (QMdiSubWindow* frame : DocumentFrames(area_)) {
         connect(frame, &QObject::destroyed, this, &WindowList::UpdateWindowMenu,
                 Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        // A caption that changes (a save under another name) shows in the menu at once.
+        connect(frame, &QWidget::windowTitleChanged, this, &WindowList::UpdateWindowMenu,
+                Qt::UniqueConnection);
         if (n == Entries) {
             menus_.mnuWinMore->setVisible(true);
             break;

@@ -1,8 +1,9 @@
 #pragma once
 // The Window menu's list of open document windows (librarian, text, archive and web
-// windows): at most eight entries, each by its caption with the active one ticked, and
-// "More Windows..." from the ninth window on. Each entry keeps a guarded pointer to its
-// window, so a window that closed between two rebuilds is never focused in its place.
+// windows): at most eight entries, each by its caption as it is now with the active one
+// ticked, and "More Windows..." from the ninth window on. Each entry keeps a guarded
+// pointer to its window, so a window that closed between two rebuilds is never focused
+// in its place.
 
 #include <array>
 

@@ -672,6 +672,32 @@ TEST_F(ZipFormTest, SavingADownload) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// A download saved onto the archive another window shows asks first; once saved, the
+// archive is the saver's, and opening it again brings that window forward.
+TEST_F(ZipFormTest, SavingOntoAnArchiveAnotherWindowShowsAsksFirst) {
+    const std::vector<uint8_t> theirs = MakeZip({{"theirs.syx", SetBytes}});
+    ZipForm* shown = FromDisk(theirs, "shown.zip");
+    const std::vector<uint8_t> archive = MakeZip({{"a.syx", SetBytes}});
+    ZipForm* form = Download(archive);
+    ASSERT_TRUE(shown && form && shown != form);
+    const QString target = dir.filePath("shown.zip");
+    for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        AnswerSaveDialog("shown.zip");
+        boxes.clear();
+        answers = {answer};
+        EXPECT_EQ(form->SaveFile(), answer == MsgAnswer::Yes);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].text.startsWith("shown.zip in " + dir.path() +
+                                             " is open in the window \"ZipFile - shown.zip\""))
+            << boxes[0].text.toStdString();
+        EXPECT_EQ(Read(target), AsQt(answer == MsgAnswer::Yes ? archive : theirs));
+    }
+    EXPECT_TRUE(shown->DiskFile().isEmpty());
+    OpenDocument(target, target, false, DocumentByName, false);
+    EXPECT_EQ(mdi->Area()->activeSubWindow()->widget(), form);
+    EXPECT_EQ(Forms().size(), 2);
+}
+
 TEST_F(ZipFormTest, SavingAnArchiveOntoItselfKeepsIt) {
     const std::vector<uint8_t> archive = MakeZip({{"a.syx", SetBytes}, {"b.syx", "\xF0\xF7"}});
     ZipForm* form = FromDisk(archive, "own.zip");

@@ -1,6 +1,10 @@
 // A file open in a window is never open in a second one: opening it again, under any
 // of its names, brings that window forward.
+#include "../shell/DialogDriver.h"
+#include "../shell/TestPrint.h"
 #include "WindowFixture.h"
+
+#include <QAction>
 
 #include "shell/TextForm.h"
 
@@ -51,6 +55,64 @@ TEST_F(OpenOnceTest, OpeningAFileThatIsOpenBringsItsWindowForward) {
     OpenDocument(notes, notes, false, DocumentByName, false);
     EXPECT_EQ(Windows(), before);
     EXPECT_EQ(Active(), text);
+}
+
+// Save As of one window onto the file another holds says which window holds it and asks;
+// once it wrote the file, the other window takes it for its own no more: its next close
+// asks to save what it shows, its next save asks for a name, and opening the file again
+// brings forward the window that wrote it.
+TEST_F(OpenOnceTest, ASaveOverAFileAnotherWindowHoldsAsksAndLeavesItToTheSaver) {
+    Bytes thirty;
+    for (int k = 0; k < 30; ++k) thirty = Join({thirty, SetOf(6, {{k / 4, k % 4}}, k + 1)});
+    SyxForm* a = Open("A.syx", thirty);
+    SyxForm* b = Open("B.syx", SetOf(6, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}}));
+    ASSERT_TRUE(a && b);
+    const QString path = dir.filePath("A.syx");
+    const auto saveBOverA = [&](MsgAnswer answer) {
+        boxes.clear();
+        answers = {answer};
+        WhenShown<QFileDialog>([&](QFileDialog& d) { ChooseAndReplace(d, path); });
+        mdi->Area()->setActiveSubWindow(Frame(b));
+        mdi->Menus().mnuFileSaveAs->trigger();
+    };
+    const auto patchesInA = [&] {
+        PatchSet set;
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        const Bytes all(bytes.begin(), bytes.end());
+        set.Load(path.toStdString(), &all, {});
+        return set.Count();
+    };
+
+    saveBOverA(MsgAnswer::No);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "A.syx in " + dir.path() +
+                                 " is open in the window \"Patch Set - A.syx\".\r\nSave over "
+                                 "it all the same? The file then holds what this window shows, "
+                                 "and \"Patch Set - A.syx\" keeps what it shows as unsaved, with "
+                                 "no file of its own.\r\nNo saves nothing.");
+    EXPECT_EQ(boxes[0].buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_EQ(patchesInA(), 30);
+    EXPECT_EQ(a->DiskFile(), path);
+    EXPECT_EQ(b->Caption(), "Patch Set - B.syx");
+
+    saveBOverA(MsgAnswer::Yes);
+    EXPECT_EQ(patchesInA(), 5);
+    EXPECT_EQ(b->Caption(), "Patch Set - A.syx");
+    EXPECT_TRUE(a->DiskFile().isEmpty());
+    EXPECT_NE(a->Caption(), "Patch Set - A.syx");
+    EXPECT_TRUE(a->SaveStatus());
+    EXPECT_EQ(a->Set().Count(), 30);
+
+    OpenDocument(path, path, false, DocumentByName, false);
+    EXPECT_EQ(Active(), b);
+    boxes.clear();
+    answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(Frame(a)->close());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Save " + a->Caption()) << "its 30 patches are in no file";
+    EXPECT_EQ(patchesInA(), 5);
 }
 
 } // namespace rw

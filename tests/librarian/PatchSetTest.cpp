@@ -343,9 +343,19 @@ TEST_F(PatchSetSave, AConvertedSetIsSavedUnderAChosenNameAndReadsBack) {
         for (int i = 0; i < PatchBytes(3); ++i)
             ASSERT_EQ(back.OnePatch(k)->Data(i), set.OnePatch(k)->Data(i) & 0x7F) << k << " " << i;
     }
-    // A converted set asks again at every save.
+    // Given a name, the set is that file's: the next save writes it without asking,
+    // until a conversion changes the set again.
+    set.OnePatch(2)->Data(10, 0x34);
+    set.SaveStatus(true);
+    prompts.fileAnswer = ChosenFile{folder.File("elsewhere.syx"), 1};
     ASSERT_EQ(set.SaveFile(false, Env()), SaveResult::Whole);
-    EXPECT_EQ(prompts.proposed.size(), 2u);
+    EXPECT_EQ(prompts.proposed.size(), 1u);
+    EXPECT_EQ(Reload(folder.File("out.syx")).OnePatch(2)->Data(10), 0x34);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("elsewhere.syx")));
+    ASSERT_TRUE(set.ConvertTo(6));
+    ASSERT_EQ(set.SaveFile(false, Env()), SaveResult::Whole);
+    ASSERT_EQ(prompts.proposed.size(), 2u);
+    EXPECT_EQ(prompts.proposed[1], folder.File("out.syx")) << "proposed where it is";
 }
 
 TEST_F(PatchSetSave, EarlierCopiesOfASlotAreNamedAndLeftOutOnlyWhenTheUserAgrees) {
@@ -494,9 +504,8 @@ TEST_F(PatchSetSave, AFileChangedOnDiskSinceItWasReadOrSavedIsWrittenOverOnlyWhe
         EXPECT_EQ(set.SaveFile(false, Env()) == SaveResult::Whole, c.saved) << c.what;
         ASSERT_EQ(prompts.changedQuestions.size(), c.asked ? 1u : 0u) << c.what;
         if (c.asked) {
-            EXPECT_EQ(
-                prompts.changedQuestions[0],
-                std::pair(std::string("set.syx"), std::string(c.what).starts_with("deleted")));
+            EXPECT_EQ(prompts.changedQuestions[0],
+                      std::pair(path, std::string(c.what).starts_with("deleted")));
         }
         EXPECT_EQ(prompts.proposed.size(), c.answer == A::SaveAs ? 1u : 0u) << c.what;
         if (c.overwritten) {

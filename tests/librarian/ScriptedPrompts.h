@@ -20,13 +20,16 @@ class ScriptedPrompts : public SavePrompts {
 
     std::optional<ChosenFile> fileAnswer; // nothing: the user cancels the dialog
     bool yesAnswer = true;
+    bool boxClosed = false; // the questions are closed without an answer
     ChangedFileAnswer changedAnswer = ChangedFileAnswer::Cancel;
+    bool writeOverOpenFile = true;
 
     std::vector<std::string> proposed; // the names the dialog was opened with
     std::vector<std::string> filters;  // of the last dialog
     std::vector<Box> questions, boxes;
-    std::vector<std::pair<std::string, bool>> changedQuestions; // title, gone
+    std::vector<std::pair<std::string, bool>> changedQuestions; // path, gone
     std::vector<uint64_t> changedSizes;                         // grown to, or 0
+    std::vector<std::string> openFileQuestions;                 // the paths asked about
 
     std::optional<ChosenFile> AskSaveFileName(const std::string& name,
                                               const std::vector<std::string>& f) override {
@@ -34,18 +37,23 @@ class ScriptedPrompts : public SavePrompts {
         filters = f;
         return fileAnswer;
     }
-    bool AskYesNo(const std::string& text, int helpTopic) override {
+    PromptAnswer AskYesNo(const std::string& text, int helpTopic) override {
         questions.push_back({text, PromptIcon::Question, helpTopic});
-        return yesAnswer;
+        if (boxClosed) return PromptAnswer::Cancel;
+        return yesAnswer ? PromptAnswer::Yes : PromptAnswer::No;
     }
     void Tell(const std::string& text, PromptIcon icon, int helpTopic) override {
         boxes.push_back({text, icon, helpTopic});
     }
-    ChangedFileAnswer AskSaveChangedFile(const std::string& title, bool gone,
+    ChangedFileAnswer AskSaveChangedFile(const std::string& path, bool gone,
                                          uint64_t grownTo) override {
-        changedQuestions.emplace_back(title, gone);
+        changedQuestions.emplace_back(path, gone);
         changedSizes.push_back(grownTo);
         return changedAnswer;
+    }
+    bool MayWriteOverOpenFile(const std::string& path) override {
+        openFileQuestions.push_back(path);
+        return writeOverOpenFile;
     }
 };
 

@@ -369,9 +369,14 @@ TEST_F(SyxFormTest, AReportOpensInATextWindowAlsoWhileTheBufferIsBusy) {
     BufferState = BufferMidiIn; // a bulk dump coming in
     form->ConvertTo(3);
     BufferState = BufferIdle;
+    form->OnePatch(2)->ErrorFlags(0x20);
+    form->ConvertTo(6);
     QStringList titles;
     for (QMdiSubWindow* w : mdi->Area()->subWindowList()) titles << w->windowTitle();
-    EXPECT_TRUE(titles.filter("Patch Set - a.syx conversion errors").size() == 1)
+    // Each report is named by its conversion, so the Window menu tells them apart.
+    EXPECT_EQ(titles.filter("conversion errors"),
+              QStringList({"TextFile - Patch Set - a.syx GT-6 to GT-3 conversion errors",
+                           "TextFile - Patch Set - a.syx GT-3 to GT-6 conversion errors"}))
         << titles.join("|").toStdString();
     EXPECT_TRUE(boxes.empty());
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../shell/BoxScript.h"
+
 using namespace rw;
 
 TEST(MessageBox, TitleIconButtonsAndHelp) {
@@ -61,6 +63,32 @@ TEST(MessageBox, TitleIconButtonsAndHelp) {
     EXPECT_EQ(losing->standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Help);
     EXPECT_EQ(static_cast<QAbstractButton*>(losing->defaultButton()),
               losing->button(QMessageBox::No));
+}
+
+// Escape and the title bar's close button leave a box without choosing: Cancel, also
+// where the box shows no Cancel (Qt would take No there), and OK only where it is the one
+// button. The Help button's return to the box changes none of it.
+TEST(MessageBox, EscapeAndTheCloseButtonChooseNothing) {
+    const MsgButtons kinds[] = {MsgButtons::Ok,
+                                MsgButtons::OkCancel,
+                                MsgButtons::YesNo,
+                                MsgButtons::YesNoDefaultNo,
+                                MsgButtons::YesNoCancel,
+                                MsgButtons::RetryCancel,
+                                MsgButtons::SaveAnywaySaveAsCancel,
+                                MsgButtons::RestoreOpenBackupOpenAsItIs};
+    using Key = void (*)(QWidget&);
+    for (const MsgButtons kind : kinds)
+        for (const int help : {0, 2010})
+            for (const Key key : {Key(&test::BoxScript::Escape), &test::BoxScript::CloseButton}) {
+                const MsgAnswer expected =
+                    kind == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+                const test::BoxScript script({{"Which?", key}});
+                EXPECT_EQ(ShowMessage({"Which?", MsgIcon::Question, kind, help}), expected)
+                    << "kind " << int(kind) << ", help " << help << ", "
+                    << (key == &test::BoxScript::Escape ? "Escape" : "close button");
+                EXPECT_EQ(script.Taken(), 1u);
+            }
 }
 
 TEST(MessageBox, AHandlerAnswersInPlaceOfTheBox) {

@@ -149,6 +149,36 @@ TEST_F(FileDialogsTest, OkGivesPathTitleFilterAndTheCurrentFolder) {
     EXPECT_EQ(QDir::current().canonicalPath(), QDir(dir.path()).canonicalPath());
 }
 
+// A typed name without an ending gets the one of the type chosen, so that a text listing
+// is no .syx file among the sets. An ending typed stays as typed.
+TEST_F(FileDialogsTest, ATypedNameWithoutAnEndingTakesTheChosenTypes) {
+    struct Case {
+        int16_t mode;
+        int downs; // on the file type box
+        QString typed, written;
+        int16_t type;
+    } cases[] = {
+        {SaveSysExFile, 1, "g3-listing", "g3-listing.txt", 2},
+        {SaveSysExFile, 0, "g3-set", "g3-set.syx", 1},
+        {SaveSysExFile, 1, "kept.syx", "kept.syx", 2},
+        {SaveZipFile, 0, "bundle", "bundle.zip", 1},
+        {SaveTextFileType, 0, "notes", "notes.txt", 1},
+    };
+    for (const Case& c : cases) {
+        QString name;
+        QString title;
+        int16_t type = c.mode;
+        WhenShown<QFileDialog>([&c](QFileDialog& d) {
+            TypeBox(d)->setFocus();
+            for (int k = 0; k < c.downs; ++k) QTest::keyClick(TypeBox(d), Qt::Key_Down);
+            TypeNameAndAccept(d, c.typed);
+        });
+        ASSERT_TRUE(ShowFileDialog(name, title, type, true)) << c.typed.toStdString();
+        EXPECT_EQ(name, dir.filePath(c.written));
+        EXPECT_EQ(type, c.type) << c.typed.toStdString();
+    }
+}
+
 TEST_F(FileDialogsTest, CancelChangesNothing) {
     QString name = "proposed.syx";
     QString title = "title";

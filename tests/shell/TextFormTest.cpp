@@ -199,7 +199,7 @@ TEST_F(TextFormTest, AFileChangedOnDiskIsWrittenOverOnlyWhenTheUserSaysSo) {
     TextForm* text = Texts()[0];
     std::optional<QString> chosen;
     SetTextFileChooser([&](const QString&) { return chosen; });
-    const QString question = ChangedOnDiskQuestion("notes.txt", false);
+    const QString question = ChangedOnDiskQuestion(path, false);
 
     Write("notes.txt", "theirs, written since\r\n");
     answers = {MsgAnswer::Cancel};
@@ -226,9 +226,40 @@ TEST_F(TextFormTest, AFileChangedOnDiskIsWrittenOverOnlyWhenTheUserSaysSo) {
     answers = {MsgAnswer::No};
     chosen = dir.filePath("elsewhere.txt");
     EXPECT_TRUE(text->SaveFile(false));
-    EXPECT_EQ(boxes, QStringList{ChangedOnDiskQuestion("notes.txt", true)});
+    EXPECT_EQ(boxes, QStringList{ChangedOnDiskQuestion(path, true)});
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(Read(dir.filePath("elsewhere.txt")), "mine\r\n");
+
+    // Save As onto its own file, changed since, asks as Save does.
+    const QString own = dir.filePath("elsewhere.txt");
+    Write("elsewhere.txt", "theirs again\r\n");
+    chosen = own;
+    answers = {MsgAnswer::Cancel};
+    boxes.clear();
+    EXPECT_FALSE(text->SaveFile(true));
+    EXPECT_EQ(boxes, QStringList{ChangedOnDiskQuestion(own, false)});
+    EXPECT_EQ(Read(own), "theirs again\r\n");
+}
+
+TEST_F(TextFormTest, ASaveOverATextAnotherWindowHoldsAsksAndLeavesItToTheSaver) {
+    const QString path = Write("notes.txt", "notes\r\n");
+    OpenDocument(path, path, false, DocumentByName, false);
+    TextForm* notes = Texts().last();
+    TextForm* report = FromMemory("report.txt", "a report");
+    SetTextFileChooser([&](const QString&) { return std::optional<QString>(path); });
+    for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        answers = {answer};
+        boxes.clear();
+        EXPECT_EQ(report->SaveFile(true), answer == MsgAnswer::Yes);
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].startsWith("notes.txt in " + dir.path() +
+                                        " is open in the window \"TextFile - notes.txt\""))
+            << boxes[0].toStdString();
+    }
+    EXPECT_EQ(Read(path), "a report\r\n");
+    EXPECT_TRUE(notes->DiskFile().isEmpty()) << "the file is the report window's now";
+    EXPECT_TRUE(notes->Unsaved());
+    EXPECT_EQ(report->DiskFile(), path);
 }
 
 TEST_F(TextFormTest, CancelInTheDialogOfTheCloseQuestionKeepsTheWindow) {

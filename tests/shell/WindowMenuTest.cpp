@@ -92,6 +92,18 @@ TEST_F(WindowMenuTest, TheListFollowsTheOpenWindows) {
     EXPECT_EQ(Shown(), nine) << "the first eight in load order, the ninth only in the chooser";
 }
 
+// A caption that changes while its window stays active (a Save As under another name)
+// shows in the menu at once, not after the next activation.
+TEST_F(WindowMenuTest, AnEntryFollowsItsWindowsCaption) {
+    QMdiSubWindow* set = Open(FormKind::Librarian, "Patch Set - g5.syx");
+    Open(FormKind::Text, "TextFile - notes.txt");
+    mdi->Area()->setActiveSubWindow(set);
+    set->widget()->setWindowTitle("Patch Set - g5-roundtrip.syx");
+    EXPECT_EQ(Shown(), (QStringList{"&Cascade", "&Tile", "-", "[x] Patch Set - g5-roundtrip.syx",
+                                    "TextFile - notes.txt"}));
+    EXPECT_EQ(mdi->Windows().Caption(0), "Patch Set - g5-roundtrip.syx");
+}
+
 TEST_F(WindowMenuTest, ClosingTheFourthOfSixMovesTheOthersUp) {
     QList<QMdiSubWindow*> frames;
     for (int k = 1; k <= 6; ++k) frames << Open(FormKind::Librarian, QString("Set %1").arg(k));
