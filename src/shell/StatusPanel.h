@@ -1,8 +1,8 @@
 #pragma once
-// A status-line panel: it shows as much of its text as its width holds, ending in "…"
-// where it is cut, and keeps the whole text, which its tooltip shows and a click on it
-// shows in a box. A panel may also hold a fuller account, which its tooltip and the
-// click then show instead, whether the text is cut or not.
+// A status-line panel that shows its whole text: on one line where its width holds it,
+// else broken over as many lines as it needs (between words where it can be, inside a
+// name too long for a line), so the status bar grows as tall as the text takes. A panel
+// may also hold a fuller account, which its tooltip and a click on it show.
 
 #include <QLabel>
 
@@ -15,18 +15,25 @@ class StatusPanel : public QLabel {
 
     void SetWholeText(const QString& text);
     const QString& WholeText() const { return whole_; }
-    // "" : none, the whole text serves.
+    // "" : none.
     void SetAccount(const QString& account);
 
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
   protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    void Fit();
-    bool Cut() const { return text() != whole_; }
-    // What the tooltip and a click show: the account, else the whole text where it is cut.
-    QString Told() const;
+    // The room for the text inside a panel that wide.
+    int TextWidth(int panelWidth) const;
+    // The status bar is as tall as its tallest panel's smallest height: the panel asks
+    // for the height its lines take at its width.
+    void FitHeight();
 
     QString whole_;
     QString account_;
