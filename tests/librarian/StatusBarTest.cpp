@@ -79,13 +79,14 @@ bool ShowsWhole(const StatusPanel& panel) {
 
 void ExpectEveryMessageWhole(MDI& mdi, const std::string& where) {
     // The bar grows once its panels have laid their lines out at their new widths.
-    QTest::qWaitFor(
+    const bool settled = QTest::qWaitFor(
         [&] {
             const QList<StatusPanel*> shown = ShownPanels(mdi);
             return std::all_of(shown.begin(), shown.end(),
                                [](const StatusPanel* p) { return ShowsWhole(*p); });
         },
         2000);
+    EXPECT_TRUE(settled) << where;
     const QList<StatusPanel*> shown = ShownPanels(mdi);
     EXPECT_EQ(shown.size(), 2) << where << ": the save's message and the MIDI sign";
     for (const StatusPanel* panel : shown) {
