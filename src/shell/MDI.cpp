@@ -129,7 +129,7 @@ MDI::~MDI() {
 
 void MDI::Load(const QStringList& files, std::unique_ptr<InstanceServer> server) {
     CheckFileMenus(this, 0);
-    for (const QString& file : files) OpenDocumentReporting(file);
+    OpenDocumentsReporting(files);
     // The requests of starts since this one began have waited in the queue until now.
     server_ = std::move(server);
     if (!server_) return;
@@ -157,7 +157,7 @@ bool MDI::LinkExecute(const QString& executeString) {
     const LinkCommand command = ParseLinkExecute(executeString);
     switch (command.kind) {
     case LinkCommand::Load:
-        for (const QString& file : command.fileNames) OpenDocumentReporting(file);
+        OpenDocumentsReporting(command.fileNames);
         return true;
     case LinkCommand::Activate:
         if (isMinimized()) showNormal();
@@ -320,7 +320,7 @@ void MDI::dropEvent(QDropEvent* event) {
         if (url.isLocalFile()) files.append(url.toLocalFile());
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    for (const QString& file : files) OpenDocumentReporting(file);
+    OpenDocumentsReporting(files);
 }
 
 bool MDI::QueryUnload() {
