@@ -108,6 +108,8 @@ MDI::MDI(RegistryStore& store)
     sign->setFrameShape(QFrame::Panel);
     sign->setFrameShadow(QFrame::Sunken);
     sign->setMinimumWidth(120);
+    // A message in the status bar is read whole, on more lines where it is long.
+    sign->SetWraps(true);
     bar->addWidget(sign, 4);
     portSign_ = std::make_unique<MidiPortSign>(*sign);
     time_ = MakePanel(bar, 60);

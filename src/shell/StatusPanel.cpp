@@ -38,25 +38,41 @@ QString OnLines(QString text) {
 
 void StatusPanel::SetWholeText(const QString& text) {
     whole_ = text;
-    setText(text);
-    FitHeight();
-    update();
+    Fit();
 }
 
 void StatusPanel::SetAccount(const QString& account) {
     account_ = account;
-    QString tip = account;
+    Fit();
+}
+
+void StatusPanel::SetWraps(bool wraps) {
+    wraps_ = wraps;
+    Fit();
+}
+
+QString StatusPanel::Told() const {
+    if (!account_.isEmpty()) return account_;
+    return Cut() ? whole_ : QString();
+}
+
+void StatusPanel::Fit() {
+    if (wraps_) {
+        setText(whole_);
+        // The status bar is as tall as its tallest panel's smallest height.
+        if (const int need = heightForWidth(width()); minimumHeight() != need)
+            setMinimumHeight(need);
+        update();
+    } else {
+        setText(fontMetrics().elidedText(whole_, Qt::ElideRight, contentsRect().width()));
+    }
+    QString tip = Told();
     setToolTip(tip.replace("\r\n", "\n"));
 }
 
 void StatusPanel::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
-    FitHeight();
-}
-
-void StatusPanel::FitHeight() {
-    const int need = heightForWidth(width());
-    if (minimumHeight() != need) setMinimumHeight(need);
+    Fit();
 }
 
 int StatusPanel::TextWidth(int panelWidth) const {
@@ -64,7 +80,12 @@ int StatusPanel::TextWidth(int panelWidth) const {
     return std::max(1, panelWidth - m.left() - m.right() - 2 * std::max(0, margin()));
 }
 
+bool StatusPanel::hasHeightForWidth() const {
+    return wraps_ || QLabel::hasHeightForWidth();
+}
+
 int StatusPanel::heightForWidth(int width) const {
+    if (!wraps_) return QLabel::heightForWidth(width);
     QTextLayout layout(OnLines(whole_), font());
     const int lines = int(std::ceil(LayOut(layout, TextWidth(width))));
     const QMargins m = contentsMargins();
@@ -73,6 +94,7 @@ int StatusPanel::heightForWidth(int width) const {
 }
 
 QSize StatusPanel::sizeHint() const {
+    if (!wraps_) return QLabel::sizeHint();
     const QMargins m = contentsMargins();
     const int oneLine = fontMetrics().horizontalAdvance(OnLines(whole_)) + m.left() + m.right() +
                         2 * std::max(0, margin()) + 1;
@@ -81,12 +103,14 @@ QSize StatusPanel::sizeHint() const {
 }
 
 QSize StatusPanel::minimumSizeHint() const {
+    if (!wraps_) return QLabel::minimumSizeHint();
     const QMargins m = contentsMargins();
     return {std::max(minimumWidth(), m.left() + m.right() + fontMetrics().averageCharWidth()),
             fontMetrics().height() + m.top() + m.bottom()};
 }
 
-void StatusPanel::paintEvent(QPaintEvent*) {
+void StatusPanel::paintEvent(QPaintEvent* event) {
+    if (!wraps_) return QLabel::paintEvent(event);
     QPainter painter(this);
     drawFrame(&painter);
     const QRect room =
@@ -100,9 +124,9 @@ void StatusPanel::paintEvent(QPaintEvent*) {
 }
 
 void StatusPanel::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && !account_.isEmpty() &&
+    if (event->button() == Qt::LeftButton && !Told().isEmpty() &&
         rect().contains(event->position().toPoint()))
-        ShowMessage({account_, MsgIcon::Information, MsgButtons::Ok, 0});
+        ShowMessage({Told(), MsgIcon::Information, MsgButtons::Ok, 0});
     QLabel::mouseReleaseEvent(event);
 }
 

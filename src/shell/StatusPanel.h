@@ -1,8 +1,10 @@
 #pragma once
-// A status-line panel that shows its whole text: on one line where its width holds it,
-// else broken over as many lines as it needs (between words where it can be, inside a
-// name too long for a line), so the status bar grows as tall as the text takes. A panel
-// may also hold a fuller account, which its tooltip and a click on it show.
+// A status-line panel that keeps its whole text. Where its width can't hold the text on
+// one line, it either breaks it over as many lines as it needs (between words where it
+// can, inside a name too long for a line) and asks for that height, so that a status bar
+// grows with it; or, in a row of fixed height, shows what fits ending in "…", with the
+// whole text in its tooltip and in a box at a click. A panel may also hold a fuller
+// account, which its tooltip and a click then show instead.
 
 #include <QLabel>
 
@@ -15,10 +17,12 @@ class StatusPanel : public QLabel {
 
     void SetWholeText(const QString& text);
     const QString& WholeText() const { return whole_; }
-    // "" : none.
+    // "" : none, the whole text serves.
     void SetAccount(const QString& account);
+    // On: a text too long for one line goes on to more lines. Off at first.
+    void SetWraps(bool wraps);
 
-    bool hasHeightForWidth() const override { return true; }
+    bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -29,14 +33,16 @@ class StatusPanel : public QLabel {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    void Fit();
+    bool Cut() const { return text() != whole_; }
+    // What the tooltip and a click show: the account, else the whole text where it is cut.
+    QString Told() const;
     // The room for the text inside a panel that wide.
     int TextWidth(int panelWidth) const;
-    // The status bar is as tall as its tallest panel's smallest height: the panel asks
-    // for the height its lines take at its width.
-    void FitHeight();
 
     QString whole_;
     QString account_;
+    bool wraps_ = false;
 };
 
 } // namespace rw
