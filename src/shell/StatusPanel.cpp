@@ -59,9 +59,10 @@ QString StatusPanel::Told() const {
 void StatusPanel::Fit() {
     if (wraps_) {
         setText(whole_);
-        // The status bar is as tall as its tallest panel's smallest height.
-        if (const int need = heightForWidth(width()); minimumHeight() != need)
-            setMinimumHeight(need);
+        // The status bar is as tall as its tallest panel's smallest height. Until it
+        // shows, a panel's width is not yet the one its status bar gives it.
+        const int need = isVisible() ? heightForWidth(width()) : minimumSizeHint().height();
+        if (minimumHeight() != need) setMinimumHeight(need);
         update();
     } else {
         setText(fontMetrics().elidedText(whole_, Qt::ElideRight, contentsRect().width()));
@@ -72,6 +73,11 @@ void StatusPanel::Fit() {
 
 void StatusPanel::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
+    Fit();
+}
+
+void StatusPanel::showEvent(QShowEvent* event) {
+    QLabel::showEvent(event);
     Fit();
 }
 

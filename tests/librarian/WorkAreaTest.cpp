@@ -2,8 +2,10 @@
 // and the bin in reach, covers no window with another and shows every caption whole; a
 // window smaller than its content scrolls to every cell; a new window opens wholly inside.
 
+#include <QStatusBar>
 #include <QStyleOptionTitleBar>
 
+#include "platform/SingleInstance.h"
 #include "shell/LinkExecute.h"
 
 #include "WindowFixture.h"
@@ -176,6 +178,29 @@ TEST_F(WorkAreaTest, ANewWindowAlsoFromASecondStartOpensWhollyInsideTheWorkArea)
         mdi->Area()->closeAllSubWindows();
         QApplication::processEvents();
     }
+}
+
+// In start-up's order: the set opened before the main window has its place and size, the
+// MIDI sign's message, then the status bar and the window shown.
+TEST_F(WorkAreaTest, ASetOpenedAsTheProgramStartsOpensWholeWhereTheWorkAreaHoldsIt) {
+    const QString path = Write("start.syx", SetOf(3, {{0, 0}, {1, 1}}));
+    mdi->Area()->closeAllSubWindows();
+    mdi = std::make_unique<MDI>(*store);
+    InstallSyxForms(mdi->Area(), transport.get());
+    mdi->Load({path}, nullptr);
+    mdi->resize(820, 399); // the main window's first size
+    mdi->NoMidiPorts();    // as start-up finds it on a computer without MIDI
+    mdi->statusBar()->show();
+    mdi->show();
+    QApplication::processEvents();
+    const QList<QMdiSubWindow*> frames = Frames();
+    ASSERT_EQ(frames.size(), 1);
+    auto* form = qobject_cast<SyxForm*>(frames[0]->widget());
+    ASSERT_NE(form, nullptr);
+    ASSERT_LE(form->sizeHint().grownBy(frames[0]->contentsMargins()).height(), WorkArea().height())
+        << "the work area holds the window whole";
+    EXPECT_EQ(form->size(), form->sizeHint()) << "not made smaller than its content";
+    EXPECT_TRUE(WorkArea().contains(frames[0]->geometry()));
 }
 
 } // namespace
