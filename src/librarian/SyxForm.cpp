@@ -34,19 +34,9 @@
 #include "shell/WhatsThisHelp.h"
 #include "shell/WheelNotches.h"
 #include "shell/WindowCaptions.h"
-#include "shell/WindowLimits.h"
 #include "shell/Workspace.h"
 
 namespace rw {
-
-namespace {
-
-// The window's design height and the part of it its title bar and borders take: the
-// limits apply to the window, this widget is its client area.
-constexpr int DesignHeight = 5370;
-constexpr int FrameHeight = 420;
-
-} // namespace
 
 SyxForm::SyxForm(const QString& myKey, MidiTransport* midi, QWidget* parent)
     : QWidget(parent), myKey_(myKey), midi_(midi), vScroll_(new QScrollBar(Qt::Vertical, this)),
@@ -85,7 +75,14 @@ SyxForm::SyxForm(const QString& myKey, MidiTransport* midi, QWidget* parent)
     connect(details_, &DetailsPanel::ButtonClicked, this, &SyxForm::ButtonAction);
     connect(details_, &DetailsPanel::SaveFlagClicked, this, [this] { SaveFile(true); });
     SetupDragAndDrop();
-    resize(TwipsToPixelsX(10410), TwipsToPixelsY(DesignHeight - FrameHeight));
+    hPage_ = new QScrollBar(Qt::Horizontal, this);
+    vPage_ = new QScrollBar(Qt::Vertical, this);
+    for (QScrollBar* page : {hPage_, vPage_}) {
+        page->setFocusPolicy(Qt::NoFocus);
+        page->hide();
+        connect(page, &QScrollBar::valueChanged, this, &SyxForm::ScrollPage);
+    }
+    resize(sizeHint()); // the GT-3 layout until a set is loaded
     isLoading_ = false;
 }
 
@@ -213,25 +210,6 @@ SaveResult SyxForm::SaveSet(bool saveAs) {
     ShowSaveFlag();
     update();
     return saved;
-}
-
-void SyxForm::SetHook() {
-    // Fixed width, height between the design height and the model's largest: held on
-    // the frame, so dragging an edge or tiling keeps to them.
-    const GridLayout& g = set_.Layout();
-    WindowLimits limits;
-    limits.minimum =
-        QSize(TwipsToPixelsX(g.windowWidth), TwipsToPixelsY(DesignHeight - FrameHeight));
-    limits.maximum =
-        QSize(TwipsToPixelsX(g.windowWidth), TwipsToPixelsY(g.largestHeight - FrameHeight));
-    QMdiSubWindow* frame = Frame();
-    if (!frame) {
-        setMinimumSize(limits.minimum);
-        setMaximumSize(limits.maximum);
-        return;
-    }
-    HoldWindowLimits(*frame, limits);
-    frame->adjustSize();
 }
 
 void SyxForm::TransmitFile() {

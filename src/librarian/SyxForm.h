@@ -99,6 +99,9 @@ class SyxForm : public QWidget, public IDocumentWindow {
     const PatchSet& Set() const { return set_; }
     DetailsPanel* Details() const { return details_; }
     QScrollBar* VScroll1() const { return vScroll_; }
+    // The window's content: its model's width and the design height. A window smaller
+    // than that scrolls over it with these bars, shown only while it is smaller.
+    QSize sizeHint() const override;
     // The pixel centre of a grid cell on screen, for a pointer aimed at it.
     QPoint CellCentre(int screenRow, int col) const;
     int LastVisibleRow() const { return lastVisibleRow_; }
@@ -153,8 +156,18 @@ class SyxForm : public QWidget, public IDocumentWindow {
     void BinDrop(QDropEvent* event);
     void ClearDropTarget();
     void Report(QDropEvent* event, int effect);
+    // From a point of the window to twips of its content, and from twips to pixels of the
+    // content, which lies at origin_ in the window.
     QPointF ToTwips(const QPointF& pixels) const;
     QRect ToPixels(const TwipsBox& box) const;
+    // Puts a child at its place in the content.
+    void Place(QWidget* child, const QRect& content);
+    // Shows the page bars the window's size needs, with their ranges, and moves the
+    // content to their values.
+    void FitPage();
+    void ScrollPage();
+    // The height the grid and the details panel are laid out in, pixels.
+    int ContentHeight() const;
 
     QString myKey_;
     MidiTransport* midi_;
@@ -164,6 +177,11 @@ class SyxForm : public QWidget, public IDocumentWindow {
 
     QScrollBar* vScroll_;
     DetailsPanel* details_;
+    QScrollBar* hPage_ = nullptr;
+    QScrollBar* vPage_ = nullptr;
+    QPoint origin_;
+    QSize room_; // the part of the window the page bars leave to the content
+    bool hooked_ = false;
     std::array<QLabel*, 5> headers_{};
     std::array<QLabel*, 3> notices_{}; // imported from GT-3, GT-5, GT-6
     SideButton* detailsButton_;

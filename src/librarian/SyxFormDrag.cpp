@@ -106,7 +106,7 @@ void SyxForm::SetupDragAndDrop() {
 void SyxForm::PlaceBottomStrip(int clientHeight) {
     const int top = GridTop + lastVisibleRow_ * RowPitch + CellHeight + 15;
     const int width = set_.Layout().windowWidth - 3630 - 60;
-    strips_[1]->setGeometry(TwipsRect(60, top, width, std::max(clientHeight - top, 15)));
+    Place(strips_[1], TwipsRect(60, top, width, std::max(clientHeight - top, 15)));
     // The Details button stays clickable where the strip lies under it.
     detailsButton_->raise();
 }

@@ -33,7 +33,8 @@ QColor Win(uint32_t colour) {
 } // namespace
 
 QPointF SyxForm::ToTwips(const QPointF& pixels) const {
-    return {pixels.x() * TwipsPerPixelX(), pixels.y() * TwipsPerPixelY()};
+    const QPointF content = pixels - QPointF(origin_);
+    return {content.x() * TwipsPerPixelX(), content.y() * TwipsPerPixelY()};
 }
 
 QRect SyxForm::ToPixels(const TwipsBox& box) const {
@@ -41,29 +42,26 @@ QRect SyxForm::ToPixels(const TwipsBox& box) const {
 }
 
 QPoint SyxForm::CellCentre(int screenRow, int col) const {
-    return ToPixels(CellBox(set_.Layout(), screenRow, col)).center();
+    return ToPixels(CellBox(set_.Layout(), screenRow, col)).center() + origin_;
 }
 
 void SyxForm::SetupLayout() {
     const GridLayout& g = set_.Layout();
     const int w = g.windowWidth;
-    setFixedWidth(TwipsToPixelsX(w));
     for (int k = 0; k < 4; ++k)
-        headers_[std::size_t(k)]->setGeometry(
-            TwipsRect(g.headerLeft[std::size_t(k)], 60, 1395, 255));
-    headers_[4]->setGeometry(TwipsRect(6810, 60, 1395, 255));
+        Place(headers_[std::size_t(k)], TwipsRect(g.headerLeft[std::size_t(k)], 60, 1395, 255));
+    Place(headers_[4], TwipsRect(6810, 60, 1395, 255));
     headers_[4]->setVisible(g.fifthHeader);
-    details_->setGeometry(TwipsRect(w - 3270, 0, 3105, 4965));
-    vScroll_->setGeometry(
-        TwipsRect(w - 3630, ScrollBarTop, 255, ScrollBarHeightFor(lastVisibleRow_)));
+    Place(details_, TwipsRect(w - 3270, 0, 3105, 4965));
+    Place(vScroll_, TwipsRect(w - 3630, ScrollBarTop, 255, ScrollBarHeightFor(lastVisibleRow_)));
     // The notices end where the Details button begins, so the button takes every click.
     const int buttonLeft = w - 4140;
     const int noticeLeft = w - 3630 - 2460;
     for (QLabel* n : notices_) {
-        n->setGeometry(TwipsRect(noticeLeft, 0, buttonLeft - noticeLeft, 255));
+        Place(n, TwipsRect(noticeLeft, 0, buttonLeft - noticeLeft, 255));
         SetFittingText(n, n->text());
     }
-    detailsButton_->setGeometry(TwipsRect(buttonLeft, 0, 735, 315));
+    Place(detailsButton_, TwipsRect(buttonLeft, 0, 735, 315));
     detailsButton_->raise();
     Resize();
 }
@@ -73,8 +71,9 @@ void SyxForm::resizeEvent(QResizeEvent*) {
 }
 
 void SyxForm::Resize() {
+    FitPage();
     const GridLayout& g = set_.Layout();
-    const int clientHeight = height() * TwipsPerPixelY();
+    const int clientHeight = ContentHeight() * TwipsPerPixelY();
     lastVisibleRow_ = LastVisibleRowFor(clientHeight, g.tempRow);
     vScroll_->setMaximum(ScrollMaxFor(g.tempRow, lastVisibleRow_));
     // The bar runs beside the rows shown, down to the foot of the last, and has nothing
@@ -83,9 +82,11 @@ void SyxForm::Resize() {
     vScroll_->setGeometry(bar.x(), bar.y(), bar.width(),
                           TwipsToPixelsY(ScrollBarHeightFor(lastVisibleRow_)));
     vScroll_->setEnabled(vScroll_->maximum() > 0);
-    for (QLabel* n : notices_) n->move(n->x(), TwipsToPixelsY(clientHeight - 345));
-    detailsButton_->move(detailsButton_->x(), TwipsToPixelsY(clientHeight - 405));
+    for (QLabel* n : notices_) n->move(n->x(), origin_.y() + TwipsToPixelsY(clientHeight - 345));
+    detailsButton_->move(detailsButton_->x(), origin_.y() + TwipsToPixelsY(clientHeight - 405));
     PlaceBottomStrip(clientHeight);
+    hPage_->raise();
+    vPage_->raise();
 }
 
 void SyxForm::DrawPatchCell(int row, int col) {
@@ -93,12 +94,13 @@ void SyxForm::DrawPatchCell(int row, int col) {
     if (screenRow < 0 || screenRow > lastVisibleRow_) return;
     // A text wider than its cell overflows both sides: the whole row is drawn again.
     const TwipsBox box = CellBox(set_.Layout(), screenRow, col);
-    update(ToPixels({0, box.top, set_.Layout().windowWidth, box.height}));
+    update(ToPixels({0, box.top, set_.Layout().windowWidth, box.height}).translated(origin_));
 }
 
 void SyxForm::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), FromWinColour(kBackColour));
+    p.translate(origin_);
     const GridLayout& g = set_.Layout();
     const int v = vScroll_->value();
     const int last = lastVisibleRow_;

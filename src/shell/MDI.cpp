@@ -110,6 +110,8 @@ MDI::MDI(RegistryStore& store)
     sign->setFrameShape(QFrame::Panel);
     sign->setFrameShadow(QFrame::Sunken);
     sign->setMinimumWidth(120);
+    // A message in the status bar is read whole, on more lines where it is long.
+    sign->SetWraps(true);
     bar->addWidget(sign, 4);
     portSign_ = std::make_unique<MidiPortSign>(*sign);
     time_ = MakePanel(bar, 60);
@@ -131,7 +133,7 @@ MDI::~MDI() {
 
 void MDI::Load(const QStringList& files, std::unique_ptr<InstanceServer> server) {
     CheckFileMenus(this, 0);
-    for (const QString& file : files) OpenDocumentReporting(file);
+    OpenDocumentsReporting(files);
     // The requests of starts since this one began have waited in the queue until now.
     server_ = std::move(server);
     if (!server_) return;
@@ -159,7 +161,7 @@ bool MDI::LinkExecute(const QString& executeString) {
     const LinkCommand command = ParseLinkExecute(executeString);
     switch (command.kind) {
     case LinkCommand::Load:
-        for (const QString& file : command.fileNames) OpenDocumentReporting(file);
+        OpenDocumentsReporting(command.fileNames);
         return true;
     case LinkCommand::Activate:
         if (isMinimized()) showNormal();
@@ -343,7 +345,7 @@ void MDI::dropEvent(QDropEvent* event) {
         if (url.isLocalFile()) files.append(url.toLocalFile());
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    for (const QString& file : files) OpenDocumentReporting(file);
+    OpenDocumentsReporting(files);
 }
 
 bool MDI::QueryUnload() {

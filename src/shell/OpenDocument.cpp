@@ -109,9 +109,11 @@ QString WriteTemporaryArchive() {
     return file.fileName();
 }
 
+constexpr int UnknownTypeTopic = 2014, FileOpenErrorTopic = 2008;
+
 void ReportUnknownType() {
     ShowMessage({"Unknown file type.\r\nUnable to open the file.", MsgIcon::Exclamation,
-                 MsgButtons::Ok, 2014});
+                 MsgButtons::Ok, UnknownTypeTopic});
 }
 
 // A zip archive taken for a set (in the Open dialog its first type reads any file as
@@ -299,13 +301,74 @@ void OpenDocument(QString fileName, QString typeName, bool alreadyInMemory, int1
     }
 }
 
-void OpenDocumentReporting(const QString& fileName) {
-    try {
-        OpenDocument(fileName, fileName, false, DocumentByName, false);
-    } catch (const DocumentError& e) {
-        ShowMessage({"File Open Error\r\n" + QString::fromStdString(e.what()), MsgIcon::Exclamation,
-                     MsgButtons::Ok, 2008});
+namespace {
+
+// The files that failed in one way: why ("" for a type not known by the name), and the
+// whole text of the first failure.
+struct FailureKind {
+    QString why;
+    QString first;
+    QStringList names;
+};
+
+constexpr qsizetype NamesListed = 10;
+
+QString FirstNames(const QStringList& names) {
+    QStringList lines = names.mid(0, NamesListed);
+    if (names.size() > NamesListed) lines << QString("and %1 more").arg(names.size() - NamesListed);
+    return lines.join("\r\n");
+}
+
+void Tell(const FailureKind& kind) {
+    const auto n = kind.names.size();
+    if (kind.why.isEmpty()) {
+        if (n == 1) return ReportUnknownType();
+        ShowMessage({QString("Unknown file type.\r\nUnable to open %1 files:\r\n").arg(n) +
+                         FirstNames(kind.names),
+                     MsgIcon::Exclamation, MsgButtons::Ok, UnknownTypeTopic});
+        return;
     }
+    ShowMessage({n == 1 ? "File Open Error\r\n" + kind.first
+                        : QString("File Open Error\r\n%1 files could not be opened: %2\r\n")
+                                  .arg(n)
+                                  .arg(kind.why) +
+                              FirstNames(kind.names),
+                 MsgIcon::Exclamation, MsgButtons::Ok, FileOpenErrorTopic});
+}
+
+void Add(QList<FailureKind>& kinds, const QString& why, const QString& name, const QString& text) {
+    for (FailureKind& kind : kinds)
+        if (kind.why == why) {
+            kind.names << name;
+            return;
+        }
+    kinds.append({why, text, {name}});
+}
+
+} // namespace
+
+void OpenDocumentsReporting(const QStringList& fileNames) {
+    QList<FailureKind> kinds;
+    for (const QString& fileName : fileNames) {
+        const QString name = StripNul(fileName);
+        if (DocumentTypeOf(name) == DocumentByName) {
+            Add(kinds, {}, name, {});
+            continue;
+        }
+        try {
+            OpenDocument(name, name, false, DocumentByName, false);
+        } catch (const DocumentError& e) {
+            const QString text = QString::fromStdString(e.what());
+            // A failure names its file first; what follows says why.
+            const QString prefix = name + ": ";
+            Add(kinds, text.startsWith(prefix) ? text.mid(prefix.size()) : text, name, text);
+        }
+    }
+    for (const FailureKind& kind : kinds) Tell(kind);
+}
+
+void OpenDocumentReporting(const QString& fileName) {
+    OpenDocumentsReporting({fileName});
 }
 
 } // namespace rw

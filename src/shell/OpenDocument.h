@@ -36,8 +36,10 @@ int16_t DocumentTypeOf(const QString& typeName);
 void OpenDocument(QString fileName, QString typeName, bool alreadyInMemory, int16_t fileType,
                   bool setCreator);
 
-// For the command line, the hand-over and drops: opens one file by its extension and
-// reports a failure in a box.
+// For the command line, the hand-over and drops: opens each file by its extension, in
+// their order, and tells the failures once the last was tried: one box for each kind of
+// failure, naming its file, or for many files of one kind their count and the first names.
+void OpenDocumentsReporting(const QStringList& fileNames);
 void OpenDocumentReporting(const QString& fileName);
 
 } // namespace rw

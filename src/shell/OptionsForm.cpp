@@ -339,7 +339,10 @@ void OptionsForm::BuildColoursPage(QWidget* page) {
     marker_ = new QWidget(previews_[2]);
     marker_->setObjectName("Shape3");
     marker_->setAutoFillBackground(true);
-    marker_->setGeometry(0, 0, TwipsToPixelsX(45), previews_[2]->height());
+    // Along the box's right edge, where the grid draws a modified cell's bar.
+    const int markerWidth = TwipsToPixelsX(45);
+    marker_->setGeometry(previews_[2]->width() - markerWidth, 0, markerWidth,
+                         previews_[2]->height());
     for (std::size_t i = 0; i < modify_.size(); ++i)
         if (Button49x21* button = modify_[i]) {
             button->setObjectName("ModifyColour");

@@ -7,6 +7,7 @@ SaveStatusPanel::SaveStatusPanel(QWidget* parent) : StatusPanel(parent) {
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
     setMinimumWidth(120);
+    SetWraps(true);
     hide();
 }
 

@@ -1,6 +1,5 @@
 #include "shell/TextForm.h"
 
-#include <QCloseEvent>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -11,7 +10,6 @@
 #include "controls/CheckRadio.h"
 #include "controls/WinColour.h"
 #include "patchdata/Cp1252.h"
-#include "platform/MessageBox.h"
 #include "platform/NameBytes.h"
 #include "shell/ChangedFileQuestion.h"
 #include "shell/FileBuffer.h"
@@ -195,22 +193,6 @@ void TextForm::resizeEvent(QResizeEvent*) {
     shape_->setGeometry(0, h - y(ShapeHeight), x(ShapeWidth), y(ShapeHeight));
     shape_->lower();
     if (Wrap()) WrapText();
-}
-
-void TextForm::closeEvent(QCloseEvent* event) {
-    if (!unsaved_) return event->accept();
-    switch (
-        ShowMessage({"Save " + windowTitle(), MsgIcon::Question, MsgButtons::YesNoCancel, 2001})) {
-    case MsgAnswer::Yes:
-        // The close follows this save alone: a failed or cancelled one keeps the window.
-        if (SaveFile(true)) return event->accept();
-        return event->ignore();
-    case MsgAnswer::No:
-        return event->accept();
-    default:
-        CloseCancelled = true;
-        return event->ignore();
-    }
 }
 
 TextForm* ShowTextForm(QMdiArea& area, const QString& fileName, const std::vector<uint8_t>& bytes,

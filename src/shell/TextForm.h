@@ -1,7 +1,8 @@
 #pragma once
 // The text window: a text shown read-only (a .txt file, a text that came in memory, or
 // a report of the program's own), optionally wrapped to the window's width, saved as a
-// file on request.
+// file on request. It closes without a question: it holds nothing the user made, and a
+// text from memory shows its unsaved marker until it is saved.
 
 #include <cstdint>
 #include <vector>
@@ -54,7 +55,6 @@ class TextForm : public QWidget, public IDocumentWindow {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
   private:
     void WrapText();

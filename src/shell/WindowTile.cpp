@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <numeric>
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
+#include <QStyleOptionTitleBar>
 
 namespace rw {
 
@@ -48,10 +50,9 @@ QList<int> ColumnCounts(const QList<int>& widths, int room) {
 }
 
 // Windows from first on, count of them, one above the other from left: each an equal
-// share of the height the ones above it left, held within its limits. The bottom of the
-// last.
-int Stack(const QSize& area, const QList<TileLimits>& windows, const QList<int>& order, int first,
-          int count, int left, int width, QList<QRect>& places) {
+// share of the height the ones above it left, held within its limits.
+void Stack(const QSize& area, const QList<TileLimits>& windows, const QList<int>& order, int first,
+           int count, int left, int width, QList<QRect>& places) {
     int top = 0;
     for (int k = 0; k < count; ++k) {
         const TileLimits& limits = windows[order[first + k]];
@@ -61,86 +62,17 @@ int Stack(const QSize& area, const QList<TileLimits>& windows, const QList<int>&
         places[order[first + k]] = QRect(left, top, w, height);
         top += height;
     }
-    return top;
 }
 
-// Windows that need more than the area side by side: in columns spread over its whole
-// width, each over the one to its left, and within a column each over the one above
-// where their smallest heights need more than the area's; a step of a column's left and
-// of a window's top uncovers each caption, at least reach wide and caption high.
-QList<QRect> Overlapping(const QSize& area, const QList<TileLimits>& windows, int caption) {
-    const int n = int(windows.size());
-    int lowest = 1, widest = 0;
-    for (const TileLimits& w : windows) {
-        lowest = std::max(lowest, w.minimum.height());
-        widest = std::max(widest, w.minimum.width());
-    }
-    const int reach = 4 * caption;
-    const int fit = std::max(1, area.height() / lowest);
-    int columns = (n + fit - 1) / fit;
-    const auto width = [&](int c) {
-        return std::min(area.width(), std::max(widest, area.width() / c));
-    };
-    const auto most = 1 + std::max(0, area.width() - width(columns)) / std::max(1, reach);
-    columns = std::max(1, std::min(columns, most));
-    const int tile = width(columns);
-
-    QList<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    QList<QRect> places(n);
-    for (int column = 0, first = 0; column < columns; ++column) {
-        const int count = n / columns + (column < n % columns ? 1 : 0);
-        int left = columns > 1 ? column * (area.width() - tile) / (columns - 1) : 0;
-        if (column == columns - 1) {
-            // The last column ends at the right edge, as wide as its widest window.
-            int own = 0;
-            for (int k = 0; k < count; ++k)
-                own = std::max(own, std::clamp(tile, windows[first + k].minimum.width(),
-                                               windows[first + k].maximum.width()));
-            left = std::max(0, area.width() - own);
-        }
-        if (Stack(area, windows, order, first, count, left, tile, places) > area.height()) {
-            const int last = places[first + count - 1].height();
-            const int down =
-                count > 1 ? std::max(caption, (area.height() - last) / (count - 1)) : 0;
-            for (int k = 0; k < count; ++k) {
-                const TileLimits& limits = windows[first + k];
-                const int top = k * down;
-                places[first + k].moveTop(top);
-                places[first + k].setHeight(std::clamp(area.height() - top, limits.minimum.height(),
-                                                       limits.maximum.height()));
-            }
-        }
-        for (int k = 0; k < count; ++k) {
-            QRect& place = places[first + k];
-            place.moveLeft(std::min(left, std::max(0, area.width() - place.width())));
-        }
-        first += count;
-    }
-    return places;
-}
-
-} // namespace
-
-QList<QRect> HorizontalTiles(const QSize& area, const QList<TileLimits>& windows, int caption) {
-    const int n = int(windows.size());
-    if (n == 0) return {};
-    QList<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return Widest(windows[a], area) < Widest(windows[b], area);
-    });
-    QList<int> widths;
-    for (const int i : order) widths.append(Widest(windows[i], area));
-    const QList<int> counts = ColumnCounts(widths, area.width());
-
-    QList<QRect> places(n);
+// The windows in order, counts[c] of them in column c: each column an equal share of the
+// width the columns before it left, as wide as its widest window.
+QList<QRect> Columns(const QSize& area, const QList<TileLimits>& windows, const QList<int>& order,
+                     const QList<int>& counts) {
+    QList<QRect> places(windows.size());
     const int columns = int(counts.size());
     for (int column = 0, left = 0, first = 0; column < columns; ++column) {
-        // Each column an equal share of the width the columns before it left.
         const int share = (area.width() - left) / (columns - column);
-        if (Stack(area, windows, order, first, counts[column], left, share, places) > area.height())
-            return Overlapping(area, windows, caption);
+        Stack(area, windows, order, first, counts[column], left, share, places);
         int right = left;
         for (int k = 0; k < counts[column]; ++k)
             right = std::max(right, places[order[first + k]].right() + 1);
@@ -150,6 +82,89 @@ QList<QRect> HorizontalTiles(const QSize& area, const QList<TileLimits>& windows
     return places;
 }
 
+bool Inside(const QSize& area, const QList<QRect>& places) {
+    return std::all_of(places.begin(), places.end(),
+                       [&](const QRect& p) { return QRect(QPoint(0, 0), area).contains(p); });
+}
+
+QSize Whole(const TileLimits& w) {
+    const QSize whole = w.whole.isValid() ? w.whole : w.minimum;
+    return whole.expandedTo(w.minimum).boundedTo(w.maximum);
+}
+
+// The part of its whole size a window shows in a place: 1 when nothing is out of sight.
+double Shown(const TileLimits& w, const QRect& place) {
+    const QSize whole = Whole(w);
+    const auto part = [](int shown, int needed) {
+        return needed > 0 ? std::min(1.0, double(shown) / needed) : 1.0;
+    };
+    return part(place.width(), whole.width()) * part(place.height(), whole.height());
+}
+
+// Columns, narrowest windows first, as evenly filled as the count allows: the last take
+// one more each.
+QList<int> EvenCounts(int windows, int columns) {
+    QList<int> counts;
+    for (int c = 0; c < columns; ++c)
+        counts.append(windows / columns + (c >= columns - windows % columns ? 1 : 0));
+    return counts;
+}
+
+} // namespace
+
+QList<QRect> HorizontalTiles(const QSize& area, const QList<TileLimits>& windows) {
+    const int n = int(windows.size());
+    if (n == 0) return {};
+    QList<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return Widest(windows[a], area) < Widest(windows[b], area);
+    });
+
+    // Side by side, every window whole, where the area holds them so.
+    QList<TileLimits> whole = windows;
+    for (TileLimits& w : whole) w.minimum = Whole(w);
+    QList<int> widths;
+    for (const int i : order) widths.append(Widest(windows[i], area));
+    const QList<QRect> sideBySide = Columns(area, whole, order, ColumnCounts(widths, area.width()));
+    if (Inside(area, sideBySide)) return sideBySide;
+
+    // Else each smaller than its whole size, scrolling to the rest, in the number of
+    // columns that shows the most of them; past the area's edges only where even their
+    // smallest sizes need more, the workspace's scroll bars reaching the rest.
+    QList<QRect> best;
+    double bestShown = -1;
+    for (int columns = 1; columns <= n; ++columns) {
+        const QList<QRect> places = Columns(area, windows, order, EvenCounts(n, columns));
+        double shown = Inside(area, places) ? 0 : -n;
+        for (int i = 0; i < n; ++i) shown += Shown(windows[i], places[i]);
+        if (shown > bestShown + 1e-9) {
+            best = places;
+            bestShown = shown;
+        }
+    }
+    return best;
+}
+
+int CaptionWidth(const QMdiSubWindow& frame) {
+    QStyleOptionTitleBar option;
+    option.initFrom(&frame);
+    option.titleBarFlags = frame.windowFlags();
+    option.titleBarState = int(frame.windowState());
+    option.subControls = QStyle::SC_All;
+    option.text = frame.windowTitle();
+    option.rect = QRect(0, 0, frame.width(),
+                        frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &frame));
+    const int label =
+        frame.style()
+            ->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, &frame)
+            .width();
+    const QFontMetrics caption(QApplication::font("QMdiSubWindowTitleBar"), &frame);
+    // The frame draws its caption inside a border of up to 4 pixels each side.
+    constexpr int Border = 2 * 4;
+    return frame.width() - label + caption.horizontalAdvance(frame.windowTitle()) + Border;
+}
+
 void TileHorizontally(QMdiArea& area) {
     QList<QMdiSubWindow*> children;
     QList<TileLimits> limits;
@@ -157,17 +172,15 @@ void TileHorizontally(QMdiArea& area) {
         if (child->isHidden() || child->isMinimized()) continue;
         if (child->isMaximized()) child->showNormal();
         children.append(child);
-        limits.append({child->minimumSize(), child->maximumSize()});
+        // Never so narrow that the caption, which names the window, is cut.
+        const QSize maximum = child->maximumSize();
+        const QSize minimum = child->minimumSize().expandedTo(
+            QSize(std::min(CaptionWidth(*child), maximum.width()), 0));
+        limits.append({minimum, maximum, child->sizeHint()});
     }
     if (children.isEmpty()) return;
-    const int caption =
-        children[0]->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, children[0]);
-    const QList<QRect> places = HorizontalTiles(area.viewport()->size(), limits, caption);
-    // In their order, each over the ones before it, as the places are made for.
-    for (qsizetype i = 0; i < children.size(); ++i) {
-        children[i]->setGeometry(places[i]);
-        children[i]->raise();
-    }
+    const QList<QRect> places = HorizontalTiles(area.viewport()->size(), limits);
+    for (qsizetype i = 0; i < children.size(); ++i) children[i]->setGeometry(places[i]);
 }
 
 } // namespace rw

@@ -1,34 +1,39 @@
 #pragma once
-// Tiling the child windows horizontally, one above the other, each within its own limits so
-// that the librarian windows keep their fixed widths. Windows held to a width stand in as
-// many columns as fit, and tiles never overlap where the area holds them all; where it
-// does not, they overlap over the whole area with every caption in reach.
+// Tiling the child windows horizontally, one above the other, each within its own limits.
+// No window covers another: where the workspace holds them whole they stand side by side
+// in as many columns as fit; where it does not, each is smaller than its content and
+// scrolls to the rest, never so narrow that its caption is cut.
 
 #include <QList>
 #include <QRect>
 #include <QSize>
 
 class QMdiArea;
+class QMdiSubWindow;
 
 namespace rw {
 
 struct TileLimits {
     QSize minimum;
     QSize maximum;
+    // The smallest size that shows all of the window without scrolling; none: minimum.
+    QSize whole;
 };
 
 // The places of the windows, in an area of that size, for the windows in the order
 // given: column by column and top to bottom from the narrowest (the order given among
-// windows of one width); each gets an equal share of the width the columns before it
-// left and of the height the windows above it left, held within its limits. Where their
-// smallest heights need more than the area, they overlap instead, in the order given,
-// each lying over the ones before it: columns spread over the whole width, and in each
-// column tops spread down the whole height, so that at least 4 * caption of each
-// caption's width and caption of its height show.
-QList<QRect> HorizontalTiles(const QSize& area, const QList<TileLimits>& windows, int caption);
+// windows of one width); each column an equal share of the width the columns before it
+// left, each window an equal share of the height the windows above it left, held within
+// its limits. At their whole sizes where the area holds them so side by side, in the most
+// columns that fit; else in the number of columns, evenly filled, that shows the most of
+// every window, past the area's right or bottom edge only where their smallest sizes need
+// more than it has.
+QList<QRect> HorizontalTiles(const QSize& area, const QList<TileLimits>& windows);
 
-// Tiles the area's visible, not minimised windows in their stacking order, and raises
-// each in that order.
+// How wide the frame must be for its caption to show whole beside its icon and buttons.
+int CaptionWidth(const QMdiSubWindow& frame);
+
+// Tiles the area's visible, not minimised windows.
 void TileHorizontally(QMdiArea& area);
 
 } // namespace rw

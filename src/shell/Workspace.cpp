@@ -62,8 +62,13 @@ class NewWindowPlacer : public QObject {
                 others.append(other->geometry().translated(-origin));
         const int step = frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame);
         const QScrollBar* bar = area_.verticalScrollBar();
-        frame.move(origin + NewWindowPlace(area_.viewport()->size(), frame.size(), others, step,
-                                           bar->isVisible() ? 0 : bar->sizeHint().width()));
+        const QRect place =
+            NewWindowRect(area_.viewport()->size(), frame.size(), frame.minimumSize(), others, step,
+                          bar->isVisible() ? 0 : bar->sizeHint().width());
+        // Smaller where that keeps it wholly inside, as far as its limits let it (a set
+        // window then scrolls).
+        if (place.size() != frame.size()) frame.resize(place.size());
+        frame.move(origin + place.topLeft());
     }
 
     QMdiArea& area_;
@@ -84,9 +89,10 @@ bool CaptionsClearAt(const QRect& place, const QList<QRect>& others, int caption
 
 } // namespace
 
-QPoint NewWindowPlace(const QSize& workspace, const QSize& window, const QList<QRect>& others,
-                      int step, int scrollBar) {
-    if (window.width() <= workspace.width() && window.height() <= workspace.height()) {
+QRect NewWindowRect(const QSize& workspace, const QSize& window, const QSize& minimum,
+                    const QList<QRect>& others, int step, int scrollBar) {
+    const QSize fitted = window.boundedTo(workspace).expandedTo(minimum);
+    if (fitted.width() <= workspace.width() && fitted.height() <= workspace.height()) {
         // A free place touches the workspace's edges or another window's right or bottom.
         std::set<int> xs{0}, ys{0};
         for (const QRect& other : others) {
@@ -95,22 +101,36 @@ QPoint NewWindowPlace(const QSize& workspace, const QSize& window, const QList<Q
         }
         for (const int y : ys)
             for (const int x : xs)
-                if (FreeAt(QRect(QPoint(x, y), window), workspace, others)) return {x, y};
+                if (FreeAt(QRect(QPoint(x, y), fitted), workspace, others)) return {{x, y}, fitted};
     }
     // The cascade steps by the caption's height, so that each window's caption shows
-    // above the next one. Only places whose caption and icon lie in the workspace count;
-    // when each of them would cover a caption, the cascade starts again at the top left.
+    // above the next one: first the places that keep it wholly inside, lower where its
+    // limits let it; else those whose caption and icon lie in the workspace. When each of
+    // them would cover a caption, the cascade starts again at the top left.
     step = std::max(1, step);
+    for (int down = 0; down < workspace.height(); down += step) {
+        const QSize size = fitted.boundedTo(QSize(workspace.width(), workspace.height() - down))
+                               .expandedTo(minimum);
+        const QRect place(QPoint(std::min(down, workspace.width() - size.width()), down), size);
+        if (place.x() >= 0 && place.bottom() < workspace.height() &&
+            CaptionsClearAt(place, others, step))
+            return place;
+    }
     const int places = std::max(1, (workspace.height() - step) / step + 1);
     const auto place = [&](int k) {
         const int down = k * step;
         const int room =
-            workspace.width() - (down + window.height() > workspace.height() ? scrollBar : 0);
-        return QPoint(std::min(down, std::max(0, room - window.width())), down);
+            workspace.width() - (down + fitted.height() > workspace.height() ? scrollBar : 0);
+        return QPoint(std::min(down, std::max(0, room - fitted.width())), down);
     };
     for (int k = 0; k < places; ++k)
-        if (CaptionsClearAt(QRect(place(k), window), others, step)) return place(k);
-    return place(int(others.size() % places));
+        if (CaptionsClearAt(QRect(place(k), fitted), others, step)) return {place(k), fitted};
+    return {place(int(others.size() % places)), fitted};
+}
+
+QPoint NewWindowPlace(const QSize& workspace, const QSize& window, const QList<QRect>& others,
+                      int step, int scrollBar) {
+    return NewWindowRect(workspace, window, window, others, step, scrollBar).topLeft();
 }
 
 QPoint WholeInsidePlace(const QSize& workspace, const QRect& window) {

@@ -1,7 +1,8 @@
 #pragma once
 // The main window's workspace keeps its windows within reach: scroll bars when a window
-// reaches past it, and every new window wholly inside where it fits, else with every
-// caption in sight; no part of a window lies left of or above the origin.
+// reaches past it, and every new window wholly inside, made smaller to fit where its
+// limits let it, else with every caption in sight; no part of a window lies left of or
+// above the origin.
 
 #include <QList>
 #include <QPoint>
@@ -17,12 +18,16 @@ void KeepWindowsInSight(QMdiArea& area);
 
 // Where a new window goes among the others: the first free place, row by row from the top
 // left, wholly inside the workspace and over no other window; else the first cascade place
-// (steps of `step` down and right while the caption and its buttons stay in the workspace)
-// that covers no other caption, starting again at the top left when every one does. A
-// window reaching past the bottom brings the vertical scroll bar, scrollBar wide (0 when
-// it shows already).
+// (steps of `step` down and right) that covers no other caption, wholly inside where one
+// is, else with its caption and buttons in the workspace, starting again at the top left
+// when every one covers a caption. A window reaching past the bottom brings the vertical
+// scroll bar, scrollBar wide (0 when it shows already).
 QPoint NewWindowPlace(const QSize& workspace, const QSize& window, const QList<QRect>& others,
                       int step, int scrollBar = 0);
+// The same for a window that may be made as small as minimum: smaller than window where
+// that is what keeps it wholly inside the workspace, at a free place or a cascade place.
+QRect NewWindowRect(const QSize& workspace, const QSize& window, const QSize& minimum,
+                    const QList<QRect>& others, int step, int scrollBar = 0);
 
 // Where a window with that place goes so that it lies wholly inside a workspace of
 // that size, moved no further than that needs; in a direction it does not fit, at the

@@ -174,17 +174,6 @@ TEST_P(EscapeCancelsTest, TheReplaceQuestionOfTheSaveDialogReplacesNothing) {
     EXPECT_EQ(Read(other), before);
 }
 
-TEST_P(EscapeCancelsTest, TheCloseQuestionOfATextWindowKeepsIt) {
-    const char report[] = "a report";
-    DocumentWindows().Text("report", std::vector<uint8_t>(report, report + 8), true);
-    QMdiSubWindow* frame = mdi->Area()->subWindowList().last();
-    QPointer<QWidget> alive(frame->widget());
-    Run({{"Save TextFile - report", key}}, [&] { frame->close(); });
-    ASSERT_FALSE(alive.isNull());
-    EXPECT_TRUE(frame->isVisible());
-    EXPECT_TRUE(CloseCancelled);
-}
-
 INSTANTIATE_TEST_SUITE_P(EscapeAndTheCloseButton, EscapeCancelsTest,
                          ::testing::Values(&BoxScript::Escape, &BoxScript::CloseButton),
                          [](const auto& info) {

@@ -3,6 +3,8 @@
 
 #include <QStatusBar>
 
+#include "shell/StatusPanel.h"
+
 #include "WindowFixture.h"
 
 namespace rw {
@@ -56,6 +58,64 @@ TEST_F(StatusBarTest, TheSavesMessageGoesWithItsSetOrWhenAnotherSetTakesItsPlace
     ASSERT_TRUE(a->SaveFile(false));
     Close(a);
     EXPECT_EQ(Showing("now holds"), nullptr) << "the last window has gone";
+}
+
+// The visible panels of the status bar: the save's message and the MIDI sign.
+QList<StatusPanel*> ShownPanels(MDI& mdi) {
+    QList<StatusPanel*> shown;
+    for (StatusPanel* panel : mdi.statusBar()->findChildren<StatusPanel*>())
+        if (panel->isVisible()) shown.append(panel);
+    return shown;
+}
+
+// A panel tall enough for its whole text broken into lines at its width, within the bar.
+bool ShowsWhole(const StatusPanel& panel) {
+    const QRect room = panel.contentsRect();
+    const QRect needed = panel.fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000),
+                                                          Qt::TextWrapAnywhere, panel.WholeText());
+    return needed.height() <= room.height() &&
+           panel.parentWidget()->rect().contains(panel.geometry());
+}
+
+void ExpectEveryMessageWhole(MDI& mdi, const std::string& where) {
+    // The bar grows once its panels have laid their lines out at their new widths.
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            const QList<StatusPanel*> shown = ShownPanels(mdi);
+            return std::all_of(shown.begin(), shown.end(),
+                               [](const StatusPanel* p) { return ShowsWhole(*p); });
+        },
+        2000);
+    EXPECT_TRUE(settled) << where;
+    const QList<StatusPanel*> shown = ShownPanels(mdi);
+    EXPECT_EQ(shown.size(), 2) << where << ": the save's message and the MIDI sign";
+    for (const StatusPanel* panel : shown) {
+        EXPECT_EQ(panel->text().toStdString(), panel->WholeText().toStdString()) << where;
+        EXPECT_TRUE(ShowsWhole(*panel)) << where << ": " << panel->WholeText().toStdString()
+                                        << " in " << panel->width() << "x" << panel->height();
+    }
+}
+
+TEST_F(StatusBarTest, EveryMessageReadsWholeAtTheFirstWindowSizeAndAfterAnyResize) {
+    mdi->resize(820, 399); // the main window's first size
+    const QString path = Write("g3.syx", SetOf(3, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}}));
+    OpenDocument(path, path, false, DocumentByName, false);
+    SyxForm* form = Newest();
+    ASSERT_NE(form, nullptr);
+    Click(form, 0, 0);
+    answers = {MsgAnswer::No}; // only the selected patch
+    ASSERT_FALSE(form->SaveFile(false));
+    mdi->MidiPortsMissing("GT-3 MIDI IN with a long name", "GT-3 MIDI OUT with a long name");
+    const auto* saved = mdi->statusBar()->findChild<StatusPanel*>("SaveStatus");
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(saved->WholeText(),
+              "g3.syx now holds 1 patch of the 5 in this window, which is still unsaved.");
+    ExpectEveryMessageWhole(*mdi, "the first size");
+    for (const QSize size : {QSize(640, 420), QSize(1280, 760), QSize(700, 400), QSize(820, 399)}) {
+        mdi->resize(size);
+        ExpectEveryMessageWhole(*mdi,
+                                std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    }
 }
 
 } // namespace

@@ -309,27 +309,31 @@ TEST_F(SyxFormTest, TheGridRowsAndTheScrollBarFollowEveryResize) {
     }
 }
 
-TEST_F(SyxFormTest, TheFrameKeepsTheWidthAndClampsTheHeight) {
+// A window opens at its content's size; it is never wider than its content nor taller
+// than its grid needs, and smaller it scrolls (WorkAreaTest).
+TEST_F(SyxFormTest, TheFrameIsNeverWiderThanItsContentNorTallerThanItsGrid) {
     SyxForm* form = Open("a.syx", SetOf(3, {{0, 0}}));
     auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
     ASSERT_TRUE(frame);
+    EXPECT_EQ(form->size(), form->sizeHint()) << "opened at its content's size";
     const int width = form->width();
     const WindowLimits held = HeldWindowLimits(*frame);
-    EXPECT_EQ(held.minimum.width(), width);
     EXPECT_EQ(held.maximum.width(), width);
+    EXPECT_LT(held.minimum.width(), width);
     frame->resize(frame->width() + 300, 5000);
     EXPECT_EQ(form->size(), QSize(width, held.maximum.height())) << "wider and past the grid";
-    frame->resize(10, 10);
-    EXPECT_EQ(form->size(), held.minimum) << "narrower and below the design height";
     EXPECT_EQ(frame->width() - form->width(),
               frame->contentsMargins().left() + frame->contentsMargins().right())
         << "no empty band beside the grid";
+    frame->resize(10, 10);
+    EXPECT_EQ(form->size(), held.minimum) << "narrower and below the design height";
 
     SyxForm* other = Open("b.syx", SetOf(6, {{0, 0}}));
     TileHorizontally(*mdi->Area());
     for (SyxForm* f : {form, other}) {
         auto* tiled = qobject_cast<QMdiSubWindow*>(f->parentWidget());
-        EXPECT_EQ(f->width(), HeldWindowLimits(*tiled).maximum.width()) << "tiled";
+        EXPECT_EQ(f->width(), HeldWindowLimits(*tiled).maximum.width())
+            << "tiled where the workspace holds it whole";
         EXPECT_EQ(tiled->width() - f->width(),
                   tiled->contentsMargins().left() + tiled->contentsMargins().right());
     }

@@ -19,6 +19,7 @@
 #include "midi/MidiHost.h"
 #include "platform/MessageBox.h"
 #include "platform/RegistryStore.h"
+#include "platform/SingleInstance.h"
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
 #include "shell/Settings.h"
@@ -113,6 +114,41 @@ TEST_F(MDITest, DroppedFilesOpenInTheirOrder) {
     text.setText("/some/file.syx");
     Drop(text);
     EXPECT_EQ(opened.size(), 3) << "a text selection is no file list";
+}
+
+// A start naming many files that are not there, or a drop of many that can't be opened,
+// tells each kind of failure in one box: how many files, and the first names.
+TEST_F(MDITest, ManyFailuresOfOneKindMakeOneBoxThatListsThem) {
+    QStringList names;
+    for (int k = 1; k <= 300; ++k) names << dir.filePath(QString("gone%1.syx").arg(k));
+    names.insert(150, File("here.syx"));
+    mdi->Load(names, nullptr);
+    EXPECT_EQ(opened, QStringList{"syx here.syx"}) << "the file that is there opens";
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(" | ").toStdString();
+    const QStringList lines = boxes[0].split("\r\n");
+    ASSERT_EQ(lines.size(), 13) << boxes[0].toStdString();
+    EXPECT_EQ(lines[0], "File Open Error");
+    EXPECT_EQ(lines[1], "300 files could not be opened: No such file or directory");
+    EXPECT_EQ(lines[2], dir.filePath("gone1.syx"));
+    EXPECT_EQ(lines[11], dir.filePath("gone10.syx"));
+    EXPECT_EQ(lines[12], "and 290 more");
+
+    boxes.clear();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(File("readme")), QUrl::fromLocalFile(File("notes.doc")),
+                   QUrl::fromLocalFile(dir.filePath("gone.syx")),
+                   QUrl::fromLocalFile(dir.filePath("gone.txt")),
+                   QUrl::fromLocalFile(File("empty.syx"))});
+    QFile::resize(dir.filePath("empty.syx"), 0);
+    Drop(files);
+    EXPECT_EQ(boxes, (QStringList{"Unknown file type.\r\nUnable to open 2 files:\r\n" +
+                                      dir.filePath("readme") + "\r\n" + dir.filePath("notes.doc"),
+                                  "File Open Error\r\n2 files could not be opened: No such file or "
+                                  "directory\r\n" +
+                                      dir.filePath("gone.syx") + "\r\n" + dir.filePath("gone.txt"),
+                                  "File Open Error\r\n" + dir.filePath("empty.syx") +
+                                      ": the file is empty"}))
+        << boxes.join(" | ").toStdString();
 }
 
 TEST_F(MDITest, AFailedDropLeavesTheBufferFreeForTheNext) {

@@ -125,6 +125,20 @@ TEST_F(OptionsFormTest, TheColourRowCaptionsEndBeforeTheirPreviews) {
     }
 }
 
+// The "Modified" preview looks as a modified cell of the grid does: the marker bar along
+// the box's right edge, the rest in the box colour.
+TEST_F(OptionsFormTest, TheModifiedPreviewHasItsMarkerAtTheRightAsTheGridDraws) {
+    Settings.Colours.StoredBoxColour = 0x00FF00;      // green
+    Settings.Colours.ModifiedMarkerColour = 0x0000FF; // red
+    OptionsForm form(*store, nullptr);
+    form.show();
+    Click(form.TabButton(OptionsForm::ColoursPage));
+    const QImage shown = form.Label3(OptionsForm::Marker)->grab().toImage();
+    const int middle = shown.height() / 2;
+    EXPECT_EQ(shown.pixelColor(shown.width() - 2, middle), QColor(Qt::red)) << "right edge";
+    EXPECT_EQ(shown.pixelColor(2, middle), QColor(Qt::green)) << "left edge";
+}
+
 TEST_F(OptionsFormTest, TheStoredFontKeepsItsNameAndPoints) {
     struct Case {
         const char* name;

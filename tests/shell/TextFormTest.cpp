@@ -262,51 +262,23 @@ TEST_F(TextFormTest, ASaveOverATextAnotherWindowHoldsAsksAndLeavesItToTheSaver) 
     EXPECT_EQ(report->DiskFile(), path);
 }
 
-TEST_F(TextFormTest, CancelInTheDialogOfTheCloseQuestionKeepsTheWindow) {
-    TextForm* text = FromMemory("entry.txt", "abc");
-    QMdiSubWindow* child = mdi->Area()->subWindowList().last();
-    answers = {MsgAnswer::Yes};
-    WhenShown<QFileDialog>([](QFileDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); });
-    EXPECT_FALSE(child->close());
-    EXPECT_EQ(boxes, QStringList{"Save TextFile - entry.txt"});
-    EXPECT_EQ(Texts(), QList<TextForm*>{text});
-    EXPECT_TRUE(text->Unsaved());
-    EXPECT_TRUE(CloseCancelled);
-}
+// A text window only shows its text: closing it, or Exit with several open, asks nothing,
+// whether its text came from a file or only from memory (an archive entry, a report).
+TEST_F(TextFormTest, TextWindowsThatWereOnlyReadCloseWithoutAQuestion) {
+    TextForm* entry = FromMemory("entry.txt", "abc");
+    EXPECT_TRUE(entry->Unsaved()) << "the marker says it exists only in memory";
+    EXPECT_TRUE(mdi->Area()->subWindowList().last()->close());
+    EXPECT_TRUE(Texts().isEmpty());
 
-TEST_F(TextFormTest, TheCloseQuestion) {
-    struct Case {
-        MsgAnswer answer;
-        bool saveSucceeds;
-        bool closes;
-        bool cancelled;
-    } cases[] = {
-        {MsgAnswer::No, false, true, false},
-        {MsgAnswer::Cancel, false, false, true},
-        {MsgAnswer::Yes, true, true, false},
-        {MsgAnswer::Yes, false, false, true},
-    };
-    for (const Case& c : cases) {
-        CloseCancelled = false;
-        FromMemory("entry.txt", "abc");
-        SetTextFileChooser([&](const QString&) -> std::optional<QString> {
-            if (c.saveSucceeds) return dir.filePath("saved.txt");
-            return std::nullopt;
-        });
-        answers = {c.answer};
-        const bool closed = mdi->Area()->subWindowList().last()->close();
-        EXPECT_EQ(closed, c.closes) << int(c.answer);
-        EXPECT_EQ(CloseCancelled, c.cancelled) << int(c.answer);
-        if (!closed) {
-            answers = {MsgAnswer::No};
-            mdi->Area()->subWindowList().last()->close();
-        }
-    }
-    boxes.clear();
+    FromMemory("inner.txt", "from an archive");
+    FromMemory("Patch Set - a.syx conversion errors", "Patch 1-1");
     Write("plain.txt", "x");
     OpenDocumentReporting(dir.filePath("plain.txt"));
-    EXPECT_TRUE(mdi->Area()->subWindowList().last()->close());
-    EXPECT_TRUE(boxes.isEmpty()) << "a text from a file asks nothing";
+    ASSERT_EQ(Texts().size(), 3);
+    mdi->show();
+    EXPECT_TRUE(mdi->close()) << "Exit";
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
+    EXPECT_FALSE(CloseCancelled);
 }
 
 TEST_F(TextFormTest, WrapFollowsTheWindowWidthAndSaveWritesTheLinesShown) {
