@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "filewriter/Descriptor.h"
-#include "filewriter/FileCalls.h"
+#include "filewriter/inner/FileCalls.h"
 
 namespace rw {
 

@@ -5,10 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "filewriter/Backups.h"
-#include "filewriter/FileCalls.h"
-#include "filewriter/FollowLinks.h"
-#include "filewriter/NewFile.h"
+#include "filewriter/inner/BackupSearch.h"
+#include "filewriter/inner/FileCalls.h"
+#include "filewriter/inner/FollowLinks.h"
+#include "filewriter/inner/InPlace.h"
+#include "filewriter/inner/NewFile.h"
 
 namespace rw {
 namespace {

@@ -12,10 +12,15 @@
 //
 // On failure the file is as it was, or the outcome says where its old content is; no
 // work file is left. Links on the path are followed as the kernel's rules for shared
-// folders allow (see FollowLinks.h).
+// folders allow (a link in a sticky folder that everyone may write only when it is this
+// user's or the folder owner's), and another user's file in such a folder is not written.
+//
+// This header and filewriter/Backups.h are the writer's face; its parts (inner/) are its
+// own.
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -47,5 +52,20 @@ SaveOutcome SaveCopy(int from, const std::string& path);
 // mode and extended attributes of the open file like (from where none is given) from its
 // first byte. EEXIST where path is taken, whenever it was taken.
 SaveOutcome SaveNewCopy(int from, const std::string& path, int like = -1);
+
+// Where a save of path goes once the links on the way are followed as a save follows
+// them; nothing, with errno set, where it goes nowhere (see SaveBytes). For those that
+// read the file a save would write.
+std::optional<std::filesystem::path> FollowLinks(const std::string& path);
+
+// Where saves keep what must outlive them (the backups of files written in place, the
+// names of work files a killed save may leave): folder, when it is a folder of this
+// user's own (not another user's home, a link, or below a parent others may change);
+// else fallbackName in fallbackBase, a folder users share, or where another user took
+// that name, the first fallbackName-XXXXXX there of this user's own. Until it is set,
+// and with both empty, saves have no state folder: they back nothing up, so they write
+// nothing in place.
+void SetSaveStateFolder(const std::string& folder, const std::string& fallbackBase = "",
+                        const std::string& fallbackName = "");
 
 } // namespace rw

@@ -1,5 +1,5 @@
 #include "filewriter/Backups.h"
-#include "filewriter/NewFile.h"
+#include "filewriter/inner/NewFile.h"
 #include "savetexts/WriteErrorTexts.h"
 
 #include "StoppingCalls.h"

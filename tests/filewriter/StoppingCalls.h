@@ -4,7 +4,7 @@
 // the saver may not write, a clock set anywhere, and file systems without extended
 // attributes, unnamed files or modes of their own, are played.
 
-#include "filewriter/SystemCalls.h"
+#include "filewriter/inner/SystemCalls.h"
 #include "savetexts/WriteErrorTexts.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // What the writer's tests share: the state folder a test's saves use, contents that tell
 // one save from another, and the names found in a folder.
 
-#include "filewriter/StateFolder.h"
+#include "filewriter/SafeFileWrite.h"
 
 #include "../patchdata/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "filewriter/NewFile.h"
+#include "filewriter/inner/NewFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,9 +11,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "filewriter/FileCalls.h"
-#include "filewriter/StateFolder.h"
-#include "filewriter/SystemCalls.h"
+#include "filewriter/inner/FileCalls.h"
+#include "filewriter/inner/StateFolder.h"
+#include "filewriter/inner/SystemCalls.h"
 
 namespace rw {
 namespace {

@@ -1,4 +1,4 @@
-#include "filewriter/FollowLinks.h"
+#include "filewriter/inner/FollowLinks.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +10,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "filewriter/SystemCalls.h"
+#include "filewriter/SafeFileWrite.h"
+#include "filewriter/inner/SystemCalls.h"
 
 namespace rw {
 namespace {
@@ -62,7 +63,7 @@ bool LockWhole(int fd) {
     const auto deadline = std::chrono::steady_clock::now() + Sys().LockPatience();
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
-        if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return true;
+        if (Sys().Lock(fd, &whole) == 0) return true;
         if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
         if (std::chrono::steady_clock::now() >= deadline) {
             errno = EAGAIN;

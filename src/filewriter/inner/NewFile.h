@@ -8,15 +8,17 @@
 // meanwhile; the target's replacement gets the target's owner, group, extended
 // attributes and mode, and is renamed over it.
 
+#include "filewriter/inner/Inside.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include <sys/stat.h>
 
-#include "filewriter/FileCalls.h"
-#include "filewriter/FollowLinks.h"
 #include "filewriter/SafeFileWrite.h"
+#include "filewriter/inner/FileCalls.h"
+#include "filewriter/inner/FollowLinks.h"
 
 namespace rw {
 

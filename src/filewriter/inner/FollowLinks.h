@@ -7,6 +7,8 @@
 // when it is this user's or the folder owner's (fs.protected_regular). The file a save
 // or a Restore writes is opened here too, and locked for the whole write.
 
+#include "filewriter/inner/Inside.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -30,9 +32,6 @@ struct Place {
 // The place path names. Nothing, with errno set, for a link the rule refuses (EACCES),
 // links in a ring (ELOOP) or a folder of the path that is missing or not a folder.
 std::optional<Place> WalkTo(const std::string& path);
-
-// The same as a path, for those that open it themselves.
-std::optional<std::filesystem::path> FollowLinks(const std::string& path);
 
 // The file a save writes, as it stood when it was opened.
 struct Target {

@@ -1,4 +1,4 @@
-#include "filewriter/SystemCalls.h"
+#include "filewriter/inner/SystemCalls.h"
 
 #include <string>
 
@@ -40,6 +40,10 @@ int SystemCalls::LinkUnnamed(int fd, int dir, const char* path) {
     // Without /proc (a chroot, a sandbox): the call that needs CAP_DAC_READ_SEARCH.
     if (errno != ENOENT) return -1;
     return ::linkat(fd, "", dir, path, AT_EMPTY_PATH);
+}
+
+int SystemCalls::Lock(int fd, struct flock* lock) {
+    return ::fcntl(fd, F_OFD_SETLK, lock);
 }
 
 int SystemCalls::Rename(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {

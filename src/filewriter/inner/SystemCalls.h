@@ -3,11 +3,15 @@
 // test can end a save at any of them or play a file system that lacks a feature. The
 // default passes each call straight to the kernel.
 
+#include "filewriter/inner/Inside.h"
+
 #include <chrono>
 #include <cstddef>
 #include <ctime>
 
 #include <sys/types.h>
+
+struct flock;
 
 namespace rw {
 
@@ -21,6 +25,8 @@ class SystemCalls {
     // Gives the unnamed file open at fd the name at dir/path, never over a name that is
     // there (EEXIST): through /proc, else by AT_EMPTY_PATH where the process may.
     virtual int LinkUnnamed(int fd, int dir, const char* path);
+    // fcntl F_OFD_SETLK: takes the lock, or fails at once where another holds one.
+    virtual int Lock(int fd, struct flock* lock);
     // renameat2: flags RENAME_NOREPLACE or RENAME_EXCHANGE, or 0.
     virtual int Rename(int fromDir, const char* from, int toDir, const char* to, unsigned flags);
     virtual ssize_t ListAttributes(int fd, char* names, std::size_t size);
