@@ -40,6 +40,13 @@ bool ChangedSince(const FileStamp& known, const FileStamp& now) {
            now.size != known.size || now.modifiedNs != known.modifiedNs;
 }
 
+std::string LeadsTo(const std::string& path) {
+    std::error_code unknown;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, unknown);
+    if (unknown || real == Absolute(path)) return {};
+    return real.string();
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
     const FileStamp sa = ReadFileStamp(a), sb = ReadFileStamp(b);
     if (sa.exists && sb.exists) return sa.device == sb.device && sa.inode == sb.inode;

@@ -20,7 +20,11 @@ SaveOutcome SaveSafely(const std::string& path, const Fill& fill) {
     RemoveLeftovers();
     SweepBackups();
     const Target target = OpenTarget(path);
-    if (target.error) return {target.error, target.place.path};
+    if (target.error) {
+        SaveOutcome refused(target.error, target.place.path);
+        refused.refusedLink = target.refused;
+        return refused;
+    }
     return WriteInPlaceWhereNeeded(target, fill, WriteNewFile(target, fill, {}));
 }
 
@@ -37,8 +41,13 @@ SaveOutcome SaveCopy(int from, const std::string& path) {
 SaveOutcome SaveNewCopy(int from, const std::string& path, int like) {
     NewFileRights rights{NewFileRights::Like, like < 0 ? from : like};
     if (::fstat(rights.like, &rights.likeStat) != 0) return {errno, path};
-    std::optional<Place> place = WalkTo(path);
-    if (!place) return {errno, path};
+    RefusedLink refused;
+    std::optional<Place> place = WalkTo(path, &refused);
+    if (!place) {
+        SaveOutcome out(errno, path);
+        if (!refused.link.empty()) out.refusedLink = refused;
+        return out;
+    }
     // Never opened: a file that has the name, whenever it came, makes the link fail.
     Target target;
     target.place = std::move(*place);

@@ -11,9 +11,12 @@
 // that saves of one file follow one another.
 //
 // On failure the file is as it was, or the outcome says where its old content is; no
-// work file is left. Links on the path are followed as the kernel's rules for shared
-// folders allow (a link in a sticky folder that everyone may write only when it is this
-// user's or the folder owner's), and another user's file in such a folder is not written.
+// work file is left. Links on the path are followed as the kernel's rule for shared
+// folders (fs.protected_symlinks) would follow them if every folder that someone besides
+// the user and root may write were sticky and open to all: in a folder with a group or
+// other write bit (an access list entry that gives write shows there too), a link is
+// followed only when this user, root or the folder's owner made it. Another user's file
+// in a sticky folder that everyone may write is not written (fs.protected_regular).
 //
 // This header and filewriter/Backups.h are the writer's face; its parts (inner/) are its
 // own.
@@ -24,7 +27,16 @@
 #include <span>
 #include <string>
 
+#include <sys/types.h>
+
 namespace rw {
+
+// A link a walk did not follow, as the rule above has it.
+struct RefusedLink {
+    std::filesystem::path link; // the link itself, as walked
+    uid_t owner = 0;            // who made it
+    std::filesystem::path to;   // where it leads (from the link's folder, where relative)
+};
 
 // How a save ended: ok, or the error (an errno value) and what became of the old content.
 struct SaveOutcome {
@@ -35,9 +47,10 @@ struct SaveOutcome {
 
     bool ok = false;
     int error = 0;
-    std::filesystem::path file;   // the file saved, once its links were followed
-    bool noBackup = false;        // written in place, it could not be backed up first
-    std::filesystem::path keptAt; // where the old content is, when it is not in the file
+    std::filesystem::path file;             // the file saved, once its links were followed
+    bool noBackup = false;                  // written in place, it could not be backed up first
+    std::filesystem::path keptAt;           // where the old content is, when it is not in the file
+    std::optional<RefusedLink> refusedLink; // why nothing was saved, where a link was refused
     explicit operator bool() const { return ok; }
 };
 
@@ -54,8 +67,8 @@ SaveOutcome SaveCopy(int from, const std::string& path);
 SaveOutcome SaveNewCopy(int from, const std::string& path, int like = -1);
 
 // Where a save of path goes once the links on the way are followed as a save follows
-// them; nothing, with errno set, where it goes nowhere (see SaveBytes). For those that
-// read the file a save would write.
+// them; nothing, with errno set, where it goes nowhere (EACCES for a link the rule
+// refuses). For those that read the file a save would write.
 std::optional<std::filesystem::path> FollowLinks(const std::string& path);
 
 // Where saves keep what must outlive them (the backups of files written in place, the

@@ -53,8 +53,9 @@ bool DialogSavePrompts::AskYesNo(const std::string& text, int helpTopic) {
 }
 
 ChangedFileAnswer DialogSavePrompts::AskSaveChangedFile(const std::string& title, bool gone,
-                                                        uint64_t grownTo) {
-    return ChangedFileQuestion(NameFromBytes(title), gone, grownTo);
+                                                        uint64_t grownTo,
+                                                        const std::string& leadsTo) {
+    return ChangedFileQuestion(NameFromBytes(title), gone, grownTo, NameFromBytes(leadsTo));
 }
 
 void DialogSavePrompts::Tell(const std::string& text, PromptIcon icon, int helpTopic) {

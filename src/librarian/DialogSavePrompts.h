@@ -14,8 +14,8 @@ class DialogSavePrompts : public SavePrompts {
                                               const std::vector<std::string>& filters) override;
     bool AskYesNo(const std::string& text, int helpTopic) override;
     void Tell(const std::string& text, PromptIcon icon, int helpTopic) override;
-    ChangedFileAnswer AskSaveChangedFile(const std::string& title, bool gone,
-                                         uint64_t grownTo) override;
+    ChangedFileAnswer AskSaveChangedFile(const std::string& title, bool gone, uint64_t grownTo,
+                                         const std::string& leadsTo) override;
 };
 
 } // namespace rw

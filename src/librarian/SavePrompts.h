@@ -37,10 +37,11 @@ class SavePrompts {
     // A message box with an OK button.
     virtual void Tell(const std::string& text, PromptIcon icon, int helpTopic) = 0;
     // The question before a save over the file named title, which changed on disk (or is
-    // gone) since it was read or saved, naming its size where it grew to grownTo: write it
-    // anyway, choose another name, or save nothing.
+    // gone) since it was read or saved, naming its size where it grew to grownTo and the
+    // file it now leads to through a link, where leadsTo is not empty: write it anyway,
+    // choose another name, or save nothing.
     virtual ChangedFileAnswer AskSaveChangedFile(const std::string& title, bool gone,
-                                                 uint64_t grownTo) = 0;
+                                                 uint64_t grownTo, const std::string& leadsTo) = 0;
 };
 
 } // namespace rw

@@ -100,8 +100,9 @@ SetSaved SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
         return {};
     }
     bool saveAs = SaveAs || File.fromOutside;
-    const auto askChanged = [&](const std::string& title, bool gone, uint64_t grownTo) {
-        return prompts.AskSaveChangedFile(title, gone, grownTo);
+    const auto askChanged = [&](const std::string& title, bool gone, uint64_t grownTo,
+                                const std::string& leadsTo) {
+        return prompts.AskSaveChangedFile(title, gone, grownTo, leadsTo);
     };
     if (!saveAs && !File.name.empty() && !MayWriteOver(File.name, File.stamp, saveAs, askChanged))
         return {};

@@ -4,11 +4,21 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <pwd.h>
 
 #include "filewriter/Descriptor.h"
 
 namespace rw {
 namespace {
+
+// The user's login name, or the number where the system knows none.
+std::string UserName(uid_t uid) {
+    passwd entry{}, *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return found->pw_name;
+    return "user " + std::to_string(uid);
+}
 
 bool Told(const SaveOutcome& outcome, std::string& error) {
     if (!outcome) error = SaveErrorText(outcome);
@@ -18,6 +28,11 @@ bool Told(const SaveOutcome& outcome, std::string& error) {
 } // namespace
 
 std::string SaveErrorText(const SaveOutcome& outcome) {
+    if (const auto& link = outcome.refusedLink)
+        return "Cannot save \"" + outcome.file.string() + "\": \"" + link->link.string() +
+               "\" is a link to \"" + link->to.string() + "\" that " + UserName(link->owner) +
+               " made in a folder others may write, and such a link is followed only when you, "
+               "the folder's owner or root made it. Nothing was saved.";
     std::string text =
         "Cannot save \"" + outcome.file.string() + "\": " + std::strerror(outcome.error);
     if (outcome.noBackup) text += "\nNo backup of its old content could be made.";

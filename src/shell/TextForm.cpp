@@ -111,8 +111,9 @@ void TextForm::Activate() {
 bool TextForm::SaveFile(bool saveAs) {
     QString name = fileName_;
     saveAs = saveAs || fromMemory_;
-    const auto ask = [](const std::string& title, bool gone, uint64_t grownTo) {
-        return ChangedFileQuestion(NameFromBytes(title), gone, grownTo);
+    const auto ask = [](const std::string& title, bool gone, uint64_t grownTo,
+                        const std::string& leadsTo) {
+        return ChangedFileQuestion(NameFromBytes(title), gone, grownTo, NameFromBytes(leadsTo));
     };
     const std::string path = NameBytes(fileName_).toStdString();
     if ((!saveAs && !fileName_.isEmpty() && !MayWriteOver(path, diskStamp_, saveAs, ask)) ||

@@ -28,31 +28,7 @@ using namespace rw::test;
 
 namespace {
 
-class KernelRules : public SharedFolder {
-  protected:
-    // The state folder of user, theirs, below their own folder in the test's folder.
-    std::string StateOf(const RealUser& user) const {
-        const std::string own = dir.File(user.name), state = own + "/state";
-        ::mkdir(own.c_str(), 0700);
-        ::mkdir(state.c_str(), 0700);
-        ::chown(own.c_str(), user.uid, user.gid);
-        ::chown(state.c_str(), user.uid, user.gid);
-        return state;
-    }
-    // A folder of the band's, setgid, which the owner and the saver may write.
-    std::string BandFolder() const {
-        const std::string folder = dir.File("band");
-        ::mkdir(folder.c_str(), 0);
-        ::chown(folder.c_str(), users->owner.uid, users->band);
-        ::chmod(folder.c_str(), 02770);
-        return folder;
-    }
-    void BandFile(const std::string& path, const std::vector<uint8_t>& bytes) const {
-        PutFile(path, bytes);
-        ::chown(path.c_str(), users->owner.uid, users->band);
-        ::chmod(path.c_str(), 0660);
-    }
-};
+using KernelRules = SharedFolder;
 
 } // namespace
 

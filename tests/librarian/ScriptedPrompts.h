@@ -27,6 +27,7 @@ class ScriptedPrompts : public SavePrompts {
     std::vector<Box> questions, boxes;
     std::vector<std::pair<std::string, bool>> changedQuestions; // title, gone
     std::vector<uint64_t> changedSizes;                         // grown to, or 0
+    std::vector<std::string> changedLeadsTo;                    // or empty
 
     std::optional<ChosenFile> AskSaveFileName(const std::string& name,
                                               const std::vector<std::string>& f) override {
@@ -41,10 +42,11 @@ class ScriptedPrompts : public SavePrompts {
     void Tell(const std::string& text, PromptIcon icon, int helpTopic) override {
         boxes.push_back({text, icon, helpTopic});
     }
-    ChangedFileAnswer AskSaveChangedFile(const std::string& title, bool gone,
-                                         uint64_t grownTo) override {
+    ChangedFileAnswer AskSaveChangedFile(const std::string& title, bool gone, uint64_t grownTo,
+                                         const std::string& leadsTo) override {
         changedQuestions.emplace_back(title, gone);
         changedSizes.push_back(grownTo);
+        changedLeadsTo.push_back(leadsTo);
         return changedAnswer;
     }
 };

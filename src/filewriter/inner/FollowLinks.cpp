@@ -21,12 +21,26 @@ namespace fs = std::filesystem;
 // As many links as the kernel follows before it gives up on a path.
 constexpr int kMaxLinks = 40;
 
+// A sticky folder everyone may write, where another user's file is not written.
 bool Shared(const struct stat& folder) {
     return (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
 }
 
-bool Trusted(uid_t owner, const struct stat& folder) {
+bool FileTrusted(uid_t owner, const struct stat& folder) {
     return !Shared(folder) || owner == ::geteuid() || owner == folder.st_uid;
+}
+
+// Whether someone besides its owner may write the folder: a group or other write bit.
+// Where an access list gives a user or a group write, the group bits are its mask, which
+// then shows it.
+bool OthersMayWrite(const struct stat& folder) {
+    return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// The folder's owner could put anything at any of its names, and root anywhere: their
+// links are as trusted as the folder itself.
+bool LinkTrusted(uid_t owner, const struct stat& folder) {
+    return !OthersMayWrite(folder) || owner == ::geteuid() || owner == 0 || owner == folder.st_uid;
 }
 
 void Split(const std::string& path, std::deque<std::string>& parts, bool atFront) {
@@ -86,7 +100,7 @@ int64_t LinkCount(int fd) {
 // written.
 int CheckTarget(const Place& place, int file, struct stat& old, int64_t& links) {
     if (::fstat(file, &old) != 0) return errno;
-    if (!Trusted(old.st_uid, place.folderStat)) return EACCES;
+    if (!FileTrusted(old.st_uid, place.folderStat)) return EACCES;
     if (!S_ISREG(old.st_mode)) return EINVAL;
     if (!LockWhole(file)) return errno;
     links = LinkCount(file);
@@ -97,7 +111,7 @@ int CheckTarget(const Place& place, int file, struct stat& old, int64_t& links) 
 
 } // namespace
 
-std::optional<Place> WalkTo(const std::string& path) {
+std::optional<Place> WalkTo(const std::string& path, RefusedLink* refused) {
     Place place;
     std::deque<std::string> parts;
     Split(path, parts, false);
@@ -117,11 +131,13 @@ std::optional<Place> WalkTo(const std::string& path) {
             return std::nullopt;
         }
         if (at.Open() && S_ISLNK(st.st_mode)) {
-            if (!Trusted(st.st_uid, place.folderStat)) {
+            const std::string to = LinkText(at.Get());
+            if (!LinkTrusted(st.st_uid, place.folderStat)) {
+                if (refused)
+                    *refused = {place.path / part, st.st_uid, (place.path / to).lexically_normal()};
                 errno = EACCES;
                 return std::nullopt;
             }
-            const std::string to = LinkText(at.Get());
             if (++links > kMaxLinks || to.empty()) {
                 errno = to.empty() ? ENOENT : ELOOP;
                 return std::nullopt;
@@ -157,9 +173,11 @@ std::optional<fs::path> FollowLinks(const std::string& path) {
 
 Target OpenTarget(const std::string& path) {
     Target target;
-    std::optional<Place> place = WalkTo(path);
+    RefusedLink refused;
+    std::optional<Place> place = WalkTo(path, &refused);
     if (!place) {
         target.error = errno;
+        if (!refused.link.empty()) target.refused = refused;
         target.place.path = path;
         return target;
     }

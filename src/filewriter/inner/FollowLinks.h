@@ -1,11 +1,12 @@
 #pragma once
 // The file a path names, found as the kernel finds it for this user with its rules for
-// shared folders on, whatever the system's settings: each folder of the path is opened
-// and held in turn, never through a link the rule refuses (a link in a sticky folder
-// that everyone may write is followed only when it is this user's or the folder
-// owner's, fs.protected_symlinks), and an existing file in such a folder is written only
-// when it is this user's or the folder owner's (fs.protected_regular). The file a save
-// or a Restore writes is opened here too, and locked for the whole write.
+// shared folders on, whatever the system's settings, and with the link rule taken to
+// every folder others may write: each folder of the path is opened and held in turn,
+// never through a link the rule refuses (in a folder with a group or other write bit, a
+// link is followed only when it is this user's, root's or the folder owner's), and an
+// existing file in a sticky folder that everyone may write is written only when it is
+// this user's or the folder owner's (fs.protected_regular). The file a save or a Restore
+// writes is opened here too.
 
 #include "filewriter/inner/Inside.h"
 
@@ -17,6 +18,7 @@
 #include <sys/stat.h>
 
 #include "filewriter/Descriptor.h"
+#include "filewriter/SafeFileWrite.h"
 
 namespace rw {
 
@@ -29,17 +31,19 @@ struct Place {
     std::filesystem::path path; // folder/name as a path, for messages and readers
 };
 
-// The place path names. Nothing, with errno set, for a link the rule refuses (EACCES),
-// links in a ring (ELOOP) or a folder of the path that is missing or not a folder.
-std::optional<Place> WalkTo(const std::string& path);
+// The place path names. Nothing, with errno set, for a link the rule refuses (EACCES,
+// with refused, when given, saying which), links in a ring (ELOOP) or a folder of the
+// path that is missing or not a folder.
+std::optional<Place> WalkTo(const std::string& path, RefusedLink* refused = nullptr);
 
 // The file a save writes, as it stood when it was opened.
 struct Target {
     Place place;
     Descriptor file; // open for reading and writing, locked; not open where none is there
     struct stat old {};
-    int64_t links = 0; // its names, asked of the file system itself
-    int error = 0;     // an errno value, where the target can't be written
+    int64_t links = 0;                  // its names, asked of the file system itself
+    int error = 0;                      // an errno value, where the target can't be written
+    std::optional<RefusedLink> refused; // the link that error EACCES is for, where it is one
 };
 
 // The target at path, when it is there and a plain file that this user may write there
