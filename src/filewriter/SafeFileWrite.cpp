@@ -10,6 +10,7 @@
 #include "filewriter/inner/FollowLinks.h"
 #include "filewriter/inner/InPlace.h"
 #include "filewriter/inner/NewFile.h"
+#include "filewriter/inner/WorkFiles.h"
 
 namespace rw {
 namespace {

@@ -68,6 +68,23 @@ TEST_F(FuseMountTest, AHardLinkMadeAMomentAgoIsSeenAndTheNamesStayOneFile) {
     EXPECT_EQ(std::filesystem::hard_link_count(back + "/set.syx"), 2u);
 }
 
+// bindfs takes neither unnamed files nor rename flags: a new set gets its name by a link,
+// which fails where another program's file took the name meanwhile.
+TEST_F(FuseMountTest, ANewSetGetsItsNameButNeverOverAFileThatAppeared) {
+    const std::vector<uint8_t> set = Content(200'000, 3), theirs{'t'};
+    std::string error;
+    ASSERT_TRUE(WriteFileSafely(at + "/new.syx", set, error)) << error;
+    EXPECT_TRUE(ReadFile(back + "/new.syx") == set);
+    StoppingCalls calls;
+    calls.namingFolder = at;
+    calls.beforeNaming = [&] { PutFile(back + "/other.syx", theirs); };
+    EXPECT_FALSE(WriteFileSafely(at + "/other.syx", set, error));
+    EXPECT_NE(error.find("File exists"), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(back + "/other.syx"), theirs);
+    EXPECT_EQ(NamesIn(back), (std::vector<std::string>{"new.syx", "other.syx"}));
+    EXPECT_EQ(state.Left(), std::vector<std::string>{}) << Joined(state.Left());
+}
+
 // A torn set removed and another copied in with its inode: the other's in-place save backs
 // up the other's own content, not taking the torn set's backup for its own.
 TEST_F(FuseMountTest, ALaterFileGivenATornFilesInodeKeepsABackupOfItsOwn) {

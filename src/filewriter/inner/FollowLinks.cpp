@@ -111,7 +111,7 @@ int CheckTarget(const Place& place, int file, struct stat& old, int64_t& links) 
 
 } // namespace
 
-std::optional<Place> WalkTo(const std::string& path, RefusedLink* refused) {
+std::optional<Place> WalkTo(const std::string& path, RefusedLink* refused, LastLink lastLink) {
     Place place;
     std::deque<std::string> parts;
     Split(path, parts, false);
@@ -130,7 +130,7 @@ std::optional<Place> WalkTo(const std::string& path, RefusedLink* refused) {
         } else if (::fstat(at.Get(), &st) != 0) {
             return std::nullopt;
         }
-        if (at.Open() && S_ISLNK(st.st_mode)) {
+        if (at.Open() && S_ISLNK(st.st_mode) && !(last && lastLink == LastLink::Keep)) {
             const std::string to = LinkText(at.Get());
             if (!LinkTrusted(st.st_uid, place.folderStat)) {
                 if (refused)

@@ -31,10 +31,14 @@ struct Place {
     std::filesystem::path path; // folder/name as a path, for messages and readers
 };
 
+enum class LastLink { Follow, Keep };
+
 // The place path names. Nothing, with errno set, for a link the rule refuses (EACCES,
 // with refused, when given, saying which), links in a ring (ELOOP) or a folder of the
-// path that is missing or not a folder.
-std::optional<Place> WalkTo(const std::string& path, RefusedLink* refused = nullptr);
+// path that is missing or not a folder. A link at the last name is followed unless last
+// says to keep it: the place is then the link's own.
+std::optional<Place> WalkTo(const std::string& path, RefusedLink* refused = nullptr,
+                            LastLink last = LastLink::Follow);
 
 // The file a save writes, as it stood when it was opened.
 struct Target {

@@ -42,6 +42,10 @@ int SystemCalls::LinkUnnamed(int fd, int dir, const char* path) {
     return ::linkat(fd, "", dir, path, AT_EMPTY_PATH);
 }
 
+int SystemCalls::Link(int fromDir, const char* from, int toDir, const char* to) {
+    return ::linkat(fromDir, from, toDir, to, 0);
+}
+
 int SystemCalls::Lock(int fd, struct flock* lock) {
     return ::fcntl(fd, F_OFD_SETLK, lock);
 }

@@ -25,6 +25,8 @@ class SystemCalls {
     // Gives the unnamed file open at fd the name at dir/path, never over a name that is
     // there (EEXIST): through /proc, else by AT_EMPTY_PATH where the process may.
     virtual int LinkUnnamed(int fd, int dir, const char* path);
+    // linkat between two names, never over a name that is there (EEXIST).
+    virtual int Link(int fromDir, const char* from, int toDir, const char* to);
     // fcntl F_OFD_SETLK: takes the lock, or fails at once where another holds one.
     virtual int Lock(int fd, struct flock* lock);
     // renameat2: flags RENAME_NOREPLACE or RENAME_EXCHANGE, or 0.
