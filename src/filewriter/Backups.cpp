@@ -82,6 +82,17 @@ RestoreResult RestoreBackup(const Backup& backup, const std::string& path) {
         errno = target.error;
         return RestoreResult::Failed;
     }
+    switch (const int err = LockTarget(target)) {
+    case 0:
+        break;
+    case EAGAIN:
+        return RestoreResult::InUse;
+    case ESTALE:
+        return RestoreResult::FileChanged;
+    default:
+        errno = err;
+        return RestoreResult::Failed;
+    }
     std::optional<StoredBackup> found;
     ForEachBackup([&](const StatePlace&, StoredBackup& stored) {
         if (!found && stored.path / stored.keptName == backup.path) found = std::move(stored);

@@ -42,13 +42,14 @@ enum class RestoreResult {
     Restored,
     FileChanged,   // the file is no longer torn by that save (written, replaced): look again
     BackupChanged, // what has the backup's name is not the backup found
+    InUse,         // another program holds a lock on the file: try again once it lets go
     Failed,        // errno says why
 };
 
 // Writes the backup's old content over the file at path, read from the backup found and
 // never from whatever has its name now, and only while the file's bytes are torn by its
-// save; under a lock on the file, so that no save runs meanwhile. The backup goes once
-// the file is whole again.
+// save; under a lock on the file, so that no other write of it runs meanwhile (a reader's
+// lock ends it at once: InUse). The backup goes once the file is whole again.
 RestoreResult RestoreBackup(const Backup& backup, const std::string& path);
 
 } // namespace rw

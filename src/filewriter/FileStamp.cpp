@@ -7,10 +7,6 @@
 namespace rw {
 namespace {
 
-FileStamp StampOf(const struct stat& st) {
-    return {true, uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), ModifiedNs(st)};
-}
-
 std::filesystem::path Absolute(const std::string& path) {
     std::error_code ec;
     const std::filesystem::path p = std::filesystem::absolute(path, ec);
@@ -21,6 +17,10 @@ std::filesystem::path Absolute(const std::string& path) {
 
 int64_t ModifiedNs(const struct stat& st) {
     return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+FileStamp StampOf(const struct stat& st) {
+    return {true, uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), ModifiedNs(st)};
 }
 
 FileStamp ReadFileStamp(const std::string& path) {

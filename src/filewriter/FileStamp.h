@@ -24,6 +24,8 @@ int64_t ModifiedNs(const struct stat& st);
 FileStamp ReadFileStamp(const std::string& path);
 // The stamp of an open file.
 FileStamp ReadFileStamp(int fd);
+// The stamp of the file st was asked of.
+FileStamp StampOf(const struct stat& st);
 
 // True when the file now is not the one known: gone, another file, or of another size or
 // time (another program wrote, replaced or removed it). False without a known stamp.

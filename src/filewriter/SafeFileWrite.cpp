@@ -15,12 +15,13 @@
 namespace rw {
 namespace {
 
-// Each step is its own unit's, taken once: the target found and locked, a file of the
+// Each step is its own unit's, taken once: the target found, a file of the
 // save's own made to take its place, and where none can, the target written in place.
 SaveOutcome SaveSafely(const std::string& path, const Fill& fill) {
     RemoveLeftovers();
     SweepBackups();
     const Target target = OpenTarget(path);
+    if (target.error == ESTALE) return Conflicted(ESTALE, target);
     if (target.error) {
         SaveOutcome refused(target.error, target.place.path);
         refused.refusedLink = target.refused;

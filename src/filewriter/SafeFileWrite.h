@@ -7,8 +7,11 @@
 // attributes. Where a rename would change the file (another owner, a group or
 // attributes it can't be given, other hard links, a folder the user may not write), the
 // old content is first backed up (see Backups.h) and the new written over the file
-// itself. The file stays locked (an open-file-description lock) for the whole write, so
-// that saves of one file follow one another.
+// itself, under a lock on it (an open-file-description lock) for the whole write, so that
+// such writes of one file follow one another. A replace waits for no lock; a write in
+// place waits only while another save writes, and says at once that another program
+// uses the file where a reader holds a lock on it. A save whose file was replaced while
+// it went on writes nothing over the other's version, and says so.
 //
 // On failure the file is as it was, or the outcome says where its old content is; no
 // work file is left. Links on the path are followed as the kernel's rule for shared
@@ -29,6 +32,8 @@
 
 #include <sys/types.h>
 
+#include "filewriter/FileStamp.h"
+
 namespace rw {
 
 // A link a walk did not follow, as the rule above has it.
@@ -36,6 +41,13 @@ struct RefusedLink {
     std::filesystem::path link; // the link itself, as walked
     uid_t owner = 0;            // who made it
     std::filesystem::path to;   // where it leads (from the link's folder, where relative)
+};
+
+// Another program's part in a save that failed.
+enum class SaveConflict {
+    None,
+    InUse,    // it holds a lock on the file, which had to be written in place (EAGAIN)
+    Replaced, // it put another file at the name while the save went on (ESTALE)
 };
 
 // How a save ended: ok, or the error (an errno value) and what became of the old content.
@@ -51,6 +63,10 @@ struct SaveOutcome {
     bool noBackup = false;                  // written in place, it could not be backed up first
     std::filesystem::path keptAt;           // where the old content is, when it is not in the file
     std::optional<RefusedLink> refusedLink; // why nothing was saved, where a link was refused
+    SaveConflict conflict = SaveConflict::None;
+    // Ok: the file written, from the descriptor written (what is at the name a moment
+    // later may be another's). Replaced: the file the save found, which is no longer there.
+    FileStamp stamp;
     explicit operator bool() const { return ok; }
 };
 

@@ -58,6 +58,10 @@ ChangedFileAnswer DialogSavePrompts::AskSaveChangedFile(const std::string& title
     return ChangedFileQuestion(NameFromBytes(title), gone, grownTo, NameFromBytes(leadsTo));
 }
 
+InUseAnswer DialogSavePrompts::AskSaveFileInUse(const std::string& error) {
+    return FileInUseQuestion(QString::fromLocal8Bit(error));
+}
+
 void DialogSavePrompts::Tell(const std::string& text, PromptIcon icon, int helpTopic) {
     ShowMessage({QString::fromStdString(text), IconOf(icon), MsgButtons::Ok, helpTopic});
 }

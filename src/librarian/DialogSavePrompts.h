@@ -16,6 +16,7 @@ class DialogSavePrompts : public SavePrompts {
     void Tell(const std::string& text, PromptIcon icon, int helpTopic) override;
     ChangedFileAnswer AskSaveChangedFile(const std::string& title, bool gone, uint64_t grownTo,
                                          const std::string& leadsTo) override;
+    InUseAnswer AskSaveFileInUse(const std::string& error) override;
 };
 
 } // namespace rw

@@ -1,6 +1,7 @@
 #pragma once
 // What the save of a set asks and tells the user: the save dialog, a yes/no question,
-// a message box and the question before a save over a file changed on disk. The
+// a message box and the questions before a save over a file changed on disk and when
+// another program uses it. The
 // program's dialogs implement it; tests script it.
 
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "filewriter/FileStamp.h"
 #include "shell/ChangedFileQuestion.h"
+#include "shell/FileInUseQuestion.h"
 
 namespace rw {
 
@@ -42,6 +44,9 @@ class SavePrompts {
     // choose another name, or save nothing.
     virtual ChangedFileAnswer AskSaveChangedFile(const std::string& title, bool gone,
                                                  uint64_t grownTo, const std::string& leadsTo) = 0;
+    // The question when another program uses the file (error says so): try again, choose
+    // another name, or save nothing.
+    virtual InUseAnswer AskSaveFileInUse(const std::string& error) = 0;
 };
 
 } // namespace rw

@@ -33,8 +33,18 @@ std::string SaveErrorText(const SaveOutcome& outcome) {
                "\" is a link to \"" + link->to.string() + "\" that " + UserName(link->owner) +
                " made in a folder others may write, and such a link is followed only when you, "
                "the folder's owner or root made it. Nothing was saved.";
-    std::string text =
-        "Cannot save \"" + outcome.file.string() + "\": " + std::strerror(outcome.error);
+    const std::string cannot = "Cannot save \"" + outcome.file.string() + "\": ";
+    const std::string title = outcome.file.filename().string();
+    switch (outcome.conflict) {
+    case SaveConflict::InUse:
+        return cannot + "another program is using " + title + ".";
+    case SaveConflict::Replaced:
+        return cannot + "another program replaced " + title +
+               " while this save went on, and nothing was written over its version.";
+    case SaveConflict::None:
+        break;
+    }
+    std::string text = cannot + std::strerror(outcome.error);
     if (outcome.noBackup) text += "\nNo backup of its old content could be made.";
     if (!outcome.keptAt.empty())
         text += "\nIts old content is kept in \"" + outcome.keptAt.string() + "\".";

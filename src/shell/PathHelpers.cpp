@@ -5,8 +5,7 @@
 #include <QFileInfo>
 
 #include "patchdata/Cp1252.h"
-#include "savetexts/WriteErrorTexts.h"
-#include "platform/MessageBox.h"
+#include "shell/AskingWrite.h"
 #include "shell/FileDialogs.h"
 
 namespace rw {
@@ -74,25 +73,31 @@ void SetTextFileChooser(TextFileChooser chooser) {
     Chooser() = chooser ? std::move(chooser) : TextFileChooser(AskTextFileName);
 }
 
-bool SaveTextFile(QString& fileName, const QString& text, bool saveAs) {
+bool SaveTextFile(QString& fileName, const QString& text, bool saveAs, FileStamp* written) {
     QString target = fileName;
-    if (fileName.isEmpty() || saveAs) {
-        const std::optional<QString> chosen = Chooser()(fileName);
-        if (!chosen) return false;
-        target = *chosen;
-    }
     const QString whole = EndsWithLineEnd(text) ? text : text + "\r\n";
     const std::vector<uint8_t> bytes = Utf8ToCp1252(whole.toStdString());
-
-    // The same writer as a patch set's: the old file stays until the new one is whole,
-    // and a file this process may not write is refused.
-    std::string error;
-    if (!WriteFileSafely(QFile::encodeName(target).toStdString(), bytes, error)) {
-        ShowMessage({QString::fromLocal8Bit(error), MsgIcon::Exclamation, MsgButtons::Ok, 2011});
-        return false;
+    for (;;) {
+        if (target.isEmpty() || saveAs) {
+            const std::optional<QString> chosen = Chooser()(target);
+            if (!chosen) return false;
+            target = *chosen;
+        }
+        // The same writer as a patch set's: the old file stays until the new one is whole,
+        // and a file this process may not write is refused.
+        FileStamp stamp;
+        switch (WriteAsking(QFile::encodeName(target).toStdString(), bytes, stamp)) {
+        case WriteEnd::Written:
+            fileName = target;
+            if (written) *written = stamp;
+            return true;
+        case WriteEnd::SaveAs:
+            saveAs = true;
+            break;
+        case WriteEnd::Nothing:
+            return false;
+        }
     }
-    fileName = target;
-    return true;
 }
 
 } // namespace rw

@@ -117,12 +117,11 @@ bool TextForm::SaveFile(bool saveAs) {
     };
     const std::string path = NameBytes(fileName_).toStdString();
     if ((!saveAs && !fileName_.isEmpty() && !MayWriteOver(path, diskStamp_, saveAs, ask)) ||
-        !SaveTextFile(name, shown_, saveAs)) {
+        !SaveTextFile(name, shown_, saveAs, &diskStamp_)) {
         CloseCancelled = true;
         return false;
     }
     fileName_ = name;
-    diskStamp_ = ReadFileStamp(NameBytes(name).toStdString());
     fromMemory_ = false;
     setWindowTitle(Caption(fileName_));
     SetUnsaved(false);

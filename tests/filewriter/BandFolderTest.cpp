@@ -1,13 +1,22 @@
 // Saves in folders a band shares (group-writable, setgid or sticky) among real users: a
-// link a band member made is not followed.
+// link a band member made is not followed, a reader's lock never stops a save, and a save
+// that another's replacement overtook says so.
 
+#include "filewriter/Backups.h"
 #include "savetexts/WriteErrorTexts.h"
 
 #include "SharedFolder.h"
+#include "StoppingCalls.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <thread>
+
+#include <fcntl.h>
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -17,7 +26,32 @@ using namespace rw::test;
 
 namespace {
 
-using BandFolders = SharedFolder;
+class BandFolders : public SharedFolder {
+  protected:
+    // A folder of the owner's own that others may read, with her state folder set.
+    std::string OwnersFolder() const {
+        const std::string own = dir.File(users->owner.name + "-sets");
+        ::mkdir(own.c_str(), 0755);
+        ::chown(own.c_str(), users->owner.uid, users->owner.gid);
+        SetSaveStateFolder(StateOf(users->owner));
+        return own;
+    }
+    // The stranger opens path to read it and takes a read lock on all of it, which he
+    // holds while the descriptor lives.
+    Descriptor ReadLockedByTheStranger(const std::string& path) const {
+        Descriptor held;
+        Stranger().Run([&] { held.Reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC)); });
+        struct flock whole {};
+        whole.l_type = F_RDLCK;
+        if (!held.Open() || ::fcntl(held.Get(), F_OFD_SETLK, &whole) != 0) held.Reset();
+        return held;
+    }
+    // Runs what as the owner in a child process: its result, or -1 where it had not
+    // returned by a deadline far shorter than the lock patience the test sets.
+    static int AsOwner(const RealUser& owner, const std::function<int()>& what) {
+        return InChild([&] { return owner.Become() ? what() : 100; });
+    }
+};
 
 } // namespace
 
@@ -90,5 +124,107 @@ TEST_F(BandFolders, ALinkABandMemberMadeIsNotFollowed) {
                   std::string::npos)
             << error;
     }
+    SetSaveStateFolder("");
+}
+
+// A stranger who may only read the owner's set holds a read lock on it for as long as he
+// likes (an open-file-description lock, which any reader may take). Her ordinary save,
+// which replaces the file, waits for no lock; a save written in place and a Restore say
+// at once that another program is using the set, and write nothing over it.
+TEST_F(BandFolders, AReadersLockNeverStopsASaveAndIsToldAtOnceWhereItMust) {
+    const RealUser& owner = users->owner;
+    const std::string set = OwnersFolder() + "/set.syx";
+    const std::vector<uint8_t> old = Content(200'000, 1), saved = Content(150'000, 2);
+    StoppingCalls calls;
+    calls.lockPatience = std::chrono::minutes(5); // a wait for the lock would never end in time
+    enum { Saved, ToldInUse, Other };
+    struct Case {
+        const char* what;
+        bool inPlace; // a second name: the file itself is written
+        int result;
+    };
+    for (const Case c : {Case{"an ordinary save, which replaces the file", false, Saved},
+                         Case{"a save written in place", true, ToldInUse}}) {
+        SCOPED_TRACE(c.what);
+        PutFile(set, old);
+        ::chown(set.c_str(), owner.uid, owner.gid);
+        ::chmod(set.c_str(), 0644);
+        if (c.inPlace) std::filesystem::create_hard_link(set, set + ".gig");
+        const Descriptor held = ReadLockedByTheStranger(set);
+        ASSERT_TRUE(held.Open());
+        const int result = AsOwner(owner, [&] {
+            std::string error;
+            if (WriteFileSafely(set, saved, error)) return int(Saved);
+            return error == "Cannot save \"" + set + "\": another program is using set.syx."
+                       ? int(ToldInUse)
+                       : int(Other);
+        });
+        EXPECT_EQ(result, c.result) << "-1: it waited for the lock";
+        EXPECT_TRUE(ReadFile(set) == (c.result == Saved ? saved : old));
+    }
+
+    // A torn set, and the stranger's lock on it: Restore says so at once.
+    PutFile(set, old);
+    users->owner.Run([&] {
+        StoppingCalls cut;
+        ASSERT_TRUE(cut.CutShortInPlace(set, Content(300'000, 3)));
+    });
+    const std::vector<uint8_t> torn = ReadFile(set);
+    std::optional<Backup> backup;
+    owner.Run([&] { backup = BackupOf(set); });
+    ASSERT_TRUE(backup);
+    Descriptor held = ReadLockedByTheStranger(set);
+    ASSERT_TRUE(held.Open());
+    const auto restore = [&] { return int(RestoreBackup(*backup, set)); };
+    EXPECT_EQ(AsOwner(owner, restore), int(RestoreResult::InUse)) << "-1: it waited";
+    EXPECT_EQ(ReadFile(set), torn);
+    held.Reset();
+    EXPECT_EQ(AsOwner(owner, restore), int(RestoreResult::Restored));
+    EXPECT_EQ(ReadFile(set), old);
+    SetSaveStateFolder("");
+}
+
+// The owner saves the band's set (hers: her save renames a new file over it) just as a
+// band member's save of it, written in place as he can't give a new file her ownership,
+// takes its lock. His save looks the name up again: it says another program replaced the
+// set, and writes nothing over her version; it never says "Stale file handle". Asked
+// again, he may save over hers.
+TEST_F(BandFolders, ASaveABandMembersReplacementOvertookSaysSoAndWritesNothing) {
+    const RealUser& owner = users->owner;
+    const std::string folder = BandFolder(), set = folder + "/set.syx";
+    const std::vector<uint8_t> old = Content(200'000, 1), hers = Content(120'000, 2),
+                               his = Content(180'000, 3);
+    BandFile(set, old);
+    SetSaveStateFolder(StateOf(Saver()));
+    // His save stops as it asks for the lock while her save, made here, replaces the set.
+    StoppingCalls calls;
+    std::promise<void> atLock, herSaveDone;
+    calls.atLock = [&] {
+        atLock.set_value();
+        herSaveDone.get_future().wait_for(std::chrono::seconds(30));
+    };
+    bool hisSave = true;
+    std::string error;
+    std::thread saving([&] { hisSave = Saver().Become() && WriteFileSafely(set, his, error); });
+    bool herSave = false;
+    if (atLock.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready)
+        owner.Run([&] {
+            std::string herError;
+            herSave = WriteFileSafely(set, hers, herError);
+        });
+    herSaveDone.set_value();
+    saving.join();
+    EXPECT_TRUE(herSave);
+    EXPECT_FALSE(hisSave);
+    EXPECT_EQ(error, "Cannot save \"" + set +
+                         "\": another program replaced set.syx while this save went on, and "
+                         "nothing was written over its version.");
+    EXPECT_TRUE(ReadFile(set) == hers) << "her version whole";
+    EXPECT_EQ(NamesIn(StateOf(Saver()) + "/backups"), std::vector<std::string>{});
+
+    Saver().Run([&] { hisSave = WriteFileSafely(set, his, error); });
+    EXPECT_TRUE(hisSave) << error;
+    EXPECT_TRUE(ReadFile(set) == his);
+    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"set.syx"});
     SetSaveStateFolder("");
 }

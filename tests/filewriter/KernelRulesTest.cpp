@@ -236,11 +236,11 @@ TEST_F(KernelRules, ALockAnotherUserHoldsForGoodEndsTheSaveNotTheProgram) {
     struct flock whole {};
     whole.l_type = F_WRLCK;
     ASSERT_EQ(::fcntl(held.Get(), F_OFD_SETLK, &whole), 0);
-    // 0: the save gave up, telling why; -1: it never returned.
+    // 0: the save gave up once its patience ran out, telling why; -1: it never returned.
     const int result = InChild([&] {
         std::string error;
         return Saver().Become() && !WriteFileSafely(path, Content(60'000, 2), error) &&
-                       error.find("Resource temporarily unavailable") != std::string::npos
+                       error == "Cannot save \"" + path + "\": another program is using set.syx."
                    ? 0
                    : 1;
     });

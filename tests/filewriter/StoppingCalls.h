@@ -100,6 +100,9 @@ class StoppingCalls : public SystemCalls {
     // of the name itself): another program's file appears there meanwhile.
     std::string namingFolder;
     std::function<void()> beforeNaming;
+    // Done once: as the writer asks for its lock on a file, and just after a rename over
+    // a file's name (a replacement) has landed.
+    std::function<void()> atLock, afterReplacing;
     // A folder no file may be made in (EACCES), as one the saver may not write.
     std::string unwritableFolder;
     std::optional<std::time_t> clock; // the time the writer is told, where not the system's
@@ -171,7 +174,13 @@ class StoppingCalls : public SystemCalls {
         StopIf(Stop::AtRename);
         if (flags && noRenameFlags) return Refused(EINVAL);
         if (flags & RENAME_NOREPLACE) Naming(toDir);
-        return SystemCalls::Rename(fromDir, from, toDir, to, flags);
+        const int result = SystemCalls::Rename(fromDir, from, toDir, to, flags);
+        if (result == 0 && flags == 0) Once(afterReplacing);
+        return result;
+    }
+    int Lock(int fd, struct flock* lock) override {
+        Once(atLock);
+        return SystemCalls::Lock(fd, lock);
     }
     ssize_t ListAttributes(int fd, char* names, std::size_t size) override {
         return noAttributes ? Refused() : SystemCalls::ListAttributes(fd, names, size);
@@ -251,10 +260,13 @@ class StoppingCalls : public SystemCalls {
     }
     bool InUnwritable(int dir) const { return Is(dir, unwritableFolder); }
     void Naming(int dir) {
-        if (!beforeNaming || !Is(dir, namingFolder)) return;
-        const auto meanwhile = std::move(beforeNaming);
-        beforeNaming = nullptr;
-        meanwhile();
+        if (Is(dir, namingFolder)) Once(beforeNaming);
+    }
+    static void Once(std::function<void()>& what) {
+        if (!what) return;
+        const auto now = std::move(what);
+        what = nullptr;
+        now();
     }
     static int Refused(int err) {
         errno = err;

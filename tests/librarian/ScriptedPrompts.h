@@ -21,6 +21,7 @@ class ScriptedPrompts : public SavePrompts {
     std::optional<ChosenFile> fileAnswer; // nothing: the user cancels the dialog
     bool yesAnswer = true;
     ChangedFileAnswer changedAnswer = ChangedFileAnswer::Cancel;
+    std::vector<InUseAnswer> inUseAnswers; // in turn; Cancel once they run out
 
     std::vector<std::string> proposed; // the names the dialog was opened with
     std::vector<std::string> filters;  // of the last dialog
@@ -28,6 +29,7 @@ class ScriptedPrompts : public SavePrompts {
     std::vector<std::pair<std::string, bool>> changedQuestions; // title, gone
     std::vector<uint64_t> changedSizes;                         // grown to, or 0
     std::vector<std::string> changedLeadsTo;                    // or empty
+    std::vector<std::string> inUseQuestions;                    // the errors they were asked with
 
     std::optional<ChosenFile> AskSaveFileName(const std::string& name,
                                               const std::vector<std::string>& f) override {
@@ -48,6 +50,11 @@ class ScriptedPrompts : public SavePrompts {
         changedSizes.push_back(grownTo);
         changedLeadsTo.push_back(leadsTo);
         return changedAnswer;
+    }
+    InUseAnswer AskSaveFileInUse(const std::string& error) override {
+        const std::size_t asked = inUseQuestions.size();
+        inUseQuestions.push_back(error);
+        return asked < inUseAnswers.size() ? inUseAnswers[asked] : InUseAnswer::Cancel;
     }
 };
 

@@ -16,10 +16,11 @@ constexpr std::time_t kKeptAfter = 30 * 24 * 60 * 60;
 
 enum class AtName { Torn, Whole, Other, Gone, Unknown };
 
-// True where another open file description holds a lock on the file: a save is writing it.
+// True where another open file description holds a write lock on the file: a save is
+// writing it (a reader's lock says nothing of that).
 bool HeldByASave(int fd) {
     struct flock whole {};
-    whole.l_type = F_WRLCK;
+    whole.l_type = F_RDLCK; // conflicts with write locks only
     whole.l_whence = SEEK_SET;
     return ::fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
 }

@@ -70,24 +70,6 @@ std::string LinkText(int link) {
     return to;
 }
 
-bool LockWhole(int fd) {
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    const auto deadline = std::chrono::steady_clock::now() + Sys().LockPatience();
-    auto pause = std::chrono::milliseconds(1);
-    for (;;) {
-        if (Sys().Lock(fd, &whole) == 0) return true;
-        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return false;
-        if (std::chrono::steady_clock::now() >= deadline) {
-            errno = EAGAIN;
-            return false;
-        }
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::milliseconds(50));
-    }
-}
-
 // Asked of the file system itself rather than a cache (a network or FUSE mount): a hard
 // link made a moment ago must part no names.
 int64_t LinkCount(int fd) {
@@ -96,17 +78,22 @@ int64_t LinkCount(int fd) {
     return st.stx_nlink;
 }
 
-// The target found open at file, checked and locked; its error where it may not be
-// written.
+// The target found open at file, checked; its error where it may not be written.
 int CheckTarget(const Place& place, int file, struct stat& old, int64_t& links) {
     if (::fstat(file, &old) != 0) return errno;
     if (!FileTrusted(old.st_uid, place.folderStat)) return EACCES;
     if (!S_ISREG(old.st_mode)) return EINVAL;
-    if (!LockWhole(file)) return errno;
     links = LinkCount(file);
-    if (links < 0) return errno;
-    // Removed or replaced since it was opened: what the user saves would go nowhere.
-    return links == 0 ? ESTALE : 0;
+    return links < 0 ? errno : 0;
+}
+
+// Another open file description's lock on the file that keeps a write lock off: a
+// reader's, where no other's write lock is there.
+bool HeldByAReader(int fd) {
+    struct flock probe {};
+    probe.l_type = F_RDLCK; // conflicts with write locks only
+    probe.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_UNLCK;
 }
 
 } // namespace
@@ -172,26 +159,60 @@ std::optional<fs::path> FollowLinks(const std::string& path) {
 }
 
 Target OpenTarget(const std::string& path) {
-    Target target;
-    RefusedLink refused;
-    std::optional<Place> place = WalkTo(path, &refused);
-    if (!place) {
-        target.error = errno;
-        if (!refused.link.empty()) target.refused = refused;
-        target.place.path = path;
+    // A file removed or replaced between the walk and the open is looked up again.
+    for (int tries = 0;; ++tries) {
+        Target target;
+        target.asked = path;
+        RefusedLink refused;
+        std::optional<Place> place = WalkTo(path, &refused);
+        if (!place) {
+            target.error = errno;
+            if (!refused.link.empty()) target.refused = refused;
+            target.place.path = path;
+            return target;
+        }
+        target.place = std::move(*place);
+        // O_NONBLOCK: a FIFO put there opens at once, and is then refused as no plain file.
+        target.file = Descriptor(::openat(target.place.folder.Get(), target.place.name.c_str(),
+                                          O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!target.file.Open()) {
+            target.error = errno == ENOENT ? 0 : errno;
+            return target;
+        }
+        target.error = CheckTarget(target.place, target.file.Get(), target.old, target.links);
+        if (!target.error && target.links == 0) {
+            if (tries < 3) continue;
+            target.error = ESTALE; // replaced again and again: another save's outcome
+        }
+        if (target.error) target.file = Descriptor();
         return target;
     }
-    target.place = std::move(*place);
-    // O_NONBLOCK: a FIFO put there opens at once, and is then refused as no plain file.
-    target.file = Descriptor(::openat(target.place.folder.Get(), target.place.name.c_str(),
-                                      O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!target.file.Open()) {
-        target.error = errno == ENOENT ? 0 : errno;
-        return target;
+}
+
+bool StillAt(const Target& target) {
+    const std::optional<Place> place = WalkTo(target.asked);
+    struct stat now {};
+    return place &&
+           ::fstatat(place->folder.Get(), place->name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+           now.st_dev == target.old.st_dev && now.st_ino == target.old.st_ino;
+}
+
+int LockTarget(const Target& target) {
+    const int fd = target.file.Get();
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    const auto deadline = std::chrono::steady_clock::now() + Sys().LockPatience();
+    auto pause = std::chrono::milliseconds(1);
+    while (Sys().Lock(fd, &whole) != 0) {
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return errno;
+        // A reader may hold the file for as long as she keeps it open; another save only
+        // while it writes.
+        if (HeldByAReader(fd) || std::chrono::steady_clock::now() >= deadline) return EAGAIN;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
-    target.error = CheckTarget(target.place, target.file.Get(), target.old, target.links);
-    if (target.error) target.file = Descriptor();
-    return target;
+    return target.links > 0 && StillAt(target) ? 0 : ESTALE;
 }
 
 } // namespace rw

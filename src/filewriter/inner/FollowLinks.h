@@ -6,7 +6,7 @@
 // link is followed only when it is this user's, root's or the folder owner's), and an
 // existing file in a sticky folder that everyone may write is written only when it is
 // this user's or the folder owner's (fs.protected_regular). The file a save or a Restore
-// writes is opened here too.
+// writes is opened and locked here too.
 
 #include "filewriter/inner/Inside.h"
 
@@ -42,8 +42,9 @@ std::optional<Place> WalkTo(const std::string& path, RefusedLink* refused = null
 
 // The file a save writes, as it stood when it was opened.
 struct Target {
+    std::string asked; // the path the save was asked for, links and all
     Place place;
-    Descriptor file; // open for reading and writing, locked; not open where none is there
+    Descriptor file; // open for reading and writing; not open where none is there
     struct stat old {};
     int64_t links = 0;                  // its names, asked of the file system itself
     int error = 0;                      // an errno value, where the target can't be written
@@ -52,9 +53,20 @@ struct Target {
 
 // The target at path, when it is there and a plain file that this user may write there
 // under the rule for sticky folders (EACCES where not); file not open and error 0 where
-// there is none. The lock is an open-file-description lock on the whole file, waited
-// for while another save or Restore holds it, but not for ever (another user may hold it
-// as long as she likes): EAGAIN when it waited too long.
+// there is none. A file removed between the walk and the open is looked up again (ESTALE
+// where it is again and again). No lock is taken: a save that replaces the file waits for
+// no one.
 Target OpenTarget(const std::string& path);
+
+// Whether the path the target was asked for still leads to the file it found.
+bool StillAt(const Target& target);
+
+// Locks the whole target (an open-file-description write lock, held while the file
+// lives) for a write over the file itself, so that such writes of one file follow one
+// another: 0 once it holds the lock and the path still leads to the file; ESTALE where
+// another file has taken the name meanwhile (or none has it); EAGAIN at once where a
+// reader holds a lock (she may hold it as long as she likes), and where another save's
+// write holds it past the patience the system calls give.
+int LockTarget(const Target& target);
 
 } // namespace rw

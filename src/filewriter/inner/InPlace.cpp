@@ -93,6 +93,16 @@ bool FillFromStart(int fd, const Fill& fill) {
            (st.st_size == end || Sys().Truncate(fd, end) == 0) && Sys().Sync(fd) == 0;
 }
 
+SaveOutcome Conflicted(int err, const Target& target) {
+    SaveOutcome out(err, target.place.path);
+    if (err == EAGAIN) out.conflict = SaveConflict::InUse;
+    if (err == ESTALE) {
+        out.conflict = SaveConflict::Replaced;
+        out.stamp = StampOf(target.old);
+    }
+    return out;
+}
+
 SaveOutcome WriteInPlaceWhereNeeded(const Target& target, const Fill& fill,
                                     const std::optional<SaveOutcome>& written) {
     const int file = target.file.Get();
@@ -100,6 +110,7 @@ SaveOutcome WriteInPlaceWhereNeeded(const Target& target, const Fill& fill,
         if (written->ok && file >= 0) EndBackupsOf(file, target.place.path);
         return *written;
     }
+    if (const int err = LockTarget(target)) return Conflicted(err, target);
     InPlaceBackup backup(target);
     if (!backup.Keep(fill)) {
         SaveOutcome out(errno, target.place.path);
@@ -108,7 +119,11 @@ SaveOutcome WriteInPlaceWhereNeeded(const Target& target, const Fill& fill,
     }
     if (FillFromStart(file, backup.NewContent())) {
         EndBackupsOf(file, target.place.path);
-        return {0, target.place.path};
+        // Another save's replacement may have taken the name while this one wrote.
+        if (!StillAt(target)) return Conflicted(ESTALE, target);
+        SaveOutcome out(0, target.place.path);
+        out.stamp = ReadFileStamp(file);
+        return out;
     }
     SaveOutcome out(errno, target.place.path);
     if (backup.PutBack())

@@ -27,17 +27,19 @@ bool Flushed(int fd, Flush flush) {
 
 // One try at the new file, named as naming says.
 bool TryNew(int folder, const fs::path& folderPath, const std::string& name, const Fill& fill,
-            const NewFileRights& rights, Naming naming, Flush flush) {
+            const NewFileRights& rights, Naming naming, Flush flush, FileStamp& written) {
     const bool kernels = rights.kind == NewFileRights::AnyNewFile;
     WorkFile work(folder, folderPath);
     // Unnamed or at its name, a file gets the kernel's rights from the kernel itself.
     if (!work.Create(naming, name, kernels ? 0666 : 0600)) return false;
     KernelRights learnt;
     const bool learn = naming == Naming::Hidden && kernels;
-    return (!learn || LearnKernelRights(folder, folderPath, name, learnt)) &&
-           (rights.kind != NewFileRights::Like || GiveLike(work.Fd(), rights)) && fill(work.Fd()) &&
-           Flushed(work.Fd(), flush) && (!learn || GiveKernelRights(work.Fd(), learnt)) &&
-           work.Place(name, false);
+    const bool named = (!learn || LearnKernelRights(folder, folderPath, name, learnt)) &&
+                       (rights.kind != NewFileRights::Like || GiveLike(work.Fd(), rights)) &&
+                       fill(work.Fd()) && Flushed(work.Fd(), flush) &&
+                       (!learn || GiveKernelRights(work.Fd(), learnt)) && work.Place(name, false);
+    if (named) written = ReadFileStamp(work.Fd());
+    return named;
 }
 
 // Whether a file can't be made beside the target for want of rights there, where the
@@ -53,7 +55,8 @@ enum class Replaced {
 };
 
 // One try at renaming the new content over the target, with everything it was.
-Replaced TryReplace(const Target& target, const Fill& fill, Naming naming, Flush flush) {
+Replaced TryReplace(const Target& target, const Fill& fill, Naming naming, Flush flush,
+                    FileStamp& written) {
     const Place& place = target.place;
     WorkFile work(place.folder.Get(), place.path.parent_path());
     if (!work.Create(naming, place.name, 0600))
@@ -62,18 +65,24 @@ Replaced TryReplace(const Target& target, const Fill& fill, Naming naming, Flush
     if (!fill(work.Fd()) || !Flushed(work.Fd(), flush)) return Replaced::Failed;
     // The mode and list last: while it is written, the file is the user's alone.
     if (!GiveAttributes(work.Fd(), target.file.Get(), target.old)) return Replaced::InPlace;
-    return work.Place(place.name, true) ? Replaced::Done : Replaced::Failed;
+    if (!work.Place(place.name, true)) return Replaced::Failed;
+    written = ReadFileStamp(work.Fd());
+    return Replaced::Done;
 }
 
 } // namespace
 
 bool MakeNewFile(int folder, const fs::path& folderPath, const std::string& name, const Fill& fill,
-                 const NewFileRights& rights, Flush flush) {
+                 const NewFileRights& rights, Flush flush, FileStamp* written) {
     const bool appendOnly = AppendOnly(folder);
     // ENOLINK: this way of naming is not taken here; the next is tried.
     for (const Naming naming : {Naming::Unnamed, Naming::Hidden, Naming::AtName}) {
         if (naming == Naming::Hidden && appendOnly) continue;
-        if (TryNew(folder, folderPath, name, fill, rights, naming, flush)) return true;
+        FileStamp stamp;
+        if (TryNew(folder, folderPath, name, fill, rights, naming, flush, stamp)) {
+            if (written) *written = stamp;
+            return true;
+        }
         if (errno != ENOLINK) return false;
     }
     return false;
@@ -83,24 +92,27 @@ std::optional<SaveOutcome> WriteNewFile(const Target& target, const Fill& fill,
                                         const NewFileRights& rights, Flush flush) {
     const Place& place = target.place;
     Replaced result = Replaced::Failed;
+    FileStamp written;
     if (!target.file.Open()) {
         if (MakeNewFile(place.folder.Get(), place.path.parent_path(), place.name, fill, rights,
-                        flush))
+                        flush, &written))
             result = Replaced::Done;
     } else if (target.links > 1 || AppendOnly(place.folder.Get())) {
         // A rename would part the file from its other names, or can't be made.
         result = Replaced::InPlace;
     } else {
-        result = TryReplace(target, fill, Naming::Unnamed, flush);
+        result = TryReplace(target, fill, Naming::Unnamed, flush, written);
         if (result == Replaced::Failed && errno == ENOLINK)
-            result = TryReplace(target, fill, Naming::Hidden, flush);
+            result = TryReplace(target, fill, Naming::Hidden, flush, written);
     }
     if (result == Replaced::InPlace) return std::nullopt;
     const int err = result == Replaced::Done ? 0 : errno;
     // A folder that can't be flushed (some FUSE mounts) leaves the name as safe as the
     // file system keeps any.
     if (!err && flush == Flush::ToDisk) (void)SyncFolder(place.folder.Get());
-    return SaveOutcome(err, place.path);
+    SaveOutcome out(err, place.path);
+    out.stamp = written;
+    return out;
 }
 
 } // namespace rw

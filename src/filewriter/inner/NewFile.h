@@ -26,15 +26,16 @@ enum class Flush { ToDisk, No };
 // The save of what fill writes as a file of its own at the target's place, on disk with
 // its folder flushed where it can be (unless flush says not): a new file where none is
 // there (EEXIST where the name was taken, whenever it was taken), else the target's
-// replacement. Nothing where a file renamed over the target would differ from it (other
-// names, an owner, group or attributes this user can't give, a folder this user may not
-// write or where no name can be removed): the target is then to be written in place.
+// replacement, with the stamp of the file made. Nothing where a file renamed over the target would
+// differ from it (other names, an owner, group or attributes this user can't give, a folder this
+// user may not write or where no name can be removed): the target is then to be written in place.
 std::optional<SaveOutcome> WriteNewFile(const Target& target, const Fill& fill,
                                         const NewFileRights& rights, Flush flush = Flush::ToDisk);
 
 // The new file name in folder (folderPath for the list of work files), as above, its
-// folder not yet flushed.
+// folder not yet flushed; written, where given, gets the stamp of the file made.
 bool MakeNewFile(int folder, const std::filesystem::path& folderPath, const std::string& name,
-                 const Fill& fill, const NewFileRights& rights, Flush flush = Flush::ToDisk);
+                 const Fill& fill, const NewFileRights& rights, Flush flush = Flush::ToDisk,
+                 FileStamp* written = nullptr);
 
 } // namespace rw

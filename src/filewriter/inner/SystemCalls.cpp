@@ -79,8 +79,9 @@ std::time_t SystemCalls::Now() const {
 }
 
 std::chrono::milliseconds SystemCalls::LockPatience() const {
-    // Longer than any save of a patch set takes on the slowest stick.
-    return std::chrono::seconds(30);
+    // Longer than a save of a patch set takes on a slow stick, short enough that the user,
+    // told the file is in use, may try again at once.
+    return std::chrono::seconds(5);
 }
 
 SystemCalls& Sys() {

@@ -38,7 +38,8 @@ class SystemCalls {
     virtual int ChangeMode(int fd, mode_t mode);
     // The time now, as the system clock has it (which may be wrong either way).
     virtual std::time_t Now() const;
-    // How long a save waits for another's lock on its file before it gives up.
+    // How long a write in place waits for another save's lock on its file before it
+    // says the file is in use.
     virtual std::chrono::milliseconds LockPatience() const;
 };
 
