@@ -72,7 +72,6 @@ Descriptor OpenBackup(const Backup& backup) {
 }
 
 RestoreResult RestoreBackup(const Backup& backup, const std::string& path) {
-    // Held until the file is whole: a save waits, and what is judged stays so.
     const Target target = OpenTarget(path);
     const int file = target.file.Get();
     // Gone, no plain file, or removed since: not the file the question was about.
@@ -82,6 +81,7 @@ RestoreResult RestoreBackup(const Backup& backup, const std::string& path) {
         errno = target.error;
         return RestoreResult::Failed;
     }
+    // Locked until the file is whole: a write in place waits, and what is judged stays so.
     switch (const int err = LockTarget(target)) {
     case 0:
         break;
