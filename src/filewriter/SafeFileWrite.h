@@ -2,7 +2,9 @@
 // Saving without ever losing the previous file, keeping what the file was. The new
 // content goes to a file no one else can open, is flushed to disk, and only then takes
 // the target's name: a new file by a link that fails where a file has the name
-// meanwhile, with the mode and access list the kernel gives any new file there; a
+// meanwhile (where the file system takes neither that nor a rename that fails so, as some
+// FUSE file systems, the file is made at its name with O_EXCL), with the mode and access
+// list the kernel gives any new file there; a
 // replaced one by a rename over it, with the target's owner, group, mode and extended
 // attributes. Where a rename would change the file (another owner, a group or
 // attributes it can't be given, other hard links, a folder the user may not write), the
