@@ -58,7 +58,7 @@ class BandFolders : public SharedFolder {
 // A band member turns the band's set into a link to the owner's private set, or plants
 // one at a name she then saves as: no save of hers goes through it, in a setgid folder
 // as bands share sets (2775), a sticky one (3775), or one an access list lets him write.
-// Her own links, and root's, are followed.
+// Her own links, and root's, are followed; his are not, in a folder of his own either.
 TEST_F(BandFolders, ALinkABandMemberMadeIsNotFollowed) {
     const RealUser& owner = users->owner;
     const std::string own = dir.File(owner.name), closed = own + "/private";
@@ -83,6 +83,7 @@ TEST_F(BandFolders, ALinkABandMemberMadeIsNotFollowed) {
         const RealUser* linkMaker; // root where none
         bool planted;              // at a name that was free, as a Save As meets it
         bool followed;
+        bool hisFolder = false; // the band member owns the folder
     };
     const Case cases[] = {
         {"a setgid folder, the set turned into his link", 02775, false, &Saver(), false, false},
@@ -90,11 +91,15 @@ TEST_F(BandFolders, ALinkABandMemberMadeIsNotFollowed) {
         {"a folder an access list lets him write", 0755, true, &Saver(), false, false},
         {"a setgid folder, her own link", 02775, false, &owner, false, true},
         {"a setgid folder, root's link", 02775, false, nullptr, false, true},
+        {"a setgid folder he owns, his link", 02775, false, &Saver(), false, false, true},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string folder = BandFolder("band" + std::to_string(++n), c.mode);
+        if (c.hisFolder) {
+            ASSERT_EQ(::chown(folder.c_str(), Saver().uid, users->band), 0);
+        }
         if (c.byList) {
             ASSERT_EQ(
                 ::setxattr(folder.c_str(), "system.posix_acl_access", list.data(), list.size(), 0),

@@ -37,10 +37,10 @@ bool OthersMayWrite(const struct stat& folder) {
     return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
-// The folder's owner could put anything at any of its names, and root anywhere: their
-// links are as trusted as the folder itself.
+// In a folder that others may write, anyone of them could have put a link at any name,
+// its owner too when it is not the user: only the user's and root's links are followed.
 bool LinkTrusted(uid_t owner, const struct stat& folder) {
-    return !OthersMayWrite(folder) || owner == ::geteuid() || owner == 0 || owner == folder.st_uid;
+    return !OthersMayWrite(folder) || owner == ::geteuid() || owner == 0;
 }
 
 void Split(const std::string& path, std::deque<std::string>& parts, bool atFront) {
