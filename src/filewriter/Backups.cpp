@@ -6,42 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "filewriter/BackupSearch.h"
-#include "filewriter/FollowLinks.h"
-#include "filewriter/SafeFileWrite.h"
-#include "filewriter/SystemCalls.h"
+#include "filewriter/inner/BackupSearch.h"
+#include "filewriter/inner/FollowLinks.h"
+#include "filewriter/inner/InPlace.h"
 
 namespace rw {
 namespace {
-
-// How long a backup whose file is no longer torn, nor whole by its save (mended, or gone
-// at every name), is kept from when that was first seen.
-constexpr std::time_t kKeptAfter = 30 * 24 * 60 * 60;
-
-// Writes what fill writes over the file at fd from its start, and ends the file there,
-// on disk. A file of that length already is not cut (FAT through FUSE refuses that).
-bool FillFromStart(int fd, const Fill& fill) {
-    if (::lseek(fd, 0, SEEK_SET) != 0 || !fill(fd)) return false;
-    const off_t end = ::lseek(fd, 0, SEEK_CUR);
-    struct stat st {};
-    return end >= 0 && ::fstat(fd, &st) == 0 &&
-           (st.st_size == end || Sys().Truncate(fd, end) == 0) && Sys().Sync(fd) == 0;
-}
-
-// The backup in one of the places searched that the file open at file, reached by path,
-// is torn by.
-template <class With> bool FindTorn(int file, const std::string& path, With with) {
-    const FileHint hint = HintOf(file);
-    bool found = false;
-    ForEachBackup([&](const StatePlace& place, StoredBackup& backup) {
-        if (found || !(backup.Named(path) || MayBe(backup.hint, hint)) ||
-            JudgeFile(file, backup) != FileBytes::Torn)
-            return;
-        found = true;
-        with(place, backup);
-    });
-    return found;
-}
 
 Backup Told(const StatePlace& place, const StoredBackup& backup) {
     Backup told;
@@ -56,72 +26,6 @@ Backup Told(const StatePlace& place, const StoredBackup& backup) {
     }
     return told;
 }
-
-bool IsPrimary(const StateSubfolder& folder) {
-    struct stat a {
-    }, b{};
-    const StateSubfolder primary =
-        OpenStateFolder(kBackupsFolder, StateMake::LookOnly, StateFallback::Refused);
-    return primary.fd.Open() && ::fstat(primary.fd.Get(), &a) == 0 &&
-           ::fstat(folder.fd.Get(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// The backup of the target while the new content goes over it; the caller holds the
-// target locked.
-class InPlaceBackup {
-  public:
-    explicit InPlaceBackup(const Target& target)
-        : file_(target.file.Get()), path_(AbsolutePath(target.place.path)),
-          name_(target.place.name) {}
-
-    // Keeps the old content and the new (what fill writes) whole on disk; where the file
-    // is torn by an earlier save, adds the new content to that save's backup (in a copy
-    // of it where it is not in the folder new backups go to). False with errno set.
-    bool Keep(const Fill& fill) {
-        const StateSubfolder current = OpenStateFolder(kBackupsFolder, StateMake::IfMissing);
-        if (!current.fd.Open()) {
-            errno = EACCES;
-            return false;
-        }
-        torn_ = FindTorn(file_, path_, [&](const StatePlace& place, StoredBackup& found) {
-            if (place.openAt.empty() && SamePlace(place, current)) {
-                backup_ = std::move(found);
-                return;
-            }
-            backup_ = CopyBackup(found, current);
-            // Into the state folder it moves; a fallback may be emptied by the system.
-            if (backup_ && IsPrimary(current)) RemoveBackup(found);
-        });
-        if (!torn_)
-            backup_ = MakeBackup(current, {name_, SparseCopyOf(file_), {}, {path_}, HintOf(file_)});
-        if (!backup_) return false;
-        AddName(*backup_, path_);
-        const std::string written = AddWritten(*backup_, fill);
-        new_ = written.empty() ? Descriptor() : OpenPart(*backup_, written);
-        if (new_.Open()) return true;
-        // One of this save's own goes with it; an earlier save's is still needed.
-        const int err = errno;
-        if (!torn_) RemoveBackup(*backup_);
-        errno = err;
-        return false;
-    }
-    // The new content, as kept.
-    Fill NewContent() const { return CopyOf(new_.Get()); }
-    // Writes the old content back over the file where it was whole before this save;
-    // true when the file is whole again.
-    bool PutBack() const {
-        const Descriptor kept = torn_ ? Descriptor() : OpenPart(*backup_, backup_->keptName);
-        return kept.Open() && FillFromStart(file_, CopyOf(kept.Get()));
-    }
-    std::filesystem::path KeptPath() const { return backup_->path / backup_->keptName; }
-
-  private:
-    int file_;
-    std::string path_, name_;
-    std::optional<StoredBackup> backup_;
-    Descriptor new_;
-    bool torn_ = false;
-};
 
 } // namespace
 
@@ -168,7 +72,6 @@ Descriptor OpenBackup(const Backup& backup) {
 }
 
 RestoreResult RestoreBackup(const Backup& backup, const std::string& path) {
-    // Held until the file is whole: a save waits, and what is judged stays so.
     const Target target = OpenTarget(path);
     const int file = target.file.Get();
     // Gone, no plain file, or removed since: not the file the question was about.
@@ -176,6 +79,18 @@ RestoreResult RestoreBackup(const Backup& backup, const std::string& path) {
         return RestoreResult::FileChanged;
     if (target.error) {
         errno = target.error;
+        return RestoreResult::Failed;
+    }
+    // Locked until the file is whole: a write in place waits, and what is judged stays so.
+    switch (const int err = LockTarget(target)) {
+    case 0:
+        break;
+    case EAGAIN:
+        return RestoreResult::InUse;
+    case ESTALE:
+        return RestoreResult::FileChanged;
+    default:
+        errno = err;
         return RestoreResult::Failed;
     }
     std::optional<StoredBackup> found;
@@ -194,61 +109,6 @@ RestoreResult RestoreBackup(const Backup& backup, const std::string& path) {
     if (!FillFromStart(file, CopyOf(kept.Get()))) return RestoreResult::Failed;
     EndBackupsOf(file, target.place.path);
     return RestoreResult::Restored;
-}
-
-void SweepBackups() {
-    const std::time_t now = Sys().Now();
-    std::vector<StoredBackup> strays; // torn, in a place the state folder should hold them
-    for (const StatePlace& place : StateFoldersToRead(kBackupsFolder))
-        RemoveUnfinished(place.folder.fd.Get());
-    ForEachBackup([&](const StatePlace& place, StoredBackup& backup) {
-        const NamesLook look = LookAtNames(backup);
-        if (look.keep) {
-            if (place.openAt.empty()) ForgetUntorn(backup);
-            if (!IsPrimary(place.folder)) strays.push_back(std::move(backup));
-            return;
-        }
-        if (look.whole) return RemoveBackup(backup);
-        // Mended by other means, or gone at every name: a month from when that was first
-        // seen. A clock that went back since starts the month anew.
-        if (backup.untorn && *backup.untorn <= now) {
-            if (now - *backup.untorn >= kKeptAfter) RemoveBackup(backup);
-            return;
-        }
-        if (!place.openAt.empty()) return;
-        ForgetUntorn(backup);
-        MarkUntorn(backup, now);
-    });
-    if (strays.empty()) return;
-    const StateSubfolder primary =
-        OpenStateFolder(kBackupsFolder, StateMake::IfMissing, StateFallback::Refused);
-    for (const StoredBackup& stray : strays)
-        if (primary.fd.Open() && CopyBackup(stray, primary)) RemoveBackup(stray);
-}
-
-SaveOutcome WriteInPlaceWhereNeeded(const Target& target, const Fill& fill,
-                                    const std::optional<SaveOutcome>& written) {
-    const int file = target.file.Get();
-    if (written) {
-        if (written->ok && file >= 0) EndBackupsOf(file, target.place.path);
-        return *written;
-    }
-    InPlaceBackup backup(target);
-    if (!backup.Keep(fill)) {
-        SaveOutcome out(errno, target.place.path);
-        out.noBackup = true;
-        return out;
-    }
-    if (FillFromStart(file, backup.NewContent())) {
-        EndBackupsOf(file, target.place.path);
-        return {0, target.place.path};
-    }
-    SaveOutcome out(errno, target.place.path);
-    if (backup.PutBack())
-        EndBackupsOf(file, target.place.path);
-    else
-        out.keptAt = backup.KeptPath();
-    return out;
 }
 
 } // namespace rw

@@ -7,10 +7,6 @@
 namespace rw {
 namespace {
 
-FileStamp StampOf(const struct stat& st) {
-    return {true, uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), ModifiedNs(st)};
-}
-
 std::filesystem::path Absolute(const std::string& path) {
     std::error_code ec;
     const std::filesystem::path p = std::filesystem::absolute(path, ec);
@@ -21,6 +17,10 @@ std::filesystem::path Absolute(const std::string& path) {
 
 int64_t ModifiedNs(const struct stat& st) {
     return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+FileStamp StampOf(const struct stat& st) {
+    return {true, uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), ModifiedNs(st)};
 }
 
 FileStamp ReadFileStamp(const std::string& path) {
@@ -38,6 +38,13 @@ bool ChangedSince(const FileStamp& known, const FileStamp& now) {
     // Another file renamed over this one (a copy that kept its time) is another inode.
     return !now.exists || now.device != known.device || now.inode != known.inode ||
            now.size != known.size || now.modifiedNs != known.modifiedNs;
+}
+
+std::string LeadsTo(const std::string& path) {
+    std::error_code unknown;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, unknown);
+    if (unknown || real == Absolute(path)) return {};
+    return real.string();
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -9,32 +9,14 @@
 #include <filesystem>
 
 #include "filewriter/Descriptor.h"
-#include "filewriter/FileCalls.h"
+#include "filewriter/inner/FileCalls.h"
+#include "filewriter/inner/FollowLinks.h"
+#include "filewriter/inner/NewFile.h"
+#include "filewriter/inner/WorkFiles.h"
 
 namespace rw {
 
 namespace {
-
-std::string FolderOf(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    return folder.empty() ? "." : folder;
-}
-
-std::string NameOf(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
-}
-
-// A new, empty file beside name in folder; its name in made.
-Descriptor MakeBeside(int folder, const std::string& name, std::string& made) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        made = "." + name + "." + RandomHex() + ".new";
-        Descriptor fd(::openat(folder, made.c_str(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (fd.Open() || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return {};
-}
 
 OwnFileWrite Failed() {
     return {OwnFileFault::Failed, errno};
@@ -88,34 +70,31 @@ OwnFileRead ReadOwnFile(const std::string& path, std::size_t limit) {
 }
 
 OwnFileWrite WriteOwnFile(const std::string& path, std::string_view bytes, OwnFileFlush flush) {
-    const std::string name = NameOf(path);
-    const Descriptor folder(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.Open()) return Failed();
-    struct stat old {};
-    const bool replaces = ::fstatat(folder.Get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!replaces && errno != ENOENT) return Failed();
-    if (replaces && !S_ISREG(old.st_mode)) return {OwnFileFault::NotRegular, 0};
-    std::string made;
-    const Descriptor fd = MakeBeside(folder.Get(), name, made);
-    if (!fd.Open()) return Failed();
-    struct stat now {};
-    // The owner first: a change of owner clears the set-id bits the mode then restores.
-    const bool kept =
-        !replaces ||
-        ((::fstat(fd.Get(), &now) == 0 && ((now.st_uid == old.st_uid && now.st_gid == old.st_gid) ||
-                                           ::fchown(fd.Get(), old.st_uid, old.st_gid) == 0)) &&
-         ::fchmod(fd.Get(), old.st_mode & 07777) == 0);
-    const auto content = std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    const bool written = kept && WriteAll(fd.Get(), content) &&
-                         (flush == OwnFileFlush::NoFlush || ::fsync(fd.Get()) == 0);
-    // renameat replaces the name itself: whatever was put there meanwhile, a link
-    // included, is replaced, never written through.
-    if (!written || ::renameat(folder.Get(), made.c_str(), folder.Get(), name.c_str()) != 0) {
-        const OwnFileWrite failed = Failed();
-        ::unlinkat(folder.Get(), made.c_str(), 0);
-        return failed;
+    RemoveLeftovers();
+    // A link at the name is the name's own: refused below, never written through.
+    std::optional<Place> place = WalkTo(path, nullptr, LastLink::Keep);
+    if (!place) return Failed();
+    Target target;
+    target.place = std::move(*place);
+    target.file = Descriptor(::openat(target.place.folder.Get(), target.place.name.c_str(),
+                                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!target.file.Open() && errno == ELOOP) return {OwnFileFault::NotRegular, 0};
+    if (!target.file.Open() && errno != ENOENT) return Failed();
+    if (target.file.Open()) {
+        if (::fstat(target.file.Get(), &target.old) != 0) return Failed();
+        if (!S_ISREG(target.old.st_mode)) return {OwnFileFault::NotRegular, 0};
+        target.links = target.old.st_nlink;
     }
-    if (flush == OwnFileFlush::ToDisk) ::fsync(folder.Get());
+    const auto content = std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    // A new file, or one renamed over the old: whatever was put at the name meanwhile, a
+    // link included, is replaced or makes the write fail, never written through.
+    const std::optional<SaveOutcome> written = WriteNewFile(
+        target, [content](int fd) { return WriteAll(fd, content); }, {},
+        flush == OwnFileFlush::NoFlush ? Flush::No : Flush::ToDisk);
+    // Where a file renamed over it would not be what it was (another owner, other names,
+    // a folder that keeps every name), it is left as it is.
+    if (!written) return {OwnFileFault::Failed, EPERM};
+    if (!written->ok) return {OwnFileFault::Failed, written->error};
     return {};
 }
 

@@ -38,8 +38,12 @@ struct OwnFileWrite {
 };
 
 // bytes as the whole content of path, by a new file in its folder renamed over it, so a
-// reader sees the old content or the new. Refused where path is there but is not a
-// regular file.
+// reader sees the old content or the new: the file a save makes, with the same work
+// files, list and system calls (filewriter/SafeFileWrite.h), so a killed write leaves
+// nothing the next one does not remove. Refused where path is there but is not a
+// regular file, and (EPERM) where a file renamed over it would not be what it was:
+// another owner or group this user can't give, other hard links, a folder that keeps
+// every name (append-only).
 OwnFileWrite WriteOwnFile(const std::string& path, std::string_view bytes,
                           OwnFileFlush flush = OwnFileFlush::ToDisk);
 

@@ -61,12 +61,17 @@ PromptAnswer DialogSavePrompts::AskYesNo(const std::string& text, int helpTopic)
 }
 
 ChangedFileAnswer DialogSavePrompts::AskSaveChangedFile(const std::string& path, bool gone,
-                                                        uint64_t grownTo) {
-    return ChangedFileQuestion(NameFromBytes(path), gone, grownTo);
+                                                        uint64_t grownTo,
+                                                        const std::string& leadsTo) {
+    return ChangedFileQuestion(NameFromBytes(path), gone, grownTo, NameFromBytes(leadsTo));
 }
 
 bool DialogSavePrompts::MayWriteOverOpenFile(const std::string& path) {
     return MayWriteOverShownFile(NameFromBytes(path), saving_);
+}
+
+InUseAnswer DialogSavePrompts::AskSaveFileInUse(const std::string& error) {
+    return FileInUseQuestion(QString::fromLocal8Bit(error));
 }
 
 void DialogSavePrompts::Tell(const std::string& text, PromptIcon icon, int helpTopic) {

@@ -18,9 +18,10 @@ class DialogSavePrompts : public SavePrompts {
                                               const std::vector<std::string>& filters) override;
     PromptAnswer AskYesNo(const std::string& text, int helpTopic) override;
     void Tell(const std::string& text, PromptIcon icon, int helpTopic) override;
-    ChangedFileAnswer AskSaveChangedFile(const std::string& path, bool gone,
-                                         uint64_t grownTo) override;
+    ChangedFileAnswer AskSaveChangedFile(const std::string& path, bool gone, uint64_t grownTo,
+                                         const std::string& leadsTo) override;
     bool MayWriteOverOpenFile(const std::string& path) override;
+    InUseAnswer AskSaveFileInUse(const std::string& error) override;
 
   private:
     const QWidget* saving_;

@@ -9,7 +9,6 @@
 
 #include "filewriter/Backups.h"
 #include "filewriter/Descriptor.h"
-#include "filewriter/FollowLinks.h"
 #include "filewriter/SafeFileWrite.h"
 #include "patchdata/DocumentFile.h"
 #include "savetexts/WriteErrorTexts.h"

@@ -1,7 +1,8 @@
 #pragma once
 // What the save of a set asks and tells the user: the save dialog, a yes/no question,
-// a message box, and the questions before a save over a file changed on disk or held by
-// another window. The program's dialogs implement it; tests script it.
+// a message box, and the questions before a save over a file changed on disk, held by
+// another window or used by another program. The program's dialogs implement it; tests
+// script it.
 
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "filewriter/FileStamp.h"
 #include "shell/ChangedFileQuestion.h"
+#include "shell/FileInUseQuestion.h"
 
 namespace rw {
 
@@ -41,13 +43,17 @@ class SavePrompts {
     // A message box with an OK button.
     virtual void Tell(const std::string& text, PromptIcon icon, int helpTopic) = 0;
     // The question before a save over the file at path, which changed on disk (or is
-    // gone) since it was read or saved, naming its size where it grew to grownTo: write it
-    // anyway, choose another name, or save nothing.
+    // gone) since it was read or saved, naming its size where it grew to grownTo and the
+    // file it now leads to through a link, where leadsTo is not empty: write it anyway,
+    // choose another name, or save nothing.
     virtual ChangedFileAnswer AskSaveChangedFile(const std::string& path, bool gone,
-                                                 uint64_t grownTo) = 0;
+                                                 uint64_t grownTo, const std::string& leadsTo) = 0;
     // Before a save over path: where another window of the program holds that file, it
     // says so and asks; true when the save may go on.
     virtual bool MayWriteOverOpenFile(const std::string& path) = 0;
+    // The question when another program uses the file (error says so): try again, choose
+    // another name, or save nothing.
+    virtual InUseAnswer AskSaveFileInUse(const std::string& error) = 0;
 };
 
 } // namespace rw

@@ -10,7 +10,7 @@
 #include "librarian/SaveMessages.h"
 #include "patchdata/Models.h"
 #include "patchdata/SyxWriter.h"
-#include "savetexts/WriteErrorTexts.h"
+#include "shell/AskingWrite.h"
 
 namespace rw {
 namespace {
@@ -37,11 +37,17 @@ std::string OfferedName(const std::string& name) {
     return name.starts_with('/') ? name : TitleOf(name);
 }
 
-bool Write(const std::string& path, const Bytes& bytes, SavePrompts& prompts) {
-    std::string error;
-    if (WriteFileSafely(path, bytes, error)) return true;
-    prompts.Tell(error, PromptIcon::Exclamation, HelpSaveFailed);
-    return false;
+WriteEnd Write(const std::string& path, const Bytes& bytes, SavePrompts& prompts,
+               FileStamp& stamp) {
+    const WriteAsks asks{
+        [&](const std::string& error) { return prompts.AskSaveFileInUse(error); },
+        [&](const std::string& title, bool gone, uint64_t grownTo, const std::string& leadsTo) {
+            return prompts.AskSaveChangedFile(title, gone, grownTo, leadsTo);
+        },
+        [&](const std::string& error) {
+            prompts.Tell(error, PromptIcon::Exclamation, HelpSaveFailed);
+        }};
+    return WriteAsking(path, bytes, stamp, asks);
 }
 
 // The patches no file can hold are named (the first few, in a box that fits the
@@ -61,16 +67,24 @@ bool MayLeaveOut(const std::vector<PatchPtr>& patches, const std::vector<int>& l
     return prompts.AskYesNo(text, NoHelpTopic) == PromptAnswer::Yes;
 }
 
-void SaveText(const std::string& path, const std::vector<PatchPtr>& patches,
-              const SysDataImage& sysData, const SysInfo& sysInfo, int currentIndex, int16_t unit,
-              const SaveEnvironment& env) {
-    if (unit != FormatGT3) return env.prompts.Tell(kTextOnlyGT3, PromptIcon::Critical, NoHelpTopic);
+// The listing of the selected patch; SaveAs where the user chose another name for it.
+WriteEnd SaveText(const std::string& path, const std::vector<PatchPtr>& patches,
+                  const SysDataImage& sysData, const SysInfo& sysInfo, int currentIndex,
+                  int16_t unit, const SaveEnvironment& env) {
+    if (unit != FormatGT3) {
+        env.prompts.Tell(kTextOnlyGT3, PromptIcon::Critical, NoHelpTopic);
+        return WriteEnd::Nothing;
+    }
     // A listing is of the selected patch: without one there is nothing to write, and
     // the file at the path must not be touched.
-    if (!Selected(currentIndex, patches.size()))
-        return env.prompts.Tell(kSelectForText, PromptIcon::Exclamation, HelpSaveFailed);
-    Write(path, env.writePatchText(*patches[std::size_t(currentIndex - 1)], sysData, sysInfo, unit),
-          env.prompts);
+    if (!Selected(currentIndex, patches.size())) {
+        env.prompts.Tell(kSelectForText, PromptIcon::Exclamation, HelpSaveFailed);
+        return WriteEnd::Nothing;
+    }
+    FileStamp written;
+    return Write(
+        path, env.writePatchText(*patches[std::size_t(currentIndex - 1)], sysData, sysInfo, unit),
+        env.prompts, written);
 }
 
 // Before the first save over a file that was not read whole, its original is copied
@@ -115,70 +129,86 @@ SetSaved SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
 
     std::string path = File.fromOutside ? OfferedName(File.name) : File.name;
     bool saveAs = SaveAs || File.fromOutside || path.empty();
-    const auto askChanged = [&](const std::string& at, bool gone, uint64_t grownTo) {
-        return prompts.AskSaveChangedFile(at, gone, grownTo);
+    const auto askChanged = [&](const std::string& at, bool gone, uint64_t grownTo,
+                                const std::string& leadsTo) {
+        return prompts.AskSaveChangedFile(at, gone, grownTo, leadsTo);
     };
     std::optional<std::string> copy;
     bool torn = false;
+    // The original kept beside a file is told of before the save goes to another name.
+    const auto tellCopy = [&] {
+        if (!copy) return;
+        prompts.Tell(torn ? TornOriginalKeptText(TitleOf(path), TitleOf(*copy))
+                          : OriginalKeptText(TitleOf(File.notReadWhole), TitleOf(*copy)),
+                     PromptIcon::Information, NoHelpTopic);
+        File.notReadWhole.clear();
+        copy.reset();
+    };
     SetSaved outcome;
+    FileStamp written;
     try {
-        // All patches without asking while none of them is selected; the answer holds
-        // for whichever name the save goes to in the end.
+        // All patches without asking while none of them is selected; the answer holds for
+        // whichever name the save goes to in the end.
         std::optional<bool> all;
         if (kept.size() == 1 || current == 0) all = kept.size() > 1;
         for (;;) {
             if (saveAs) {
                 const auto choice =
                     prompts.AskSaveFileName(path, {SysExFilesFilter, TextFilesFilter});
-                if (!choice) return {};
+                if (!choice) break;
+                tellCopy();
                 path = choice->path;
                 // A listing of one patch is no file of the set's: the set stays as it was.
                 if (choice->filterIndex != 1) {
-                    if (prompts.MayWriteOverOpenFile(path))
-                        SaveText(path, Patches, SysData, SysInfo, CurrentIndex, Unit, env);
+                    if (prompts.MayWriteOverOpenFile(path) &&
+                        SaveText(path, Patches, SysData, SysInfo, CurrentIndex, Unit, env) ==
+                            WriteEnd::SaveAs)
+                        continue;
                     return {};
                 }
             }
             if (!all.has_value()) {
                 const PromptAnswer answer = prompts.AskYesNo(kSeveralPatches, HelpSeveralPatches);
-                if (answer == PromptAnswer::Cancel) return {};
+                if (answer == PromptAnswer::Cancel) break;
                 all = answer == PromptAnswer::Yes;
             }
             // The questions about the file come last, just before it is written.
-            if (!prompts.MayWriteOverOpenFile(path)) return {};
-            // The set's own file, however the save came to it, is written over only as
-            // the set read or last saved it, or when the user says so.
+            if (!prompts.MayWriteOverOpenFile(path)) break;
+            // The set's own file, however the save came to it, is written over only as the
+            // set read or last saved it, or when the user says so.
             saveAs = false;
             if (!File.name.empty() && SameFile(path, File.name) &&
                 !MayWriteOver(path, File.stamp, saveAs, askChanged))
-                return {};
-            if (!saveAs) break;
-        }
-        if (!KeepOriginal(File, path, copy, torn, prompts)) return {};
-        std::span<const PatchPtr> chosen(kept);
-        if (!*all) chosen = chosen.subspan(current == 0 ? 0 : std::size_t(current - 1), 1);
-        // The stamps become the set's own only once the file is written.
-        rw::SysInfo stamped = SysInfo;
-        const Bytes image = BuildSyxImage(chosen, SysData, stamped, Untitled, env.now, env.userName,
-                                          Unit, env.deviceId);
-        if (Write(path, image, prompts)) {
-            SysInfo = stamped;
-            outcome = {chosen.size() == Patches.size() ? SaveResult::Whole : SaveResult::Partial,
-                       int(chosen.size())};
+                break;
+            if (saveAs) continue;
+            if (!KeepOriginal(File, path, copy, torn, prompts)) return {};
+            std::span<const PatchPtr> chosen(kept);
+            if (!*all) chosen = chosen.subspan(current == 0 ? 0 : std::size_t(current - 1), 1);
+            // The stamps become the set's own only once the file is written.
+            rw::SysInfo stamped = SysInfo;
+            const Bytes image = BuildSyxImage(chosen, SysData, stamped, Untitled, env.now,
+                                              env.userName, Unit, env.deviceId);
+            const WriteEnd end = Write(path, image, prompts, written);
+            if (end == WriteEnd::SaveAs) {
+                saveAs = true;
+                continue;
+            }
+            if (end == WriteEnd::Written) {
+                SysInfo = stamped;
+                outcome = {chosen.size() == Patches.size() ? SaveResult::Whole
+                                                           : SaveResult::Partial,
+                           int(chosen.size())};
+            }
+            break;
         }
     } catch (const std::exception& e) {
         prompts.Tell(e.what(), PromptIcon::Exclamation, HelpSaveFailed);
     }
-    if (copy) {
-        prompts.Tell(torn ? TornOriginalKeptText(TitleOf(path), TitleOf(*copy))
-                          : OriginalKeptText(TitleOf(File.notReadWhole), TitleOf(*copy)),
-                     PromptIcon::Information, NoHelpTopic);
-        File.notReadWhole.clear();
-    }
+    tellCopy();
     if (outcome.result == SaveResult::Nothing) return outcome;
     File.name = path;
     File.fromOutside = false;
-    File.stamp = ReadFileStamp(path);
+    File.stamp = written;
     return outcome;
 }
 

@@ -2,7 +2,7 @@
 #include "patchdata/DigitGroups.h"
 
 #include "filewriter/Descriptor.h"
-#include "filewriter/FollowLinks.h"
+#include "filewriter/SafeFileWrite.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -50,6 +50,8 @@ QMessageBox::StandardButtons BoxButtons(MsgButtons buttons) {
         return QMessageBox::Yes | QMessageBox::No;
     case MsgButtons::YesNoCancel:
     case MsgButtons::SaveAnywaySaveAsCancel:
+    case MsgButtons::TryAgainSaveAsCancel:
+    case MsgButtons::TryAgainOpenBackupCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case MsgButtons::RetryCancel:
         return QMessageBox::Retry | QMessageBox::Cancel;
@@ -154,6 +156,13 @@ QMessageBox* BuildMessageBox(const Message& message, QWidget* parent) {
         name(QMessageBox::No, "Open Backup");
         name(QMessageBox::Ok, "Open As It Is");
         box->setDefaultButton(QMessageBox::Cancel);
+    }
+    if (message.buttons == MsgButtons::TryAgainSaveAsCancel ||
+        message.buttons == MsgButtons::TryAgainOpenBackupCancel) {
+        name(QMessageBox::Yes, "Try Again");
+        name(QMessageBox::No,
+             message.buttons == MsgButtons::TryAgainSaveAsCancel ? "Save As..." : "Open Backup");
+        box->setDefaultButton(QMessageBox::Yes);
     }
     return box;
 }

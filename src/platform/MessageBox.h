@@ -18,6 +18,8 @@ enum class MsgIcon { None, Information, Question, Exclamation, Critical };
 // "Cancel", Cancel the default. RestoreOpenBackupOpenAsItIs: Yes, No, Ok and Cancel,
 // shown as "Restore", "Open Backup", "Open As It Is" and "Cancel", Cancel the default.
 // YesNoDefaultNo: Yes and No, No the default, for a question whose Yes loses something.
+// TryAgainSaveAsCancel and TryAgainOpenBackupCancel: Yes, No and Cancel, shown as "Try
+// Again", "Save As..." or "Open Backup", and "Cancel", Try Again the default.
 enum class MsgButtons {
     Ok,
     OkCancel,
@@ -26,7 +28,9 @@ enum class MsgButtons {
     YesNoCancel,
     RetryCancel,
     SaveAnywaySaveAsCancel,
-    RestoreOpenBackupOpenAsItIs
+    RestoreOpenBackupOpenAsItIs,
+    TryAgainSaveAsCancel,
+    TryAgainOpenBackupCancel
 };
 enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
 

@@ -111,19 +111,24 @@ bool Store(RegistryStore& store, std::string_view subKey, std::string_view value
     return store.Commit();
 }
 
-// Where QSettings keeps the user's INI file of this organisation and program.
-QString UsersFile() {
+constexpr std::size_t MaxFileBytes = 16 << 20;
+
+// The folder of the private copy: below scratchIn, else in the system's temporary folder.
+QTemporaryDir ScratchIn(const QString& scratchIn) {
+    return scratchIn.isEmpty() ? QTemporaryDir() : QTemporaryDir(scratchIn + "/settings-XXXXXX");
+}
+
+} // namespace
+
+QString UsersSettingsFile() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            "/Quillmoor/Rigwright.ini";
 }
 
-constexpr std::size_t MaxFileBytes = 16 << 20;
+RegistryStore::RegistryStore() : RegistryStore(UsersSettingsFile()) {}
 
-} // namespace
-
-RegistryStore::RegistryStore() : RegistryStore(UsersFile()) {}
-
-RegistryStore::RegistryStore(const QString& iniFile) : path_(iniFile) {
+RegistryStore::RegistryStore(const QString& iniFile, const QString& scratchIn)
+    : path_(iniFile), scratch_(ScratchIn(scratchIn)) {
     const OwnFileRead read = ReadOwnFile(QFile::encodeName(path_).toStdString(), MaxFileBytes);
     // A link, FIFO or device is neither read nor written: the store stays empty.
     refused_ = read.fault != OwnFileFault::None && read.fault != OwnFileFault::Missing;

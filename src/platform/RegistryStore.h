@@ -32,11 +32,12 @@ namespace rw {
 
 class RegistryStore {
   public:
-    // The user's own store: ~/.config/Quillmoor/Rigwright.ini (an INI file in the user's
-    // configuration folder).
+    // The user's own store: UsersSettingsFile().
     RegistryStore();
-    // A store in the given INI file (tests, tools).
-    explicit RegistryStore(const QString& iniFile);
+    // A store in the given INI file. QSettings's private copy of it is kept below
+    // scratchIn, a folder of the program's own that a later start empties should this one
+    // be killed; where that is empty, in the system's temporary folder.
+    explicit RegistryStore(const QString& iniFile, const QString& scratchIn = {});
     ~RegistryStore();
     RegistryStore(const RegistryStore&) = delete;
     RegistryStore& operator=(const RegistryStore&) = delete;
@@ -53,12 +54,15 @@ class RegistryStore {
 
   private:
     QString path_;
-    QTemporaryDir scratch_; // QSettings's private copy of the file
+    QTemporaryDir scratch_; // holds QSettings's private copy of the file
     bool refused_ = false;  // the file is not one to read or write
     std::unique_ptr<QSettings> settings_;
     QByteArray damaged_; // the file as found, while it waits to be copied aside
     QString damagedCopy_;
 };
+
+// ~/.config/Quillmoor/Rigwright.ini: an INI file in the user's configuration folder.
+QString UsersSettingsFile();
 
 // Each reader returns False (and leaves 0, "" or no bytes in value) when the key or the
 // value is missing, empty, or of a kind the variable can't take. There is no length

@@ -4,11 +4,21 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <pwd.h>
 
 #include "filewriter/Descriptor.h"
 
 namespace rw {
 namespace {
+
+// The user's login name, or the number where the system knows none.
+std::string UserName(uid_t uid) {
+    passwd entry{}, *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return found->pw_name;
+    return "user " + std::to_string(uid);
+}
 
 bool Told(const SaveOutcome& outcome, std::string& error) {
     if (!outcome) error = SaveErrorText(outcome);
@@ -18,8 +28,23 @@ bool Told(const SaveOutcome& outcome, std::string& error) {
 } // namespace
 
 std::string SaveErrorText(const SaveOutcome& outcome) {
-    std::string text =
-        "Cannot save \"" + outcome.file.string() + "\": " + std::strerror(outcome.error);
+    if (const auto& link = outcome.refusedLink)
+        return "Cannot save \"" + outcome.file.string() + "\": \"" + link->link.string() +
+               "\" is a link to \"" + link->to.string() + "\" that " + UserName(link->owner) +
+               " made in a folder others may write, and such a link is followed only when you, "
+               "the folder's owner or root made it. Nothing was saved.";
+    const std::string cannot = "Cannot save \"" + outcome.file.string() + "\": ";
+    const std::string title = outcome.file.filename().string();
+    switch (outcome.conflict) {
+    case SaveConflict::InUse:
+        return cannot + "another program is using " + title + ".";
+    case SaveConflict::Replaced:
+        return cannot + "another program replaced " + title +
+               " while this save went on, and nothing was written over its version.";
+    case SaveConflict::None:
+        break;
+    }
+    std::string text = cannot + std::strerror(outcome.error);
     if (outcome.noBackup) text += "\nNo backup of its old content could be made.";
     if (!outcome.keptAt.empty())
         text += "\nIts old content is kept in \"" + outcome.keptAt.string() + "\".";

@@ -12,7 +12,8 @@
 namespace rw {
 
 // "Cannot save "<file>": <reason>", and where the old content is when that is not the
-// file itself.
+// file itself; for a link the save did not follow, the link, where it leads and who made
+// it; for a file another program is using or replaced, that program's part.
 std::string SaveErrorText(const SaveOutcome& outcome);
 
 // The saves of SafeFileWrite.h, with error set to SaveErrorText when one fails.

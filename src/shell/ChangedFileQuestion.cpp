@@ -15,7 +15,11 @@ bool MayWriteOver(const std::string& path, const FileStamp& known, bool& saveAs,
     if (!ChangedSince(known, now)) return true;
     // Sets and texts are read under the same cap.
     const uint64_t size = uint64_t(std::max<int64_t>(now.size, 0));
-    switch (ask(path, !now.exists, size > LargestBytes(DocumentKind::Set) ? size : 0)) {
+    // Another file than the one known, reached through a link: a link put at the name, or
+    // one that was made to lead elsewhere.
+    const bool another = now.exists && (now.device != known.device || now.inode != known.inode);
+    switch (ask(path, !now.exists, size > LargestBytes(DocumentKind::Set) ? size : 0,
+                another ? LeadsTo(path) : std::string())) {
     case ChangedFileAnswer::SaveAnyway:
         return true;
     case ChangedFileAnswer::SaveAs:
@@ -27,9 +31,15 @@ bool MayWriteOver(const std::string& path, const FileStamp& known, bool& saveAs,
     return false;
 }
 
-QString ChangedOnDiskQuestion(const QString& path, bool gone, uint64_t grownTo) {
+QString ChangedOnDiskQuestion(const QString& path, bool gone, uint64_t grownTo,
+                              const QString& leadsTo) {
     const QFileInfo file(path);
     const QString title = file.fileName() + " in " + file.absolutePath();
+    if (!leadsTo.isEmpty())
+        return title + " now leads to another file than this window read or last saved: \"" +
+               leadsTo +
+               "\".\r\nSave Anyway writes this window's version over that file. Save As... "
+               "saves it under another name. Cancel saves nothing.";
     if (gone)
         return title +
                " is no longer there: it was moved or deleted since this window read or last "
@@ -47,8 +57,9 @@ QString ChangedOnDiskQuestion(const QString& path, bool gone, uint64_t grownTo) 
            "nothing.";
 }
 
-ChangedFileAnswer ChangedFileQuestion(const QString& path, bool gone, uint64_t grownTo) {
-    switch (ShowMessage({ChangedOnDiskQuestion(path, gone, grownTo), MsgIcon::Question,
+ChangedFileAnswer ChangedFileQuestion(const QString& path, bool gone, uint64_t grownTo,
+                                      const QString& leadsTo) {
+    switch (ShowMessage({ChangedOnDiskQuestion(path, gone, grownTo, leadsTo), MsgIcon::Question,
                          MsgButtons::SaveAnywaySaveAsCancel, 0})) {
     case MsgAnswer::Yes:
         return ChangedFileAnswer::SaveAnyway;

@@ -16,11 +16,12 @@ namespace rw {
 // The answers to the question.
 enum class ChangedFileAnswer { SaveAnyway, SaveAs, Cancel };
 
-// What the question is asked with: the file's path, whether it is gone, and its size where
+// What the question is asked with: the file's path, whether it is gone, its size where
 // it grew past the largest file the program reads (0 where not): a save over it may keep
-// a copy of all of it first.
-using ChangedFileAsk =
-    std::function<ChangedFileAnswer(const std::string& path, bool gone, uint64_t grownTo)>;
+// a copy of all of it first; and where the name now leads to another file through a
+// link, that file (else empty).
+using ChangedFileAsk = std::function<ChangedFileAnswer(
+    const std::string& path, bool gone, uint64_t grownTo, const std::string& leadsTo)>;
 
 // Before a save over path, which stood as known when it was read or last saved: true
 // when the save may go on. When the file is gone, another file, or of another size or time
@@ -30,9 +31,12 @@ bool MayWriteOver(const std::string& path, const FileStamp& known, bool& saveAs,
                   const ChangedFileAsk& ask);
 
 // The question's text for the file at path, named with its folder; gone when it is no
-// longer there, and its size named where it grew to grownTo.
-QString ChangedOnDiskQuestion(const QString& path, bool gone, uint64_t grownTo = 0);
+// longer there, its size named where it grew to grownTo, and the file it leads to now
+// named, where given.
+QString ChangedOnDiskQuestion(const QString& path, bool gone, uint64_t grownTo = 0,
+                              const QString& leadsTo = {});
 // That question, in a box.
-ChangedFileAnswer ChangedFileQuestion(const QString& path, bool gone, uint64_t grownTo = 0);
+ChangedFileAnswer ChangedFileQuestion(const QString& path, bool gone, uint64_t grownTo = 0,
+                                      const QString& leadsTo = {});
 
 } // namespace rw

@@ -197,6 +197,14 @@ std::string BackupText(const std::string& title, const Backup& backup) {
 
 constexpr int BackupHelpTopic = 2022;
 
+// What a Restore says where another program holds the file (a reader's lock on it).
+QString InUseText(const QString& fileName) {
+    return "Cannot restore \"" + fileName + "\": another program is using " + FileTitle(fileName) +
+           ".\r\nTry Again puts the kept content back once that program has let go of the "
+           "file. Open Backup opens the kept content in a window of its own, to save under "
+           "another name. Cancel opens nothing.";
+}
+
 // A save of the file that was cut short left a backup of its old content, the only
 // whole copy of it: the user is told, and chooses to put it back, to open it, or to open
 // the file as it stands. True when the file itself is to be opened next.
@@ -208,25 +216,37 @@ bool OpenFileAfterBackup(const QString& fileName, int16_t fileType, BufferReleas
         BackupText(FileTitle(fileName).toLocal8Bit().toStdString(), *backup));
     switch (ShowMessage(
         {text, MsgIcon::Exclamation, MsgButtons::RestoreOpenBackupOpenAsItIs, BackupHelpTopic})) {
-    case MsgAnswer::Yes: {
-        std::string error = "Cannot restore \"" + NativePath(fileName) + "\": ";
-        switch (RestoreBackup(*backup, NativePath(fileName))) {
-        case RestoreResult::Restored:
-            return true;
-        case RestoreResult::FileChanged:
-            // Another file has the name now, or the file was written: ask of what is there.
-            return OpenFileAfterBackup(fileName, fileType, release);
-        case RestoreResult::BackupChanged:
-            error += "the backup is not the one found";
-            break;
-        case RestoreResult::Failed:
-            error += std::strerror(errno);
-            break;
+    case MsgAnswer::Yes:
+        for (;;) {
+            std::string error = "Cannot restore \"" + NativePath(fileName) + "\": ";
+            switch (RestoreBackup(*backup, NativePath(fileName))) {
+            case RestoreResult::Restored:
+                return true;
+            case RestoreResult::InUse:
+                switch (ShowMessage({InUseText(fileName), MsgIcon::Exclamation,
+                                     MsgButtons::TryAgainOpenBackupCancel, BackupHelpTopic})) {
+                case MsgAnswer::Yes:
+                    continue;
+                case MsgAnswer::No:
+                    OpenBackup(fileName, NameFromBytes(path), fileType, release);
+                    return false;
+                default:
+                    return false;
+                }
+            case RestoreResult::FileChanged:
+                // Another file has the name now, or the file was written: ask of what is there.
+                return OpenFileAfterBackup(fileName, fileType, release);
+            case RestoreResult::BackupChanged:
+                error += "the backup is not the one found";
+                break;
+            case RestoreResult::Failed:
+                error += std::strerror(errno);
+                break;
+            }
+            throw DocumentError(
+                QString::fromLocal8Bit(error + "\nThe backup is still kept in \"" + path + "\".")
+                    .toStdString());
         }
-        throw DocumentError(
-            QString::fromLocal8Bit(error + "\nThe backup is still kept in \"" + path + "\".")
-                .toStdString());
-    }
     case MsgAnswer::No:
         OpenBackup(fileName, NameFromBytes(path), fileType, release);
         return false;

@@ -7,9 +7,8 @@
 #include <QFileInfo>
 
 #include "patchdata/Cp1252.h"
-#include "platform/MessageBox.h"
 #include "platform/NameBytes.h"
-#include "savetexts/WriteErrorTexts.h"
+#include "shell/AskingWrite.h"
 #include "shell/FileDialogs.h"
 
 namespace rw {
@@ -87,25 +86,38 @@ std::optional<QString> ChooseTextFile(const QString& start) {
     return Chooser()(start);
 }
 
-bool SaveTextFile(QString& fileName, const QString& text, bool saveAs) {
+bool SaveTextFile(QString& fileName, const QString& text, bool saveAs, FileStamp* written,
+                  const TextTargetCheck& mayWrite) {
     QString target = fileName;
-    if (fileName.isEmpty() || saveAs) {
-        const std::optional<QString> chosen = ChooseTextFile(fileName);
-        if (!chosen) return false;
-        target = *chosen;
-    }
     const QString whole = EndsWithLineEnd(text) ? text : text + "\r\n";
     const std::vector<uint8_t> bytes = Utf8ToCp1252(whole.toStdString());
-
-    // The same writer as a patch set's: the old file stays until the new one is whole,
-    // and a file this process may not write is refused.
-    std::string error;
-    if (!WriteFileSafely(QFile::encodeName(target).toStdString(), bytes, error)) {
-        ShowMessage({QString::fromLocal8Bit(error), MsgIcon::Exclamation, MsgButtons::Ok, 2011});
-        return false;
+    for (;;) {
+        if (target.isEmpty() || saveAs) {
+            const std::optional<QString> chosen = ChooseTextFile(target);
+            if (!chosen) return false;
+            target = *chosen;
+        }
+        if (mayWrite) {
+            bool another = false;
+            if (!mayWrite(target, another)) return false;
+            saveAs = another;
+            if (another) continue;
+        }
+        // The same writer as a patch set's: the old file stays until the new one is whole,
+        // and a file this process may not write is refused.
+        FileStamp stamp;
+        switch (WriteAsking(QFile::encodeName(target).toStdString(), bytes, stamp)) {
+        case WriteEnd::Written:
+            fileName = target;
+            if (written) *written = stamp;
+            return true;
+        case WriteEnd::SaveAs:
+            saveAs = true;
+            break;
+        case WriteEnd::Nothing:
+            return false;
+        }
     }
-    fileName = target;
-    return true;
 }
 
 } // namespace rw

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include "filewriter/FileStamp.h"
+
 namespace rw {
 
 // The folder that holds the program; start-up (and tests) may name another one.
@@ -45,7 +47,13 @@ std::optional<QString> ChooseTextFile(const QString& start);
 // Writes text in Windows-1252, ending with one CR LF (added only when the text does not
 // end with a line end). Asks for the name when fileName is empty or saveAs is set. The
 // file is replaced only once the new one is complete; a failure shows the system's
-// description and leaves the old file and fileName as they were.
-bool SaveTextFile(QString& fileName, const QString& text, bool saveAs);
+// description and leaves the old file and fileName as they were. Where another program
+// has the file, the user is asked as AskingWrite.h says. written, where given, gets the
+// stamp of the file written.
+// mayWrite, where given, is asked before each write to the name chosen: false saves
+// nothing, and another set asks for another name.
+using TextTargetCheck = std::function<bool(const QString& target, bool& another)>;
+bool SaveTextFile(QString& fileName, const QString& text, bool saveAs, FileStamp* written = nullptr,
+                  const TextTargetCheck& mayWrite = {});
 
 } // namespace rw

@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "filewriter/StateFolder.h"
+#include "filewriter/SafeFileWrite.h"
 
 namespace rw {
 

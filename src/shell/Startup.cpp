@@ -226,9 +226,10 @@ StartupResult Main(const StartupOptions& options, Program& program) {
     SetHelpFolder(FullPath("help"));
 
     step("Retreiving registry settings...");
-    program.store = options.settingsFile.isEmpty()
-                        ? std::make_unique<RegistryStore>()
-                        : std::make_unique<RegistryStore>(options.settingsFile);
+    // Its private copy goes where a later start removes it, should this one be killed.
+    program.store = std::make_unique<RegistryStore>(
+        options.settingsFile.isEmpty() ? UsersSettingsFile() : options.settingsFile,
+        TemporaryRunFolder());
     MidiSettings midi;
     ReadSettings(*program.store, Settings, midi);
 

@@ -18,7 +18,32 @@ namespace {
 constexpr const char* RunPrefix = "run-";
 constexpr const char* LockName = ".lock";
 
-// Removes the regular files of a run folder whose program has ended, then the folder.
+// Removes the regular files in the folder open at dirFd but its lock, and (nested once)
+// the folders of the user's own there with theirs; how many files went.
+int RemoveFilesIn(int dirFd, bool nested) {
+    int removed = 0;
+    DIR* dir = ::fdopendir(::dup(dirFd));
+    if (!dir) return 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        struct stat file {};
+        if (name == "." || name == ".." || name == LockName ||
+            ::fstatat(dirFd, name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(file.st_mode) && ::unlinkat(dirFd, name.c_str(), 0) == 0) ++removed;
+        if (!S_ISDIR(file.st_mode) || nested || file.st_uid != ::geteuid()) continue;
+        const int sub =
+            ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub < 0) continue;
+        removed += RemoveFilesIn(sub, true);
+        ::close(sub);
+        ::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR);
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+// Removes the files of a run folder whose program has ended, then the folder.
 int RemoveRunFolder(const OwnFolder& base, const char* name) {
     OwnFolder run = OpenOwnFolderAt(base, name);
     if (!run.fd.Open()) return 0;
@@ -28,17 +53,7 @@ int RemoveRunFolder(const OwnFolder& base, const char* name) {
         if (lock >= 0) ::close(lock);
         return 0;
     }
-    int removed = 0;
-    if (DIR* dir = ::fdopendir(::dup(dirFd))) {
-        while (const dirent* entry = ::readdir(dir)) {
-            struct stat file {};
-            if (std::string(entry->d_name) != LockName &&
-                ::fstatat(dirFd, entry->d_name, &file, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISREG(file.st_mode) && ::unlinkat(dirFd, entry->d_name, 0) == 0)
-                ++removed;
-        }
-        ::closedir(dir);
-    }
+    const int removed = RemoveFilesIn(dirFd, false);
     ::unlinkat(dirFd, LockName, 0);
     ::close(lock);
     run.fd.Reset();
@@ -94,9 +109,13 @@ int TemporaryArchiveFolders::RemoveLeftovers() const {
     return removed;
 }
 
+QString TemporaryRunFolder() {
+    return QFile::decodeName(ProgramFolders().RunFolder().c_str());
+}
+
 QString TemporaryArchiveTemplate() {
-    const std::string& folder = ProgramFolders().RunFolder();
-    return (folder.empty() ? QDir::tempPath() : QFile::decodeName(folder.c_str())) + "/GT3XXXXXX";
+    const QString folder = TemporaryRunFolder();
+    return (folder.isEmpty() ? QDir::tempPath() : folder) + "/GT3XXXXXX";
 }
 
 int RemoveLeftoverTemporaryArchives() {

@@ -1,9 +1,10 @@
 #pragma once
-// Where the temporary copies of archives live, so that the copies of a program that
-// was killed are removed at the next start. Each running program has a folder of its
-// own below "rigwright-<uid>" in the temporary folder, marked as in use by a lock the
-// program holds until it ends (the kernel drops it when the program dies); a folder
-// whose lock can be taken is left over and is removed with its files.
+// Where the program's temporary files live (the copies of archives, the settings' private
+// copy), so that those of a program that was killed are removed at the next start. Each
+// running program has a folder of its own below "rigwright-<uid>" in the temporary folder,
+// marked as in use by a lock the program holds until it ends (the kernel drops it when
+// the program dies); a folder whose lock can be taken is left over and is removed with
+// its files and the folders of its own in it.
 
 #include <string>
 
@@ -33,6 +34,10 @@ class TemporaryArchiveFolders {
     bool made_ = false;
     int lock_ = -1;
 };
+
+// This program's folder below the system's temporary folder, made on first use; empty
+// where none can be had safely.
+QString TemporaryRunFolder();
 
 // The template for a new temporary copy ("<folder>/GT3XXXXXX") in this program's
 // folder below the system's temporary folder, or in that folder itself when it can't

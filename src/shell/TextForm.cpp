@@ -119,28 +119,21 @@ void TextForm::Activate() {
 bool TextForm::SaveFile(bool saveAs) {
     QString target = fileName_;
     saveAs = saveAs || fromMemory_ || fileName_.isEmpty();
-    const auto ask = [](const std::string& path, bool gone, uint64_t grownTo) {
-        return ChangedFileQuestion(NameFromBytes(path), gone, grownTo);
+    const auto ask = [](const std::string& path, bool gone, uint64_t grownTo,
+                        const std::string& leadsTo) {
+        return ChangedFileQuestion(NameFromBytes(path), gone, grownTo, NameFromBytes(leadsTo));
     };
-    for (;;) {
-        if (saveAs) {
-            const std::optional<QString> chosen = ChooseTextFile(target);
-            if (!chosen) return Cancelled();
-            target = *chosen;
-        }
-        if (!MayWriteOverShownFile(target, this)) return Cancelled();
-        // Its own file, however the save came to it, is written over only as this window
-        // read or last saved it, or when the user says so.
-        saveAs = false;
-        const std::string path = NameBytes(target).toStdString();
-        if (!fileName_.isEmpty() && SameFile(path, NameBytes(fileName_).toStdString()) &&
-            !MayWriteOver(path, diskStamp_, saveAs, ask))
-            return Cancelled();
-        if (!saveAs) break;
-    }
-    if (!SaveTextFile(target, shown_, false)) return Cancelled();
+    // Its own file, however the save came to it, is written over only as this window read
+    // or last saved it, or when the user says so; another window's only when the user says
+    // so.
+    const auto mayWrite = [&](const QString& at, bool& another) {
+        if (!MayWriteOverShownFile(at, this)) return false;
+        const std::string path = NameBytes(at).toStdString();
+        return fileName_.isEmpty() || !SameFile(path, NameBytes(fileName_).toStdString()) ||
+               MayWriteOver(path, diskStamp_, another, ask);
+    };
+    if (!SaveTextFile(target, shown_, saveAs, &diskStamp_, mayWrite)) return Cancelled();
     fileName_ = target;
-    diskStamp_ = ReadFileStamp(NameBytes(target).toStdString());
     fromMemory_ = false;
     SetUnsaved(false);
     LeaveFileTo(target, this);

@@ -68,6 +68,28 @@ TEST_F(FuseMountTest, AHardLinkMadeAMomentAgoIsSeenAndTheNamesStayOneFile) {
     EXPECT_EQ(std::filesystem::hard_link_count(back + "/set.syx"), 2u);
 }
 
+// bindfs takes neither unnamed files nor rename flags: a new set gets its name by a link,
+// which fails where another program's file took the name meanwhile.
+TEST_F(FuseMountTest, ANewSetGetsItsNameButNeverOverAFileThatAppeared) {
+    const std::vector<uint8_t> set = Content(200'000, 3), theirs{'t'};
+    std::string error;
+    ASSERT_TRUE(WriteFileSafely(at + "/new.syx", set, error)) << error;
+    EXPECT_TRUE(ReadFile(back + "/new.syx") == set);
+    StoppingCalls calls;
+    calls.namingFolder = at;
+    calls.beforeNaming = [&] { PutFile(back + "/other.syx", theirs); };
+    EXPECT_FALSE(WriteFileSafely(at + "/other.syx", set, error));
+    EXPECT_NE(error.find("File exists"), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(back + "/other.syx"), theirs);
+    // The daemon keeps an unlinked file that was still open under a .fuse_hidden name
+    // until the kernel tells it the file was closed, which it does after close() returns.
+    const std::vector<std::string> names{"new.syx", "other.syx"};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (NamesIn(back) != names && std::chrono::steady_clock::now() < deadline) ::usleep(10'000);
+    EXPECT_EQ(NamesIn(back), names);
+    EXPECT_EQ(state.Left(), std::vector<std::string>{}) << Joined(state.Left());
+}
+
 // A torn set removed and another copied in with its inode: the other's in-place save backs
 // up the other's own content, not taking the torn set's backup for its own.
 TEST_F(FuseMountTest, ALaterFileGivenATornFilesInodeKeepsABackupOfItsOwn) {

@@ -28,31 +28,7 @@ using namespace rw::test;
 
 namespace {
 
-class KernelRules : public SharedFolder {
-  protected:
-    // The state folder of user, theirs, below their own folder in the test's folder.
-    std::string StateOf(const RealUser& user) const {
-        const std::string own = dir.File(user.name), state = own + "/state";
-        ::mkdir(own.c_str(), 0700);
-        ::mkdir(state.c_str(), 0700);
-        ::chown(own.c_str(), user.uid, user.gid);
-        ::chown(state.c_str(), user.uid, user.gid);
-        return state;
-    }
-    // A folder of the band's, setgid, which the owner and the saver may write.
-    std::string BandFolder() const {
-        const std::string folder = dir.File("band");
-        ::mkdir(folder.c_str(), 0);
-        ::chown(folder.c_str(), users->owner.uid, users->band);
-        ::chmod(folder.c_str(), 02770);
-        return folder;
-    }
-    void BandFile(const std::string& path, const std::vector<uint8_t>& bytes) const {
-        PutFile(path, bytes);
-        ::chown(path.c_str(), users->owner.uid, users->band);
-        ::chmod(path.c_str(), 0660);
-    }
-};
+using KernelRules = SharedFolder;
 
 } // namespace
 
@@ -260,11 +236,11 @@ TEST_F(KernelRules, ALockAnotherUserHoldsForGoodEndsTheSaveNotTheProgram) {
     struct flock whole {};
     whole.l_type = F_WRLCK;
     ASSERT_EQ(::fcntl(held.Get(), F_OFD_SETLK, &whole), 0);
-    // 0: the save gave up, telling why; -1: it never returned.
+    // 0: the save gave up once its patience ran out, telling why; -1: it never returned.
     const int result = InChild([&] {
         std::string error;
         return Saver().Become() && !WriteFileSafely(path, Content(60'000, 2), error) &&
-                       error.find("Resource temporarily unavailable") != std::string::npos
+                       error == "Cannot save \"" + path + "\": another program is using set.syx."
                    ? 0
                    : 1;
     });

@@ -111,7 +111,11 @@ class LoopImage : public ::testing::TestWithParam<Image> {
     }
     // Mounts the image from another loop device, as the one before is let go.
     bool MoveToAnotherDevice() {
-        if (!Unmount() || !Attach()) return false;
+        if (!Unmount()) return false;
+        // A FUSE daemon writes through the device's own cache, which the next device does
+        // not read: what it wrote is put on the image first.
+        RunCommand({"blockdev", "--flushbufs", devices.front()});
+        if (!Attach()) return false;
         RunCommand({"losetup", "-d", devices.front()});
         devices.erase(devices.begin());
         return MountLast();
@@ -173,6 +177,29 @@ TEST_P(LoopImage, ALaterFileGivenTheInodeOfATornOneIsNotTakenForIt) {
     const std::optional<Backup> backup = BackupOf(other);
     ASSERT_TRUE(backup);
     EXPECT_EQ(ReadFile(backup->path), others);
+}
+
+// A new set (received from the unit, downloaded, an archive's entry) is saved on every
+// disk: on exFAT and FAT through FUSE neither unnamed files, rename flags nor hard links
+// are taken, and the set is made at its very name, which fails where another program's
+// file took the name meanwhile.
+TEST_P(LoopImage, ANewSetGetsItsNameButNeverOverAFileThatAppeared) {
+    const std::string set = mountPoint + "/new.syx", other = mountPoint + "/other.syx";
+    const std::vector<uint8_t> bytes = Content(200'000, 3), theirs{'t'};
+    std::string error;
+    ASSERT_TRUE(WriteFileSafely(set, bytes, error)) << error;
+    StoppingCalls calls;
+    calls.namingFolder = mountPoint;
+    calls.beforeNaming = [&] { PutFile(other, theirs); };
+    EXPECT_FALSE(WriteFileSafely(other, bytes, error));
+    EXPECT_NE(error.find("File exists"), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(other), theirs);
+    ASSERT_TRUE(Unmount() && MountLast()) << "mounted again, the set is read from the disk";
+    EXPECT_TRUE(ReadFile(set) == bytes);
+    std::vector<std::string> names = NamesIn(mountPoint);
+    std::erase(names, "lost+found");
+    EXPECT_EQ(names, (std::vector<std::string>{"new.syx", "other.syx"}));
+    EXPECT_EQ(state.Left(), std::vector<std::string>{}) << Joined(state.Left());
 }
 
 INSTANTIATE_TEST_SUITE_P(

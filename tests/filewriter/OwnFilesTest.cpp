@@ -6,7 +6,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +22,8 @@
 
 #include "../support/FifoWait.h"
 #include "RealUsers.h"
+#include "StoppingCalls.h"
+#include "WriterFixtures.h"
 
 namespace rw {
 namespace {
@@ -119,6 +125,51 @@ TEST_F(OwnFilesTest, AFileRewrittenKeepsItsOwnerGroupAndMode) {
     EXPECT_EQ(st.st_gid, users->band);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(Contents(At("hers")), "h=2\n");
+}
+
+// The bytes a process has handed to write() so far (wchar of /proc/PID/io), or -1.
+long long BytesWritten(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    long long value = -1;
+    while (io >> key >> value)
+        if (key == "wchar:") return value;
+    return -1;
+}
+
+// A large settings file whose write is killed from outside part-way (SIGKILL, as the
+// system ends a program): nothing is left that the next write does not remove, also
+// where the file system takes no unnamed files and the work file has a name.
+TEST_F(OwnFilesTest, AWriteKilledPartWayLeavesNothingTheNextWriteDoesNotRemove) {
+    test::StateFolder state(At("state"));
+    const std::string path = At("settings.ini"), large(256 << 20, 'x');
+    Put(path, "a=1\n");
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed work files" : "named work files");
+        test::StoppingCalls calls;
+        calls.noUnnamedFiles = !unnamed;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            (void)WriteOwnFile(path, large);
+            ::_exit(0);
+        }
+        const long long before = BytesWritten(child);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (BytesWritten(child) - before < (16 << 20) &&
+               std::chrono::steady_clock::now() < deadline)
+            ::usleep(200);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the write ended before it could be killed";
+        EXPECT_EQ(Contents(path), "a=1\n");
+        ASSERT_TRUE(WriteOwnFile(path, "b=2\n"));
+        EXPECT_EQ(Contents(path), "b=2\n");
+        EXPECT_EQ(test::NamesIn(top),
+                  (std::vector<std::string>{"private", "settings.ini", "state"}));
+        EXPECT_EQ(state.Left(), std::vector<std::string>{}) << test::Joined(state.Left());
+        Put(path, "a=1\n");
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "filewriter/Backups.h"
-#include "filewriter/NewFile.h"
+#include "filewriter/inner/WorkFiles.h"
 #include "savetexts/WriteErrorTexts.h"
 
 #include "StoppingCalls.h"
@@ -127,123 +127,6 @@ TEST(SafeFileWrite, FilesNamedLikeWorkFilesThatTheWriterDidNotMakeAreKept) {
                                         "set.syx", "state"}));
 }
 
-namespace {
-
-// Where the kills happen: a file system as the writer meets it.
-enum class Ground {
-    Unnamed,     // the test folder's own: unnamed work files, extended attributes
-    NamedPlayed, // the same, played without unnamed files or attributes (a FAT stick)
-    Ramfs,       // a ramfs mount: no user extended attributes
-    HardLinked,  // the target having a second name: written in place
-    Unwritable,  // a folder the saver may not write: written in place
-};
-
-class KilledSaves : public ::testing::TestWithParam<Ground> {
-  protected:
-    void SetUp() override {
-        folder = dir.File("ground");
-        std::filesystem::create_directory(folder);
-        if (GetParam() == Ground::Ramfs) {
-            if (::mount("none", folder.c_str(), "ramfs", 0, nullptr) != 0)
-                GTEST_SKIP() << "ramfs can't be mounted here (" << std::strerror(errno)
-                             << "); the NamedPlayed case plays a file system without them";
-            mounted = true;
-        }
-        calls.noUnnamedFiles = calls.noAttributes = GetParam() == Ground::NamedPlayed;
-    }
-    void TearDown() override {
-        asAUser.reset();
-        ::chmod(folder.c_str(), 0755);
-        if (mounted) ::umount2(folder.c_str(), MNT_DETACH);
-    }
-    bool InPlace() const {
-        return GetParam() == Ground::HardLinked || GetParam() == Ground::Unwritable;
-    }
-    // Takes from this process the right to write the folder, as a user lacks it.
-    void LockFolder() {
-        ::chmod(folder.c_str(), 0555);
-        asAUser = std::make_unique<WithoutPermissionOverride>();
-    }
-    std::string In(const std::string& name) const { return folder + "/" + name; }
-    // The names in the folder that are neither the target, its second name nor the
-    // user's own files.
-    std::vector<std::string> WorkFiles() const {
-        std::vector<std::string> out;
-        for (const std::string& name : NamesIn(folder))
-            if (name != "set.syx" && name != "other.syx" && !name.starts_with(".set.syx.keep"))
-                out.push_back(name);
-        return out;
-    }
-
-    StoppingCalls calls;
-    TempFolder dir;
-    StateFolder state{dir.File("state")};
-    std::string folder;
-    bool mounted = false;
-    std::unique_ptr<WithoutPermissionOverride> asAUser;
-};
-
-} // namespace
-
-TEST_P(KilledSaves, LeaveAtMostOneWorkFileAndTheTargetOldOrWholeNew) {
-    const std::string path = In("set.syx");
-    const std::vector<uint8_t> old(100, 7), killed(5000, 1), saved{4, 4};
-    PutFile(path, old);
-    if (GetParam() == Ground::HardLinked) std::filesystem::create_hard_link(path, In("other.syx"));
-    // The user's own, though they look like the writer's; one empty.
-    PutFile(In(".set.syx.keep"), {1});
-    PutFile(In(".set.syx.keep.save"), {});
-    if (GetParam() == Ground::Unwritable) LockFolder();
-
-    for (int round = 0; round < 2; ++round)
-        for (Stop stop : kMakingStops) {
-            // A named work file gets no link; an in-place save's backup is unnamed.
-            if ((stop == Stop::AtLink && GetParam() == Ground::NamedPlayed) ||
-                (stop == Stop::AtRename && InPlace()))
-                continue;
-            ASSERT_TRUE(calls.SaveKilledAt(stop, path, killed)) << StopName(stop);
-            EXPECT_EQ(ReadFile(path), old) << StopName(stop);
-            EXPECT_LE(WorkFiles().size(), 1u) << StopName(stop) << ": " << Joined(WorkFiles());
-            if (InPlace()) {
-                EXPECT_EQ(WorkFiles(), std::vector<std::string>{}) << Joined(WorkFiles());
-            }
-        }
-
-    std::string error;
-    ASSERT_TRUE(WriteFileSafely(path, saved, error)) << error;
-    EXPECT_EQ(ReadFile(path), saved);
-    EXPECT_EQ(WorkFiles(), std::vector<std::string>{}) << Joined(WorkFiles());
-    EXPECT_EQ(ReadFile(In(".set.syx.keep")), (std::vector<uint8_t>{1}));
-    EXPECT_TRUE(std::filesystem::exists(In(".set.syx.keep.save")));
-    if (GetParam() == Ground::HardLinked) {
-        EXPECT_EQ(ReadFile(In("other.syx")), saved);
-    }
-    EXPECT_EQ(state.Left(), std::vector<std::string>{}) << Joined(state.Left());
-}
-
-TEST_P(KilledSaves, ANewFileKilledAtAnyStepIsNotThereOrWhole) {
-    if (InPlace()) GTEST_SKIP() << "no new file is made here";
-    const std::string path = In("other.syx");
-    const std::vector<uint8_t> killed(5000, 1);
-    for (int round = 0; round < 2; ++round)
-        for (Stop stop : kMakingStops) {
-            SCOPED_TRACE(StopName(stop));
-            const bool ended = calls.SaveKilledAt(stop, path, killed);
-            if (ended) {
-                EXPECT_FALSE(std::filesystem::exists(path));
-            } else {
-                EXPECT_EQ(ReadFile(path), killed) << "a step this save does not take";
-            }
-            EXPECT_LE(WorkFiles().size(), 1u) << Joined(WorkFiles());
-            std::filesystem::remove(path);
-        }
-    std::string error;
-    ASSERT_TRUE(WriteFileSafely(path, std::vector<uint8_t>{4}, error)) << error;
-    EXPECT_EQ(ReadFile(path), (std::vector<uint8_t>{4}));
-    EXPECT_EQ(WorkFiles(), std::vector<std::string>{}) << Joined(WorkFiles());
-    EXPECT_EQ(state.Left(), std::vector<std::string>{}) << Joined(state.Left());
-}
-
 // Ramfs keeps neither birth times nor generations: the torn set's bytes alone tell that
 // the backup is its own, through either of its names, and Restore puts it back.
 TEST(SafeFileWrite, OnADiskThatCantTellFilesApartTheBytesFindTheBackupAndRestorePutsItBack) {
@@ -269,25 +152,6 @@ TEST(SafeFileWrite, OnADiskThatCantTellFilesApartTheBytesFindTheBackupAndRestore
     EXPECT_EQ(state.Left(), std::vector<std::string>{}) << Joined(state.Left());
     ::umount2(folder.c_str(), MNT_DETACH);
 }
-
-INSTANTIATE_TEST_SUITE_P(SafeFileWrite, KilledSaves,
-                         ::testing::Values(Ground::Unnamed, Ground::NamedPlayed, Ground::Ramfs,
-                                           Ground::HardLinked, Ground::Unwritable),
-                         [](const auto& info) {
-                             switch (info.param) {
-                             case Ground::Unnamed:
-                                 return "WithUnnamedFiles";
-                             case Ground::NamedPlayed:
-                                 return "WithoutUnnamedFilesOrAttributesPlayed";
-                             case Ground::Ramfs:
-                                 return "OnRamfs";
-                             case Ground::HardLinked:
-                                 return "HardLinkedInPlace";
-                             case Ground::Unwritable:
-                                 return "InAFolderTheSaverMayNotWrite";
-                             }
-                             return "";
-                         });
 
 TEST(SafeFileWrite, ASaveKeepsTheOwnerGroupAndModeOfAFileOfTheBand) {
     if (!CanSwitchUsers()) GTEST_SKIP() << "only root can play two users";

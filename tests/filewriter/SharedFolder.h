@@ -57,6 +57,30 @@ class SharedFolder : public ::testing::Test {
         });
         return saved;
     }
+    // The state folder of user, theirs, below their own folder in the test's folder.
+    std::string StateOf(const RealUser& user) const {
+        const std::string own = dir.File(user.name), state = own + "/state";
+        ::mkdir(own.c_str(), 0700);
+        ::mkdir(state.c_str(), 0700);
+        ::chown(own.c_str(), user.uid, user.gid);
+        ::chown(state.c_str(), user.uid, user.gid);
+        return state;
+    }
+    // A folder of the band's, owned by the owner, that the owner and the saver may write:
+    // setgid (02770) unless mode says otherwise.
+    std::string BandFolder(const std::string& name = "band", mode_t mode = 02770) const {
+        const std::string folder = dir.File(name);
+        ::mkdir(folder.c_str(), 0);
+        ::chown(folder.c_str(), users->owner.uid, users->band);
+        ::chmod(folder.c_str(), mode);
+        return folder;
+    }
+    // A file of the owner's that the band may write.
+    void BandFile(const std::string& path, const std::vector<uint8_t>& bytes) const {
+        PutFile(path, bytes);
+        ::chown(path.c_str(), users->owner.uid, users->band);
+        ::chmod(path.c_str(), 0660);
+    }
     std::optional<Backup> BackupAsSaver(const std::string& path) const {
         std::optional<Backup> backup;
         Saver().Run([&] { backup = BackupOf(path); });

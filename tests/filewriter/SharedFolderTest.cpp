@@ -2,7 +2,7 @@
 // can write is trusted, and nothing a save makes is theirs to read.
 
 #include "filewriter/Backups.h"
-#include "filewriter/FollowLinks.h"
+#include "filewriter/inner/FollowLinks.h"
 #include "savetexts/WriteErrorTexts.h"
 
 #include "../patchdata/TwoUsers.h"

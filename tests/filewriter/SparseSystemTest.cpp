@@ -1,7 +1,7 @@
 // Saves where the system gives less than usual: a sandbox that refuses getrandom, a
 // process without /proc, and a state folder holding files the writer did not make.
 
-#include "filewriter/NewFile.h"
+#include "filewriter/inner/WorkFiles.h"
 #include "savetexts/WriteErrorTexts.h"
 
 #include "WriterFixtures.h"

@@ -1,7 +1,7 @@
 // The state folder with real users: another user owning a folder on the way, or taking
 // the fallback folder's name first.
 
-#include "filewriter/StateFolder.h"
+#include "filewriter/inner/StateFolder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

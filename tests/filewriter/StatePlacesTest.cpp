@@ -4,7 +4,7 @@
 // file's backups wherever they are.
 
 #include "filewriter/Backups.h"
-#include "filewriter/StateFolder.h"
+#include "filewriter/inner/StateFolder.h"
 #include "savetexts/WriteErrorTexts.h"
 
 #include "StoppingCalls.h"

@@ -1,10 +1,11 @@
 #pragma once
 // The writer's system calls as a test plays them: a save run in a child process is ended
 // at a chosen step, as a power cut or SIGKILL would end it; a disk that fills, a folder
-// the saver may not write, a clock set anywhere, and file systems without extended
-// attributes, unnamed files or modes of their own, are played.
+// the saver may not write, a clock set anywhere, file systems without extended
+// attributes, unnamed files, modes of their own, rename flags or hard links (FUSE), and
+// another program acting at a chosen call, are played.
 
-#include "filewriter/SystemCalls.h"
+#include "filewriter/inner/SystemCalls.h"
 #include "savetexts/WriteErrorTexts.h"
 
 #include <algorithm>
@@ -13,8 +14,10 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -89,6 +92,17 @@ class StoppingCalls : public SystemCalls {
     bool noAttributes = false;   // as on a FAT stick or ramfs
     bool noUnnamedFiles = false; // as on a file system without O_TMPFILE
     int modesRefused = 0;        // what fchmod fails with (ENOSYS, EPERM), as on FAT
+    bool noRenameFlags = false;  // renameat2 with flags fails with EINVAL, as on FUSE
+    bool noHardLinks = false;    // link fails with EPERM, as on exFAT or FAT through FUSE
+    // The folder saves give new files their names in: a file made at its very name there
+    // is one the save makes. Done once, just before the call that gives a new file its
+    // name there (a link, a rename that fails on a name that is there, or the O_EXCL open
+    // of the name itself): another program's file appears there meanwhile.
+    std::string namingFolder;
+    std::function<void()> beforeNaming;
+    // Done once: as the writer asks for its lock on a file, and just after a rename over
+    // a file's name (a replacement) has landed.
+    std::function<void()> atLock, afterReplacing;
     // A folder no file may be made in (EACCES), as one the saver may not write.
     std::string unwritableFolder;
     std::optional<std::time_t> clock; // the time the writer is told, where not the system's
@@ -104,10 +118,13 @@ class StoppingCalls : public SystemCalls {
             errno = EACCES;
             return -1;
         }
+        if ((flags & O_EXCL) && !unnamed && !std::string_view(path).starts_with(".")) Naming(dir);
         const int fd = SystemCalls::OpenAt(dir, path, flags, mode);
         const std::string name = path;
+        // A file a save makes: unnamed, hidden, or made at its very name in namingFolder.
         const bool made =
-            unnamed || ((flags & O_CREAT) && (name.starts_with(".") || name.ends_with(".part")));
+            unnamed || ((flags & O_CREAT) && (name.starts_with(".") || name.ends_with(".part") ||
+                                              ((flags & O_EXCL) && Is(dir, namingFolder))));
         if (fd >= 0 && made) {
             made_.push_back(fd);
             StopIf(Stop::AfterCreate);
@@ -143,11 +160,27 @@ class StoppingCalls : public SystemCalls {
     }
     int LinkUnnamed(int fd, int dir, const char* path) override {
         StopIf(Stop::AtLink);
+        if (noHardLinks) return Refused(EPERM);
+        Naming(dir);
         return SystemCalls::LinkUnnamed(fd, dir, path);
+    }
+    int Link(int fromDir, const char* from, int toDir, const char* to) override {
+        StopIf(Stop::AtLink);
+        if (noHardLinks) return Refused(EPERM);
+        Naming(toDir);
+        return SystemCalls::Link(fromDir, from, toDir, to);
     }
     int Rename(int fromDir, const char* from, int toDir, const char* to, unsigned flags) override {
         StopIf(Stop::AtRename);
-        return SystemCalls::Rename(fromDir, from, toDir, to, flags);
+        if (flags && noRenameFlags) return Refused(EINVAL);
+        if (flags & RENAME_NOREPLACE) Naming(toDir);
+        const int result = SystemCalls::Rename(fromDir, from, toDir, to, flags);
+        if (result == 0 && flags == 0) Once(afterReplacing);
+        return result;
+    }
+    int Lock(int fd, struct flock* lock) override {
+        Once(atLock);
+        return SystemCalls::Lock(fd, lock);
     }
     ssize_t ListAttributes(int fd, char* names, std::size_t size) override {
         return noAttributes ? Refused() : SystemCalls::ListAttributes(fd, names, size);
@@ -219,11 +252,25 @@ class StoppingCalls : public SystemCalls {
         struct stat st {};
         return targetInode != 0 && ::fstat(fd, &st) == 0 && st.st_ino == targetInode;
     }
-    bool InUnwritable(int dir) const {
-        struct stat folder {
+    static bool Is(int dir, const std::string& folder) {
+        struct stat named {
         }, at{};
-        return !unwritableFolder.empty() && ::stat(unwritableFolder.c_str(), &folder) == 0 &&
-               ::fstat(dir, &at) == 0 && folder.st_dev == at.st_dev && folder.st_ino == at.st_ino;
+        return !folder.empty() && ::stat(folder.c_str(), &named) == 0 && ::fstat(dir, &at) == 0 &&
+               named.st_dev == at.st_dev && named.st_ino == at.st_ino;
+    }
+    bool InUnwritable(int dir) const { return Is(dir, unwritableFolder); }
+    void Naming(int dir) {
+        if (Is(dir, namingFolder)) Once(beforeNaming);
+    }
+    static void Once(std::function<void()>& what) {
+        if (!what) return;
+        const auto now = std::move(what);
+        what = nullptr;
+        now();
+    }
+    static int Refused(int err) {
+        errno = err;
+        return -1;
     }
     bool Made(int fd) const { return std::find(made_.begin(), made_.end(), fd) != made_.end(); }
     static ssize_t Refused() {

@@ -4,7 +4,7 @@
 // the backup for the next.
 
 #include "filewriter/Backups.h"
-#include "filewriter/TornBytes.h"
+#include "filewriter/inner/TornBytes.h"
 #include "savetexts/WriteErrorTexts.h"
 
 #include "StoppingCalls.h"

@@ -2,7 +2,7 @@
 // What the writer's tests share: the state folder a test's saves use, contents that tell
 // one save from another, and the names found in a folder.
 
-#include "filewriter/StateFolder.h"
+#include "filewriter/SafeFileWrite.h"
 
 #include "../patchdata/TempFolder.h"
 
@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -125,6 +128,19 @@ inline int InChild(const std::function<int()>& what) {
         ::usleep(10'000);
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Makes the folder at path append-only (chattr +a: names can be made there, but not
+// removed or renamed), or ordinary again; false where the file system or the process
+// can't.
+inline bool SetAppendOnly(const std::string& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int flags = 0;
+    const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                     (flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL,
+                      ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (fd >= 0) ::close(fd);
+    return set;
 }
 
 constexpr uint32_t kUserObj = 1, kUser = 2, kGroupObj = 4, kMask = 0x10, kOther = 0x20;

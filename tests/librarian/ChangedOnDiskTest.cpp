@@ -56,6 +56,28 @@ TEST_F(SyxFormTest, SaveOverAFileWrittenSinceItWasOpenedAsksFirst) {
     EXPECT_GT(file.size(), qint64(theirs.size())) << "the window's two patches";
 }
 
+// The set's name was turned into a link to another file since the window read it (in a
+// folder a band shares, by a band member): the question names the file it leads to now.
+TEST_F(SyxFormTest, ASetWhoseNameNowLeadsToAnotherFileNamesThatFile) {
+    SyxForm* form = Open("set.syx", SetOf(6, {{0, 0}, {0, 1}}));
+    ASSERT_NE(form, nullptr);
+    const Bytes private_ = SetOf(6, {{4, 4}});
+    const std::string set = QFile::encodeName(dir.filePath("set.syx")).toStdString();
+    const std::string mine = QFile::encodeName(Write("mine.syx", private_)).toStdString();
+    std::filesystem::remove(set);
+    std::filesystem::create_symlink(mine, set);
+    form->SaveStatus(true);
+
+    answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(form->SaveFile(false));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, ChangedOnDiskQuestion(dir.filePath("set.syx"), false, 0,
+                                                   QFile::decodeName(mine.c_str())));
+    EXPECT_TRUE(boxes[0].text.contains("now leads to another file")) << boxes[0].text.toStdString();
+    EXPECT_EQ(test::ReadFile(mine), private_);
+    EXPECT_TRUE(std::filesystem::is_symlink(set));
+}
+
 // Another user let into the folder makes the set 1 GB after the window read it (sparse:
 // 16 kB on disk). Before a save keeps a copy of all of it, the question names its size.
 TEST_F(SyxFormTest, ASetGrownPastWhatTheProgramReadsIsNamedByItsSizeBeforeItIsSavedOver) {

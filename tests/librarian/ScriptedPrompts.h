@@ -23,6 +23,7 @@ class ScriptedPrompts : public SavePrompts {
     bool boxClosed = false; // the questions are closed without an answer
     ChangedFileAnswer changedAnswer = ChangedFileAnswer::Cancel;
     bool writeOverOpenFile = true;
+    std::vector<InUseAnswer> inUseAnswers; // in turn; Cancel once they run out
 
     std::vector<std::string> proposed; // the names the dialog was opened with
     std::vector<std::string> filters;  // of the last dialog
@@ -30,6 +31,8 @@ class ScriptedPrompts : public SavePrompts {
     std::vector<std::pair<std::string, bool>> changedQuestions; // path, gone
     std::vector<uint64_t> changedSizes;                         // grown to, or 0
     std::vector<std::string> openFileQuestions;                 // the paths asked about
+    std::vector<std::string> changedLeadsTo;                    // or empty
+    std::vector<std::string> inUseQuestions;                    // the errors they were asked with
 
     std::optional<ChosenFile> AskSaveFileName(const std::string& name,
                                               const std::vector<std::string>& f) override {
@@ -45,15 +48,21 @@ class ScriptedPrompts : public SavePrompts {
     void Tell(const std::string& text, PromptIcon icon, int helpTopic) override {
         boxes.push_back({text, icon, helpTopic});
     }
-    ChangedFileAnswer AskSaveChangedFile(const std::string& path, bool gone,
-                                         uint64_t grownTo) override {
+    ChangedFileAnswer AskSaveChangedFile(const std::string& path, bool gone, uint64_t grownTo,
+                                         const std::string& leadsTo) override {
         changedQuestions.emplace_back(path, gone);
         changedSizes.push_back(grownTo);
+        changedLeadsTo.push_back(leadsTo);
         return changedAnswer;
     }
     bool MayWriteOverOpenFile(const std::string& path) override {
         openFileQuestions.push_back(path);
         return writeOverOpenFile;
+    }
+    InUseAnswer AskSaveFileInUse(const std::string& error) override {
+        const std::size_t asked = inUseQuestions.size();
+        inUseQuestions.push_back(error);
+        return asked < inUseAnswers.size() ? inUseAnswers[asked] : InUseAnswer::Cancel;
     }
 };
 

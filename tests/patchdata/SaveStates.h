@@ -5,7 +5,7 @@
 
 #include "TempFolder.h"
 
-#include "filewriter/StateFolder.h"
+#include "filewriter/SafeFileWrite.h"
 
 #include <string>
 

@@ -58,6 +58,18 @@ TEST(MessageBox, TitleIconButtonsAndHelp) {
     EXPECT_TRUE(kept->button(QMessageBox::Cancel));
     EXPECT_EQ(static_cast<QAbstractButton*>(kept->defaultButton()),
               kept->button(QMessageBox::Cancel));
+    for (const auto& [buttons, other] :
+         {std::pair{MsgButtons::TryAgainSaveAsCancel, "Save As..."},
+          std::pair{MsgButtons::TryAgainOpenBackupCancel, "Open Backup"}}) {
+        const std::unique_ptr<QMessageBox> inUse(BuildMessageBox(
+            {"another program is using x.syx", MsgIcon::Exclamation, buttons, 0}, nullptr));
+        EXPECT_EQ(inUse->standardButtons(),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        EXPECT_EQ(inUse->button(QMessageBox::Yes)->text(), "Try Again");
+        EXPECT_EQ(inUse->button(QMessageBox::No)->text(), other);
+        EXPECT_EQ(static_cast<QAbstractButton*>(inUse->defaultButton()),
+                  inUse->button(QMessageBox::Yes));
+    }
     const std::unique_ptr<QMessageBox> losing(BuildMessageBox(
         {"Close it all the same?", MsgIcon::Question, MsgButtons::YesNoDefaultNo, 2001}, nullptr));
     EXPECT_EQ(losing->standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Help);

@@ -8,109 +8,31 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
 #include <fstream>
-#include <optional>
 #include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
-#include "filewriter/Backups.h"
 #include "platform/MessageBox.h"
 #include "platform/NameBytes.h"
-#include "savetexts/WriteErrorTexts.h"
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
 #include "shell/SyxForms.h"
 
-#include "../filewriter/StoppingCalls.h"
-#include "../filewriter/WriterFixtures.h"
-#include "../patchdata/TwoUsers.h"
-#include "../patchdata/WithoutPermissionOverride.h"
+#include "OpenDocumentFixture.h"
 
 using namespace rw;
 
-namespace {
+using rw::test::Made;
+using rw::test::OpenDocumentTest;
 
-struct Made {
-    QString kind, key, fileName, tempPath;
-    bool hadData = false;
-    std::vector<uint8_t> data;
-    bool setCreator = false, inMemory = false;
-    int32_t stateWhileMaking = -1;
-};
+namespace {
 
 std::vector<uint8_t> Bytes(const char* text) {
     return std::vector<uint8_t>(text, text + std::strlen(text));
 }
-
-class OpenDocumentTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ReleaseFileBuffer();
-        DocumentWindows() = {
-            [this](const QString& key, const QString& name, const std::vector<uint8_t>* data,
-                   bool inMemory, bool setCreator) {
-                made.push_back({"syx",
-                                key,
-                                name,
-                                {},
-                                data != nullptr,
-                                data ? *data : std::vector<uint8_t>{},
-                                setCreator,
-                                inMemory,
-                                BufferState});
-            },
-            [this](const QString& name, const QString& temp) {
-                made.push_back({"zip", {}, name, temp, false, {}, false, false, BufferState});
-            },
-            [this](const QString& name, const std::vector<uint8_t>& text, bool inMemory) {
-                made.push_back({"txt", {}, name, {}, true, text, false, inMemory, BufferState});
-            }};
-        previous = SetMessageHandler([this](const Message& m) {
-            boxes.push_back(m);
-            if (onBox) onBox(int(boxes.size()));
-            return answers.empty() ? MsgAnswer::Ok : Next();
-        });
-    }
-    void TearDown() override {
-        SetMessageHandler(previous);
-        DocumentWindows() = {};
-        ReleaseFileBuffer();
-    }
-    MsgAnswer Next() {
-        const MsgAnswer a = answers.front();
-        answers.erase(answers.begin());
-        return a;
-    }
-    QString File(const char* name, const QByteArray& bytes) {
-        QFile f(dir.filePath(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return f.fileName();
-    }
-
-    QString Sparse(const char* name, qint64 size) {
-        const QString path = File(name, {});
-        QFile(path).resize(size);
-        return path;
-    }
-    QString Pipe(const char* name) {
-        const QString path = dir.filePath(name);
-        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        return path;
-    }
-
-    QTemporaryDir dir;
-    std::vector<Made> made;
-    std::vector<Message> boxes;
-    std::vector<MsgAnswer> answers;
-    std::function<void(int)> onBox;
-    MessageHandler previous;
-};
 
 } // namespace
 
@@ -452,180 +374,4 @@ TEST_F(OpenDocumentTest, AnArchiveTakenForASetSaysWhatItIsAndHowToOpenIt) {
     OpenDocument(path, path, false, DocumentText, false);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0].kind, "txt");
-}
-
-namespace {
-
-// Saves over path in place (it has a second name) as a disk that fills part-way ends the
-// save: the file is left torn and its old content in a backup. The torn content.
-QByteArray TearSave(const QString& path) {
-    const std::string native = QFile::encodeName(path).toStdString();
-    std::filesystem::create_hard_link(native, native + ".second");
-    test::StoppingCalls calls;
-    calls.targetInode = test::IdentityOf(native).inode;
-    calls.failFrom = 2;
-    std::string error;
-    WriteFileSafely(native, test::Content(200'000, 5), error);
-    std::filesystem::remove(native + ".second");
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-} // namespace
-
-TEST_F(OpenDocumentTest, OldContentKeptByASaveCutShortIsToldOfAndOpenedOrPutBackAsTheUserSays) {
-    struct Case {
-        const char* what;
-        MsgAnswer answer; // Yes: Restore, No: Open Backup, Ok: Open As It Is
-        bool restored;
-        const char* window; // what the window opened shows: "file", "copy" or none
-        bool fromMemory;
-    };
-    test::StateFolder state(QFile::encodeName(dir.filePath("state")).toStdString());
-    const QByteArray old(100'000, 'o');
-    const Case cases[] = {
-        {"Cancel", MsgAnswer::Cancel, false, nullptr, false},
-        {"Open As It Is", MsgAnswer::Ok, false, "file", false},
-        {"Restore", MsgAnswer::Yes, true, "file", false},
-        {"Open Backup", MsgAnswer::No, false, "copy", true},
-    };
-    for (const char* kind : {"syx", "txt"})
-        for (const Case& c : cases) {
-            const std::string what = std::string(kind) + ", " + c.what;
-            const QString name = QString("set.") + kind,
-                          path = File(name.toUtf8().constData(), old);
-            const QByteArray torn = TearSave(path);
-            const std::optional<Backup> backup = BackupOf(QFile::encodeName(path).toStdString());
-            ASSERT_TRUE(backup) << what;
-            const QString copy = QFile::decodeName(backup->path.c_str());
-            made.clear();
-            boxes.clear();
-            answers = {c.answer};
-            OpenDocument(path, path, false, DocumentByName, false);
-            ASSERT_EQ(boxes.size(), 1u) << what;
-            EXPECT_EQ(boxes[0].buttons, MsgButtons::RestoreOpenBackupOpenAsItIs) << what;
-            EXPECT_EQ(boxes[0].helpTopic, 2022) << what;
-            EXPECT_TRUE(boxes[0].text.contains(copy))
-                << what << ": " << boxes[0].text.toStdString();
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            const QByteArray after = c.restored ? old : torn;
-            EXPECT_EQ(file.readAll(), after) << what;
-            EXPECT_EQ(QFile::exists(copy), !c.restored) << what;
-            if (!c.window) {
-                EXPECT_TRUE(made.empty()) << what;
-            } else {
-                ASSERT_EQ(made.size(), 1u) << what;
-                const QByteArray shown = std::string(c.window) == "copy" ? old : after;
-                EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(made[0].data.data()),
-                                     qsizetype(made[0].data.size())),
-                          shown)
-                    << what;
-                EXPECT_EQ(made[0].inMemory, c.fromMemory) << what;
-                // A backup's window is named as the file, so Save As proposes the file's
-                // own name and folder, never the backup's.
-                EXPECT_EQ(made[0].fileName, path) << what;
-            }
-            EXPECT_EQ(BufferState, BufferIdle) << what;
-            QFile::remove(copy);
-        }
-
-    // An archive's window reads the backup from a copy of its own, which it removes when
-    // it closes, as it does a download.
-    const QString zip = File("set.zip", old);
-    TearSave(zip);
-    const QString keptZip =
-        QFile::decodeName(BackupOf(QFile::encodeName(zip).toStdString())->path.c_str());
-    made.clear();
-    answers = {MsgAnswer::No};
-    OpenDocument(zip, zip, false, DocumentByName, false);
-    ASSERT_EQ(made.size(), 1u);
-    EXPECT_EQ(made[0].kind, "zip");
-    EXPECT_EQ(made[0].fileName, zip);
-    QFile temporary(made[0].tempPath);
-    ASSERT_TRUE(temporary.open(QIODevice::ReadOnly)) << made[0].tempPath.toStdString();
-    EXPECT_EQ(temporary.readAll(), old);
-    temporary.remove();
-    EXPECT_TRUE(QFile::exists(keptZip));
-
-    // Restore onto a file the user may no longer write fails, and says the backup stays.
-    {
-        const QString locked = File("locked.syx", old);
-        TearSave(locked);
-        const std::string native = QFile::encodeName(locked).toStdString();
-        const std::optional<Backup> backup = BackupOf(native);
-        ASSERT_TRUE(backup);
-        ::chmod(native.c_str(), 0444);
-        test::WithoutPermissionOverride asAUser;
-        if (!test::CanWrite(native.c_str())) {
-            answers = {MsgAnswer::Yes};
-            try {
-                OpenDocument(locked, locked, false, DocumentByName, false);
-                ADD_FAILURE() << "the restore did not fail";
-            } catch (const DocumentError& e) {
-                EXPECT_NE(std::string(e.what()).find("The backup is still kept in \"" +
-                                                     backup->path.string() + "\""),
-                          std::string::npos)
-                    << e.what();
-            }
-            EXPECT_TRUE(BackupOf(native));
-        }
-    }
-
-    // Another program renames a new version over the file while the box is open: Restore
-    // leaves that version be, and the open goes on with what is there now.
-    {
-        const QString replaced = File("replaced.syx", old);
-        TearSave(replaced);
-        const std::string native = QFile::encodeName(replaced).toStdString();
-        const std::optional<Backup> backup = BackupOf(native);
-        ASSERT_TRUE(backup);
-        const QByteArray theirs(50'000, 't');
-        onBox = [&](int) {
-            const QString next = File("next.syx", theirs);
-            ::rename(QFile::encodeName(next).constData(), native.c_str());
-        };
-        made.clear();
-        boxes.clear();
-        answers = {MsgAnswer::Yes};
-        OpenDocument(replaced, replaced, false, DocumentByName, false);
-        onBox = nullptr;
-        EXPECT_EQ(boxes.size(), 1u) << "the new version has no backup to ask of";
-        QFile file(replaced);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), theirs);
-        EXPECT_TRUE(std::filesystem::exists(backup->path)) << "the backup stays";
-        ASSERT_EQ(made.size(), 1u);
-        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(made[0].data.data()),
-                             qsizetype(made[0].data.size())),
-                  theirs);
-        std::filesystem::remove(backup->path);
-    }
-
-    // With no backup, or a file beside it named as earlier versions named theirs, no box.
-    const QString path = File("plain.syx", old);
-    File(".plain.syx.save", "the user's own");
-    made.clear();
-    boxes.clear();
-    OpenDocument(path, path, false, DocumentByName, false);
-    EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(made.size(), 1u);
-}
-
-// A state folder that lost its privacy (a home copied back from a stick) still gives its
-// backups back, and the box says where that folder is and why nothing new goes there.
-TEST_F(OpenDocumentTest, ABackupInAFolderNoLongerPrivateIsToldOfWithWhy) {
-    const std::string stateFolder = QFile::encodeName(dir.filePath("state")).toStdString();
-    test::StateFolder state(stateFolder);
-    const QString path = File("set.syx", QByteArray(100'000, 'o'));
-    TearSave(path);
-    ::chmod(stateFolder.c_str(), 0755);
-    answers = {MsgAnswer::Cancel};
-    OpenDocument(path, path, false, DocumentByName, false);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].buttons, MsgButtons::RestoreOpenBackupOpenAsItIs);
-    EXPECT_TRUE(
-        boxes[0].text.contains(QString::fromStdString(stateFolder) + " is no longer private"))
-        << boxes[0].text.toStdString();
 }

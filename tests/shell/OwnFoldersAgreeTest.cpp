@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "filewriter/StateFolder.h"
+#include "filewriter/inner/StateFolder.h"
 #include "platform/SingleInstance.h"
 #include "shell/TemporaryArchives.h"
 

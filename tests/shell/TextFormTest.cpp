@@ -1,4 +1,7 @@
 #include <deque>
+#include <filesystem>
+
+#include <fcntl.h>
 
 #include <QAction>
 #include <QDir>
@@ -14,8 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include "../filewriter/StoppingCalls.h"
+#include "../filewriter/WriterFixtures.h"
 #include "DialogDriver.h"
 #include "TestPrint.h"
+#include "filewriter/Descriptor.h"
 #include "filewriter/FileStamp.h"
 #include "platform/HelpWindow.h"
 #include "platform/MessageBox.h"
@@ -23,6 +29,7 @@
 #include "shell/ChangedFileQuestion.h"
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
+#include "shell/FileInUseQuestion.h"
 #include "shell/MDI.h"
 #include "shell/OpenDocument.h"
 #include "shell/PathHelpers.h"
@@ -279,6 +286,47 @@ TEST_F(TextFormTest, TextWindowsThatWereOnlyReadCloseWithoutAQuestion) {
     EXPECT_TRUE(mdi->close()) << "Exit";
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
     EXPECT_FALSE(CloseCancelled);
+}
+
+// Another program renames its version over the text just after the save's own rename:
+// the window keeps the stamp of the file it wrote, and asks before its next save. Saved in
+// place (a second name) while a reader holds a lock on the file, it says another program
+// uses the file, and Save As... saves it elsewhere.
+TEST_F(TextFormTest, AnotherProgramsVersionOrLockIsNeverTakenForTheWindowsOwn) {
+    const test::StateFolder state(QFile::encodeName(dir.filePath("state")).toStdString());
+    const QString path = Write("notes.txt", "mine\r\n");
+    const std::string native = QFile::encodeName(path).toStdString();
+    OpenDocument(path, path, false, DocumentByName, false);
+    ASSERT_EQ(Texts().size(), 1);
+    TextForm* text = Texts()[0];
+    {
+        test::StoppingCalls calls;
+        calls.afterReplacing = [&] {
+            const QString next = Write("next.txt", "theirs\r\n");
+            ::rename(QFile::encodeName(next).constData(), native.c_str());
+        };
+        EXPECT_TRUE(text->SaveFile(false));
+    }
+    ASSERT_EQ(Read(path), "theirs\r\n");
+    answers = {MsgAnswer::Cancel};
+    EXPECT_FALSE(text->SaveFile(false));
+    EXPECT_EQ(boxes, QStringList{ChangedOnDiskQuestion(path, false)});
+    EXPECT_EQ(Read(path), "theirs\r\n");
+
+    std::filesystem::create_hard_link(native, native + ".gig");
+    const Descriptor reader(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+    struct flock whole {};
+    whole.l_type = F_RDLCK;
+    ASSERT_EQ(::fcntl(reader.Get(), F_OFD_SETLK, &whole), 0);
+    SetTextFileChooser([&](const QString&) { return dir.filePath("elsewhere.txt"); });
+    answers = {MsgAnswer::Yes, MsgAnswer::No}; // Save Anyway, then Save As...
+    boxes.clear();
+    EXPECT_TRUE(text->SaveFile(false));
+    EXPECT_EQ(boxes, (QStringList{ChangedOnDiskQuestion(path, false),
+                                  FileInUseText("Cannot save \"" + path +
+                                                "\": another program is using notes.txt.")}));
+    EXPECT_EQ(Read(path), "theirs\r\n");
+    EXPECT_EQ(Read(dir.filePath("elsewhere.txt")), "mine\r\n");
 }
 
 TEST_F(TextFormTest, WrapFollowsTheWindowWidthAndSaveWritesTheLinesShown) {

@@ -7,6 +7,8 @@
 // hint for finding it (record); and, once no name of the file is torn any more, since
 // when (untorn). Whatever is added later is a file of its own, added whole or not at all.
 
+#include "filewriter/inner/Inside.h"
+
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -14,8 +16,8 @@
 #include <vector>
 
 #include "filewriter/Descriptor.h"
-#include "filewriter/FileCalls.h"
-#include "filewriter/StateFolder.h"
+#include "filewriter/inner/FileCalls.h"
+#include "filewriter/inner/StateFolder.h"
 
 namespace rw {
 

@@ -1,20 +1,26 @@
-#include "filewriter/BackupSearch.h"
+#include "filewriter/inner/BackupSearch.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "filewriter/FollowLinks.h"
+#include "filewriter/inner/FollowLinks.h"
+#include "filewriter/inner/SystemCalls.h"
 
 namespace rw {
 namespace {
 
+// How long a backup whose file is no longer torn, nor whole by its save (mended, or gone
+// at every name), is kept from when that was first seen.
+constexpr std::time_t kKeptAfter = 30 * 24 * 60 * 60;
+
 enum class AtName { Torn, Whole, Other, Gone, Unknown };
 
-// True where another open file description holds a lock on the file: a save is writing it.
+// True where another open file description holds a write lock on the file: a save is
+// writing it (a reader's lock says nothing of that).
 bool HeldByASave(int fd) {
     struct flock whole {};
-    whole.l_type = F_WRLCK;
+    whole.l_type = F_RDLCK; // conflicts with write locks only
     whole.l_whence = SEEK_SET;
     return ::fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
 }
@@ -98,6 +104,15 @@ void EndBackupsOf(int held, const std::string& path) {
     });
 }
 
+bool IsPrimary(const StateSubfolder& folder) {
+    struct stat a {
+    }, b{};
+    const StateSubfolder primary =
+        OpenStateFolder(kBackupsFolder, StateMake::LookOnly, StateFallback::Refused);
+    return primary.fd.Open() && ::fstat(primary.fd.Get(), &a) == 0 &&
+           ::fstat(folder.fd.Get(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 std::optional<StoredBackup> CopyBackup(const StoredBackup& backup, const StateSubfolder& to) {
     const Descriptor kept = OpenPart(backup, backup.keptName);
     if (!kept.Open()) return std::nullopt;
@@ -109,6 +124,36 @@ std::optional<StoredBackup> CopyBackup(const StoredBackup& backup, const StateSu
         copy.written.push_back(CopyOf(parts.back().Get()));
     }
     return MakeBackup(to, copy);
+}
+
+void SweepBackups() {
+    const std::time_t now = Sys().Now();
+    std::vector<StoredBackup> strays; // torn, in a place the state folder should hold them
+    for (const StatePlace& place : StateFoldersToRead(kBackupsFolder))
+        RemoveUnfinished(place.folder.fd.Get());
+    ForEachBackup([&](const StatePlace& place, StoredBackup& backup) {
+        const NamesLook look = LookAtNames(backup);
+        if (look.keep) {
+            if (place.openAt.empty()) ForgetUntorn(backup);
+            if (!IsPrimary(place.folder)) strays.push_back(std::move(backup));
+            return;
+        }
+        if (look.whole) return RemoveBackup(backup);
+        // Mended by other means, or gone at every name: a month from when that was first
+        // seen. A clock that went back since starts the month anew.
+        if (backup.untorn && *backup.untorn <= now) {
+            if (now - *backup.untorn >= kKeptAfter) RemoveBackup(backup);
+            return;
+        }
+        if (!place.openAt.empty()) return;
+        ForgetUntorn(backup);
+        MarkUntorn(backup, now);
+    });
+    if (strays.empty()) return;
+    const StateSubfolder primary =
+        OpenStateFolder(kBackupsFolder, StateMake::IfMissing, StateFallback::Refused);
+    for (const StoredBackup& stray : strays)
+        if (primary.fd.Open() && CopyBackup(stray, primary)) RemoveBackup(stray);
 }
 
 } // namespace rw

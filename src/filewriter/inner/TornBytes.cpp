@@ -1,4 +1,4 @@
-#include "filewriter/TornBytes.h"
+#include "filewriter/inner/TornBytes.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "filewriter/StateFolder.h"
+#include "filewriter/inner/StateFolder.h"
 
 #include <sys/stat.h>
 

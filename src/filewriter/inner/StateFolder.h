@@ -2,24 +2,19 @@
 // The user's own folder where saves keep what must outlive them: the backups of files
 // written in place, and the names of work files a killed save may leave. Only this user
 // may open it. What saves once kept in a place they no longer write to (a fallback, or a
-// folder that is no longer private) is still read from there.
+// folder that is no longer private) is still read from there. Where it is, is set by
+// SetSaveStateFolder (filewriter/SafeFileWrite.h).
+
+#include "filewriter/inner/Inside.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "filewriter/Descriptor.h"
+#include "filewriter/SafeFileWrite.h"
 
 namespace rw {
-
-// Where the state folder is: folder, when it is a folder of this user's own
-// (filewriter/OwnFolder.h: not another user's home, a link, or below a parent others may
-// change); else fallbackName in fallbackBase, a folder users share, or where another
-// user took that name, the first fallbackName-XXXXXX there of this user's own. Until it
-// is set, and with both empty, saves have no state folder: they back nothing up, so they
-// write nothing in place.
-void SetSaveStateFolder(const std::string& folder, const std::string& fallbackBase = "",
-                        const std::string& fallbackName = "");
 
 struct StateSubfolder {
     Descriptor fd; // open for *at calls

@@ -1,4 +1,4 @@
-#include "filewriter/BackupFolder.h"
+#include "filewriter/inner/BackupFolder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,8 +16,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include "filewriter/NewFile.h"
-#include "filewriter/SystemCalls.h"
+#include "filewriter/inner/NewFile.h"
+#include "filewriter/inner/SystemCalls.h"
 
 #ifndef FS_IOC_GETFSUUID
 struct fsuuid2 {

@@ -3,6 +3,8 @@
 // to the content the save kept (the old) and the contents it was writing (the new).
 // Judged by the bytes alone, never by a time, a name or an identity.
 
+#include "filewriter/inner/Inside.h"
+
 #include <vector>
 
 namespace rw {

@@ -1,16 +1,22 @@
 #pragma once
 // What the backups' units share: every backup of every place searched, what the bytes
-// at each name a backup was recorded by say of it, and the end of a file's backups once
-// no name needs them.
+// at each name a backup was recorded by say of it, the end of a file's backups once no
+// name needs them, and the sweep before each save. A backup goes once a save of its file
+// completes or its file holds the old or the new content, as long as no name it was
+// recorded by is torn; one whose file was mended otherwise, or is gone at every name,
+// goes a month after that was first seen. One whose file is torn stays, whatever the
+// clock says.
+
+#include "filewriter/inner/Inside.h"
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "filewriter/BackupFolder.h"
-#include "filewriter/StateFolder.h"
-#include "filewriter/TornBytes.h"
+#include "filewriter/inner/BackupFolder.h"
+#include "filewriter/inner/StateFolder.h"
+#include "filewriter/inner/TornBytes.h"
 
 namespace rw {
 
@@ -39,7 +45,15 @@ void ForEachBackup(const std::function<void(const StatePlace&, StoredBackup&)>& 
 // needs any more: after a save of it completed, or its old content was put back.
 void EndBackupsOf(int held, const std::string& path);
 
+// True when folder is the backups folder of the state folder itself, not a fallback's.
+bool IsPrimary(const StateSubfolder& folder);
+
 // A copy of the backup in to, made whole before it has its name.
 std::optional<StoredBackup> CopyBackup(const StoredBackup& backup, const StateSubfolder& to);
+
+// Before a save: removes the backups no file needs any more and what killed saves left
+// of backups half made, and moves the backups of torn files that a fallback holds into
+// the state folder once it is there to be had.
+void SweepBackups();
 
 } // namespace rw

@@ -1,4 +1,4 @@
-#include "filewriter/SystemCalls.h"
+#include "filewriter/inner/SystemCalls.h"
 
 #include <string>
 
@@ -42,6 +42,14 @@ int SystemCalls::LinkUnnamed(int fd, int dir, const char* path) {
     return ::linkat(fd, "", dir, path, AT_EMPTY_PATH);
 }
 
+int SystemCalls::Link(int fromDir, const char* from, int toDir, const char* to) {
+    return ::linkat(fromDir, from, toDir, to, 0);
+}
+
+int SystemCalls::Lock(int fd, struct flock* lock) {
+    return ::fcntl(fd, F_OFD_SETLK, lock);
+}
+
 int SystemCalls::Rename(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
     return ::renameat2(fromDir, from, toDir, to, flags);
 }
@@ -71,8 +79,9 @@ std::time_t SystemCalls::Now() const {
 }
 
 std::chrono::milliseconds SystemCalls::LockPatience() const {
-    // Longer than any save of a patch set takes on the slowest stick.
-    return std::chrono::seconds(30);
+    // Longer than a save of a patch set takes on a slow stick, short enough that the user,
+    // told the file is in use, may try again at once.
+    return std::chrono::seconds(5);
 }
 
 SystemCalls& Sys() {

@@ -1,4 +1,4 @@
-#include "filewriter/FileCalls.h"
+#include "filewriter/inner/FileCalls.h"
 
 #include <atomic>
 #include <cerrno>
@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "filewriter/SystemCalls.h"
+#include "filewriter/inner/SystemCalls.h"
 
 namespace rw {
 

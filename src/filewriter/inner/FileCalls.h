@@ -4,6 +4,8 @@
 // folder, a plain file opened without following a link or waiting on a pipe, and the random part of
 // a name.
 
+#include "filewriter/inner/Inside.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>

@@ -3,11 +3,15 @@
 // test can end a save at any of them or play a file system that lacks a feature. The
 // default passes each call straight to the kernel.
 
+#include "filewriter/inner/Inside.h"
+
 #include <chrono>
 #include <cstddef>
 #include <ctime>
 
 #include <sys/types.h>
+
+struct flock;
 
 namespace rw {
 
@@ -21,6 +25,10 @@ class SystemCalls {
     // Gives the unnamed file open at fd the name at dir/path, never over a name that is
     // there (EEXIST): through /proc, else by AT_EMPTY_PATH where the process may.
     virtual int LinkUnnamed(int fd, int dir, const char* path);
+    // linkat between two names, never over a name that is there (EEXIST).
+    virtual int Link(int fromDir, const char* from, int toDir, const char* to);
+    // fcntl F_OFD_SETLK: takes the lock, or fails at once where another holds one.
+    virtual int Lock(int fd, struct flock* lock);
     // renameat2: flags RENAME_NOREPLACE or RENAME_EXCHANGE, or 0.
     virtual int Rename(int fromDir, const char* from, int toDir, const char* to, unsigned flags);
     virtual ssize_t ListAttributes(int fd, char* names, std::size_t size);
@@ -30,7 +38,8 @@ class SystemCalls {
     virtual int ChangeMode(int fd, mode_t mode);
     // The time now, as the system clock has it (which may be wrong either way).
     virtual std::time_t Now() const;
-    // How long a save waits for another's lock on its file before it gives up.
+    // How long a write in place waits for another save's lock on its file before it
+    // says the file is in use.
     virtual std::chrono::milliseconds LockPatience() const;
 };
 
