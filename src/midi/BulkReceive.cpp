@@ -7,17 +7,20 @@
 namespace rw {
 
 BulkReceive::BulkReceive(IScheduler& scheduler, IMidiHost& host, const MidiSettings& settings,
-                         std::function<void()> inputDone)
-    : host_(host), settings_(settings), inputDone_(std::move(inputDone)) {
+                         PortManager& ports)
+    : host_(host), settings_(settings), ports_(ports) {
     watchTimer_ = scheduler.CreateTimer(BulkRxWatchMs, [this] { CheckBulkDumpEnd(); });
+    ports_.AddInputUser(*this);
 }
 
-void BulkReceive::Start() {
+bool BulkReceive::Open() {
+    if (!ports_.OpenInput()) return false;
     if (!session_) {
         if (!ownsBuffer_) ownsBuffer_ = host_.TakeFileBuffer();
         if (ownsBuffer_) session_.emplace(Session{settings_.MidiInPortID, {}});
     }
     if (session_) watchTimer_->Start();
+    return true;
 }
 
 void BulkReceive::ReleaseBuffer() {
@@ -43,7 +46,7 @@ void BulkReceive::End(bool openIt, bool closeDialog, bool cut) {
     } else {
         ReleaseBuffer();
     }
-    inputDone_();
+    if (!ports_.InputHeld()) ports_.CloseInput();
 }
 
 void BulkReceive::FinishBulkReceive() {
@@ -63,15 +66,33 @@ void BulkReceive::EndWithWhatCame() {
     if (session_) End(true, true);
 }
 
-void BulkReceive::Abandon() {
+void BulkReceive::InputOpening() {
+    // A receive survives reopening the input on its own port; a move to another device
+    // ends it with what has come so far, and its dialog with it.
+    if (OnAnotherPort()) EndWithWhatCame();
+}
+
+void BulkReceive::InputClosed() {
     watchTimer_->Stop();
-    // Nothing can arrive any more, and the shared buffer is not left claimed.
     if (session_) End(false, true);
 }
 
-void BulkReceive::ReceiveSysEx(const MidiMessage& m) {
+void BulkReceive::MoveInput() {
+    if (!ports_.Input().IsOpen()) {
+        ports_.TryInput();
+        return;
+    }
+    // An input open only for a receive on another device closes with that receive.
+    if (OnAnotherPort() && !ports_.InputHeld()) {
+        EndWithWhatCame();
+        return;
+    }
+    if (!ports_.OpenInput()) ports_.CloseInput();
+}
+
+void BulkReceive::Received(const MidiMessage& m) {
     // Only a receive session takes data: the shared buffer may belong to someone else.
-    if (!session_) return;
+    if (m[0] != 0xF0 || !session_) return;
     // A real-time byte (F8h to FFh) may come between any two bytes of the message and
     // is none of its bytes.
     const auto realTime = [](uint8_t b) { return b >= 0xF8; };

@@ -6,13 +6,13 @@
 // what came then opens as a new document.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 
 #include "midi/MidiHost.h"
 #include "midi/MidiPorts.h"
 #include "midi/MidiSettings.h"
+#include "midi/PortManager.h"
 #include "midi/Scheduler.h"
 #include "patchdata/DataSetMessage.h"
 
@@ -25,19 +25,17 @@ constexpr uint8_t BulkRxQuietTicks = 10;
 // How often the watch looks for data having come.
 constexpr int BulkRxWatchMs = 125;
 
-class BulkReceive {
+class BulkReceive : private IInputUser {
   public:
-    // inputDone: a receive has ended, and needs its input no more.
     BulkReceive(IScheduler& scheduler, IMidiHost& host, const MidiSettings& settings,
-                std::function<void()> inputDone);
+                PortManager& ports);
     BulkReceive(const BulkReceive&) = delete;
     BulkReceive& operator=(const BulkReceive&) = delete;
 
-    // The input has opened for a receive: one starts unless one runs (or the shared
-    // buffer belongs to another owner), and its watch runs.
-    void Start();
-    // One System Exclusive message from the input; dropped unless a receive runs.
-    void ReceiveSysEx(const MidiMessage& m);
+    // Opens the chosen input for a receive: one starts unless one runs (or the shared
+    // buffer belongs to another owner), and its watch runs. False when the input did not
+    // open. A receive that ends closes the input, unless pedal edit holds it.
+    bool Open();
     // The watch's tick.
     void CheckBulkDumpEnd();
     uint32_t BulkRxCount() const { return session_ ? session_->count : 0; }
@@ -47,12 +45,10 @@ class BulkReceive {
     void FinishBulkReceive();
     void CancelBulkReceive();
 
-    // A receive runs on another input device than the chosen one.
-    bool OnAnotherPort() const;
-    // Its input went away or moves: the receive ends with what came, and its dialog.
-    void EndWithWhatCame();
-    // Its input closed: the receive ends with nothing opened, and its dialog.
-    void Abandon();
+    // After the port settings changed: the open input moves to its new device at once,
+    // and a closed one is tried there. A receive on another device ends with what it has,
+    // and its dialog with it; an input open only for it closes with it.
+    void MoveInput();
 
   private:
     struct Session {
@@ -63,13 +59,24 @@ class BulkReceive {
         uint8_t idleTicks = 0;
     };
 
+    // A System Exclusive message is kept while a receive runs; nothing else is.
+    void Received(const MidiMessage& m) override;
+    // Its input went away, or opens on another device: the receive ends with what came.
+    // Its input closed: nothing can arrive any more, and the shared buffer is not left
+    // claimed.
+    void InputLost() override { EndWithWhatCame(); }
+    void InputOpening() override;
+    void InputClosed() override;
+    // A receive runs on another input device than the chosen one.
+    bool OnAnotherPort() const;
+    void EndWithWhatCame();
     // cut: the receive passed its size bound, which is told first.
     void End(bool openIt, bool closeDialog, bool cut = false);
     void ReleaseBuffer();
 
     IMidiHost& host_;
     const MidiSettings& settings_;
-    std::function<void()> inputDone_;
+    PortManager& ports_;
     std::unique_ptr<ITimer> watchTimer_;
     std::optional<Session> session_;
     bool ownsBuffer_ = false;

@@ -44,12 +44,9 @@ bool SysExQueue::EditPatchOnItsWay() const {
     return std::any_of(onItsWay_.begin(), onItsWay_.end(), ForEditBuffer);
 }
 
-bool SysExQueue::UnderWay() {
+bool SysExQueue::OutputLost(PortLoss why) {
     // A patch or a set cut off, waiting or taken by the port and not passed on.
-    return Undelivered() || !queue_.empty();
-}
-
-void SysExQueue::DropForLoss(PortLoss why) {
+    const bool cut = Undelivered() || !queue_.empty();
     // The unit may not have had the last patch for its edit buffer whole: what the port
     // held is dropped with it, and a unit switched off forgets it; one whose connection
     // was cut keeps what reached it.
@@ -62,6 +59,7 @@ void SysExQueue::DropForLoss(PortLoss why) {
     queuedUs_ = 0;
     sentTotal_ = queuedTotal_;
     pumpTimer_->Stop();
+    return cut;
 }
 
 bool SysExQueue::OutputClosedIdle() {

@@ -7,6 +7,7 @@ LiveSender::LiveSender(IScheduler& scheduler, const MidiSettings& settings, Port
                        SysExQueue& queue)
     : scheduler_(scheduler), settings_(settings), ports_(ports), queue_(queue) {
     delayTimer_ = scheduler_.CreateTimer(LiveDelayMs, [this] { FlushLive(); });
+    ports_.AddOutputUser(*this);
 }
 
 void LiveSender::SendLive(uint32_t address, int16_t value, int16_t model) {
@@ -27,6 +28,12 @@ void LiveSender::SendLive(uint32_t address, int16_t value, int16_t model) {
 void LiveSender::ForgetLive() {
     if (pending_) FlushLive();
     Drop();
+}
+
+bool LiveSender::OutputLost(PortLoss) {
+    const bool cut = pending_;
+    Drop();
+    return cut;
 }
 
 void LiveSender::Drop() {

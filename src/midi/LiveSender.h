@@ -17,7 +17,7 @@ namespace rw {
 // How long a live value rests before it goes out.
 constexpr int LiveDelayMs = 125;
 
-class LiveSender {
+class LiveSender : private IOutputUser {
   public:
     LiveSender(IScheduler& scheduler, const MidiSettings& settings, PortManager& ports,
                SysExQueue& queue);
@@ -31,12 +31,13 @@ class LiveSender {
     // A whole patch sets every value of the unit anew: what the slot still holds goes out
     // before it, and afterwards no value counts as sent already.
     void ForgetLive();
-    // A value waits to go out.
-    bool Pending() const { return pending_; }
-    // The output went away: the value waiting is dropped, and none counts as sent.
-    void Drop();
 
   private:
+    // The output went away: a knob's value waiting is dropped (true), and none counts as
+    // sent.
+    bool OutputLost(PortLoss why) override;
+    void Drop();
+
     IScheduler& scheduler_;
     const MidiSettings& settings_;
     PortManager& ports_;

@@ -3,8 +3,8 @@
 // the paced queue of data-set messages, the debounced live sender, the bulk receive,
 // pedal edit and held output, and whole patches sent block by block. Each job is a part
 // of its own (PortManager, SysExQueue, LiveSender, BulkReceive, PedalEdit,
-// PatchTransmission, each saying what it promises); the transport joins them, and decides
-// what a port's going or closing means for the others.
+// PatchTransmission, each saying what it promises); the transport builds them on one
+// another and hands each call to its part.
 
 #include <cstdint>
 #include <span>
@@ -23,10 +23,10 @@
 
 namespace rw {
 
-class MidiTransport : private IPortEvents {
+class MidiTransport {
   public:
     MidiTransport(IScheduler& scheduler, IMidiIn& in, IMidiOut& out, IMidiHost& host);
-    ~MidiTransport() override;
+    ~MidiTransport();
     MidiTransport(const MidiTransport&) = delete;
     MidiTransport& operator=(const MidiTransport&) = delete;
 
@@ -38,11 +38,11 @@ class MidiTransport : private IPortEvents {
     // settings changed, MoveMidiIn and MoveMidiOut move an open port to its new device at
     // once (a receive on another input device ends with what it has) and try a closed one.
     void CheckMidiSettings() { ports_.CheckMidiSettings(); }
-    bool OpenMidiIn();
+    bool OpenMidiIn() { return receive_.Open(); }
     void CloseMidiIn() { ports_.CloseInput(); }
     bool OpenMidiOut() { return ports_.OpenOutput(true); }
     void CloseMidiOut() { ports_.CloseOutput(); }
-    void MoveMidiIn();
+    void MoveMidiIn() { receive_.MoveInput(); }
     void MoveMidiOut() { ports_.MoveOutput(); }
     void RenewMidiPorts() { ports_.RenewMidiPorts(); }
     IMidiIn& InputPort() { return ports_.Input(); }
@@ -67,9 +67,9 @@ class MidiTransport : private IPortEvents {
     }
     void FlushLive() { live_.FlushLive(); }
 
-    // Input: System Exclusive to the bulk receive (BulkReceive), control changes to pedal
-    // edit (PedalEdit).
-    void ProcessMidiInput();
+    // Input: what comes goes to the bulk receive (BulkReceive, System Exclusive) and to
+    // pedal edit (PedalEdit, control changes).
+    void ProcessMidiInput() { ports_.ProcessMidiInput(); }
     void CheckBulkDumpEnd() { receive_.CheckBulkDumpEnd(); }
     uint32_t BulkRxCount() const { return receive_.BulkRxCount(); }
     bool BulkReceiving() const { return receive_.BulkReceiving(); }
@@ -93,15 +93,6 @@ class MidiTransport : private IPortEvents {
     }
 
   private:
-    void OutputOpened() override;
-    bool OutputLost(PortLoss why) override;
-    bool OutputClosedIdle() override;
-    void InputLost() override;
-    void InputOpening() override;
-    void InputClosed() override;
-    // A receive has ended: its input closes unless pedal edit keeps it.
-    void ReceiveDone();
-
     MidiSettings settings_;
     PortManager ports_;
     SysExQueue queue_;

@@ -13,10 +13,13 @@ PedalEdit::PedalEdit(IScheduler& scheduler, IMidiHost& host, const MidiSettings&
     : host_(host), settings_(settings), ports_(ports), receive_(receive), patches_(patches) {
     ctlTimer_ = scheduler.CreateTimer(CtlLongPressMs, [this] { LongCtlPress(); });
     deliveryTimer_ = scheduler.CreateTimer(PedalDeliveryMs, [this] { DeliverPedalValue(); });
+    ports_.AddInputUser(*this);
 }
 
-void PedalEdit::ControlChange(uint8_t controller, uint8_t value) {
-    if (!gtEditMode_ || host_.PedalTarget() == nullptr) return;
+void PedalEdit::Received(const MidiMessage& m) {
+    if (m[0] != 0xB0 || m.size() < 3) return;
+    if (!GTEditMode() || host_.PedalTarget() == nullptr) return;
+    const uint8_t controller = m[1], value = m[2];
     if (controller == settings_.PDLCC) {
         pedalEditValue_ = value;
         deliveryTimer_->Start();
@@ -61,7 +64,7 @@ void PedalEdit::SetGTEditMode(bool& on, std::span<const uint8_t> patchData, int 
         patches_.RestorePedalAssigns(patchData, model);
         if (!receive_.BulkReceiving()) ports_.CloseInput();
     }
-    gtEditMode_ = on;
+    ports_.HoldInput(on);
 }
 
 void PedalEdit::SetGTUpdateMode(bool& on, int /*model*/) {

@@ -23,7 +23,7 @@ namespace rw {
 constexpr int CtlLongPressMs = 1100;
 constexpr int PedalDeliveryMs = 25;
 
-class PedalEdit {
+class PedalEdit : private IInputUser {
   public:
     PedalEdit(IScheduler& scheduler, IMidiHost& host, const MidiSettings& settings,
               PortManager& ports, BulkReceive& receive, PatchTransmission& patches);
@@ -34,13 +34,12 @@ class PedalEdit {
     // receive under way keeps its input, its data and its watch.
     void SetGTEditMode(bool& on, std::span<const uint8_t> patchData, int model);
     void SetGTUpdateMode(bool& on, int model);
-    bool GTEditMode() const { return gtEditMode_; }
+    bool GTEditMode() const { return ports_.InputHeld(); }
     bool GTUpdateMode() const { return ports_.OutputHeld(); }
 
-    // A control change on the first channel from the input.
-    void ControlChange(uint8_t controller, uint8_t value);
-
   private:
+    // A control change on the first channel drives the target; nothing else does.
+    void Received(const MidiMessage& m) override;
     void DeliverPedalValue();
     void LongCtlPress();
 
@@ -52,7 +51,6 @@ class PedalEdit {
     std::unique_ptr<ITimer> ctlTimer_;
     std::unique_ptr<ITimer> deliveryTimer_;
 
-    bool gtEditMode_ = false;
     uint8_t pedalEditValue_ = 0; // 0 to 127 an EXP value, PedalStepForwards a CTL step
     bool ctlArmed_ = false;      // the CTL press under way may still end as a short one
 };

@@ -63,8 +63,8 @@ bool FindStoredDevice(Port& port, bool& reconnect, int16_t& id, const std::strin
 } // namespace
 
 PortManager::PortManager(IScheduler& scheduler, IMidiIn& in, IMidiOut& out, IMidiHost& host,
-                         MidiSettings& settings, IPortEvents& events)
-    : in_(in), out_(out), host_(host), settings_(settings), events_(events) {
+                         MidiSettings& settings)
+    : in_(in), out_(out), host_(host), settings_(settings) {
     idleCloseTimer_ = scheduler.CreateTimer(OutputIdleMs, [this] {
         idleCloseTimer_->Stop();
         CloseIdleOutput();
@@ -109,7 +109,7 @@ bool PortManager::ReachInput() {
         Say(false, Trouble::Lost, true, WhyMissing(in_));
         return false;
     }
-    events_.InputOpening();
+    for (IInputUser* user : inputUsers_) user->InputOpening();
     if (in_.DeviceIndex() != settings_.MidiInPortID && in_.IsOpen()) in_.Close();
     in_.SetDeviceIndex(settings_.MidiInPortID);
     in_.Open();
@@ -135,10 +135,18 @@ void PortManager::TryInput() {
     if (settings_.MidiInPortID != NoMidiPort && ReachInput()) in_.Close();
 }
 
+void PortManager::ProcessMidiInput() {
+    MidiMessage m;
+    while (in_.PopMessage(m)) {
+        if (m.empty()) continue;
+        for (IInputUser* user : inputUsers_) user->Received(m);
+    }
+}
+
 void PortManager::CloseInput() {
     if (settings_.MidiInPortID != NoMidiPort) in_.Close();
     host_.StatusPanel(1, "");
-    events_.InputClosed();
+    for (IInputUser* user : inputUsers_) user->InputClosed();
 }
 
 void PortManager::MoveOutput() {
@@ -167,7 +175,8 @@ bool PortManager::OpenOutput(bool asked) {
         Say(true, Trouble::WontOpen, asked);
         return false;
     }
-    if (!wasOpen) events_.OutputOpened();
+    if (!wasOpen)
+        for (IOutputUser* user : outputUsers_) user->OutputOpened();
     outTroubleSaid_ = outMissing_ = false;
     host_.MidiPortOpened(true);
     watchTimer_->Start();

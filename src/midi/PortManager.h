@@ -3,10 +3,11 @@
 // send needs them, the output closed after its idle time unless it is held open, watched
 // while open for their device, connection or MIDI system going away, connected afresh
 // before they next open, and their troubles told to the host once each. What a port's
-// going means for what was on its way belongs to the rest of the transport, which the
-// ports tell through IPortEvents.
+// going means for what was on its way belongs to the parts that use them, which the
+// ports tell as it happens.
 
 #include <memory>
+#include <vector>
 
 #include "midi/MidiHost.h"
 #include "midi/MidiPorts.h"
@@ -20,35 +21,47 @@ constexpr int PortWatchMs = 500;
 // How long the output stays open once nothing more is to go.
 constexpr int OutputIdleMs = 750;
 
-// What the ports tell the rest of the transport as it happens.
-class IPortEvents {
+// What sends through the output: told as the output opens, goes away or closes idle.
+class IOutputUser {
   public:
-    virtual ~IPortEvents() = default;
+    virtual ~IOutputUser() = default;
     // The output has opened, and was closed before.
-    virtual void OutputOpened() = 0;
+    virtual void OutputOpened() {}
     // The open output went away, as why says, or stalled: what waits to go out is dropped.
     // True when something was under way, so that the loss is told.
     virtual bool OutputLost(PortLoss why) = 0;
     // The output has closed idle: true when it held messages it had not passed on, which
     // went nowhere.
-    virtual bool OutputClosedIdle() = 0;
+    virtual bool OutputClosedIdle() { return false; }
+};
+
+// What takes from the input: handed every message that comes, each taking its own kind,
+// and told as the input goes away, opens or closes.
+class IInputUser {
+  public:
+    virtual ~IInputUser() = default;
+    // One whole message, status byte first.
+    virtual void Received(const MidiMessage& m) = 0;
     // The open input went away.
-    virtual void InputLost() = 0;
+    virtual void InputLost() {}
     // The input is about to open on the chosen device.
-    virtual void InputOpening() = 0;
+    virtual void InputOpening() {}
     // The input has closed.
-    virtual void InputClosed() = 0;
+    virtual void InputClosed() {}
 };
 
 class PortManager {
   public:
     PortManager(IScheduler& scheduler, IMidiIn& in, IMidiOut& out, IMidiHost& host,
-                MidiSettings& settings, IPortEvents& events);
+                MidiSettings& settings);
     PortManager(const PortManager&) = delete;
     PortManager& operator=(const PortManager&) = delete;
 
     IMidiIn& Input() { return in_; }
     IMidiOut& Output() { return out_; }
+    // Users are told in the order they were added, and stay while the ports may tell them.
+    void AddOutputUser(IOutputUser& user) { outputUsers_.push_back(&user); }
+    void AddInputUser(IInputUser& user) { inputUsers_.push_back(&user); }
 
     // Repairs the port settings the caller has just read against the device lists, leaves
     // the right device selected on each port and tells the host about chosen ports that
@@ -75,6 +88,8 @@ class PortManager {
     // The closed input tried on the chosen device and closed again, so that a port that is
     // not there or will not open is told now.
     void TryInput();
+    // Hands every message waiting at the input to its users.
+    void ProcessMidiInput();
 
     // The output closes after its idle time unless something is sent first, or it is held.
     void StartIdleClose() { idleCloseTimer_->Start(); }
@@ -82,6 +97,9 @@ class PortManager {
     // Held open (GT Update): the queue's draining starts no idle close.
     void HoldOutput(bool held) { outputHeld_ = held; }
     bool OutputHeld() const { return outputHeld_; }
+    // Held open (GT Edit): the end of a receive does not close the input.
+    void HoldInput(bool held) { inputHeld_ = held; }
+    bool InputHeld() const { return inputHeld_; }
 
     // An open output whose device or MIDI system went since is lost now, before more goes.
     void TakeOutputLoss();
@@ -110,11 +128,12 @@ class PortManager {
     IMidiOut& out_;
     IMidiHost& host_;
     MidiSettings& settings_;
-    IPortEvents& events_;
+    std::vector<IOutputUser*> outputUsers_;
+    std::vector<IInputUser*> inputUsers_;
     std::unique_ptr<ITimer> idleCloseTimer_;
     std::unique_ptr<ITimer> watchTimer_;
 
-    bool outputHeld_ = false;
+    bool outputHeld_ = false, inputHeld_ = false;
     // Per port: connect to the MIDI system afresh before it next opens (it was lost),
     // and whether a loss or a failed open has been told since it last opened.
     bool reconnectOut_ = false, reconnectIn_ = false;

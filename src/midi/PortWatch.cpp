@@ -28,7 +28,8 @@ void PortManager::OutputLost() {
     const bool stalled = out_.Stalled();
     const PortLoss why = stalled ? PortLoss::System : out_.WhyGone();
     // What waits to go out is dropped with the port; told below where it cut something off.
-    const bool cut = events_.OutputLost(why);
+    bool cut = false;
+    for (IOutputUser* user : outputUsers_) cut = user->OutputLost(why) || cut;
     StopIdleClose();
     out_.Close();
     reconnectOut_ = true;
@@ -55,14 +56,16 @@ void PortManager::CloseIdleOutput() {
     CloseOutput();
     // The port closes once it has passed on what it held, unless its MIDI system takes
     // nothing: then what it held is dropped, and a send that waited on it did not finish.
-    if (!events_.OutputClosedIdle()) return;
+    bool dropped = false;
+    for (IOutputUser* user : outputUsers_) dropped = user->OutputClosedIdle() || dropped;
+    if (!dropped) return;
     reconnectOut_ = true;
     Say(true, Trouble::Stalled, false);
 }
 
 void PortManager::InputLost() {
     const PortLoss why = in_.WhyGone();
-    events_.InputLost();
+    for (IInputUser* user : inputUsers_) user->InputLost();
     in_.Close();
     reconnectIn_ = true;
     host_.StatusPanel(1, "");

@@ -11,6 +11,7 @@ SysExQueue::SysExQueue(IScheduler& scheduler, IMidiOut& out, IMidiHost& host,
     : scheduler_(scheduler), out_(out), host_(host), settings_(settings), ports_(ports) {
     pumpTimer_ = scheduler_.CreateTimer(
         settings_.TxRate, [this] { SendNextQueuedSysEx(); }, true);
+    ports_.AddOutputUser(*this);
 }
 
 void SysExQueue::QueueDT1(uint32_t address, std::span<const uint8_t> data, int first, int last,

@@ -20,7 +20,7 @@
 
 namespace rw {
 
-class SysExQueue {
+class SysExQueue : private IOutputUser {
   public:
     SysExQueue(IScheduler& scheduler, IMidiOut& out, IMidiHost& host, const MidiSettings& settings,
                PortManager& ports);
@@ -60,14 +60,6 @@ class SysExQueue {
     // Tells the host whether the unit may lack the last edit-buffer patch, when it changed.
     void SetEditBufferBehind(bool behind);
 
-    // What the ports tell: the output has opened afresh (counted from now); it went away
-    // (what waits is dropped); it closed idle (true when what it held went nowhere).
-    void OutputOpened();
-    // Something waits in the queue, or was taken by the output and not passed on.
-    bool UnderWay();
-    void DropForLoss(PortLoss why);
-    bool OutputClosedIdle();
-
   private:
     struct Queued {
         Bytes message;
@@ -82,6 +74,12 @@ class SysExQueue {
         uint64_t editPatch;
     };
 
+    // The output opened afresh: delivery is counted from now. It went away: what waits is
+    // dropped, and whether the unit may lack the last edit-buffer patch told. It closed
+    // idle: what it had not passed on went nowhere.
+    void OutputOpened() override;
+    bool OutputLost(PortLoss why) override;
+    bool OutputClosedIdle() override;
     void ArmPump(int64_t dueUs);
     // The messages on their way that the output has passed on since it opened; whether
     // some it took since then have not gone on.
