@@ -1,5 +1,6 @@
-// The live sender: byte for byte, debounced, past the queue but on its wire, refused
-// without a port or when malformed, and kept while the output will not open.
+// The live sender: byte for byte, debounced, past the queue but on its wire, and kept
+// while the output will not open; and both ways out refusing to send without a port or
+// what no unit takes.
 
 #include "PartFixtures.h"
 
@@ -34,8 +35,10 @@ TEST_F(LiveSenderTest, MessagesAreByteExact) {
     }
 }
 
+// Neither way out sends without an output port, or what no unit takes.
 TEST_F(LiveSenderTest, WithoutAnOutputPortNothingHappens) {
     settings.MidiOutPortID = NoMidiPort;
+    queue.QueueDT1(0x0B000000, kZeros4, 0, 3, 6);
     live.SendLive(0x0B000000, 1, 6);
     clock.AdvanceToMs(2000);
     EXPECT_EQ(out.opens, 0);
@@ -54,8 +57,11 @@ TEST_F(LiveSenderTest, MalformedRequestsAreRefused) {
                          Case{"a2 of 80h", 0x0B800000, 6}, Case{"a3 of FFh", 0x0B00FF7F, 6},
                          Case{"a4 of 80h", 0x0B000080, 5}}) {
         SCOPED_TRACE(c.what);
+        queue.QueueDT1(c.address, kZeros4, 0, 3, c.model);
         live.SendLive(c.address, 1, static_cast<int16_t>(c.model));
+        EXPECT_EQ(queue.SysExQueueCount(), 0);
     }
+    queue.QueueDT1(0x0B000000, kZeros4, 2, 4, 6); // past the array's end
     clock.AdvanceToMs(1000);
     EXPECT_TRUE(out.sent.empty());
     EXPECT_EQ(out.opens, 0);

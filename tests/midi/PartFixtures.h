@@ -1,13 +1,9 @@
 #pragma once
-// Each part of the transport on a manual clock between loopback ports and a recording
-// host, built on the real parts below it as the transport builds them: one input and two
-// outputs (the first a software port, the second a device), both chosen. A part's tests
-// drive it through its own calls.
+// Each part of the transport on the loopback rig, built on the real parts below it as the
+// transport builds them, with the unit's ports chosen. A part's tests drive it through its
+// own calls.
 
-#include <gtest/gtest.h>
-
-#include "ManualScheduler.h"
-#include "RecordingHost.h"
+#include "LoopbackRig.h"
 #include "midi/BulkReceive.h"
 #include "midi/LiveSender.h"
 #include "midi/PatchTransmission.h"
@@ -15,28 +11,13 @@
 #include "midi/PortManager.h"
 #include "midi/SysExQueue.h"
 #include "midi/WireTime.h"
-#include "platform/MidiLoopback.h"
 
 namespace rw {
 
-class PortManagerTest : public ::testing::Test {
+class PortManagerTest : public LoopbackRig {
   protected:
-    PortManagerTest() {
-        in.devices = {{"Unit In"}, {"Other In"}};
-        out.devices = {{"Soft Synth", 0}, {"Unit Out"}};
-        settings.MidiInPortID = 0;
-        settings.MidiInPortName = "Unit In";
-        settings.MidiOutPortID = 1;
-        settings.MidiOutPortName = "Unit Out";
-        out.onSend = [this](const MidiMessage&) { sentAtUs.push_back(clock.NowUs()); };
-    }
+    PortManagerTest() { ChooseUnitPorts(settings); }
 
-    // Messages sent so far; sentAtUs holds the time each left.
-    std::vector<MidiMessage> Sent() const {
-        std::vector<MidiMessage> r;
-        for (const auto& s : out.sent) r.push_back(s.message);
-        return r;
-    }
     void Deliver(MidiMessage m) {
         in.Deliver(std::move(m));
         ports.ProcessMidiInput();
@@ -55,13 +36,8 @@ class PortManagerTest : public ::testing::Test {
         return m;
     }
 
-    ManualScheduler clock;
-    LoopbackMidiIn in;
-    LoopbackMidiOut out;
-    RecordingHost host;
     MidiSettings settings;
     PortManager ports{clock, in, out, host, settings};
-    std::vector<int64_t> sentAtUs;
     std::vector<uint8_t> all_;
 };
 

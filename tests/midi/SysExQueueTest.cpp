@@ -1,6 +1,7 @@
 // The queue of data-set messages: built byte for byte, one a tick at its pace and never
 // faster than the wire, kept or dropped when the output will not open, refused when
-// malformed or too long, and the idle close once it has drained.
+// too long, and the idle close once it has drained. That neither way out sends without a
+// port or what no unit takes is held in tests/midi/LiveSenderTest.cpp.
 
 #include "PartFixtures.h"
 #include "midi/Sendable.h"
@@ -77,35 +78,6 @@ TEST_F(SysExQueueTest, AnOutputThatWillNotOpenDropsNewMessagesAndStopsThePump) {
     queue.QueueDT1(0x0B000000, kZeros4, 0, 3, 6);
     clock.AdvanceToMs(2000);
     EXPECT_EQ(out.sent.size(), 4u);
-}
-
-TEST_F(SysExQueueTest, WithoutAnOutputPortNothingHappens) {
-    settings.MidiOutPortID = NoMidiPort;
-    queue.QueueDT1(0x0B000000, kZeros4, 0, 3, 6);
-    clock.AdvanceToMs(2000);
-    EXPECT_EQ(out.opens, 0);
-    EXPECT_EQ(queue.SysExQueueCount(), 0);
-    EXPECT_TRUE(out.sent.empty());
-}
-
-TEST_F(SysExQueueTest, MalformedRequestsAreRefused) {
-    struct Case {
-        const char* what;
-        uint32_t address;
-        int model;
-    };
-    for (const Case c : {Case{"model 4", 0x0B000000, 4}, Case{"model 0", 0x0B000000, 0},
-                         Case{"a1 of 80h", 0x80000000, 6}, Case{"a1 of FFh", 0xFF000000, 3},
-                         Case{"a2 of 80h", 0x0B800000, 6}, Case{"a3 of FFh", 0x0B00FF7F, 6},
-                         Case{"a4 of 80h", 0x0B000080, 5}}) {
-        SCOPED_TRACE(c.what);
-        queue.QueueDT1(c.address, kZeros4, 0, 3, c.model);
-        EXPECT_EQ(queue.SysExQueueCount(), 0);
-    }
-    queue.QueueDT1(0x0B000000, kZeros4, 2, 4, 6); // past the array's end
-    clock.AdvanceToMs(1000);
-    EXPECT_TRUE(out.sent.empty());
-    EXPECT_EQ(out.opens, 0);
 }
 
 TEST_F(SysExQueueTest, AMessageLongerThanAnOutputCarriesIsRefusedAndHoldsUpNothing) {
