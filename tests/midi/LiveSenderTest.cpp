@@ -1,6 +1,6 @@
-// The live sender: byte for byte, debounced, past the queue but on its wire, and kept
-// while the output will not open; and both ways out refusing to send without a port or
-// what no unit takes.
+// The live sender: debounced, past the queue but on its wire, and kept while the output
+// will not open; and both ways out building their messages byte for byte and sending
+// nothing without a port or that no unit takes.
 
 #include "PartFixtures.h"
 
@@ -11,24 +11,36 @@ namespace {
 
 const Bytes kZeros4{0, 0, 0, 0};
 
+// Both ways out build their messages byte for byte.
 TEST_F(LiveSenderTest, MessagesAreByteExact) {
     struct Case {
         const char* what;
-        std::function<void(LiveSender&)> send;
+        std::function<void()> send;
         Bytes expected;
     };
+    const Bytes withHigh{0x80, 0x05};
     const std::vector<Case> cases{
+        {"queued GT-5 switch bytes",
+         [&] { queue.QueueDT1(0x0B000004, kZeros4, 0, 3, 5); },
+         {0xF0, 0x41, 0x00, 0x00, 0x04, 0x12, 0x0B, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x71,
+          0xF7}},
+        {"queued data byte 80h goes as 00h",
+         [&] { queue.QueueDT1(0x0C000100, withHigh, 0, 1, 3); },
+         {0xF0, 0x41, 0x00, 0x00, 0x1B, 0x12, 0x0C, 0x00, 0x01, 0x00, 0x00, 0x05, 0x6E, 0xF7}},
+        {"queued sub-range of the array",
+         [&] { queue.QueueDT1(0x0B000000, withHigh, 1, 1, 6); },
+         {0xF0, 0x41, 0x00, 0x00, 0x46, 0x12, 0x0B, 0x00, 0x00, 0x00, 0x05, 0x70, 0xF7}},
         {"live one-byte value",
-         [](LiveSender& m) { m.SendLive(0x0B000310, 0x45, 6); },
+         [&] { live.SendLive(0x0B000310, 0x45, 6); },
          {0xF0, 0x41, 0x00, 0x00, 0x46, 0x12, 0x0B, 0x00, 0x03, 0x10, 0x45, 0x1D, 0xF7}},
         {"live 14-bit value 1234h passed as v - 8000h",
-         [](LiveSender& m) { m.SendLive(0x0C000200, static_cast<int16_t>(0x1234 - 0x8000), 3); },
+         [&] { live.SendLive(0x0C000200, static_cast<int16_t>(0x1234 - 0x8000), 3); },
          {0xF0, 0x41, 0x00, 0x00, 0x1B, 0x12, 0x0C, 0x00, 0x02, 0x00, 0x24, 0x34, 0x1A, 0xF7}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         out.sent.clear();
-        c.send(live);
+        c.send();
         clock.AdvanceByMs(200);
         ASSERT_EQ(Sent().size(), 1u);
         EXPECT_EQ(Sent()[0], c.expected);

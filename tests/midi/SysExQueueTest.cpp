@@ -1,46 +1,15 @@
-// The queue of data-set messages: built byte for byte, one a tick at its pace and never
-// faster than the wire, kept or dropped when the output will not open, refused when
-// too long, and the idle close once it has drained. That neither way out sends without a
-// port or what no unit takes is held in tests/midi/LiveSenderTest.cpp.
+// The queue of data-set messages: one a tick at its pace and never faster than the wire,
+// kept or dropped when the output will not open, refused when too long, and the idle
+// close once it has drained. Both ways out building their messages byte for byte and
+// sending nothing without a port or that no unit takes: tests/midi/LiveSenderTest.cpp.
 
 #include "PartFixtures.h"
 #include "midi/Sendable.h"
-
-#include <functional>
 
 namespace rw {
 namespace {
 
 const Bytes kZeros4{0, 0, 0, 0};
-
-TEST_F(SysExQueueTest, MessagesAreByteExact) {
-    struct Case {
-        const char* what;
-        std::function<void(SysExQueue&)> send;
-        Bytes expected;
-    };
-    const Bytes withHigh{0x80, 0x05};
-    const std::vector<Case> cases{
-        {"queued GT-5 switch bytes",
-         [&](SysExQueue& m) { m.QueueDT1(0x0B000004, kZeros4, 0, 3, 5); },
-         {0xF0, 0x41, 0x00, 0x00, 0x04, 0x12, 0x0B, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x71,
-          0xF7}},
-        {"queued data byte 80h goes as 00h",
-         [&](SysExQueue& m) { m.QueueDT1(0x0C000100, withHigh, 0, 1, 3); },
-         {0xF0, 0x41, 0x00, 0x00, 0x1B, 0x12, 0x0C, 0x00, 0x01, 0x00, 0x00, 0x05, 0x6E, 0xF7}},
-        {"queued sub-range of the array",
-         [&](SysExQueue& m) { m.QueueDT1(0x0B000000, withHigh, 1, 1, 6); },
-         {0xF0, 0x41, 0x00, 0x00, 0x46, 0x12, 0x0B, 0x00, 0x00, 0x00, 0x05, 0x70, 0xF7}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        out.sent.clear();
-        c.send(queue);
-        clock.AdvanceByMs(200);
-        ASSERT_EQ(Sent().size(), 1u);
-        EXPECT_EQ(Sent()[0], c.expected);
-    }
-}
 
 TEST_F(SysExQueueTest, ThirtyQueuedMessagesLeaveOnePerTickThenTheOutputCloses) {
     for (uint8_t i = 0; i < 30; ++i) {
