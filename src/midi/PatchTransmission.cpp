@@ -1,6 +1,4 @@
-// Whole patches block by block, and the edit buffer's pedal and assign switches.
-
-#include "midi/MidiTransport.h"
+#include "midi/PatchTransmission.h"
 #include "patchdata/AddressMap.h"
 #include "patchdata/BlockTables.h"
 #include "patchdata/Models.h"
@@ -58,59 +56,47 @@ std::span<const Switch> Switches(int model) {
 
 } // namespace
 
-void MidiTransport::SendPatch(const cPatch& patch, uint32_t address, int model) {
-    ForgetLive();
+PatchTransmission::PatchTransmission(const MidiSettings& settings, PortManager& ports,
+                                     SysExQueue& queue, LiveSender& live)
+    : settings_(settings), ports_(ports), queue_(queue), live_(live) {}
+
+void PatchTransmission::SendPatch(const cPatch& patch, uint32_t address, int model) {
+    live_.ForgetLive();
     if (settings_.MidiOutPortID == NoMidiPort) return;
     const bool forEditBuffer = address == EditBuffer(model);
     // Opened once for the whole patch: a port that is not there is looked for once.
-    if (!out_.IsOpen() && !OpenOutputPort(false)) {
-        if (forEditBuffer) SetEditBufferBehind(true);
+    if (!ports_.EnsureOutputOpen()) {
+        if (forEditBuffer) queue_.SetEditBufferBehind(true);
         return;
     }
-    // The patch is known by its first message's ordinal plus one (0 is no patch).
-    uint64_t editPatch = 0;
-    if (forEditBuffer) {
-        DropWaitingEditPatches();
-        editPatch = queuedTotal_ + 1;
-    }
+    const uint64_t editPatch = forEditBuffer ? queue_.NewEditBufferPatch() : 0;
     const cPatch::Bytes data = patch.Patch();
     const auto blocks = MessageBlocks(model);
     for (std::size_t k = 0; k < blocks.size(); ++k) {
-        Enqueue(address + static_cast<uint32_t>(k) * 0x100, data, blocks[k].start,
-                blocks[k].start + blocks[k].length - 1, model, editPatch);
+        queue_.QueueDT1(address + static_cast<uint32_t>(k) * 0x100, data, blocks[k].start,
+                        blocks[k].start + blocks[k].length - 1, model, editPatch);
     }
 }
 
-void MidiTransport::SendGT3Patch(const cPatch& patch, uint32_t address) {
-    SendPatch(patch, address, FormatGT3);
-}
-
-void MidiTransport::SendGT5Patch(const cPatch& patch, uint32_t address) {
-    SendPatch(patch, address, FormatGT5);
-}
-
-void MidiTransport::SendGT6Patch(const cPatch& patch, uint32_t address) {
-    SendPatch(patch, address, FormatGT6);
-}
-
-void MidiTransport::SwitchOffPedalAssigns(int model) {
+void PatchTransmission::SwitchOffPedalAssigns(int model) {
     if (model == FormatGT5) {
         const std::array<uint8_t, 4> zeros{};
-        QueueDT1(kGT5SwitchAddress, zeros, 0, 3, model);
+        queue_.QueueDT1(kGT5SwitchAddress, zeros, 0, 3, model);
         return;
     }
-    for (const Switch& s : Switches(model)) SendLive(s.address, 0, static_cast<int16_t>(model));
+    for (const Switch& s : Switches(model))
+        live_.SendLive(s.address, 0, static_cast<int16_t>(model));
 }
 
-void MidiTransport::RestorePedalAssigns(std::span<const uint8_t> patchData, int model) {
-    ForgetLive();
+void PatchTransmission::RestorePedalAssigns(std::span<const uint8_t> patchData, int model) {
+    live_.ForgetLive();
     if (model == FormatGT5) {
-        QueueDT1(kGT5SwitchAddress, patchData, kGT5SwitchFirst, kGT5SwitchLast, model);
+        queue_.QueueDT1(kGT5SwitchAddress, patchData, kGT5SwitchFirst, kGT5SwitchLast, model);
         return;
     }
     for (const Switch& s : Switches(model)) {
         if (s.patchByte >= static_cast<int>(patchData.size())) return;
-        SendLive(s.address, patchData[s.patchByte], static_cast<int16_t>(model));
+        live_.SendLive(s.address, patchData[s.patchByte], static_cast<int16_t>(model));
     }
 }
 

@@ -1,6 +1,4 @@
-// The queue of data-set messages and its pump, and the live sender's single slot.
-
-#include "midi/MidiTransport.h"
+#include "midi/SysExQueue.h"
 #include "midi/Sendable.h"
 #include "midi/WireTime.h"
 
@@ -8,23 +6,26 @@
 
 namespace rw {
 
-void MidiTransport::QueueDT1(uint32_t address, std::span<const uint8_t> data, int first, int last,
-                             int model) {
-    Enqueue(address, data, first, last, model, 0);
+SysExQueue::SysExQueue(IScheduler& scheduler, IMidiOut& out, IMidiHost& host,
+                       const MidiSettings& settings, PortManager& ports)
+    : scheduler_(scheduler), out_(out), host_(host), settings_(settings), ports_(ports) {
+    pumpTimer_ = scheduler_.CreateTimer(
+        settings_.TxRate, [this] { SendNextQueuedSysEx(); }, true);
+    ports_.AddOutputUser(*this);
 }
 
-void MidiTransport::Enqueue(uint32_t address, std::span<const uint8_t> data, int first, int last,
-                            int model, uint64_t editPatch) {
+void SysExQueue::QueueDT1(uint32_t address, std::span<const uint8_t> data, int first, int last,
+                          int model, uint64_t editPatch) {
     if (settings_.MidiOutPortID == NoMidiPort) return;
     if (first < 0 || last >= static_cast<int>(data.size())) return;
     const auto carried =
         last < first ? std::span<const uint8_t>() : data.subspan(first, last - first + 1);
     if (!Sendable(address, model, 0)) return;
-    endOutTimer_->Stop();
+    ports_.StopIdleClose();
     // A click after the unit was switched off and straight on again: its port is found
     // afresh, not sent to where nothing listens; what was cut off by it is told.
-    TakeOutputLoss();
-    if (!out_.IsOpen() && !OpenOutputPort(false)) return;
+    ports_.TakeOutputLoss();
+    if (!ports_.EnsureOutputOpen()) return;
     // Too long for the unit or for the output: refused whole and said, before it is built.
     const std::size_t bytes = carried.size() + DataSetOverhead;
     const std::size_t longest = std::min(MaxDataSetMessage, out_.LongestMessage());
@@ -37,15 +38,15 @@ void MidiTransport::Enqueue(uint32_t address, std::span<const uint8_t> data, int
     const int64_t us = QueuedSendUs(m.size());
     queuedUs_ += us;
     queue_.push_back({std::move(m), queuedTotal_++, editPatch, us});
-    if (!sysExTimer_->Running())
+    if (!pumpTimer_->Running())
         ArmPump(std::max(scheduler_.NowUs() + settings_.TxRate * int64_t{1000}, wireFreeUs_));
 }
 
-void MidiTransport::SendNextQueuedSysEx() {
-    sysExTimer_->Stop();
-    if (!out_.IsOpen() && !OpenOutputPort(false)) return;
+void SysExQueue::SendNextQueuedSysEx() {
+    pumpTimer_->Stop();
+    if (!ports_.EnsureOutputOpen()) return;
     if (queue_.empty()) {
-        if (!gtUpdateMode_) endOutTimer_->Start();
+        if (!ports_.OutputHeld()) ports_.StartIdleClose();
         return;
     }
     // The tick may come a little ahead of its deadline; the port holds the message until
@@ -57,7 +58,7 @@ void MidiTransport::SendNextQueuedSysEx() {
         ArmPump(wireFreeUs_);
         return;
     }
-    endOutTimer_->Stop();
+    ports_.StopIdleClose();
     // Deadlines, not re-arming after each send, keep the interval at TxRate however early
     // the ticks come. A tick that comes late is not made up for: TxRate is the least time
     // between two messages of the queue, which the port keeps too (a port held up sends
@@ -68,7 +69,7 @@ void MidiTransport::SendNextQueuedSysEx() {
         // A port that went away ends what waits; any other failure keeps the message
         // for the next tick, so that it still goes exactly once.
         if (out_.Gone())
-            OutputLost();
+            ports_.OutputLost();
         else
             ArmPump(due);
         return;
@@ -86,7 +87,7 @@ void MidiTransport::SendNextQueuedSysEx() {
     if (queue_.empty()) host_.QueueEmpty();
 }
 
-void MidiTransport::DropWaitingEditPatches() {
+uint64_t SysExQueue::NewEditBufferPatch() {
     // Only whole patches for the edit buffer that have not begun: the one whose messages
     // are going out finishes, and nothing else waiting is dropped or moved.
     std::erase_if(queue_, [this](const Queued& q) {
@@ -94,25 +95,33 @@ void MidiTransport::DropWaitingEditPatches() {
         if (drop) queuedUs_ -= q.us;
         return drop;
     });
+    // The patch is known by its first message's ordinal plus one (0 is no patch).
+    return queuedTotal_ + 1;
 }
 
-int64_t MidiTransport::QueuedSendUs(std::size_t bytes) const {
+void SysExQueue::SetEditBufferBehind(bool behind) {
+    if (behind == editBufferBehind_) return;
+    editBufferBehind_ = behind;
+    host_.EditBufferBehind(behind);
+}
+
+int64_t SysExQueue::QueuedSendUs(std::size_t bytes) const {
     return std::max(settings_.TxRate * int64_t{1000}, WireTimeUs(bytes));
 }
 
-int64_t MidiTransport::WaitingUs() const {
+int64_t SysExQueue::WaitingUs() const {
     return std::max<int64_t>(0, wireFreeUs_ - scheduler_.NowUs()) + queuedUs_;
 }
 
-void MidiTransport::ArmPump(int64_t dueUs) {
+void SysExQueue::ArmPump(int64_t dueUs) {
     pumpDueUs_ = dueUs;
     // To the microsecond: whole-millisecond waits would put up to a millisecond after
     // every message, a fifth of the wire time of a short one at the faster rate.
-    sysExTimer_->SetIntervalUs(std::max<int64_t>(0, dueUs - scheduler_.NowUs()));
-    sysExTimer_->Start();
+    pumpTimer_->SetIntervalUs(std::max<int64_t>(0, dueUs - scheduler_.NowUs()));
+    pumpTimer_->Start();
 }
 
-bool MidiTransport::Transmit(const Bytes& message, int64_t dueUs, int64_t paceUs) {
+bool SysExQueue::Transmit(const Bytes& message, int64_t dueUs, int64_t paceUs) {
     if (message.empty()) return true;
     if (!out_.SendSysExAt(message, dueUs, paceUs)) return false;
     ++taken_;
@@ -121,53 +130,6 @@ bool MidiTransport::Transmit(const Bytes& message, int64_t dueUs, int64_t paceUs
     // start before this one has left.
     wireFreeUs_ = std::max({dueUs, scheduler_.NowUs(), wireFreeUs_}) + WireTimeUs(message.size());
     return true;
-}
-
-void MidiTransport::SendLive(uint32_t address, int16_t value, int16_t model) {
-    if (settings_.MidiOutPortID == NoMidiPort || !Sendable(address, model, 2)) return;
-    const bool sameSlot = address == liveAddr_ && model == liveMode_;
-    // The value the slot holds, sent or about to be: offered again it changes nothing.
-    if (sameSlot && value == liveValue_) return;
-    if (!sameSlot) {
-        if (livePending_) FlushLive();
-        liveAddr_ = address;
-        liveMode_ = model;
-    }
-    liveValue_ = value;
-    livePending_ = true;
-    midiLiveTimer_->Restart();
-}
-
-void MidiTransport::ForgetLive() {
-    // A whole patch sets every value of the unit anew: what the slot still holds goes out
-    // before it, and afterwards no value counts as sent already.
-    if (livePending_) FlushLive();
-    midiLiveTimer_->Stop();
-    livePending_ = false;
-    liveMode_ = 0;
-}
-
-void MidiTransport::FlushLive() {
-    midiLiveTimer_->Stop();
-    // A value that already went out is not sent again: the unit may have been given
-    // another one by the queue since.
-    if (!livePending_) return;
-    endOutTimer_->Stop();
-    TakeOutputLoss();
-    if (!livePending_) return; // dropped, and said, with what the lost port held
-    if (!out_.IsOpen() && !OpenOutputPort(false)) return;
-    const auto v = static_cast<uint16_t>(liveValue_);
-    Bytes data;
-    if (v & 0x8000) data.push_back(static_cast<uint8_t>((v >> 7) & 0x7F));
-    data.push_back(static_cast<uint8_t>(v & 0x7F));
-    if (Transmit(BuildDataSetMessage(settings_.DeviceID, liveMode_, liveAddr_, data),
-                 scheduler_.NowUs(), 0)) {
-        livePending_ = false;
-    } else if (out_.Gone()) {
-        OutputLost();
-    } else {
-        midiLiveTimer_->Start(); // the value is tried again
-    }
 }
 
 } // namespace rw

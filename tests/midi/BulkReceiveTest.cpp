@@ -1,28 +1,10 @@
-// The bulk receive: the quiet-tick end, auto-detect off, the size bound, the receive
-// surviving pedal edit and reopened inputs, and ending with its input.
+// The bulk receive: the quiet-tick end, auto-detect off, the size bound, and ending with
+// its input closing or moving.
 
-#include "TransportFixture.h"
+#include "PartFixtures.h"
 
 namespace rw {
 namespace {
-
-MidiMessage SysEx(std::size_t length, uint8_t fill = 0x11) {
-    MidiMessage m(length, fill);
-    m.front() = 0xF0;
-    m.back() = 0xF7;
-    return m;
-}
-
-class BulkReceiveTest : public TransportTest {
-  protected:
-    void SetUp() override { ASSERT_TRUE(midi.OpenMidiIn()); }
-    std::vector<uint8_t> all_;
-    void Send(std::size_t length, uint8_t fill = 0x11) {
-        const MidiMessage m = SysEx(length, fill);
-        all_.insert(all_.end(), m.begin(), m.end());
-        Deliver(m);
-    }
-};
 
 TEST_F(BulkReceiveTest, BurstsWithShortGapsOpenOneDocumentAtTheTenthQuietTick) {
     EXPECT_EQ(host.panel1, "Rx");
@@ -41,7 +23,7 @@ TEST_F(BulkReceiveTest, BurstsWithShortGapsOpenOneDocumentAtTheTenthQuietTick) {
     EXPECT_EQ(host.dialogCloses, 1);
     EXPECT_EQ(host.panel1, "");
     EXPECT_FALSE(in.IsOpen());
-    EXPECT_FALSE(midi.BulkReceiving());
+    EXPECT_FALSE(receive.BulkReceiving());
 }
 
 TEST_F(BulkReceiveTest, APauseOfTenTicksEndsTheDumpEarly) {
@@ -52,26 +34,26 @@ TEST_F(BulkReceiveTest, APauseOfTenTicksEndsTheDumpEarly) {
 }
 
 TEST_F(BulkReceiveTest, WithAutoDetectOffOnlyOKEnds) {
-    midi.Settings().BulkRxMode = false;
+    settings.BulkRxMode = false;
     Send(100);
     clock.AdvanceToMs(5000);
     Send(40);
     clock.AdvanceToMs(10000);
     EXPECT_TRUE(host.documents.empty());
     EXPECT_EQ(host.bulkStatus, (std::vector<uint32_t>{100, 140}));
-    midi.FinishBulkReceive();
+    receive.FinishBulkReceive();
     ASSERT_EQ(host.documents.size(), 1u);
     EXPECT_EQ(host.documents[0], all_);
     EXPECT_EQ(host.dialogCloses, 0); // the dialog closes itself
 }
 
 TEST_F(BulkReceiveTest, OKWithNothingReceivedAndCancelOpenNothing) {
-    midi.FinishBulkReceive();
+    receive.FinishBulkReceive();
     EXPECT_TRUE(host.documents.empty());
     EXPECT_FALSE(host.ownedByMidi);
-    ASSERT_TRUE(midi.OpenMidiIn());
+    ASSERT_TRUE(receive.Open());
     Send(100);
-    midi.CancelBulkReceive();
+    receive.CancelBulkReceive();
     EXPECT_TRUE(host.documents.empty());
     EXPECT_FALSE(host.ownedByMidi);
     EXPECT_FALSE(in.IsOpen());
@@ -111,110 +93,29 @@ TEST_F(BulkReceiveTest, PastTheBoundTheReceiveEndsWithAWarning) {
     EXPECT_FALSE(in.IsOpen());
 }
 
-TEST_F(BulkReceiveTest, SurvivesPedalEditAndReopeningTheInput) {
-    Send(100);
-    clock.AdvanceToMs(300);
-    bool on = true;
-    const Bytes patch(PatchDataSize, 0);
-    midi.SetGTEditMode(on, patch, 6);
-    ASSERT_TRUE(on);
-    Send(60);
-    midi.MoveMidiIn();              // the Connections dialog's OK on the same port
-    ASSERT_TRUE(midi.OpenMidiIn()); // and File > Load while the receive runs
-    Send(40);
-    EXPECT_EQ(midi.BulkRxCount(), 200u);
-    clock.AdvanceToMs(3000); // the watch still ends the dump; pedal edit keeps the input
-    ASSERT_EQ(host.documents.size(), 1u);
-    EXPECT_EQ(host.documents[0], all_);
-    EXPECT_TRUE(in.IsOpen());
-    Deliver(SysEx(30)); // after the dump was taken nothing more is kept
-    bool off = false;
-    midi.SetGTEditMode(off, patch, 6);
-    EXPECT_FALSE(in.IsOpen());
-    EXPECT_FALSE(host.ownedByMidi);
-    EXPECT_EQ(host.documents.size(), 1u);
-}
-
-TEST_F(BulkReceiveTest, PedalEditOffDuringAReceiveLeavesItRunning) {
-    bool on = true;
-    const Bytes patch(PatchDataSize, 0);
-    midi.SetGTEditMode(on, patch, 6);
-    Send(100);
-    bool off = false;
-    midi.SetGTEditMode(off, patch, 6);
-    EXPECT_TRUE(in.IsOpen());
-    EXPECT_TRUE(host.ownedByMidi);
-    clock.AdvanceToMs(3000);
-    ASSERT_EQ(host.documents.size(), 1u);
-    EXPECT_FALSE(in.IsOpen());
-}
-
 TEST_F(BulkReceiveTest, TheInputClosingOrMovingEndsTheReceiveAndItsDialog) {
     // Closed under it: nothing more can arrive, the buffer is given back.
     Send(100);
-    midi.CloseMidiIn();
-    EXPECT_FALSE(midi.BulkReceiving());
+    ports.CloseInput();
+    EXPECT_FALSE(receive.BulkReceiving());
     EXPECT_FALSE(host.ownedByMidi);
     EXPECT_EQ(host.dialogCloses, 1);
     EXPECT_TRUE(host.documents.empty());
     // Moved to another device: what came so far is kept.
-    ASSERT_TRUE(midi.OpenMidiIn());
+    ASSERT_TRUE(receive.Open());
     all_.clear();
     Send(70);
-    midi.Settings().MidiInPortID = 1; // as the MIDI dialog stores it: index and name
-    midi.Settings().MidiInPortName = "Other In";
-    midi.MoveMidiIn();
+    settings.MidiInPortID = 1; // as the MIDI dialog stores it: index and name
+    settings.MidiInPortName = "Other In";
+    receive.MoveInput();
     EXPECT_EQ(host.dialogCloses, 2);
     ASSERT_EQ(host.documents.size(), 1u);
     EXPECT_EQ(host.documents[0], all_);
     EXPECT_FALSE(in.IsOpen());
     // A new load on the new device starts from nothing.
-    ASSERT_TRUE(midi.OpenMidiIn());
-    EXPECT_EQ(midi.BulkRxCount(), 0u);
+    ASSERT_TRUE(receive.Open());
+    EXPECT_EQ(receive.BulkRxCount(), 0u);
     EXPECT_EQ(in.DeviceIndex(), 1);
-}
-
-TEST_F(TransportTest, InputThatWillNotOpenTouchesNothing) {
-    in.refuseOpen = true;
-    EXPECT_FALSE(midi.OpenMidiIn());
-    EXPECT_FALSE(host.ownedByMidi);
-    EXPECT_FALSE(midi.BulkReceiving());
-    EXPECT_EQ(host.panel1, "");
-    bool on = true;
-    midi.SetGTEditMode(on, Bytes(PatchDataSize, 0), 6);
-    EXPECT_FALSE(on);
-    EXPECT_FALSE(midi.GTEditMode());
-    EXPECT_TRUE(out.sent.empty()); // no switch-off went out
-}
-
-TEST_F(TransportTest, PedalEditNeverTakesAnotherOwnersBuffer) {
-    host.bufferBusyElsewhere = true; // a download holds it
-    bool on = true;
-    const Bytes patch(PatchDataSize, 0);
-    midi.SetGTEditMode(on, patch, 6);
-    ASSERT_TRUE(on);
-    Deliver(SysEx(100));
-    EXPECT_FALSE(midi.BulkReceiving());
-    EXPECT_FALSE(host.ownedByMidi);
-    bool off = false;
-    host.ownedByMidi = true; // the release below must not be for MIDI's sake
-    midi.SetGTEditMode(off, patch, 6);
-    EXPECT_TRUE(host.ownedByMidi);
-    EXPECT_TRUE(host.documents.empty());
-}
-
-TEST_F(TransportTest, PedalEditAloneHoldsNoBuffer) {
-    bool on = true;
-    const Bytes patch(PatchDataSize, 0);
-    midi.SetGTEditMode(on, patch, 3);
-    EXPECT_FALSE(host.ownedByMidi); // the buffer follows a receive, and none runs
-    Deliver(SysEx(100));
-    clock.AdvanceToMs(3000);
-    EXPECT_TRUE(host.documents.empty());
-    bool off = false;
-    midi.SetGTEditMode(off, patch, 3);
-    EXPECT_FALSE(host.ownedByMidi);
-    EXPECT_FALSE(in.IsOpen());
 }
 
 } // namespace

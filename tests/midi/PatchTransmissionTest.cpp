@@ -1,10 +1,13 @@
-// Whole patches block by block into a simulated unit, and the pedal and assign switches.
+// Whole patches block by block into a simulated unit, at the queue's pace and never
+// faster than the wire, a newer one for the edit buffer replacing one not begun, and the
+// pedal and assign switches; a whole patch and the live sender's slot.
 
-#include "TransportFixture.h"
+#include "PartFixtures.h"
 
 #include "SimulatedUnit.h"
 #include "patchdata/AddressMap.h"
 
+#include <functional>
 #include <numeric>
 
 namespace rw {
@@ -19,13 +22,7 @@ cPatch PatchOf(int model) {
     return p;
 }
 
-void Send(MidiTransport& m, int model, const cPatch& p, uint32_t base) {
-    if (model == FormatGT3) m.SendGT3Patch(p, base);
-    if (model == FormatGT5) m.SendGT5Patch(p, base);
-    if (model == FormatGT6) m.SendGT6Patch(p, base);
-}
-
-TEST_F(TransportTest, PatchesGoOutBlockByBlockAndLandWhole) {
+TEST_F(PatchTransmissionTest, PatchesGoOutBlockByBlockAndLandWhole) {
     struct Case {
         int model;
         std::vector<int> lengths;
@@ -43,8 +40,8 @@ TEST_F(TransportTest, PatchesGoOutBlockByBlockAndLandWhole) {
         out.onSend = [&](const MidiMessage& m) { unit.Receive(m); };
         const cPatch p = PatchOf(c.model);
         const uint32_t base = EditBuffer(c.model);
-        Send(midi, c.model, p, base);
-        EXPECT_EQ(midi.SysExQueueCount(), static_cast<int>(c.lengths.size()));
+        patches.SendPatch(p, base, c.model);
+        EXPECT_EQ(queue.SysExQueueCount(), static_cast<int>(c.lengths.size()));
         clock.AdvanceByMs(5000);
         ASSERT_EQ(out.sent.size(), c.lengths.size());
         for (std::size_t k = 0; k < c.lengths.size(); ++k) {
@@ -62,10 +59,10 @@ TEST_F(TransportTest, PatchesGoOutBlockByBlockAndLandWhole) {
     }
 }
 
-TEST_F(TransportTest, GT3SixteenthBlockAndHighBytes) {
+TEST_F(PatchTransmissionTest, GT3SixteenthBlockAndHighBytes) {
     cPatch p = PatchOf(FormatGT3);
     p.Data(250, 255);
-    midi.SendGT3Patch(p, 0x0C000000);
+    patches.SendPatch(p, 0x0C000000, FormatGT3);
     clock.AdvanceToMs(5000);
     const MidiMessage& m = out.sent.at(15).message;
     EXPECT_EQ((std::vector<uint8_t>{m[6], m[7], m[8], m[9]}),
@@ -86,7 +83,7 @@ std::vector<SwitchMsg> Switches(const std::vector<MidiMessage>& sent) {
     return r;
 }
 
-TEST_F(TransportTest, PedalAndAssignSwitchesOffAndBack) {
+TEST_F(PatchTransmissionTest, PedalAndAssignSwitchesOffAndBack) {
     std::vector<uint8_t> patch(PatchDataSize);
     std::iota(patch.begin(), patch.end(), 0); // byte i holds i, so the restore shows which byte
     for (auto& b : patch) b &= 0x7F;
@@ -113,25 +110,25 @@ TEST_F(TransportTest, PedalAndAssignSwitchesOffAndBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
         out.sent.clear();
-        midi.SwitchOffPedalAssigns(c.model);
+        patches.SwitchOffPedalAssigns(c.model);
         clock.AdvanceByMs(1000);
         EXPECT_EQ(Switches(Sent()), c.off);
         out.sent.clear();
-        midi.RestorePedalAssigns(patch, c.model);
+        patches.RestorePedalAssigns(patch, c.model);
         clock.AdvanceByMs(1000);
         EXPECT_EQ(Switches(Sent()), c.back);
     }
     out.sent.clear();
-    midi.SwitchOffPedalAssigns(4);
-    midi.RestorePedalAssigns(patch, 0);
+    patches.SwitchOffPedalAssigns(4);
+    patches.RestorePedalAssigns(patch, 0);
     clock.AdvanceByMs(1000);
     EXPECT_TRUE(out.sent.empty());
 }
 
-TEST_F(TransportTest, GT6SwitchOffSendsAPendingLiveValueFirstAndTheLastZeroLater) {
-    midi.SendLive(0x0B000205, 33, 6);
+TEST_F(PatchTransmissionTest, GT6SwitchOffSendsAPendingLiveValueFirstAndTheLastZeroLater) {
+    live.SendLive(0x0B000205, 33, 6);
     clock.AdvanceToMs(50);
-    midi.SwitchOffPedalAssigns(6);
+    patches.SwitchOffPedalAssigns(6);
     ASSERT_EQ(out.sent.size(), 11u); // the pending value and ten zeros at once
     EXPECT_EQ(out.sent[0].message[10], 33);
     clock.AdvanceToMs(174);
@@ -146,7 +143,7 @@ uint32_t AddressOf(const MidiMessage& m) {
     return uint32_t(m[6]) << 24 | uint32_t(m[7]) << 16 | uint32_t(m[8]) << 8 | m[9];
 }
 
-TEST_F(TransportTest, AnEditBufferPatchNotBegunIsReplacedByTheNewerOneAndNothingElseIs) {
+TEST_F(PatchTransmissionTest, AnEditBufferPatchNotBegunIsReplacedByTheNewerOneAndNothingElseIs) {
     SimulatedUnit unit(FormatGT6);
     out.onSend = [&](const MidiMessage& m) { unit.Receive(m); };
     std::vector<cPatch> p(4, PatchOf(FormatGT6));
@@ -154,16 +151,16 @@ TEST_F(TransportTest, AnEditBufferPatchNotBegunIsReplacedByTheNewerOneAndNothing
     const uint32_t edit = EditBuffer(FormatGT6);
     const uint32_t slot = UserPatchBase(FormatGT6, 2, 3);
 
-    midi.SendGT6Patch(p[0], edit);
+    patches.SendPatch(p[0], edit, FormatGT6);
     clock.AdvanceByMs(16); // the first block of p0 is out: p0 has begun
     ASSERT_EQ(out.sent.size(), 1u);
-    midi.SendGT6Patch(p[1], edit); // waits behind p0
-    const uint64_t slotFirst = midi.QueuedTotal();
-    midi.SendGT6Patch(p[2], slot); // a bulk send to a user slot
-    const uint64_t slotEnd = midi.QueuedTotal();
-    midi.QueueDT1(edit + 0x10, kZeros4, 0, 3, 6); // a single value queued for the edit buffer
-    midi.SendLive(edit + 0x0100, 9, 6);
-    midi.SendGT6Patch(p[3], edit); // replaces p1, which has not begun
+    patches.SendPatch(p[1], edit, FormatGT6); // waits behind p0
+    const uint64_t slotFirst = queue.QueuedTotal();
+    patches.SendPatch(p[2], slot, FormatGT6); // a bulk send to a user slot
+    const uint64_t slotEnd = queue.QueuedTotal();
+    queue.QueueDT1(edit + 0x10, kZeros4, 0, 3, 6); // a single value queued for the edit buffer
+    live.SendLive(edit + 0x0100, 9, 6);
+    patches.SendPatch(p[3], edit, FormatGT6); // replaces p1, which has not begun
 
     // p0 finishes, the live value went at once, then the slot and the single value in
     // their order, then p3; p1 never.
@@ -175,7 +172,7 @@ TEST_F(TransportTest, AnEditBufferPatchNotBegunIsReplacedByTheNewerOneAndNothing
     uint64_t sentWhenSlotDone = 0;
     out.onSend = [&](const MidiMessage& m) {
         unit.Receive(m);
-        if (AddressOf(m) == edit + 0x10) sentWhenSlotDone = midi.SentTotal();
+        if (AddressOf(m) == edit + 0x10) sentWhenSlotDone = queue.SentTotal();
     };
     clock.AdvanceByMs(5000);
     std::vector<uint32_t> got;
@@ -186,16 +183,16 @@ TEST_F(TransportTest, AnEditBufferPatchNotBegunIsReplacedByTheNewerOneAndNothing
     // The replaced messages count as gone: a bulk sender sees its own ones leave in full.
     EXPECT_EQ(sentWhenSlotDone, slotEnd);
     EXPECT_EQ(slotEnd - slotFirst, 23u);
-    EXPECT_EQ(midi.SentTotal(), midi.QueuedTotal());
+    EXPECT_EQ(queue.SentTotal(), queue.QueuedTotal());
 }
 
-TEST_F(TransportTest, ClicksFasterThanAPatchLeavesSendTheOneUnderWayAndTheLast) {
+TEST_F(PatchTransmissionTest, ClicksFasterThanAPatchLeavesSendTheOneUnderWayAndTheLast) {
     SimulatedUnit unit(FormatGT5);
     out.onSend = [&](const MidiMessage& m) { unit.Receive(m); };
     cPatch p = PatchOf(FormatGT5);
     for (int click = 1; click <= 150; ++click) { // one every 20 ms, for 3 s
         p.Data(30, static_cast<uint8_t>(click & 0x7F));
-        midi.SendGT5Patch(p, EditBuffer(FormatGT5));
+        patches.SendPatch(p, EditBuffer(FormatGT5), FormatGT5);
         clock.AdvanceByMs(20);
     }
     const int atLastClick = unit.Accepted();
@@ -210,32 +207,149 @@ TEST_F(TransportTest, ClicksFasterThanAPatchLeavesSendTheOneUnderWayAndTheLast) 
 // The host is told while the unit may lack the last patch sent for its edit buffer: from
 // a loss of the output that drops it, or a click while the output is not there, until a
 // patch for the edit buffer has gone whole.
-TEST_F(TransportTest, TheHostKnowsWhileTheUnitMayLackTheLastEditBufferPatch) {
+TEST_F(PatchTransmissionTest, TheHostKnowsWhileTheUnitMayLackTheLastEditBufferPatch) {
     const cPatch p = PatchOf(FormatGT6);
     const uint32_t edit = EditBuffer(FormatGT6);
-    midi.SendGT6Patch(p, edit);
+    patches.SendPatch(p, edit, FormatGT6);
     clock.AdvanceByMs(1000);
     EXPECT_FALSE(host.behind);
 
-    midi.SendGT6Patch(p, edit);
+    patches.SendPatch(p, edit, FormatGT6);
     clock.AdvanceByMs(100); // the patch part way out
     out.StopSystem();
     clock.AdvanceByMs(PortWatchMs + 20);
     ASSERT_EQ(host.lost.size(), 1u);
     EXPECT_TRUE(host.behind);
-    midi.SendGT6Patch(p, edit); // a click while it is away
+    patches.SendPatch(p, edit, FormatGT6); // a click while it is away
     clock.AdvanceByMs(1000);
     EXPECT_TRUE(host.behind);
 
     out.StartSystem();
-    midi.SendGT6Patch(p, PatchBase(FormatGT6, 0, 0)); // not the edit buffer
+    patches.SendPatch(p, PatchBase(FormatGT6, 0, 0), FormatGT6); // not the edit buffer
     clock.AdvanceByMs(1000);
     EXPECT_TRUE(host.behind);
-    midi.SendGT6Patch(p, edit);
+    patches.SendPatch(p, edit, FormatGT6);
     clock.AdvanceByMs(23 * 15 - 20);
     EXPECT_TRUE(host.behind) << "its last message has not gone yet";
     clock.AdvanceByMs(200);
     EXPECT_FALSE(host.behind);
+}
+
+// A whole patch sets the unit's values anew: the value last sent live counts as
+// unsent afterwards, and one still waiting goes out before the patch.
+TEST_F(PatchTransmissionTest, WholePatchMakesTheLiveValueNewAgain) {
+    constexpr uint32_t A = 0x0B000100;
+    cPatch gt6;
+    gt6.PatchFormat(FormatGT6);
+    struct Case {
+        const char* what;
+        std::function<void(SendingParts&)> between;
+        int liveAfter; // live messages after the patch
+    };
+    const Case cases[] = {
+        {"patch sent", [&](SendingParts& m) { m.patches.SendPatch(gt6, 0x0B000000, FormatGT6); },
+         1},
+        {"switches restored",
+         [&](SendingParts& m) { m.patches.RestorePedalAssigns(gt6.Patch(), FormatGT6); }, 1},
+        {"nothing in between", [](SendingParts&) {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshSender t(in, out, host, settings);
+        auto& [s, o, m] = t;
+        m.live.SendLive(A, 12, 6);
+        s.AdvanceToMs(200);
+        c.between(m);
+        s.AdvanceToMs(3000);
+        const std::size_t before = o.sent.size();
+        m.live.SendLive(A, 12, 6);
+        s.AdvanceToMs(4000);
+        EXPECT_EQ(o.sent.size() - before, std::size_t(c.liveAfter));
+    }
+}
+
+TEST_F(PatchTransmissionTest, PendingLiveValueGoesOutBeforeAWholePatch) {
+    cPatch gt6;
+    gt6.PatchFormat(FormatGT6);
+    live.SendLive(0x0B000100, 12, 6);
+    clock.AdvanceToMs(50);
+    patches.SendPatch(gt6, 0x0B000000, FormatGT6);
+    ASSERT_EQ(out.sent.size(), 1u); // at once, ahead of the queued blocks
+    EXPECT_EQ(out.sent[0].message[8], 0x01);
+    EXPECT_EQ(out.sent[0].message[10], 12);
+    clock.AdvanceToMs(3000);
+    for (std::size_t k = 1; k < out.sent.size(); ++k)
+        EXPECT_NE(out.sent[k].message.size(), 13u) << k; // no live message after the blocks
+}
+
+TEST_F(PatchTransmissionTest, PumpNeverOutrunsTheWire) {
+    cPatch gt5;
+    for (int i = 0; i < PatchDataSize; ++i) gt5.Data(i, static_cast<uint8_t>(i & 0x7F));
+    for (int rate : {15, 1}) {
+        SCOPED_TRACE(rate);
+        out.sent.clear();
+        sentAtUs.clear();
+        settings.TxRate = rate;
+        // To user slots: patches for the edit buffer would replace each other.
+        for (int n = 0; n < 3; ++n) patches.SendPatch(gt5, 0x07000000 + (n << 16), FormatGT5);
+        clock.AdvanceByMs(3000);
+        ASSERT_EQ(out.sent.size(), 18u);
+        ExpectPaced(Sent(), sentAtUs, rate);
+        // A 128-byte block holds the next one back by its wire time to the microsecond.
+        EXPECT_EQ(sentAtUs[2] - sentAtUs[1], 44800);
+        if (rate == 1) {
+            // At the faster rate every message is longer on the wire than a tick: the
+            // queue drains in exactly the wire time of its bytes.
+            int64_t wire = 0;
+            for (std::size_t i = 0; i + 1 < out.sent.size(); ++i)
+                wire += WireTimeUs(out.sent[i].message.size());
+            EXPECT_EQ(sentAtUs.back() - sentAtUs.front(), wire);
+        }
+    }
+}
+
+// A real pump timer may tick ahead of its deadline, so that a busy window still takes the
+// tick in time; the port is then given each message with its deadline and holds it. The
+// deadlines are those of ticks on time: paced, never ahead of the wire.
+TEST_F(PatchTransmissionTest, APumpTickAheadOfItsDeadlineHandsEachMessageOverWithIt) {
+    struct HoldingOut : LoopbackMidiOut {
+        std::vector<int64_t> dueUs;
+        bool SendSysExAt(std::span<const uint8_t> message, int64_t due, int64_t) override {
+            dueUs.push_back(due);
+            return SendSysEx(message);
+        }
+    };
+    cPatch gt6;
+    for (int i = 0; i < PatchDataSize; ++i) gt6.Data(i, static_cast<uint8_t>(i & 0x7F));
+    for (int rate : {15, 1}) {
+        SCOPED_TRACE(rate);
+        out.sent.clear();
+        sentAtUs.clear();
+        settings.TxRate = rate;
+        const int64_t from = clock.NowUs();
+        for (uint32_t n = 0; n < 2; ++n) patches.SendPatch(gt6, 0x06000000 + (n << 16), FormatGT6);
+        clock.AdvanceByMs(3000);
+        ASSERT_EQ(out.sent.size(), 46u); // two user slots: neither replaces the other
+        std::vector<int64_t> onTime;
+        for (const int64_t at : sentAtUs) onTime.push_back(at - from);
+
+        ManualScheduler s;
+        s.TickAheadUs(PumpTickLeadUs);
+        HoldingOut o;
+        o.devices = out.devices;
+        SendingParts m(s, in, o, host, settings);
+        std::vector<int64_t> tickUs;
+        o.onSend = [&](const MidiMessage&) { tickUs.push_back(s.NowUs()); };
+        for (uint32_t n = 0; n < 2; ++n)
+            m.patches.SendPatch(gt6, 0x06000000 + (n << 16), FormatGT6);
+        s.AdvanceToMs(3000);
+        ASSERT_EQ(o.sent.size(), 46u);
+        EXPECT_EQ(o.dueUs, onTime);
+        for (std::size_t i = 0; i < tickUs.size(); ++i) {
+            EXPECT_LE(tickUs[i], o.dueUs[i]) << i;
+            EXPECT_GE(tickUs[i], o.dueUs[i] - PumpTickLeadUs) << i;
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
-// A port whose device or MIDI system goes away: noticed by the watch or a failed send,
-// told once, what waited dropped; found again by name, on a fresh connection to the
-// system, when a send or receive is next asked for or the lists are shown.
+// The ports as the sends, the receive and the commands of the whole transport meet them: a
+// port whose device or MIDI system goes away is noticed by the watch or a failed send,
+// told once, what waited dropped, and found again by name, on a fresh connection to the
+// system, when a send or receive is next asked for; a port missing at start or that will
+// not open is told once for the sends on the way and at every command.
 
 #include "TransportFixture.h"
 
@@ -8,6 +10,15 @@ namespace rw {
 namespace {
 
 const std::vector<uint8_t> kZeros4(4, 0);
+
+// A transport of its own between loopback ports.
+struct FreshTransport {
+    ManualScheduler s;
+    LoopbackMidiIn in;
+    LoopbackMidiOut out;
+    RecordingHost h;
+    MidiTransport m{s, in, out, h};
+};
 
 struct Loss {
     const char* what;
@@ -133,19 +144,102 @@ TEST_F(TransportTest, AnInputThatGoesAwayEndsItsReceiveWithWhatCame) {
     }
 }
 
-TEST_F(TransportTest, ShowingTheListsConnectsAfreshWhereTheSystemWentAway) {
+// The unit switched off when the program starts: its chosen ports are said missing once,
+// sends on the way say no more, a command says it again, and once the unit is on the
+// next send or receive finds its ports by name, wherever the lists hold them now.
+TEST_F(TransportTest, AChosenPortMissingAtStartIsFoundByNameOnceItIsThere) {
+    in.devices = {{"Other In"}};
+    out.devices = {{"Soft Synth", 0}};
     midi.CheckMidiSettings();
-    out.StopSystem();
-    out.StartSystem();
-    // The restarted system lists the unit first now.
-    out.devices = {{"Unit Out"}, {"Soft Synth", 0}};
-    midi.RenewMidiPorts();
-    EXPECT_EQ(out.reconnects, 1);
-    EXPECT_EQ(in.reconnects, 0) << "a port whose system stayed keeps its connection";
-    EXPECT_EQ(midi.Settings().MidiOutPortID, 0);
+    EXPECT_EQ(host.missing, std::vector<std::string>{"in Unit In, out Unit Out"});
     EXPECT_EQ(midi.Settings().MidiOutPortName, "Unit Out");
-    EXPECT_TRUE(host.lost.empty()) << "nothing was under way";
-    EXPECT_TRUE(midi.OpenMidiOut());
+    EXPECT_NE(midi.Settings().MidiInPortID, NoMidiPort) << "Load stays possible";
+
+    midi.QueueDT1(0x0B000000, kZeros4, 0, 3, 6);
+    midi.SendLive(0x0B000200, 5, 6);
+    clock.AdvanceByMs(500);
+    EXPECT_TRUE(out.sent.empty());
+    EXPECT_TRUE(host.lost.empty()) << "said at start-up already";
+    EXPECT_FALSE(midi.OpenMidiIn()); // File > Load
+    EXPECT_EQ(host.lost, std::vector<std::string>{"in Unit In"});
+
+    in.devices = {{"Other In"}, {"Unit In"}};
+    out.devices = {{"Soft Synth", 0}, {"Other Out"}, {"Unit Out"}};
+    midi.QueueDT1(0x0B000000, kZeros4, 0, 3, 6);
+    clock.AdvanceByMs(100);
+    ASSERT_EQ(out.sent.size(), 1u);
+    EXPECT_EQ(out.sent[0].device, 2);
+    EXPECT_EQ(midi.Settings().MidiOutPortID, 2);
+    EXPECT_EQ(host.panel2, "Tx");
+    ASSERT_TRUE(midi.OpenMidiIn());
+    EXPECT_EQ(in.DeviceName(), "Unit In");
+    EXPECT_EQ(host.lost.size(), 1u);
+    midi.CancelBulkReceive();
+}
+
+// The device lists can change between the check at start-up and the opening: on JACK
+// the port this program opens joins the other direction's list, ahead of the unit's.
+// The editor's output and pedal edit's input open on the stored devices by name; a
+// device that went away opens nothing.
+TEST(OpeningPorts, FindTheStoredDevicesAgainByName) {
+    struct Case {
+        const char* what;
+        std::vector<LoopbackDevice> inputs, outputs;
+        bool opens;
+        int16_t wantIn, wantOut;
+    };
+    const std::vector<Case> cases{
+        {"own ports ahead",
+         {{"Rigwright-01:Rigwright Out", 0}, {"Unit In"}},
+         {{"Rigwright:Rigwright In", 0}, {"Soft Synth", 0}, {"Unit Out"}},
+         true,
+         1,
+         2},
+        {"the list as it was", {{"Unit In"}}, {{"Soft Synth", 0}, {"Unit Out"}}, true, 0, 1},
+        {"the unit went away", {{"Other In"}}, {{"Soft Synth", 0}}, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshTransport p;
+        p.in.devices = {{"Unit In"}};
+        p.out.devices = {{"Soft Synth", 0}, {"Unit Out"}};
+        MidiSettings& st = p.m.Settings();
+        p.m.CheckMidiSettings();
+        ASSERT_EQ(st.MidiInPortID, 0);
+        ASSERT_EQ(st.MidiOutPortID, 1);
+        p.in.devices = c.inputs;
+        p.out.devices = c.outputs;
+        bool on = true;
+        p.m.SetGTUpdateMode(on, FormatGT6);
+        EXPECT_EQ(on, c.opens);
+        bool edit = true;
+        const cPatch::Bytes data{};
+        p.m.SetGTEditMode(edit, data, FormatGT6);
+        EXPECT_EQ(edit, c.opens);
+        EXPECT_EQ(p.in.IsOpen() && p.in.DeviceName() == "Unit In", c.opens);
+        EXPECT_EQ(p.out.IsOpen() && p.out.DeviceName() == "Unit Out", c.opens);
+        EXPECT_EQ(st.MidiInPortID, c.wantIn);
+        EXPECT_EQ(st.MidiOutPortID, c.wantOut);
+        EXPECT_EQ(st.MidiOutPortName, "Unit Out") << "the setting is kept";
+    }
+}
+
+// Said once for the sends on the way, and at every command that needs the port.
+TEST_F(TransportTest, APortThatWillNotOpenIsSaidAndLeavesTheStatusBarAlone) {
+    out.refuseOpen = true;
+    in.refuseOpen = true;
+    midi.QueueDT1(0x0B000000, kZeros4, 0, 3, 6);
+    midi.QueueDT1(0x0B000100, kZeros4, 0, 3, 6);
+    midi.SendLive(0x0B000200, 5, 6);
+    clock.AdvanceByMs(500);
+    EXPECT_EQ(host.wontOpen, std::vector<std::string>{"out Unit Out"});
+    EXPECT_FALSE(midi.OpenMidiOut());
+    EXPECT_FALSE(midi.OpenMidiIn());
+    EXPECT_EQ(host.wontOpen,
+              (std::vector<std::string>{"out Unit Out", "out Unit Out", "in Unit In"}));
+    EXPECT_TRUE(host.lost.empty());
+    EXPECT_EQ(host.panel1, "");
+    EXPECT_EQ(host.panel2, "");
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "shell/FileBuffer.h"
 #include "shell/MDI.h"
 #include "shell/MidiDialogs.h"
+#include "shell/StatusPanel.h"
 #include "shell/SyxForms.h"
 
 #include <QApplication>
@@ -157,6 +158,21 @@ class JackTest : public ::testing::Test {
     static bool CyclesPass(JackUnit& unit, uint64_t count) {
         const uint64_t from = unit.Cycles();
         return RunUntil([&] { return unit.Cycles() >= from + count; }, 20000);
+    }
+    // A unit of the test's own that the program talks to, a GT-6 set of the unit's first
+    // count slots open on it, and the status bar's port sign.
+    struct UnitAndSet {
+        std::unique_ptr<JackUnit> unit;
+        SyxForm* set = nullptr;
+        const StatusPanel* sign = nullptr;
+    };
+    void OpenOnUnit(UnitAndSet& on, int count) {
+        on.unit = std::make_unique<JackUnit>(FormatGT6, "unit");
+        Connect(*on.unit);
+        on.set = OpenSet(FormatGT6, Cells(count));
+        ASSERT_NE(on.set, nullptr);
+        on.sign = mdi->findChild<StatusPanel*>("MidiPortSign");
+        ASSERT_NE(on.sign, nullptr);
     }
     // Opens the set and shows its bulk send dialog through File > Send.
     BulkSendForm* OpenAndSend(int model, const std::vector<std::pair<int, int>>& cells) {

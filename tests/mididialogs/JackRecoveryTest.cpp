@@ -7,7 +7,6 @@
 #include "controls/SkinButton.h"
 #include "mididialogs/ConnectForm.h"
 #include "patchdata/AddressMap.h"
-#include "shell/StatusPanel.h"
 
 #include <QListWidget>
 #include <QMessageBox>
@@ -151,12 +150,9 @@ TEST_F(JackTest, AfterTheUnitsPortsOrTheServerWentAwayTheNextClickReachesTheUnit
 // each time the status bar says the output is not there while it is off, and a click once
 // it is back reaches it whole.
 TEST_F(JackTest, EveryTimeTheUnitComesBackAClickReachesItAndWhileItIsOffTheSignSaysSo) {
-    auto unit = std::make_unique<JackUnit>(FormatGT6, "unit");
-    Connect(*unit);
-    SyxForm* set = OpenSet(FormatGT6, Cells(8));
-    ASSERT_NE(set, nullptr);
-    const auto* sign = mdi->findChild<StatusPanel*>("MidiPortSign");
-    ASSERT_NE(sign, nullptr);
+    UnitAndSet on;
+    ASSERT_NO_FATAL_FAILURE(OpenOnUnit(on, 8));
+    auto& [unit, set, sign] = on;
     const QString out = QString::fromStdString(unit->InputName());
     const auto signNamesOutput = [&] {
         return !sign->isHidden() && sign->WholeText().contains(out);
@@ -321,12 +317,9 @@ TEST_F(JackTest, AfterTheServerStoppedAndWentOnTheFirstClickReachesTheUnit) {
 // client ends and a new one registers the same port names) while the output is open; then
 // a click: twenty times, each click after the unit is back reaches it whole.
 TEST_F(JackTest, AfterEachOfTwentyQuickSwitchOffsAndOnsTheNextClickReachesTheUnit) {
-    auto unit = std::make_unique<JackUnit>(FormatGT6, "unit");
-    Connect(*unit);
-    SyxForm* set = OpenSet(FormatGT6, Cells(8));
-    ASSERT_NE(set, nullptr);
-    const auto* sign = mdi->findChild<StatusPanel*>("MidiPortSign");
-    ASSERT_NE(sign, nullptr);
+    UnitAndSet on;
+    ASSERT_NO_FATAL_FAILURE(OpenOnUnit(on, 8));
+    auto& [unit, set, sign] = on;
     const QString out = QString::fromStdString(unit->InputName());
     const auto saysSo = [&] {
         return !sign->isHidden() && (sign->WholeText().contains(out) ||
@@ -360,12 +353,9 @@ TEST_F(JackTest, AfterEachOfTwentyQuickSwitchOffsAndOnsTheNextClickReachesTheUni
 // while it is off, though nothing but clicks open a port after it. A stall is named in
 // the words of its box, and leaves the sign once the output opens again.
 TEST_F(JackTest, TheSignNamesAPortOnlyWhileItIsMissingAndInTheWordsOfItsBox) {
-    auto unit = std::make_unique<JackUnit>(FormatGT6, "unit");
-    Connect(*unit);
-    SyxForm* set = OpenSet(FormatGT6, Cells(4));
-    ASSERT_NE(set, nullptr);
-    const auto* sign = mdi->findChild<StatusPanel*>("MidiPortSign");
-    ASSERT_NE(sign, nullptr);
+    UnitAndSet on;
+    ASSERT_NO_FATAL_FAILURE(OpenOnUnit(on, 4));
+    auto& [unit, set, sign] = on;
     const QString in = QString::fromStdString(unit->OutputName());
     const auto names = [&](const QString& what) {
         return !sign->isHidden() && sign->WholeText().contains(what);

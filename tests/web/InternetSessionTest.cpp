@@ -1,7 +1,7 @@
 #include "web/InternetSession.h"
 
 #include <chrono>
-#include <thread>
+#include <functional>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,7 +25,9 @@ class Recorder : public TransferObserver {
         received = r;
         total = t;
         ++progressCalls;
+        if (onProgress) onProgress();
     }
+    std::function<void()> onProgress;
     std::vector<int> steps;
     uint64_t received = 0;
     int64_t total = -1;
@@ -156,17 +158,24 @@ TEST_F(InternetSessionTest, NoServerGivesNoRequest) {
     EXPECT_EQ(Fetch("file:///etc/passwd", TransferKind::Page).outcome, Outcome::NoRequest);
 }
 
+// Stop pressed as soon as the first bytes show: the transfer ends while the server holds
+// back the rest, which it sends only once the test lets it.
 TEST_F(InternetSessionTest, AbortEndsASlowTransferAtOnce) {
-    std::thread stopper([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        abort = true;
-    });
-    const TransferResult r = Fetch(Http("/slow.syx"), TransferKind::File);
-    stopper.join();
+    QTemporaryDir marks;
+    const QString gate = marks.filePath("gate"), sending = marks.filePath("sending");
+    recorder.onProgress = [this] {
+        if (recorder.received > 0) abort = true;
+    };
+    const TransferResult r =
+        Fetch(Http("/held.syx?gate=" + gate.toStdString() + "&mark=" + sending.toStdString()),
+              TransferKind::File);
+    EXPECT_FALSE(QFile::exists(sending)) << "ended only once the server sent more";
+    QFile open(gate);
+    EXPECT_TRUE(open.open(QIODevice::WriteOnly)); // the server may end its reply now
     EXPECT_EQ(r.outcome, Outcome::Aborted);
     EXPECT_TRUE(r.bytes.empty());
-    // Ended long before the 100 000 bytes the server trickles over 50 s.
-    EXPECT_LT(recorder.received, 100000u);
+    EXPECT_GT(recorder.received, 0u);
+    EXPECT_LE(recorder.received, 100u) << "no byte of the rest";
 }
 
 // A reply that runs past the length it announced is refused with that reason, and the
