@@ -177,6 +177,14 @@ TEST_P(LoopImage, ALaterFileGivenTheInodeOfATornOneIsNotTakenForIt) {
     const std::optional<Backup> backup = BackupOf(other);
     ASSERT_TRUE(backup);
     EXPECT_EQ(ReadFile(backup->path), others);
+
+    // The later file saved whole ends its own backup, not the torn one's.
+    std::string error;
+    ASSERT_TRUE(WriteFileSafely(other, others, error)) << error;
+    EXPECT_FALSE(BackupOf(other));
+    const std::vector<std::string> left = state.Left();
+    ASSERT_EQ(left.size(), 1u) << "the torn file's backup ended by another's save";
+    EXPECT_EQ(ReadFile(state.Path() + "/backups/" + left[0] + "/song.syx"), songs);
 }
 
 // A new set (received from the unit, downloaded, an archive's entry) is saved on every

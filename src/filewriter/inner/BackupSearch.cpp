@@ -98,9 +98,11 @@ void EndBackupsOf(int held, const std::string& path) {
     const FileHint hint = HintOf(held);
     const std::string name = AbsolutePath(path);
     ForEachBackup([&](const StatePlace&, StoredBackup& backup) {
-        if ((backup.Named(name) || MayBe(backup.hint, hint)) &&
-            !LookAtNames(backup, name, held).keep)
-            RemoveBackup(backup);
+        // An inode is handed on once its file is gone: the held file is the backup's own
+        // only where its bytes are the backup's too.
+        const bool its = backup.Named(name) ||
+                         (MayBe(backup.hint, hint) && JudgeFile(held, backup) != FileBytes::Other);
+        if (its && !LookAtNames(backup, name, held).keep) RemoveBackup(backup);
     });
 }
 
