@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "filewriter/inner/BackupSearch.h"
+#include "filewriter/inner/EarlierBackups.h"
 #include "filewriter/inner/FollowLinks.h"
 #include "filewriter/inner/InPlace.h"
 
@@ -27,37 +28,73 @@ Backup Told(const StatePlace& place, const StoredBackup& backup) {
     return told;
 }
 
+// The plain file a path names (its links followed as a save follows them), looked at as
+// a path only, and opened for reading only where a backup may be its: an open tells those
+// who watch the file of it, and is the reader's to make.
+class FileLookedAt {
+  public:
+    explicit FileLookedAt(const std::string& path) : place_(WalkTo(path)) {
+        if (place_)
+            look_.Reset(::openat(place_->folder.Get(), place_->name.c_str(),
+                                 O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (look_.Open() && (::fstat(look_.Get(), &was_) != 0 || !S_ISREG(was_.st_mode)))
+            look_.Reset();
+    }
+    bool Found() const { return look_.Open(); }
+    int Look() const { return look_.Get(); }
+    const std::filesystem::path& Path() const { return place_->path; }
+    // The file open for reading, where it is still the one looked at; -1 where not.
+    int Read() {
+        if (file_.Open()) return file_.Get();
+        file_.Reset(::openat(place_->folder.Get(), place_->name.c_str(),
+                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat is {};
+        if (file_.Open() && (::fstat(file_.Get(), &is) != 0 || is.st_dev != was_.st_dev ||
+                             is.st_ino != was_.st_ino))
+            file_.Reset();
+        return file_.Get();
+    }
+
+  private:
+    std::optional<Place> place_;
+    struct stat was_ {};
+    Descriptor look_, file_;
+};
+
 } // namespace
 
 std::optional<Backup> BackupOf(const std::string& path) {
-    const std::optional<Place> place = WalkTo(path);
-    if (!place) return std::nullopt;
-    // Looked at as a path, and opened for reading only where a backup may be its: an open
-    // tells those who watch the file of it, and is the reader's to make.
-    const Descriptor look(
-        ::openat(place->folder.Get(), place->name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    struct stat was {};
-    if (!look.Open() || ::fstat(look.Get(), &was) != 0 || !S_ISREG(was.st_mode))
-        return std::nullopt;
-    const FileHint hint = HintOf(look.Get());
-    const std::string name = AbsolutePath(place->path);
-    Descriptor file;
+    FileLookedAt file(path);
+    if (!file.Found()) return std::nullopt;
+    const FileHint hint = HintOf(file.Look());
+    const std::string name = AbsolutePath(file.Path());
     std::optional<Backup> told;
     ForEachBackup([&](const StatePlace& at, StoredBackup& backup) {
         if (told || !(backup.Named(name) || MayBe(backup.hint, hint))) return;
-        if (!file.Open()) {
-            file.Reset(::openat(place->folder.Get(), place->name.c_str(),
-                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-            struct stat is {};
-            if (file.Open() && (::fstat(file.Get(), &is) != 0 || is.st_dev != was.st_dev ||
-                                is.st_ino != was.st_ino))
-                file.Reset();
-        }
-        if (!file.Open() || JudgeFile(file.Get(), backup) != FileBytes::Torn) return;
+        if (file.Read() < 0 || JudgeFile(file.Read(), backup) != FileBytes::Torn) return;
         // The name it was found by, so that a month's keep never ends while it is torn.
         if (at.openAt.empty()) AddName(backup, name);
         told = Told(at, backup);
     });
+    return told;
+}
+
+std::optional<Backup> EarlierBackupOf(const std::string& path) {
+    FileLookedAt file(path);
+    if (!file.Found()) return std::nullopt;
+    std::string name = EarlierName(file.Look(), file.Path());
+    // A path gives no generation: the file itself is asked, as that version asked it.
+    if (EarlierNameHasPath(name) && file.Read() >= 0) name = EarlierName(file.Read(), file.Path());
+    std::optional<Backup> told;
+    const auto judge = [&](const StatePlace& at, const Descriptor& kept, const struct stat& st) {
+        if (told || file.Read() < 0) return;
+        // The file holds the content kept whole: no save of it was left torn.
+        if (JudgeBytes(file.Read(), kept.Get(), {}) == FileBytes::Old)
+            return RemoveEarlierBackup(at, name);
+        told = Backup{at.folder.path / name, int64_t(st.st_size), uint64_t(st.st_dev),
+                      uint64_t(st.st_ino), at.openAt};
+    };
+    ForEachEarlierBackup(name, judge);
     return told;
 }
 

@@ -12,6 +12,7 @@
 // searched, also one that is no longer private; new ones go only where it is. A backup
 // goes once a save of its file completes or its file holds the old or the new content;
 // one whose file is torn stays, whatever the clock says.
+// An earlier version's backup (old content alone) is found too, but only told of as such.
 
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +34,13 @@ struct Backup {
 // The backup of the file path names (its links followed as a save follows them), when
 // the file is torn by the save that made it.
 std::optional<Backup> BackupOf(const std::string& path);
+
+// The backup an earlier version of Rigwright kept of the file path names (one plain file
+// of its old content, named by the file's identity as that version named it), where the
+// file holds other bytes than it: told of as an earlier version's, never as a torn file's,
+// and never put back, since it does not say what its save was writing. One whose content
+// the file holds whole ends here. It stays until a save of the file completes.
+std::optional<Backup> EarlierBackupOf(const std::string& path);
 
 // The old content the backup holds, read from the very file found; not open where what
 // has its name now is another.

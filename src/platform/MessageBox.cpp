@@ -57,6 +57,8 @@ QMessageBox::StandardButtons BoxButtons(MsgButtons buttons) {
         return QMessageBox::Retry | QMessageBox::Cancel;
     case MsgButtons::RestoreOpenBackupOpenAsItIs:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel;
+    case MsgButtons::OpenBackupOpenAsItIs:
+        return QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -151,8 +153,10 @@ QMessageBox* BuildMessageBox(const Message& message, QWidget* parent) {
         name(QMessageBox::No, "Save As...");
         box->setDefaultButton(QMessageBox::Cancel);
     }
-    if (message.buttons == MsgButtons::RestoreOpenBackupOpenAsItIs) {
+    if (message.buttons == MsgButtons::RestoreOpenBackupOpenAsItIs)
         name(QMessageBox::Yes, "Restore");
+    if (message.buttons == MsgButtons::RestoreOpenBackupOpenAsItIs ||
+        message.buttons == MsgButtons::OpenBackupOpenAsItIs) {
         name(QMessageBox::No, "Open Backup");
         name(QMessageBox::Ok, "Open As It Is");
         box->setDefaultButton(QMessageBox::Cancel);

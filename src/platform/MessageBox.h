@@ -17,6 +17,7 @@ enum class MsgIcon { None, Information, Question, Exclamation, Critical };
 // SaveAnywaySaveAsCancel: Yes, No and Cancel, shown as "Save Anyway", "Save As..." and
 // "Cancel", Cancel the default. RestoreOpenBackupOpenAsItIs: Yes, No, Ok and Cancel,
 // shown as "Restore", "Open Backup", "Open As It Is" and "Cancel", Cancel the default.
+// OpenBackupOpenAsItIs: the same without Restore (No, Ok and Cancel).
 // YesNoDefaultNo: Yes and No, No the default, for a question whose Yes loses something.
 // TryAgainSaveAsCancel and TryAgainOpenBackupCancel: Yes, No and Cancel, shown as "Try
 // Again", "Save As..." or "Open Backup", and "Cancel", Try Again the default.
@@ -29,6 +30,7 @@ enum class MsgButtons {
     RetryCancel,
     SaveAnywaySaveAsCancel,
     RestoreOpenBackupOpenAsItIs,
+    OpenBackupOpenAsItIs,
     TryAgainSaveAsCancel,
     TryAgainOpenBackupCancel
 };

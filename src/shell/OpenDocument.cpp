@@ -195,7 +195,41 @@ std::string BackupText(const std::string& title, const Backup& backup) {
            OpenFolderText(backup);
 }
 
+// The same of a backup an earlier version of Rigwright kept: it holds the old content
+// alone, so nothing shows whether the file is torn, and it is never put back.
+std::string EarlierBackupText(const std::string& title, const Backup& backup) {
+    return title +
+           ": an earlier version of Rigwright kept what this file held before a save of it "
+           "that may not have completed, " +
+           SizeInWords(uint64_t(backup.size)) + ", in\r\n" + backup.path.string() +
+           "\r\nThe file may have been saved or mended since, so the kept content is not put "
+           "back over it.\r\nOpen Backup: open the kept content in a window of its own.\r\n"
+           "Open As It Is: open " +
+           title + " as it stands.\r\nThe kept content stays until " + title + " is next saved." +
+           OpenFolderText(backup);
+}
+
 constexpr int BackupHelpTopic = 2022;
+
+// The old content an earlier version kept of the file is offered to open; the file is
+// opened instead only where the user says so. True when the file itself is to be opened
+// next.
+bool OpenFileAfterEarlierBackup(const QString& fileName, int16_t fileType, BufferRelease& release) {
+    const std::optional<Backup> backup = EarlierBackupOf(NativePath(fileName));
+    if (!backup) return true;
+    const QString text = QString::fromLocal8Bit(
+        EarlierBackupText(FileTitle(fileName).toLocal8Bit().toStdString(), *backup));
+    switch (ShowMessage(
+        {text, MsgIcon::Exclamation, MsgButtons::OpenBackupOpenAsItIs, BackupHelpTopic})) {
+    case MsgAnswer::No:
+        OpenBackup(fileName, NameFromBytes(backup->path.string()), fileType, release);
+        return false;
+    case MsgAnswer::Ok:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // What a Restore says where another program holds the file (a reader's lock on it).
 QString InUseText(const QString& fileName) {
@@ -207,10 +241,11 @@ QString InUseText(const QString& fileName) {
 
 // A save of the file that was cut short left a backup of its old content, the only
 // whole copy of it: the user is told, and chooses to put it back, to open it, or to open
-// the file as it stands. True when the file itself is to be opened next.
+// the file as it stands; without one, an earlier version's backup is offered as such.
+// True when the file itself is to be opened next.
 bool OpenFileAfterBackup(const QString& fileName, int16_t fileType, BufferRelease& release) {
     const std::optional<Backup> backup = BackupOf(NativePath(fileName));
-    if (!backup) return true;
+    if (!backup) return OpenFileAfterEarlierBackup(fileName, fileType, release);
     const std::string path = backup->path.string();
     const QString text = QString::fromLocal8Bit(
         BackupText(FileTitle(fileName).toLocal8Bit().toStdString(), *backup));

@@ -48,16 +48,22 @@ TEST(MessageBox, TitleIconButtonsAndHelp) {
     EXPECT_EQ(changed->button(QMessageBox::No)->text(), "Save As...");
     EXPECT_EQ(static_cast<QAbstractButton*>(changed->defaultButton()),
               changed->button(QMessageBox::Cancel));
-    const std::unique_ptr<QMessageBox> kept(
-        BuildMessageBox({"x.syx: old content kept", MsgIcon::Exclamation,
-                         MsgButtons::RestoreOpenBackupOpenAsItIs, 0},
-                        nullptr));
-    EXPECT_EQ(kept->button(QMessageBox::Yes)->text(), "Restore");
-    EXPECT_EQ(kept->button(QMessageBox::No)->text(), "Open Backup");
-    EXPECT_EQ(kept->button(QMessageBox::Ok)->text(), "Open As It Is");
-    EXPECT_TRUE(kept->button(QMessageBox::Cancel));
-    EXPECT_EQ(static_cast<QAbstractButton*>(kept->defaultButton()),
-              kept->button(QMessageBox::Cancel));
+    for (const MsgButtons buttons :
+         {MsgButtons::RestoreOpenBackupOpenAsItIs, MsgButtons::OpenBackupOpenAsItIs}) {
+        const std::unique_ptr<QMessageBox> kept(BuildMessageBox(
+            {"x.syx: old content kept", MsgIcon::Exclamation, buttons, 0}, nullptr));
+        const bool restore = buttons == MsgButtons::RestoreOpenBackupOpenAsItIs;
+        EXPECT_EQ(kept->standardButtons(), (restore ? QMessageBox::Yes : QMessageBox::NoButton) |
+                                               QMessageBox::No | QMessageBox::Ok |
+                                               QMessageBox::Cancel);
+        if (restore) {
+            EXPECT_EQ(kept->button(QMessageBox::Yes)->text(), "Restore");
+        }
+        EXPECT_EQ(kept->button(QMessageBox::No)->text(), "Open Backup");
+        EXPECT_EQ(kept->button(QMessageBox::Ok)->text(), "Open As It Is");
+        EXPECT_EQ(static_cast<QAbstractButton*>(kept->defaultButton()),
+                  kept->button(QMessageBox::Cancel));
+    }
     for (const auto& [buttons, other] :
          {std::pair{MsgButtons::TryAgainSaveAsCancel, "Save As..."},
           std::pair{MsgButtons::TryAgainOpenBackupCancel, "Open Backup"}}) {
@@ -88,7 +94,8 @@ TEST(MessageBox, EscapeAndTheCloseButtonChooseNothing) {
                                 MsgButtons::YesNoCancel,
                                 MsgButtons::RetryCancel,
                                 MsgButtons::SaveAnywaySaveAsCancel,
-                                MsgButtons::RestoreOpenBackupOpenAsItIs};
+                                MsgButtons::RestoreOpenBackupOpenAsItIs,
+                                MsgButtons::OpenBackupOpenAsItIs};
     using Key = void (*)(QWidget&);
     for (const MsgButtons kind : kinds)
         for (const int help : {0, 2010})

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "filewriter/inner/BackupSearch.h"
+#include "filewriter/inner/EarlierBackups.h"
 #include "filewriter/inner/SystemCalls.h"
 
 namespace rw {
@@ -83,6 +84,14 @@ class InPlaceBackup {
     bool torn_ = false;
 };
 
+// After a save of the file open at file (reached by path) completed: its backups end, and
+// an earlier version's too, which that version kept until the file was next saved (a
+// put-back old content is no save of it).
+void EndAfterSave(int file, const std::filesystem::path& path) {
+    EndBackupsOf(file, path);
+    EndEarlierBackupsOf(file, path);
+}
+
 } // namespace
 
 bool FillFromStart(int fd, const Fill& fill) {
@@ -107,7 +116,7 @@ SaveOutcome WriteInPlaceWhereNeeded(const Target& target, const Fill& fill,
                                     const std::optional<SaveOutcome>& written) {
     const int file = target.file.Get();
     if (written) {
-        if (written->ok && file >= 0) EndBackupsOf(file, target.place.path);
+        if (written->ok && file >= 0) EndAfterSave(file, target.place.path);
         return *written;
     }
     if (const int err = LockTarget(target)) return Conflicted(err, target);
@@ -118,7 +127,7 @@ SaveOutcome WriteInPlaceWhereNeeded(const Target& target, const Fill& fill,
         return out;
     }
     if (FillFromStart(file, backup.NewContent())) {
-        EndBackupsOf(file, target.place.path);
+        EndAfterSave(file, target.place.path);
         // Another save's replacement may have taken the name while this one wrote.
         if (!StillAt(target)) return Conflicted(ESTALE, target);
         SaveOutcome out(0, target.place.path);
