@@ -166,6 +166,7 @@ SyxReadReport SyxForm::ReadSet(PatchSet& set, const QString& fileName,
 
 void SyxForm::LoadSet(PatchSet&& set) {
     set_ = std::move(set);
+    drag_ = {};
     SetupLayout();
     UpdateCaption();
     ShowSaveFlag();
@@ -264,7 +265,8 @@ void SyxForm::ShowReport(const ConversionReport& report) {
                      MsgIcon::Information, MsgButtons::Ok, 2018});
         return;
     }
-    const std::vector<uint8_t> text = set_.ReportText(report);
+    const std::vector<uint8_t> text =
+        ConversionReportText(report, set_.Patches(), set_.PatchFormat());
     // The report goes straight to its window, so a busy shared buffer can't drop it. It is
     // named by the set and the conversion's direction, so that the reports of one set's
     // conversions are told apart.
