@@ -6,6 +6,7 @@
 #include "platform/NameBytes.h"
 #include "shell/ChangedFileQuestion.h"
 #include "shell/FileDialogs.h"
+#include "shell/FileInUseQuestion.h"
 #include "shell/OpenWindows.h"
 
 namespace rw {

@@ -2,7 +2,7 @@
 // What the save of a set asks and tells, on the program's own dialogs: the save dialog
 // for the filters asked for, and the message boxes.
 
-#include "librarian/SavePrompts.h"
+#include "setsave/SavePrompts.h"
 
 class QWidget;
 

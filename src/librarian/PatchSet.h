@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "librarian/OverflowSets.h"
-#include "librarian/SaveSyxFile.h"
 #include "librarian/SetConversion.h"
 #include "librarian/SetGrid.h"
 #include "patchdata/FileInfo.h"
@@ -22,6 +21,7 @@
 #include "patchdata/SysData.h"
 #include "patchdata/SyxReader.h"
 #include "patchdata/cPatch.h"
+#include "setsave/SaveSyxFile.h"
 
 namespace rw {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "../patchdata/TempFolder.h"
+#include "../setsave/ScriptedPrompts.h"
 #include "Fixtures.h"
-#include "ScriptedPrompts.h"
 #include "filewriter/FileStamp.h"
 #include "librarian/PatchSet.h"
 #include "patchdata/ModelData.h"

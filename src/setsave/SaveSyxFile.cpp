@@ -1,4 +1,4 @@
-#include "librarian/SaveSyxFile.h"
+#include "setsave/SaveSyxFile.h"
 
 #include <algorithm>
 #include <exception>
@@ -6,11 +6,11 @@
 #include <span>
 
 #include "filewriter/Backups.h"
-#include "librarian/OriginalCopy.h"
-#include "librarian/SaveMessages.h"
 #include "patchdata/Models.h"
 #include "patchdata/SyxWriter.h"
-#include "shell/AskingWrite.h"
+#include "setsave/OriginalCopy.h"
+#include "setsave/SaveMessages.h"
+#include "setsave/WriteAsking.h"
 
 namespace rw {
 namespace {

@@ -4,13 +4,13 @@
 // another window or used by another program. The program's dialogs implement it; tests
 // script it.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "filewriter/FileStamp.h"
-#include "shell/ChangedFileQuestion.h"
-#include "shell/FileInUseQuestion.h"
+#include "setsave/ChangedOnDisk.h"
+#include "setsave/WriteAsking.h"
 
 namespace rw {
 

@@ -2,7 +2,7 @@
 // A scripted stand-in for the save's dialog and boxes: it answers as told and keeps
 // what it was asked.
 
-#include "librarian/SavePrompts.h"
+#include "setsave/SavePrompts.h"
 
 #include <optional>
 #include <string>

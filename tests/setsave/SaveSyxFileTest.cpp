@@ -1,6 +1,6 @@
 // The save of a set as a file: which name, which patches, the text listing, and what
 // a failed save leaves as it was.
-#include "librarian/SaveSyxFile.h"
+#include "setsave/SaveSyxFile.h"
 
 #include "patchdata/SyxReader.h"
 #include "patchdata/SyxWriter.h"

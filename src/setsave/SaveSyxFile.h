@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "filewriter/FileStamp.h"
-#include "librarian/SavePrompts.h"
 #include "patchdata/FileInfo.h"
 #include "patchdata/PatchText.h"
 #include "patchdata/SysData.h"
 #include "patchdata/cPatch.h"
+#include "setsave/SavePrompts.h"
 
 namespace rw {
 
