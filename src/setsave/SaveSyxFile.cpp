@@ -44,9 +44,7 @@ WriteEnd Write(const std::string& path, const Bytes& bytes, SavePrompts& prompts
         [&](const std::string& title, bool gone, uint64_t grownTo, const std::string& leadsTo) {
             return prompts.AskSaveChangedFile(title, gone, grownTo, leadsTo);
         },
-        [&](const std::string& error) {
-            prompts.Tell(error, PromptIcon::Exclamation, HelpSaveFailed);
-        }};
+        [&](const std::string& error) { prompts.TellSaveFailed(error); }};
     return WriteAsking(path, bytes, stamp, asks);
 }
 
@@ -95,7 +93,7 @@ bool KeepOriginal(SetFile& file, const std::string& path, std::optional<std::str
     if (!torn && (file.notReadWhole.empty() || !SameFile(path, file.notReadWhole))) return true;
     std::string error;
     copy = BackUpOriginal(path, error, backup ? &*backup : nullptr);
-    if (!copy) prompts.Tell(error, PromptIcon::Exclamation, HelpSaveFailed);
+    if (!copy) prompts.TellSaveFailed(error);
     return copy.has_value();
 }
 
@@ -199,7 +197,7 @@ SetSaved SaveSyxFile(const SaveRequest& request, const SaveEnvironment& env) {
             break;
         }
     } catch (const std::exception& e) {
-        prompts.Tell(e.what(), PromptIcon::Exclamation, HelpSaveFailed);
+        prompts.TellSaveFailed(e.what());
     }
     tellCopy();
     if (outcome.result == SaveResult::Nothing) return outcome;

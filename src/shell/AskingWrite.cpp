@@ -2,10 +2,10 @@
 
 #include <QString>
 
-#include "platform/MessageBox.h"
 #include "platform/NameBytes.h"
 #include "shell/ChangedFileQuestion.h"
 #include "shell/FileInUseQuestion.h"
+#include "shell/SaveFailedBox.h"
 
 namespace rw {
 
@@ -15,10 +15,7 @@ WriteEnd WriteAsking(const std::string& path, std::span<const uint8_t> bytes, Fi
         [](const std::string& title, bool gone, uint64_t grownTo, const std::string& leadsTo) {
             return ChangedFileQuestion(NameFromBytes(title), gone, grownTo, NameFromBytes(leadsTo));
         },
-        [](const std::string& error) {
-            ShowMessage(
-                {QString::fromLocal8Bit(error), MsgIcon::Exclamation, MsgButtons::Ok, 2011});
-        }};
+        [](const std::string& error) { ShowSaveFailed(QString::fromLocal8Bit(error)); }};
     return WriteAsking(path, bytes, stamp, asks);
 }
 
