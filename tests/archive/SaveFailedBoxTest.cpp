@@ -33,11 +33,6 @@ using namespace rw::test;
 
 namespace {
 
-QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
-
 class SaveFailedBoxTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -118,9 +113,9 @@ TEST_F(SaveFailedBoxTest, ADiskThatFillsUpReadsTheSameInTheSetTheArchiveAndTheTe
     };
     for (const Case& c : cases) {
         boxes.clear();
-        const QByteArray before = Read(c.target);
+        const std::vector<uint8_t> before = ReadBytes(c.target.toStdString());
         EXPECT_FALSE(c.save()) << c.window;
-        EXPECT_EQ(Read(c.target), before) << c.window;
+        EXPECT_EQ(ReadBytes(c.target.toStdString()), before) << c.window;
         ASSERT_EQ(boxes.size(), 1u) << c.window;
         EXPECT_EQ(boxes[0].text,
                   "File save error\r\nCannot save \"" + c.target + "\": File too large")
