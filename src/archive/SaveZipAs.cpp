@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/MessageBox.h"
 #include "savetexts/WriteErrorTexts.h"
 #include "shell/FileDialogs.h"
 #include "shell/OpenWindows.h"
+#include "shell/SaveFailedBox.h"
 
 namespace rw {
 
@@ -46,10 +46,9 @@ bool SaveZipAs(const cUnzip& archive, QString& oldName, QString& newName, bool r
     // A save under the old list would show entries the saved file does not hold.
     std::string why;
     if (!archive.StillAsListed(why)) {
-        ShowMessage({"File save error\r\n" + title + " has changed on disk since it was listed (" +
-                         QString::fromStdString(why) +
-                         "): it was not saved.\r\nClose this window and open the archive again.",
-                     MsgIcon::Exclamation, MsgButtons::Ok, 2011});
+        ShowSaveFailed(title + " has changed on disk since it was listed (" +
+                       QString::fromStdString(why) +
+                       "): it was not saved.\r\nClose this window and open the archive again.");
         return false;
     }
     if (!SameFile(oldName, chosen)) {
@@ -57,8 +56,7 @@ bool SaveZipAs(const cUnzip& archive, QString& oldName, QString& newName, bool r
         // The same writer as a set's and a text's, with the same refusals and reasons.
         std::string error;
         if (!CopyFileSafely(archive.ListedFile(), QFile::encodeName(chosen).toStdString(), error)) {
-            ShowMessage({"File save error\r\n" + QString::fromLocal8Bit(error),
-                         MsgIcon::Exclamation, MsgButtons::Ok, 2011});
+            ShowSaveFailed(QString::fromLocal8Bit(error));
             return false;
         }
         if (removeOld) QFile::remove(oldName);

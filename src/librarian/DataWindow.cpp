@@ -3,9 +3,9 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "controls/FitText.h"
 #include "controls/SkinButton.h"
 #include "controls/WinColour.h"
-#include "controls/FitText.h"
 #include "shell/MDI.h"
 #include "shell/ScreenTwips.h"
 

@@ -6,7 +6,9 @@
 #include "platform/NameBytes.h"
 #include "shell/ChangedFileQuestion.h"
 #include "shell/FileDialogs.h"
+#include "shell/FileInUseQuestion.h"
 #include "shell/OpenWindows.h"
+#include "shell/SaveFailedBox.h"
 
 namespace rw {
 
@@ -76,6 +78,10 @@ InUseAnswer DialogSavePrompts::AskSaveFileInUse(const std::string& error) {
 
 void DialogSavePrompts::Tell(const std::string& text, PromptIcon icon, int helpTopic) {
     ShowMessage({QString::fromStdString(text), IconOf(icon), MsgButtons::Ok, helpTopic});
+}
+
+void DialogSavePrompts::TellSaveFailed(const std::string& error) {
+    ShowSaveFailed(QString::fromLocal8Bit(error));
 }
 
 } // namespace rw

@@ -2,7 +2,7 @@
 // What the save of a set asks and tells, on the program's own dialogs: the save dialog
 // for the filters asked for, and the message boxes.
 
-#include "librarian/SavePrompts.h"
+#include "setsave/SavePrompts.h"
 
 class QWidget;
 
@@ -18,6 +18,7 @@ class DialogSavePrompts : public SavePrompts {
                                               const std::vector<std::string>& filters) override;
     PromptAnswer AskYesNo(const std::string& text, int helpTopic) override;
     void Tell(const std::string& text, PromptIcon icon, int helpTopic) override;
+    void TellSaveFailed(const std::string& error) override;
     ChangedFileAnswer AskSaveChangedFile(const std::string& path, bool gone, uint64_t grownTo,
                                          const std::string& leadsTo) override;
     bool MayWriteOverOpenFile(const std::string& path) override;

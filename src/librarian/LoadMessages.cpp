@@ -1,5 +1,7 @@
 #include "librarian/LoadMessages.h"
 
+#include "patchdata/Models.h"
+
 namespace rw {
 
 namespace {
@@ -34,10 +36,6 @@ std::string Reasons(const SyxReadReport& r) {
                           " patches are followed by later copies of their slots, which the grid "
                           "shows in their place.");
     return out;
-}
-
-std::string ModelName(int16_t model) {
-    return "GT-" + std::to_string(model);
 }
 
 // Where the patches went that the window has no cell for.

@@ -1,53 +1,32 @@
 #pragma once
 // The document a librarian window shows: the patches of one set, all in the window's
-// model, the system data and file information that came with them, which patch is
-// selected, which grid cell shows which patch, and what loading, saving and
-// converting the set do. No windows here; the window draws and sends what this says.
+// model, the system data and file information that came with them, the file they
+// belong to, which patch is selected and which cell shows which patch (SetGrid.h).
+// Loading is its own; the save (SaveSyxFile.h), the conversion (SetConversion.h) and
+// the drag (SetDrag.h) are units of their own that it hands its state to. No windows
+// here; the window draws and sends what this says.
 
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
-#include "filewriter/FileStamp.h"
-#include "librarian/DragDrop.h"
-#include "librarian/GridGeometry.h"
 #include "librarian/OverflowSets.h"
-#include "librarian/SaveSyxFile.h"
+#include "librarian/SetConversion.h"
+#include "librarian/SetGrid.h"
 #include "patchdata/FileInfo.h"
+#include "patchdata/PatchClip.h"
 #include "patchdata/SysData.h"
 #include "patchdata/SyxReader.h"
 #include "patchdata/cPatch.h"
+#include "setsave/SaveSyxFile.h"
 
 namespace rw {
 
 // A file-information value: a date at 0 and 2, a text at 1, 3 and 4.
 using SysInfoValue = std::variant<InfoDate, std::string>;
-
-// What a whole-set conversion leaves to report.
-struct ConversionReport {
-    std::vector<int> problems; // 1-based indexes of patches whose ErrorFlags are not 0
-    // A patch whose own slot has no cell in the new model's grid (or is another's),
-    // moved to a free cell: its number and name as it was, its new number, and the
-    // caption of the window it went to when that is another.
-    struct Moved {
-        std::string from, name, to, window;
-    };
-    std::vector<Moved> moved;
-    // The patches no free cell was left for, taken out of the set (in set order) and
-    // numbered afresh in sets of their own, for the window to open; their numbers and
-    // names as they were, and their new numbers.
-    std::vector<PatchPtr> overflow;
-    std::vector<OverflowGroup> overflowSets;
-    std::vector<Moved> overflowNames;
-    int16_t convertedFrom = 0; // the set's model before the conversion
-    bool Clean() const { return problems.empty() && moved.empty() && overflow.empty(); }
-};
 
 class PatchSet {
   public:
@@ -85,7 +64,7 @@ class PatchSet {
     void Data(int i, int j, uint8_t b);
     bool SaveStatus() const { return saveStatus_; }
     void SaveStatus(bool shown) { saveStatus_ = shown; }
-    int16_t PatchFormat() const { return patchFormat_; }
+    int16_t PatchFormat() const { return grid_.Model(); }
     uint8_t SysData(int i) const;
     void SysData(int i, uint8_t b);
     SysInfoValue SysInfo(int i) const;
@@ -96,10 +75,10 @@ class PatchSet {
     void PatchNumber(int32_t i);
     int32_t PatchNumber() const;
     PatchPtr OnePatch(int i) const;
-    const std::string& FileName() const { return fileName_; }
+    const std::string& FileName() const { return file_.name; }
     // The file on disk the set was read from or saved to; empty when it has none (a
     // name that came with a download or an archive entry is no file of its own).
-    std::string DiskFile() const { return nameFromOutside_ ? std::string() : fileName_; }
+    std::string DiskFile() const { return file_.fromOutside ? std::string() : file_.name; }
 
     // Saves the set (every step is the save's own); what its file holds after. A set
     // converted since it was read or last written asks for the name; a set written under
@@ -115,13 +94,10 @@ class PatchSet {
     // them; 0 once a save wrote them all, and for a set no save of this window wrote.
     int NotInFile() const;
 
-    // Converts every patch to model fmt; nothing for an empty set, the set's own model
-    // or an unknown one. Every patch keeps a cell: one whose slot the new grid lacks (or
-    // that another patch holds) goes to the first free cell, in set order; one no free
-    // cell is left for leaves the set, for a set of its own.
+    // Converts every patch to model fmt (SetConversion.h); nothing for an empty set, the
+    // set's own model or an unknown one. The selected patch stays selected while it is
+    // in the set.
     std::optional<ConversionReport> ConvertTo(int16_t fmt);
-    // The report as a text document (Windows-1252, CR LF); empty for a clean report.
-    std::vector<uint8_t> ReportText(const ConversionReport& report) const;
 
     // The selection.
     int CurrentPatch() const { return currentPatch_; }
@@ -137,42 +113,29 @@ class PatchSet {
     // A left click on an empty user cell: the factory patch of that slot joins the set.
     bool FactoryCopy(int row, int col);
 
-    // Drag and drop. A drag starts from an occupied cell; the source cell is kept as
-    // row * 5 + column, -1 while no drag from here is under way.
-    bool StartDrag(int row, int col);
-    int DragSource() const { return dragSource_; }
-    // The record of the drag source's patch, built when a target asks for it.
-    std::optional<PatchClip> SourceClip() const;
-
-    // A drop on this set's grid: cell is the cell under the pointer (none off the
-    // cells), shift the modifier state at the drop, payload fetches the record (null
-    // when the data offers no record). The effect to report: 0 when the drop is
-    // ignored or refused, which leaves the set untouched.
-    int Drop(std::optional<std::pair<int, int>> cell, int shift,
-             const std::function<std::vector<uint8_t>()>& payload, PatchClip& swap);
-
-    // The source's side once the drag ended with the target's effect. A move keeps the
-    // selection unless the selected patch left the set; one moved within the set takes
-    // the selection with it.
-    enum class Completion { Nothing, ShowCurrent, ShowCell };
-    struct CompletionResult {
-        Completion what = Completion::Nothing;
-        int row = -1, col = -1; // the drag source cell, for ShowCell
-        bool send = true;       // the current patch goes to the unit again
-    };
-    CompletionResult CompleteDrag(int effect, const PatchClip& swap);
+    // The cells' records, as a drag moves them. The record of the patch a cell shows.
+    std::optional<PatchClip> ClipOf(int row, int col) const;
+    // The cell takes a record: the patch it shows takes its bytes, or where it shows
+    // none a new patch on its slot does (the temporary row's is bank 128); converted to
+    // the set's model, its cell marked, the set's converted state and caption as they
+    // were. False for a cell outside the map.
+    bool TakeClip(int row, int col, const ClipContent& clip);
+    // The patch an occupied cell shows leaves the set, its cell marked. The selection
+    // stays on the patch it was on; true when that patch was the one that left, and
+    // nothing is selected then.
+    bool TakeOut(int row, int col);
 
     // The grid.
-    const GridLayout& Layout() const { return layout_; }
-    int BankRow(int bank) const { return BankToRow(patchFormat_, bank); }
+    const GridLayout& Layout() const { return grid_.Layout(); }
+    int BankRow(int bank) const { return grid_.Row(bank); }
     // The index shown in a cell, 0 none; cells outside the map are empty.
-    int SlotIndex(int row, int col) const;
-    bool SlotModified(int row, int col) const;
-    std::string CellText(int row, int col) const;
-    void BuildSlotMap();
+    int SlotIndex(int row, int col) const { return grid_.Index(row, col); }
+    bool SlotModified(int row, int col) const { return grid_.Marked(row, col); }
+    std::string CellText(int row, int col) const { return grid_.Text(patches_, row, col); }
+    void BuildSlotMap() { grid_.Build(patches_); }
     // Patches a saved file cannot hold: no slot of the model, or a later patch on the
     // same slot.
-    std::vector<int> Unplaceable() const;
+    std::vector<int> Unplaceable() const { return grid_.Unplaceable(patches_); }
 
     // Activation: the value sign of the current patch (+1 without one) and whether the
     // current patch is to be sent again.
@@ -188,42 +151,29 @@ class PatchSet {
     int16_t OriginalFormat() const { return originalFormat_; }
 
   private:
-    void Place(const std::vector<std::string>& numbers, ConversionReport& report);
-    bool InSlotMap(int row, int col) const;
-    bool Shown(int k) const;
-    bool HasSlot(const cPatch& p) const;
-    void MarkCurrentCell();
     void MarkCell(int row, int col);
-    // Record k takes a record's bytes and model, converted to the set's model.
-    void TakeClip(cPatch& p, const ClipContent& clip);
+    // Selects patch k, on its own cell.
+    void Select(int k);
 
     std::vector<PatchPtr> patches_;
     SysDataImage sysData_ = EmptySysData();
     rw::SysInfo sysInfo_;
-    std::string fileName_;
-    bool nameFromOutside_ = false; // fileName_ is a name to show, not a path chosen here
-    FileStamp diskStamp_;          // fileName_ as this set read or last saved it
-    std::string notReadWhole_;     // the file read with something left out, until copied
+    SetFile file_; // the file the set was read from or last saved to, as it stood then
     int savedCount_ = 0;
     bool partlySaved_ = false; // the last save wrote only some of the patches
     bool isUntitled_ = false;
     bool wasDeactivated_ = false;
     bool selectionChanged_ = false;
-    int16_t patchFormat_ = 0;
     bool isConverted_ = false;
     bool convertedSinceWritten_ = false; // the next save asks for the name
     int16_t originalFormat_ = 0;
     bool saveStatus_ = false;
-    GridLayout layout_ = LayoutFor(0);
-    std::array<std::array<int, SlotCols>, SlotRows> slotIndex_{};
-    std::array<std::array<bool, SlotCols>, SlotRows> slotModified_{};
+    SetGrid grid_; // of the set's model
     int currentPatch_ = 0;
     int selRow_ = -1;
     int selCol_ = -1;
-    int dragSource_ = -1;
-    std::optional<std::pair<int, int>> movedTo_; // the cell a move within the set went to
-    std::vector<PatchPtr> overflow_;             // of a file of several models, until taken
-    bool isOverflow_ = false;                    // made for patches another set had no cell for
+    std::vector<PatchPtr> overflow_; // of a file of several models, until taken
+    bool isOverflow_ = false;        // made for patches another set had no cell for
 };
 
 } // namespace rw

@@ -12,7 +12,6 @@
 #include "librarian/DialogSavePrompts.h"
 #include "librarian/InfoDateText.h"
 #include "librarian/PatchInfoForm.h"
-#include "librarian/SaveMessages.h"
 #include "librarian/SideButton.h"
 #include "librarian/SystemDataViewers.h"
 #include "librarian/SyxFormMaker.h"
@@ -22,6 +21,7 @@
 #include "patchdata/Models.h"
 #include "patchdata/PatchText.h"
 #include "platform/MessageBox.h"
+#include "setsave/SaveMessages.h"
 #include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
 #include "shell/MDI.h"
@@ -166,6 +166,7 @@ SyxReadReport SyxForm::ReadSet(PatchSet& set, const QString& fileName,
 
 void SyxForm::LoadSet(PatchSet&& set) {
     set_ = std::move(set);
+    drag_ = {};
     SetupLayout();
     UpdateCaption();
     ShowSaveFlag();
@@ -264,7 +265,8 @@ void SyxForm::ShowReport(const ConversionReport& report) {
                      MsgIcon::Information, MsgButtons::Ok, 2018});
         return;
     }
-    const std::vector<uint8_t> text = set_.ReportText(report);
+    const std::vector<uint8_t> text =
+        ConversionReportText(report, set_.Patches(), set_.PatchFormat());
     // The report goes straight to its window, so a busy shared buffer can't drop it. It is
     // named by the set and the conversion's direction, so that the reports of one set's
     // conversions are told apart.

@@ -15,6 +15,7 @@
 #include "librarian/LoadMessages.h"
 #include "librarian/OverflowSets.h"
 #include "librarian/PatchSet.h"
+#include "librarian/SetDrag.h"
 #include "platform/NameBytes.h"
 #include "shell/DocumentWindow.h"
 
@@ -97,6 +98,7 @@ class SyxForm : public QWidget, public IDocumentWindow {
     const QString& MyKey() const { return myKey_; }
     QString Caption() const { return windowTitle(); }
     const PatchSet& Set() const { return set_; }
+    const SetDrag& Drag() const { return drag_; }
     DetailsPanel* Details() const { return details_; }
     QScrollBar* VScroll1() const { return vScroll_; }
     // The window's content: its model's width and the design height. A window smaller
@@ -172,6 +174,7 @@ class SyxForm : public QWidget, public IDocumentWindow {
     QString myKey_;
     MidiTransport* midi_;
     PatchSet set_;
+    SetDrag drag_; // a drag from this window's grid, and drops on it
     int lastVisibleRow_ = 0;
     bool isLoading_ = true;
 

@@ -1,6 +1,6 @@
 // The drag-and-drop half of the librarian window: starting a drag from a cell, the
 // record supplied when a target asks for it, the grid, strips and bin as targets, and
-// the source's side when the drag ends. The decisions live in the PatchSet.
+// the source's side when the drag ends. The decisions live in the SetDrag.
 
 #include <QApplication>
 #include <QDrag>
@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "librarian/DetailsPanel.h"
+#include "librarian/DragDrop.h"
 #include "librarian/SideButton.h"
 #include "librarian/SyxForm.h"
 #include "shell/MDI.h"
@@ -121,7 +122,7 @@ void SyxForm::mouseMoveEvent(QMouseEvent* event) {
     if (moved.manhattanLength() < QApplication::startDragDistance()) return;
     const DragPress from = *press_;
     press_.reset();
-    if (!set_.StartDrag(from.row, from.col)) return;
+    if (!drag_.Start(set_, from.row, from.col)) return;
     if (const std::string text = DragStatusText(shift); !text.empty()) SetStatus(text);
     RunDrag();
 }
@@ -154,24 +155,24 @@ void SyxForm::RunDrag() {
 }
 
 QByteArray SyxForm::SupplyPatchClip() {
-    const auto clip = set_.SourceClip();
+    const auto clip = drag_.SourceClip(set_);
     if (!clip) return {};
     ++payloadsBuilt_;
     return QByteArray(reinterpret_cast<const char*>(clip->data()), qsizetype(clip->size()));
 }
 
 void SyxForm::CompleteDrag(int effect) {
-    const auto r = set_.CompleteDrag(effect, SwapBuffer);
+    const auto r = drag_.Complete(set_, effect, SwapBuffer);
     switch (r.what) {
-    case PatchSet::Completion::Nothing:
+    case SetDrag::Completion::Nothing:
         return;
-    case PatchSet::Completion::ShowCurrent:
+    case SetDrag::Completion::ShowCurrent:
         ShowPatch(-1, 0);
         return;
-    case PatchSet::Completion::ShowCell:
+    case SetDrag::Completion::ShowCell:
         ShowSaveFlag();
         update(); // a removed patch renumbers the cells after it
-        ShowPatch(r.row, r.col, r.send);
+        ShowPatch(r.row, r.col, r.sendsCurrent);
         CheckMenus();
         return;
     }
@@ -246,7 +247,7 @@ void SyxForm::dropEvent(QDropEvent* event) {
     if (hit) cell = {hit->row, hit->col};
     std::function<std::vector<uint8_t>()> payload;
     if (OffersClip(event)) payload = [data = event->mimeData()] { return BytesOf(data); };
-    const int effect = set_.Drop(cell, ShiftOf(event->modifiers()), payload, SwapBuffer);
+    const int effect = drag_.Drop(set_, cell, ShiftOf(event->modifiers()), payload, SwapBuffer);
     Report(event, effect);
     if (effect == EffectNone) return;
     ShowSaveFlag();

@@ -134,7 +134,7 @@ void SyxForm::paintEvent(QPaintEvent*) {
         for (int col = 0; col <= cols; ++col) {
             const CellState state{set_.SlotIndex(row, col) > 0,
                                   dropScreenRow_ >= 0 && row == dropRow_ && col == dropCol_,
-                                  set_.DragSource() == row * SlotCols + col,
+                                  drag_.Source() == row * SlotCols + col,
                                   row == set_.SelRow() && col == set_.SelCol()};
             QColor box, text;
             switch (ColoursOf(state)) {

@@ -2,6 +2,7 @@
 // The three units and what every per-model procedure switches on.
 
 #include <cstdint>
+#include <string>
 
 namespace rw {
 
@@ -16,6 +17,11 @@ constexpr int PatchDataSize = 394;
 
 constexpr bool IsKnownModel(int model) {
     return model == FormatGT3 || model == FormatGT5 || model == FormatGT6;
+}
+
+// A model as the program names it to the user: "GT-3", "GT-5", "GT-6".
+inline std::string ModelName(int model) {
+    return "GT-" + std::to_string(model);
 }
 
 // The model byte of a data-set message; 0 for an unknown model code.

@@ -97,4 +97,21 @@ std::string PresetName(int16_t bank, int16_t num, int unit) {
     return PatchNameText(bytes.data(), field.length);
 }
 
+PatchPtr FactoryPatch(int unit, int16_t bank, int16_t num) {
+    int16_t b = bank, n = num;
+    if (!MapUserSlot(unit, b, n)) return nullptr;
+    auto patch = std::make_shared<cPatch>();
+    const int m = LastPosition(unit) + 1;
+    for (int i = 0; i < m; ++i) {
+        const auto byte = ModelData().PresetByte(unit, b, n, i);
+        if (!byte) return nullptr;
+        patch->Data(i, *byte);
+    }
+    patch->Bank(bank);
+    patch->Num(num);
+    patch->PatchFormat(int16_t(unit));
+    patch->OriginalPatchFormat(int16_t(unit));
+    return patch;
+}
+
 } // namespace rw

@@ -2,47 +2,12 @@
 
 #include <QString>
 
-#include "filewriter/SafeFileWrite.h"
-#include "platform/MessageBox.h"
 #include "platform/NameBytes.h"
-#include "savetexts/WriteErrorTexts.h"
+#include "shell/ChangedFileQuestion.h"
+#include "shell/FileInUseQuestion.h"
+#include "shell/SaveFailedBox.h"
 
 namespace rw {
-
-WriteEnd WriteAsking(const std::string& path, std::span<const uint8_t> bytes, FileStamp& stamp,
-                     const WriteAsks& asks) {
-    for (;;) {
-        const SaveOutcome outcome = SaveBytes(path, bytes);
-        if (outcome) {
-            stamp = outcome.stamp;
-            return WriteEnd::Written;
-        }
-        const std::string error = SaveErrorText(outcome);
-        switch (outcome.conflict) {
-        case SaveConflict::InUse:
-            switch (asks.inUse(error)) {
-            case InUseAnswer::TryAgain:
-                continue;
-            case InUseAnswer::SaveAs:
-                return WriteEnd::SaveAs;
-            case InUseAnswer::Cancel:
-                return WriteEnd::Nothing;
-            }
-            break;
-        case SaveConflict::Replaced: {
-            // Asked of the file there now against the one the save found.
-            bool saveAs = false;
-            if (!MayWriteOver(path, outcome.stamp, saveAs, asks.changed)) return WriteEnd::Nothing;
-            if (saveAs) return WriteEnd::SaveAs;
-            continue;
-        }
-        case SaveConflict::None:
-            break;
-        }
-        asks.failed(error);
-        return WriteEnd::Nothing;
-    }
-}
 
 WriteEnd WriteAsking(const std::string& path, std::span<const uint8_t> bytes, FileStamp& stamp) {
     const WriteAsks asks{
@@ -50,10 +15,7 @@ WriteEnd WriteAsking(const std::string& path, std::span<const uint8_t> bytes, Fi
         [](const std::string& title, bool gone, uint64_t grownTo, const std::string& leadsTo) {
             return ChangedFileQuestion(NameFromBytes(title), gone, grownTo, NameFromBytes(leadsTo));
         },
-        [](const std::string& error) {
-            ShowMessage(
-                {QString::fromLocal8Bit(error), MsgIcon::Exclamation, MsgButtons::Ok, 2011});
-        }};
+        [](const std::string& error) { ShowSaveFailed(QString::fromLocal8Bit(error)); }};
     return WriteAsking(path, bytes, stamp, asks);
 }
 

@@ -6,9 +6,9 @@
 
 #include <QString>
 
-namespace rw {
+#include "setsave/WriteAsking.h"
 
-enum class InUseAnswer { TryAgain, SaveAs, Cancel };
+namespace rw {
 
 // The question's text, after the save's own words for why it could not be made (error).
 QString FileInUseText(const QString& error);

@@ -32,6 +32,7 @@
 #include "shell/OwnerDrawnMenus.h"
 #include "shell/PlugInHooks.h"
 #include "shell/ProgramIcon.h"
+#include "shell/SaveFailedBox.h"
 #include "shell/SaveStatusPanel.h"
 #include "shell/ScreenTwips.h"
 #include "shell/Settings.h"
@@ -391,8 +392,7 @@ void MDI::SaveWebLinks() {
     if (!WebLinksChanged || WebLinksPath.empty()) return;
     std::string error;
     if (!rw::SaveWebLinks(WebLinksPath, error))
-        ShowMessage({"Unable to save the web favourites.\r\n" + QString::fromStdString(error),
-                     MsgIcon::Exclamation, MsgButtons::Ok, 0});
+        ShowSaveFailed("Unable to save the web favourites.\r\n" + QString::fromStdString(error));
 }
 
 void MDI::closeEvent(QCloseEvent* event) {

@@ -9,7 +9,7 @@
 
 #include "../shell/DialogDriver.h"
 #include "librarian/DialogSavePrompts.h"
-#include "librarian/SaveSyxFile.h"
+#include "setsave/SaveSyxFile.h"
 #include "shell/Settings.h"
 
 using namespace rw;

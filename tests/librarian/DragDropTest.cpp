@@ -7,6 +7,7 @@
 #include "Fixtures.h"
 #include "librarian/DragDrop.h"
 #include "librarian/PatchSet.h"
+#include "librarian/SetDrag.h"
 
 namespace rw {
 namespace {
@@ -71,17 +72,32 @@ TEST(DragRules, AutoScrollStepsRoundHalvesToEvenAndStopAtTheEnds) {
     }
 }
 
-PatchSet Loaded(const Bytes& bytes) {
-    PatchSet set;
-    set.Load("/sets/a.syx", &bytes, {});
-    return set;
+// A set with the drag its window keeps beside it.
+struct Window : PatchSet {
+    SetDrag drag;
+
+    bool StartDrag(int row, int col) { return drag.Start(*this, row, col); }
+    int DragSource() const { return drag.Source(); }
+    int Drop(std::optional<std::pair<int, int>> cell, int shift,
+             const std::function<std::vector<uint8_t>()>& payload, PatchClip& swap) {
+        return drag.Drop(*this, cell, shift, payload, swap);
+    }
+    SetDrag::CompletionResult CompleteDrag(int effect, const PatchClip& swap) {
+        return drag.Complete(*this, effect, swap);
+    }
+};
+
+Window Loaded(const Bytes& bytes) {
+    Window w;
+    w.Load("/sets/a.syx", &bytes, {});
+    return w;
 }
 
 // The payload a drag from a set's cell offers.
-std::function<std::vector<uint8_t>()> FromCell(PatchSet& source, int row, int col) {
+std::function<std::vector<uint8_t>()> FromCell(Window& source, int row, int col) {
     EXPECT_TRUE(source.StartDrag(row, col));
     return [&source] {
-        const auto clip = source.SourceClip();
+        const auto clip = source.drag.SourceClip(source);
         return clip ? std::vector<uint8_t>(clip->begin(), clip->end()) : std::vector<uint8_t>{};
     };
 }
@@ -109,8 +125,8 @@ TEST(PatchSetDrop, CopyMoveAndSwapBetweenSetsOfTheSameModel) {
         {"alt moves", AltBit, {2, 1}, 2, 'A', 0, 1},
     };
     for (const Case& c : cases) {
-        PatchSet a = Loaded(Join({Named(6, 0, 0, 'A'), Named(6, 0, 1, 'B')}));
-        PatchSet b = Loaded(Join({Named(6, 0, 0, 'X'), Named(6, 1, 1, 'Y')}));
+        Window a = Loaded(Join({Named(6, 0, 0, 'A'), Named(6, 0, 1, 'B')}));
+        Window b = Loaded(Join({Named(6, 0, 0, 'X'), Named(6, 1, 1, 'Y')}));
         a.SelectCell(0, 1);
         PatchClip swap{};
         const int effect = b.Drop(c.onto, c.shift, FromCell(a, 0, 0), swap);
@@ -153,9 +169,9 @@ TEST(PatchSetDrop, IgnoredAndRefusedDropsChangeNothing) {
         {"swap, bad text", ShiftBit | CtrlBit, std::pair{0, 0}, false, [](auto& v) { v[0] = 'G'; }},
     };
     for (const Case& c : cases) {
-        PatchSet a = Loaded(Join({Named(3, 0, 0, 'A')}));
-        PatchSet b = Loaded(Join({Named(3, 0, 0, 'X')}));
-        PatchSet& target = c.sameSet ? a : b;
+        Window a = Loaded(Join({Named(3, 0, 0, 'A')}));
+        Window b = Loaded(Join({Named(3, 0, 0, 'X')}));
+        Window& target = c.sameSet ? a : b;
         const auto clean = FromCell(a, 0, 0);
         auto payload = [&] {
             auto v = clean();
@@ -176,8 +192,8 @@ TEST(PatchSetDrop, IgnoredAndRefusedDropsChangeNothing) {
 }
 
 TEST(PatchSetDrop, APatchOfAnotherModelArrivesConvertedAndKeepsTheCellsRecord) {
-    PatchSet gt3 = Loaded(Join({ZeroPatch(3, 0, 0), ZeroPatch(3, 0, 1)}));
-    PatchSet gt6 = Loaded(Join({ZeroPatch(6, 4, 2)}));
+    Window gt3 = Loaded(Join({ZeroPatch(3, 0, 0), ZeroPatch(3, 0, 1)}));
+    Window gt6 = Loaded(Join({ZeroPatch(6, 4, 2)}));
     gt6.OnePatch(1)->ErrorFlags(0x40);
     PatchClip swap{};
 
@@ -204,14 +220,14 @@ TEST(PatchSetDrop, APatchOfAnotherModelArrivesConvertedAndKeepsTheCellsRecord) {
     EXPECT_FALSE(gt6.IsConverted()) << "a drop leaves the set's own converted state";
 
     // Copied on from the GT-6 set, the earlier origin does not travel.
-    PatchSet other = Loaded(Join({ZeroPatch(6, 0, 0)}));
+    Window other = Loaded(Join({ZeroPatch(6, 0, 0)}));
     ASSERT_EQ(other.Drop(std::pair{1, 0}, CtrlBit, FromCell(gt6, 4, 2), swap), EffectCopy);
     EXPECT_EQ(other.OnePatch(other.SlotIndex(1, 0))->OriginalPatchFormat(), 6);
 }
 
 TEST(PatchSetDrop, ASwapBetweenModelsConvertsEachPatchIntoItsNewSet) {
-    PatchSet gt5 = Loaded(Join({ZeroPatch(5, 0, 0)}));
-    PatchSet gt6 = Loaded(Join({ZeroPatch(6, 0, 3)}));
+    Window gt5 = Loaded(Join({ZeroPatch(5, 0, 0)}));
+    Window gt6 = Loaded(Join({ZeroPatch(6, 0, 3)}));
     PatchClip swap{};
     ASSERT_EQ(gt6.Drop(std::pair{0, 3}, ShiftBit | CtrlBit, FromCell(gt5, 0, 0), swap), EffectSwap);
     EXPECT_EQ(swap[403], 6) << "the buffer holds the target's old patch";
@@ -229,12 +245,12 @@ TEST(PatchSetDrop, ASwapBetweenModelsConvertsEachPatchIntoItsNewSet) {
     PatchClip empty{};
     gt5.StartDrag(0, 0);
     const auto before = gt5.OnePatch(1)->Patch();
-    EXPECT_EQ(gt5.CompleteDrag(EffectSwap, empty).what, PatchSet::Completion::Nothing);
+    EXPECT_EQ(gt5.CompleteDrag(EffectSwap, empty).what, SetDrag::Completion::Nothing);
     EXPECT_EQ(gt5.OnePatch(1)->Patch(), before);
 }
 
 TEST(PatchSetDrop, AMoveWithinOneSetChangesTheSlotAndTheSavedFile) {
-    PatchSet set = Loaded(Join({Named(3, 0, 0, 'A'), Named(3, 0, 1, 'B')}));
+    Window set = Loaded(Join({Named(3, 0, 0, 'A'), Named(3, 0, 1, 'B')}));
     PatchClip swap{};
     ASSERT_EQ(set.Drop(std::pair{3, 2}, ShiftBit, FromCell(set, 0, 0), swap), EffectMove);
     set.CompleteDrag(EffectMove, swap);

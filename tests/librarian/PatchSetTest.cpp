@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "../patchdata/TempFolder.h"
+#include "../setsave/ScriptedPrompts.h"
 #include "Fixtures.h"
-#include "ScriptedPrompts.h"
 #include "filewriter/FileStamp.h"
 #include "librarian/PatchSet.h"
 #include "patchdata/ModelData.h"
@@ -237,7 +237,7 @@ TEST(PatchSetConvert, MarksEveryCellAndRelaysTheGrid) {
     const auto report = set.ConvertTo(5);
     ASSERT_TRUE(report);
     EXPECT_TRUE(report->Clean());
-    EXPECT_TRUE(set.ReportText(*report).empty());
+    EXPECT_TRUE(ConversionReportText(*report, set.Patches(), set.PatchFormat()).empty());
     EXPECT_EQ(set.PatchFormat(), 5);
     EXPECT_EQ(set.Layout().lastCol, 4);
     EXPECT_EQ(set.Layout().tempRow, 20);
@@ -271,7 +271,7 @@ TEST(PatchSetConvert, TheReportNamesPatchesWithProblemsAndPatchesWithoutASlot) {
     EXPECT_EQ(set.SlotIndex(0, 0), 2);
     EXPECT_EQ(set.SlotIndex(0, 1), 3);
     EXPECT_EQ(set.SlotIndex(20, 0), 4) << "the temporary row shows the temporary patch";
-    const Bytes text = set.ReportText(*report);
+    const Bytes text = ConversionReportText(*report, set.Patches(), set.PatchFormat());
     const std::string s(text.begin(), text.end());
     EXPECT_EQ(s.rfind("Patch 1-5-2\r\n\r\nOne or more assign targets not supported\r\n\r\n"
                       "--------------------\r\n",
@@ -701,7 +701,7 @@ TEST(PatchSetConvert, EachOverflowPatchIsNumberedAfreshAndTheReportSaysWhere) {
     EXPECT_EQ(report->overflowNames[0].from, "26-1");
     EXPECT_EQ(report->overflowNames[0].to, "1-1-1");
     for (auto& m : report->overflowNames) m.window = "Patch Set - converted from GT-6 - Syx2";
-    const Bytes text = set.ReportText(*report);
+    const Bytes text = ConversionReportText(*report, set.Patches(), set.PatchFormat());
     const std::string s(text.begin(), text.end());
     EXPECT_NE(s.find("Patch 26-1: " + g.patches[0]->Name() +
                      " is now 1-1-1 in Patch Set - converted from GT-6 - Syx2\r\n"),

@@ -147,7 +147,7 @@ TEST_F(SyxFormDragTest, CopyMoveSwapAndTheBinWithinAndBetweenWindowsOfTwoModels)
             EXPECT_EQ(gt3->Set().CurrentPatch(), 0) << c.what;
             EXPECT_EQ(gt3->Details()->OriPatchNum(), "") << c.what;
         }
-        EXPECT_EQ(gt3->Set().DragSource(), -1) << c.what;
+        EXPECT_EQ(gt3->Drag().Source(), -1) << c.what;
         mdi->Area()->closeAllSubWindows();
         QApplication::processEvents();
     }

@@ -4,13 +4,13 @@
 // another window or used by another program. The program's dialogs implement it; tests
 // script it.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "filewriter/FileStamp.h"
-#include "shell/ChangedFileQuestion.h"
-#include "shell/FileInUseQuestion.h"
+#include "setsave/ChangedOnDisk.h"
+#include "setsave/WriteAsking.h"
 
 namespace rw {
 
@@ -42,6 +42,9 @@ class SavePrompts {
     virtual PromptAnswer AskYesNo(const std::string& text, int helpTopic) = 0;
     // A message box with an OK button.
     virtual void Tell(const std::string& text, PromptIcon icon, int helpTopic) = 0;
+    // The box of a save that failed, with the save's own words for why (error): every
+    // window's failed save reads the same.
+    virtual void TellSaveFailed(const std::string& error) = 0;
     // The question before a save over the file at path, which changed on disk (or is
     // gone) since it was read or saved, naming its size where it grew to grownTo and the
     // file it now leads to through a link, where leadsTo is not empty: write it anyway,

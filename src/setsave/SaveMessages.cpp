@@ -1,4 +1,4 @@
-#include "librarian/SaveMessages.h"
+#include "setsave/SaveMessages.h"
 
 namespace rw {
 

@@ -1,4 +1,4 @@
-#include "librarian/OriginalCopy.h"
+#include "setsave/OriginalCopy.h"
 
 #include <cerrno>
 #include <cstring>

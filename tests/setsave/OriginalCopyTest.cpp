@@ -3,7 +3,7 @@
 // another user puts there meanwhile, and is no more open to others than the original,
 // from its first byte.
 
-#include "librarian/OriginalCopy.h"
+#include "setsave/OriginalCopy.h"
 
 #include "../filewriter/SharedFolder.h"
 #include "../patchdata/TwoUsers.h"

@@ -1,4 +1,4 @@
-#include "librarian/SaveSyxFile.h"
+#include "setsave/SaveSyxFile.h"
 
 #include <algorithm>
 #include <exception>
@@ -6,11 +6,11 @@
 #include <span>
 
 #include "filewriter/Backups.h"
-#include "librarian/OriginalCopy.h"
-#include "librarian/SaveMessages.h"
 #include "patchdata/Models.h"
 #include "patchdata/SyxWriter.h"
-#include "shell/AskingWrite.h"
+#include "setsave/OriginalCopy.h"
+#include "setsave/SaveMessages.h"
+#include "setsave/WriteAsking.h"
 
 namespace rw {
 namespace {
@@ -44,9 +44,7 @@ WriteEnd Write(const std::string& path, const Bytes& bytes, SavePrompts& prompts
         [&](const std::string& title, bool gone, uint64_t grownTo, const std::string& leadsTo) {
             return prompts.AskSaveChangedFile(title, gone, grownTo, leadsTo);
         },
-        [&](const std::string& error) {
-            prompts.Tell(error, PromptIcon::Exclamation, HelpSaveFailed);
-        }};
+        [&](const std::string& error) { prompts.TellSaveFailed(error); }};
     return WriteAsking(path, bytes, stamp, asks);
 }
 
@@ -68,23 +66,21 @@ bool MayLeaveOut(const std::vector<PatchPtr>& patches, const std::vector<int>& l
 }
 
 // The listing of the selected patch; SaveAs where the user chose another name for it.
-WriteEnd SaveText(const std::string& path, const std::vector<PatchPtr>& patches,
-                  const SysDataImage& sysData, const SysInfo& sysInfo, int currentIndex,
-                  int16_t unit, const SaveEnvironment& env) {
-    if (unit != FormatGT3) {
+WriteEnd SaveText(const std::string& path, const SaveRequest& request, const SaveEnvironment& env) {
+    if (request.unit != FormatGT3) {
         env.prompts.Tell(kTextOnlyGT3, PromptIcon::Critical, NoHelpTopic);
         return WriteEnd::Nothing;
     }
     // A listing is of the selected patch: without one there is nothing to write, and
     // the file at the path must not be touched.
-    if (!Selected(currentIndex, patches.size())) {
+    if (!Selected(request.currentIndex, request.patches.size())) {
         env.prompts.Tell(kSelectForText, PromptIcon::Exclamation, HelpSaveFailed);
         return WriteEnd::Nothing;
     }
     FileStamp written;
-    return Write(
-        path, env.writePatchText(*patches[std::size_t(currentIndex - 1)], sysData, sysInfo, unit),
-        env.prompts, written);
+    const cPatch& selected = *request.patches[std::size_t(request.currentIndex - 1)];
+    return Write(path, env.writePatchText(selected, request.sysData, request.sysInfo, request.unit),
+                 env.prompts, written);
 }
 
 // Before the first save over a file that was not read whole, its original is copied
@@ -97,38 +93,39 @@ bool KeepOriginal(SetFile& file, const std::string& path, std::optional<std::str
     if (!torn && (file.notReadWhole.empty() || !SameFile(path, file.notReadWhole))) return true;
     std::string error;
     copy = BackUpOriginal(path, error, backup ? &*backup : nullptr);
-    if (!copy) prompts.Tell(error, PromptIcon::Exclamation, HelpSaveFailed);
+    if (!copy) prompts.TellSaveFailed(error);
     return copy.has_value();
 }
 
 } // namespace
 
-SetSaved SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
-                     const std::vector<int>& Unplaceable, const SysDataImage& SysData,
-                     SysInfo& SysInfo, int CurrentIndex, bool SaveAs, bool Untitled, int16_t Unit,
-                     const SaveEnvironment& env) {
-    if (!IsKnownModel(Unit)) return {};
+SetSaved SaveSyxFile(const SaveRequest& request, const SaveEnvironment& env) {
+    SetSaved outcome{.file = request.file, .sysInfo = request.sysInfo};
+    const std::vector<PatchPtr>& patches = request.patches;
+    const std::vector<int>& left = request.unplaceable;
+    if (!IsKnownModel(request.unit)) return outcome;
     SavePrompts& prompts = env.prompts;
-    if (Patches.empty()) {
+    if (patches.empty()) {
         prompts.Tell(kNoPatchData, PromptIcon::Exclamation, HelpNoPatchData);
-        return {};
+        return outcome;
     }
-    if (!MayLeaveOut(Patches, Unplaceable, Unit, prompts)) return {};
+    if (!MayLeaveOut(patches, left, request.unit, prompts)) return outcome;
 
     std::vector<PatchPtr> kept;
     int current = 0; // the selected patch among those kept
-    for (int k = 1; k <= int(Patches.size()); ++k) {
-        if (std::find(Unplaceable.begin(), Unplaceable.end(), k) != Unplaceable.end()) continue;
-        kept.push_back(Patches[std::size_t(k - 1)]);
-        if (k == CurrentIndex) current = int(kept.size());
+    for (int k = 1; k <= int(patches.size()); ++k) {
+        if (std::find(left.begin(), left.end(), k) != left.end()) continue;
+        kept.push_back(patches[std::size_t(k - 1)]);
+        if (k == request.currentIndex) current = int(kept.size());
     }
     if (kept.empty()) {
         prompts.Tell(kNoPatchData, PromptIcon::Exclamation, HelpNoPatchData);
-        return {};
+        return outcome;
     }
 
-    std::string path = File.fromOutside ? OfferedName(File.name) : File.name;
-    bool saveAs = SaveAs || File.fromOutside || path.empty();
+    SetFile& file = outcome.file;
+    std::string path = file.fromOutside ? OfferedName(file.name) : file.name;
+    bool saveAs = request.saveAs || file.fromOutside || path.empty();
     const auto askChanged = [&](const std::string& at, bool gone, uint64_t grownTo,
                                 const std::string& leadsTo) {
         return prompts.AskSaveChangedFile(at, gone, grownTo, leadsTo);
@@ -139,12 +136,11 @@ SetSaved SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
     const auto tellCopy = [&] {
         if (!copy) return;
         prompts.Tell(torn ? TornOriginalKeptText(TitleOf(path), TitleOf(*copy))
-                          : OriginalKeptText(TitleOf(File.notReadWhole), TitleOf(*copy)),
+                          : OriginalKeptText(TitleOf(file.notReadWhole), TitleOf(*copy)),
                      PromptIcon::Information, NoHelpTopic);
-        File.notReadWhole.clear();
+        file.notReadWhole.clear();
         copy.reset();
     };
-    SetSaved outcome;
     FileStamp written;
     try {
         // All patches without asking while none of them is selected; the answer holds for
@@ -161,10 +157,9 @@ SetSaved SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
                 // A listing of one patch is no file of the set's: the set stays as it was.
                 if (choice->filterIndex != 1) {
                     if (prompts.MayWriteOverOpenFile(path) &&
-                        SaveText(path, Patches, SysData, SysInfo, CurrentIndex, Unit, env) ==
-                            WriteEnd::SaveAs)
+                        SaveText(path, request, env) == WriteEnd::SaveAs)
                         continue;
-                    return {};
+                    return outcome;
                 }
             }
             if (!all.has_value()) {
@@ -177,38 +172,38 @@ SetSaved SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
             // The set's own file, however the save came to it, is written over only as the
             // set read or last saved it, or when the user says so.
             saveAs = false;
-            if (!File.name.empty() && SameFile(path, File.name) &&
-                !MayWriteOver(path, File.stamp, saveAs, askChanged))
+            if (!file.name.empty() && SameFile(path, file.name) &&
+                !MayWriteOver(path, file.stamp, saveAs, askChanged))
                 break;
             if (saveAs) continue;
-            if (!KeepOriginal(File, path, copy, torn, prompts)) return {};
+            if (!KeepOriginal(file, path, copy, torn, prompts)) return outcome;
             std::span<const PatchPtr> chosen(kept);
             if (!*all) chosen = chosen.subspan(current == 0 ? 0 : std::size_t(current - 1), 1);
             // The stamps become the set's own only once the file is written.
-            rw::SysInfo stamped = SysInfo;
-            const Bytes image = BuildSyxImage(chosen, SysData, stamped, Untitled, env.now,
-                                              env.userName, Unit, env.deviceId);
+            rw::SysInfo stamped = request.sysInfo;
+            const Bytes image = BuildSyxImage(chosen, request.sysData, stamped, request.untitled,
+                                              env.now, env.userName, request.unit, env.deviceId);
             const WriteEnd end = Write(path, image, prompts, written);
             if (end == WriteEnd::SaveAs) {
                 saveAs = true;
                 continue;
             }
             if (end == WriteEnd::Written) {
-                SysInfo = stamped;
-                outcome = {chosen.size() == Patches.size() ? SaveResult::Whole
-                                                           : SaveResult::Partial,
-                           int(chosen.size())};
+                outcome.sysInfo = stamped;
+                outcome.result =
+                    chosen.size() == patches.size() ? SaveResult::Whole : SaveResult::Partial;
+                outcome.written = int(chosen.size());
             }
             break;
         }
     } catch (const std::exception& e) {
-        prompts.Tell(e.what(), PromptIcon::Exclamation, HelpSaveFailed);
+        prompts.TellSaveFailed(e.what());
     }
     tellCopy();
     if (outcome.result == SaveResult::Nothing) return outcome;
-    File.name = path;
-    File.fromOutside = false;
-    File.stamp = written;
+    file.name = path;
+    file.fromOutside = false;
+    file.stamp = written;
     return outcome;
 }
 

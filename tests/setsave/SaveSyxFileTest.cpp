@@ -1,6 +1,6 @@
 // The save of a set as a file: which name, which patches, the text listing, and what
 // a failed save leaves as it was.
-#include "librarian/SaveSyxFile.h"
+#include "setsave/SaveSyxFile.h"
 
 #include "patchdata/SyxReader.h"
 #include "patchdata/SyxWriter.h"
@@ -47,11 +47,18 @@ class SaveSyxFileTest : public ::testing::Test {
     int16_t unit = FormatGT3;
 
     SetSaved Save() {
-        SetFile file;
-        file.name = fileName;
-        const SetSaved saved = SaveSyxFile(file, patches, {}, sysData, sysInfo, currentIndex,
-                                              saveAs, untitled, unit, env);
-        fileName = file.name;
+        SaveRequest request;
+        request.file.name = fileName;
+        request.patches = patches;
+        request.sysData = sysData;
+        request.sysInfo = sysInfo;
+        request.currentIndex = currentIndex;
+        request.saveAs = saveAs;
+        request.untitled = untitled;
+        request.unit = unit;
+        const SetSaved saved = SaveSyxFile(request, env);
+        fileName = saved.file.name;
+        sysInfo = saved.sysInfo;
         return saved;
     }
     // Whether the set's file was written.

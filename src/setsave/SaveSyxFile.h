@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "filewriter/FileStamp.h"
-#include "librarian/SavePrompts.h"
 #include "patchdata/FileInfo.h"
 #include "patchdata/PatchText.h"
 #include "patchdata/SysData.h"
 #include "patchdata/cPatch.h"
+#include "setsave/SavePrompts.h"
 
 namespace rw {
 
@@ -47,23 +47,34 @@ struct SetFile {
     std::string notReadWhole; // the file read with something left out, until its copy is kept
 };
 
-// What a save of a set wrote.
+// A save's request: the set as its window holds it, and how the save came about.
+struct SaveRequest {
+    SetFile file;                  // the set's file as the set knows it
+    std::vector<PatchPtr> patches; // the set, all in the model unit
+    std::vector<int> unplaceable;  // 1-based indexes of the patches no file can hold
+    SysDataImage sysData = EmptySysData();
+    SysInfo sysInfo;
+    int currentIndex = 0;  // the selected patch, 1-based; 0 for none
+    bool saveAs = false;   // the name is asked for even where the set has one
+    bool untitled = false; // the creation is stamped too
+    int16_t unit = 0;
+};
+
+// What a save of a set wrote, and the set's file and stamps after it.
 struct SetSaved {
     SaveResult result = SaveResult::Nothing;
     int written = 0; // the patches the .syx file holds
+    // The request's, with the save's name and the written file's stamp only where a .syx
+    // file was written; notReadWhole is cleared once its original is kept, whatever the
+    // write then did.
+    SetFile file;
+    SysInfo sysInfo; // the request's, stamped only where a .syx file was written
 };
 
-// Saves Patches (the set, all in the model Unit) as a .syx file or, when the user picks
-// the text type, the listing of the patch at CurrentIndex (1-based, 0 for none).
-// Unplaceable holds the 1-based indexes of the patches no file can hold. SaveAs asks for
-// the name even when the set has one; a name from outside is always asked for. Untitled
-// stamps the creation too. Only while a patch that is written is selected does the
-// save ask whether to write all patches or that one. File and SysInfo take the save's
-// name, stamp and stamps only when a .syx file was written; File's notReadWhole is
-// cleared once its original is kept, whatever the write then does.
-SetSaved SaveSyxFile(SetFile& File, const std::vector<PatchPtr>& Patches,
-                     const std::vector<int>& Unplaceable, const SysDataImage& SysData,
-                     SysInfo& SysInfo, int CurrentIndex, bool SaveAs, bool Untitled, int16_t Unit,
-                     const SaveEnvironment& env);
+// Saves the request's patches as a .syx file or, when the user picks the text type, the
+// listing of the selected patch. A name from outside is always asked for. Only while a
+// patch that is written is selected does the save ask whether to write all patches or
+// that one.
+SetSaved SaveSyxFile(const SaveRequest& request, const SaveEnvironment& env);
 
 } // namespace rw

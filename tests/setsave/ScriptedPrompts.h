@@ -2,7 +2,7 @@
 // A scripted stand-in for the save's dialog and boxes: it answers as told and keeps
 // what it was asked.
 
-#include "librarian/SavePrompts.h"
+#include "setsave/SavePrompts.h"
 
 #include <optional>
 #include <string>
@@ -47,6 +47,11 @@ class ScriptedPrompts : public SavePrompts {
     }
     void Tell(const std::string& text, PromptIcon icon, int helpTopic) override {
         boxes.push_back({text, icon, helpTopic});
+    }
+    // Kept as the box it shows: the save's words, the exclamation icon, the failed save's
+    // help page.
+    void TellSaveFailed(const std::string& error) override {
+        boxes.push_back({error, PromptIcon::Exclamation, HelpSaveFailed});
     }
     ChangedFileAnswer AskSaveChangedFile(const std::string& path, bool gone, uint64_t grownTo,
                                          const std::string& leadsTo) override {
