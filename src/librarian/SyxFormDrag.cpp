@@ -167,11 +167,13 @@ void SyxForm::CompleteDrag(int effect) {
         return;
     case PatchSet::Completion::ShowCurrent:
         ShowPatch(-1, 0);
+        SendSelectedPatch();
         return;
     case PatchSet::Completion::ShowCell:
         ShowSaveFlag();
         update(); // a removed patch renumbers the cells after it
-        ShowPatch(r.row, r.col, r.send);
+        ShowPatch(r.row, r.col);
+        if (r.send) SendSelectedPatch();
         CheckMenus();
         return;
     }
@@ -252,6 +254,7 @@ void SyxForm::dropEvent(QDropEvent* event) {
     ShowSaveFlag();
     CheckMenus();
     ShowPatch(hit->row, hit->col);
+    SendSelectedPatch();
 }
 
 void SyxForm::StripDragOver(int index, QDragMoveEvent* event, DragState state) {
