@@ -17,8 +17,6 @@ class ButtonModel {
     void SetEnabled(bool enabled) { enabled_ = enabled; }
 
     bool ShowsDown() const { return down_; }
-    bool Pressed() const { return pressed_; }
-    bool Inside() const { return inside_; }
 
   private:
     bool OnFace(float x, float y) const;

@@ -16,7 +16,6 @@ class CheckRadio : public TwipsWidget {
     bool Value() const { return value_; }
     // By code: raises no event, neither here nor on the boxes of the group it clears.
     void SetValue(bool value);
-    bool OptionGroup() const { return optionGroup_; }
     void SetOptionGroup(bool on);
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);

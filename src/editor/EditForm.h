@@ -106,7 +106,6 @@ class EditForm : public QDialog, public CheckPictures, public PageLayout, public
     // follow.
     QFrame* FXFrame() const { return fxFrame_; }
     QFrame* SubFxFrame() const { return subFxFrame_; }
-    QFrame* MasterFrame() const { return masterFrame_; }
     QLabel* FxSelLabel(int i) const { return fxSelLabel_[std::size_t(i)]; }
     ClickImage* OnOff2(int i) const { return onOff2_[std::size_t(i)]; }
     RKnob* RKnob1(int i) const { return knobs_[std::size_t(i)]; }

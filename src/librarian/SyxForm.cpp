@@ -116,7 +116,7 @@ void SyxForm::ShowSaveFlag() {
     details_->SetSaveFlag(set_.SaveStatus());
 }
 
-void SyxForm::ReSendData() {
+void SyxForm::SendSelectedPatch() {
     const cPatch* p = set_.Current();
     if (!p || !midi_) return;
     const uint32_t address = EditBuffer(set_.PatchFormat());
@@ -139,6 +139,7 @@ void SyxForm::PlugInExiting() {
     if (set_.PlugInExiting()) {
         update(); // a plug-in may have moved the selection: the old cell is drawn again too
         ShowPatch(-1, 0);
+        SendSelectedPatch();
     }
 }
 
@@ -170,7 +171,7 @@ void SyxForm::LoadSet(PatchSet&& set) {
     SetupLayout();
     UpdateCaption();
     ShowSaveFlag();
-    ShowPatch(-1, 0);
+    ShowPatch(-1, 0); // a set just read has no selection: nothing goes to the unit
     Activate();
 }
 
@@ -229,6 +230,7 @@ void SyxForm::ConvertTo(int16_t fmt) {
     ShowSaveFlag();
     update();
     ShowPatch(-1, 0);
+    SendSelectedPatch();
     CheckMenus();
     // The patch now reads in the new model's layout, and so does its sign.
     ValueSign = ValueSignOf(set_.Current());
@@ -298,11 +300,11 @@ void SyxForm::CheckMenus() {
 
 void SyxForm::Activate() {
     if (const cPatch* p = set_.Current()) ValueSign = ValueSignOf(p);
-    if (set_.Activate()) ReSendData();
+    if (set_.Activate()) SendSelectedPatch();
     CheckMenus();
 }
 
-void SyxForm::ShowPatch(int row, int col, bool send) {
+void SyxForm::ShowPatch(int row, int col) {
     const cPatch* p = set_.Current();
     details_->SetModel(set_.PatchFormat());
     if (!p) {
@@ -323,7 +325,6 @@ void SyxForm::ShowPatch(int row, int col, bool send) {
         DrawPatchCell(set_.BankRow(row), col);
     else if (p)
         DrawPatchCell(set_.BankRow(p->Bank()), p->Num());
-    if (send) ReSendData();
 }
 
 void SyxForm::ButtonAction(int index) {

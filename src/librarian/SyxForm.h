@@ -54,7 +54,8 @@ class SyxForm : public QWidget, public IDocumentWindow {
     void SysData(int i, uint8_t b);
     SysInfoValue SysInfo(int i) const { return set_.SysInfo(i); }
     void SysInfo(int i, const SysInfoValue& d);
-    void ReSendData();
+    // The editor's and the plug-ins' name for SendSelectedPatch.
+    void ReSendData() { SendSelectedPatch(); }
     void PlugInExiting();
     bool IsVisible(int i) const { return set_.IsVisible(i); }
     void PatchNumber(int32_t i) { set_.PatchNumber(i); }
@@ -141,9 +142,12 @@ class SyxForm : public QWidget, public IDocumentWindow {
     bool MayClose();
     void SetupLayout();
     void Resize();
-    // Fills the panel from the current patch, draws the cell (row, col) (-1: the current
-    // patch's) and, unless told not to, sends the current patch to the unit.
-    void ShowPatch(int row, int col, bool send = true);
+    // Fills the panel from the current patch and draws the cell (row, col) (-1: the
+    // current patch's).
+    void ShowPatch(int row, int col);
+    // Queues the selected patch to the unit's edit buffer, so that the unit plays the
+    // patch the window shows; with none selected, or no MIDI, nothing.
+    void SendSelectedPatch();
     void DrawPatchCell(int row, int col);
     void ShowSaveFlag();
     void ButtonAction(int index);

@@ -168,11 +168,13 @@ void SyxForm::CompleteDrag(int effect) {
         return;
     case SetDrag::Completion::ShowCurrent:
         ShowPatch(-1, 0);
+        SendSelectedPatch();
         return;
     case SetDrag::Completion::ShowCell:
         ShowSaveFlag();
         update(); // a removed patch renumbers the cells after it
-        ShowPatch(r.row, r.col, r.sendsCurrent);
+        ShowPatch(r.row, r.col);
+        if (r.sendsCurrent) SendSelectedPatch();
         CheckMenus();
         return;
     }
@@ -253,6 +255,7 @@ void SyxForm::dropEvent(QDropEvent* event) {
     ShowSaveFlag();
     CheckMenus();
     ShowPatch(hit->row, hit->col);
+    SendSelectedPatch();
 }
 
 void SyxForm::StripDragOver(int index, QDragMoveEvent* event, DragState state) {

@@ -187,6 +187,7 @@ void SyxForm::mousePressEvent(QMouseEvent* event) {
             if (oldRow >= 0) DrawPatchCell(oldRow, oldCol);
         }
         ShowPatch(-1, 0);
+        SendSelectedPatch();
     } else if (hit->row != set_.Layout().tempRow && set_.FactoryCopy(hit->row, hit->col)) {
         ShowSaveFlag();
         DrawPatchCell(hit->row, hit->col);
@@ -202,11 +203,15 @@ void SyxForm::keyPressEvent(QKeyEvent* event) {
         if (set_.SelectNext()) {
             if (oldRow >= 0) DrawPatchCell(oldRow, oldCol);
             ShowPatch(-1, 0);
+            SendSelectedPatch();
         }
         break;
     }
     case Qt::Key_Space:
-        if (set_.Count() > 0) ShowPatch(-1, 0);
+        if (set_.Count() > 0) {
+            ShowPatch(-1, 0);
+            SendSelectedPatch();
+        }
         break;
     case Qt::Key_PageUp:
         vScroll_->setValue(std::max(vScroll_->value() - 5, 0));

@@ -21,7 +21,6 @@ class FontForm : public QDialog {
     PatchFont Chosen() const;
     QListWidget* Sizes() const { return sizes_; }
     QListWidget* Styles() const { return styles_; }
-    QFontComboBox* Faces() const { return faces_; }
 
   private:
     PatchFont start_;

@@ -58,11 +58,8 @@ class OptionsForm : public QDialog {
     QString Folder() const { return folder_; }
     QListWidget* Dir1() const { return dir_; }
     QToolButton* Up() const { return up_; }
-    QLineEdit* Text1() const { return notReadable_; }
     QLineEdit* NameText() const { return name_; }
-    QPlainTextEdit* InfoText() const { return info_; }
     QLabel* Label3(int i) const { return previews_[std::size_t(i)]; }
-    QWidget* Shape3() const { return marker_; }
     Button49x21* ModifyColour(int i) const { return modify_[std::size_t(i)]; }
     Button49x21* ModifyFont() const { return modifyFont_; }
     Button49x21* SetDefaults() const { return defaults_; }

@@ -772,20 +772,7 @@ TEST_F(ZipFormTest, ASaveGoesThroughTheFileWriterWithItsRefusalsAndMessages) {
     const QString target = Write("kept.zip", Bytes("an older file"));
     Write(".kept.zip.save", {}); // named as earlier versions' work files: not the writer's
     AnswerSaveDialog("kept.zip");
-
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    {
-        WithoutPermissionOverride asAUser;
-        if (!CanWrite(target.toLocal8Bit().constData())) {
-            EXPECT_FALSE(form->SaveFile()) << "a read-only file is refused";
-            EXPECT_EQ(Read(target), "an older file");
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].text,
-                      "File save error\r\nCannot save \"" + target + "\": Permission denied");
-        }
-    }
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-    boxes.clear();
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner); // a mode the save keeps
     {
         FileSizeLimit full(100); // a disk that fills up part-way
         EXPECT_FALSE(form->SaveFile());
@@ -803,6 +790,22 @@ TEST_F(ZipFormTest, ASaveGoesThroughTheFileWriterWithItsRefusalsAndMessages) {
     QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     files.removeAll("Rigwright.conf");
     EXPECT_EQ(files, (QStringList{".kept.zip.save", "kept.zip"})) << "no work file is left";
+}
+
+TEST_F(ZipFormTest, ASaveOntoAReadOnlyFileIsRefusedAndKeepsIt) {
+    ZipForm* form = Download(MakeZip({{"a.syx", SetBytes}}));
+    ASSERT_NE(form, nullptr);
+    const QString target = Write("kept.zip", Bytes("an older file"));
+    AnswerSaveDialog("kept.zip");
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    WithoutPermissionOverride asAUser;
+    if (CanWrite(target.toLocal8Bit().constData()))
+        GTEST_SKIP() << "this process may write a file of mode 444";
+    EXPECT_FALSE(form->SaveFile()) << "a read-only file is refused";
+    EXPECT_EQ(Read(target), "an older file");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "File save error\r\nCannot save \"" + target + "\": Permission denied");
 }
 
 TEST_F(ZipFormTest, ASaveKeepsTheFileItsOwnerAndItsLinks) {

@@ -7,51 +7,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "RealUsers.h"
+#include "RealUsersFixture.h"
 
 namespace rw {
 namespace {
 
 namespace fs = std::filesystem;
-using test::RealUsers;
 
-class OwnFolderTest : public ::testing::Test {
+class OwnFolderTest : public test::RealUsersTest {
   protected:
-    void SetUp() override {
-        std::string why;
-        users = RealUsers::Make(why);
-        if (!users) GTEST_SKIP() << why;
-        char name[] = "/tmp/own-folder-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        top = name;
-    }
-    void TearDown() override {
-        if (!top.empty()) fs::remove_all(top);
-    }
-    std::string Made(const std::string& name, mode_t mode, uid_t owner = 0) const {
-        const std::string path = top + "/" + name;
-        EXPECT_EQ(::mkdir(path.c_str(), 0700), 0) << path;
-        EXPECT_EQ(::chmod(path.c_str(), mode), 0);
-        EXPECT_EQ(::chown(path.c_str(), owner, owner ? users->stranger.gid : 0), 0);
-        return path;
-    }
     static mode_t ModeOf(const std::string& path) {
         struct stat st {};
         return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
     }
-
-    std::unique_ptr<RealUsers> users;
-    std::string top;
 };
 
 // One policy: the folder itself the user's, 0700 and no link; every folder on the way the

@@ -6,45 +6,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "RealUsers.h"
+#include "RealUsersFixture.h"
 
 namespace rw {
 namespace {
 
 namespace fs = std::filesystem;
-using test::RealUsers;
 
-class StateFolderTest : public ::testing::Test {
+class StateFolderTest : public test::RealUsersTest {
   protected:
-    void SetUp() override {
-        std::string why;
-        users = RealUsers::Make(why);
-        if (!users) GTEST_SKIP() << why;
-        char name[] = "/tmp/state-folder-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        top = name;
-    }
     void TearDown() override {
         SetSaveStateFolder("");
-        if (!top.empty()) fs::remove_all(top);
+        RealUsersTest::TearDown();
     }
-    std::string Made(const std::string& name, mode_t mode, uid_t owner = 0) const {
-        const std::string path = top + "/" + name;
-        EXPECT_EQ(::mkdir(path.c_str(), 0700), 0) << path;
-        EXPECT_EQ(::chmod(path.c_str(), mode), 0);
-        EXPECT_EQ(::chown(path.c_str(), owner, owner ? users->stranger.gid : 0), 0);
-        return path;
-    }
-
-    std::unique_ptr<RealUsers> users;
-    std::string top;
 };
 
 // A state folder set in a shared place below a folder another user made: she could move
