@@ -160,6 +160,8 @@ TEST_F(JackTest, ABulkSendWhoseConnectionIsCutSaysHowManyPatchesWentAndTheNextSe
         emit dialog->StartButton()->Click();
         ASSERT_TRUE(RunUntil([&] { return dialog->StateText() == "Done"; }, 60000))
             << dialog->StateText().toStdString() << " " << dialog->PatchText().toStdString();
+        // The last messages may still be in the server's cycle when the dialog says Done.
+        RunUntil([&] { return HeldBy(unit, set, Patches).whole == Patches; }, 5000);
         EXPECT_EQ(HeldBy(unit, set, Patches).whole, Patches);
         EXPECT_EQ(unit.With([](SimulatedUnit& u) { return u.Rejected(); }), 0);
         dialog->close();
