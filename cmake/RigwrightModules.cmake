@@ -2,11 +2,11 @@
 # folder's own files are all it needs to touch.
 #   rigwright_module(NAME <target> [QT] [PUBLIC <targets...>] [PRIVATE <targets...>])
 # PUBLIC names the libraries the folder's headers include, PRIVATE those only its sources
-# include (LIBS links as PUBLIC does). A folder's headers are reached only through its own include root, which holds
+# include. A folder's headers are reached only through its own include root, which holds
 # that folder alone, and a target sees the roots of what it links: an include of a
 # library it does not link fails the build.
 function(rigwright_module)
-  cmake_parse_arguments(M "QT" "NAME" "LIBS;PUBLIC;PRIVATE" ${ARGN})
+  cmake_parse_arguments(M "QT" "NAME" "PUBLIC;PRIVATE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${M_NAME} STATIC ${sources})
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
@@ -14,7 +14,7 @@ function(rigwright_module)
   file(MAKE_DIRECTORY ${root})
   file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
   target_include_directories(${M_NAME} PUBLIC ${root})
-  target_link_libraries(${M_NAME} PUBLIC ${M_LIBS} ${M_PUBLIC} PRIVATE ${M_PRIVATE})
+  target_link_libraries(${M_NAME} PUBLIC ${M_PUBLIC} PRIVATE ${M_PRIVATE})
   if(M_QT)
     set_target_properties(${M_NAME} PROPERTIES AUTOMOC ON)
   endif()
