@@ -1,15 +1,12 @@
 #include "librarian/SyxForm.h"
 
-#include <QCloseEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 
 #include "controls/FitText.h"
 #include "conversion/ConversionErrors.h"
 #include "librarian/DetailsPanel.h"
-#include "librarian/DialogSavePrompts.h"
 #include "librarian/InfoDateText.h"
 #include "librarian/PatchInfoForm.h"
 #include "librarian/SideButton.h"
@@ -19,14 +16,11 @@
 #include "midi/MidiTransport.h"
 #include "patchdata/AddressMap.h"
 #include "patchdata/Models.h"
-#include "patchdata/PatchText.h"
 #include "platform/MessageBox.h"
 #include "setsave/SaveMessages.h"
-#include "shell/DocumentWindows.h"
 #include "shell/FileBuffer.h"
 #include "shell/MDI.h"
 #include "shell/MidiDialogs.h"
-#include "shell/OpenWindows.h"
 #include "shell/PathHelpers.h"
 #include "shell/ScreenTwips.h"
 #include "shell/Settings.h"
@@ -34,7 +28,6 @@
 #include "shell/WhatsThisHelp.h"
 #include "shell/WheelNotches.h"
 #include "shell/WindowCaptions.h"
-#include "shell/Workspace.h"
 
 namespace rw {
 
@@ -186,104 +179,8 @@ void SyxForm::LetGoOfFile() {
     ShowSaveFlag();
 }
 
-bool SyxForm::SaveFile(bool saveAs) {
-    // A file that holds only some of the patches is no saved set, to whoever asked.
-    return SaveSet(saveAs) == SaveResult::Whole;
-}
-
-SaveResult SyxForm::SaveSet(bool saveAs) {
-    if (set_.Count() == 0) return SaveResult::Nothing;
-    DialogSavePrompts prompts(this);
-    const ValueTextContext context{QLocale().decimalPoint().toStdString(), ValueSign, nullptr};
-    const SaveEnvironment env{prompts, midi_ ? midi_->Settings().DeviceID : uint8_t(0x10),
-                              InfoDateNow(), Settings.UserName,
-                              PatchTextWriterFor(InfoDateText, context)};
-    const SaveResult saved = set_.SaveFile(saveAs, env);
-    if (saved == SaveResult::Nothing) {
-        CloseCancelled = true;
-        return saved;
-    }
-    LeaveFileTo(FileName(), this);
-    if (MDI* mdi = MainWindow())
-        mdi->ShowSaveStatus(this,
-                            QString::fromStdString(SavedText(FileTitle(FileName()).toStdString(),
-                                                             set_.SavedCount(), set_.Count())));
-    UpdateCaptions();
-    ShowSaveFlag();
-    update();
-    return saved;
-}
-
 void SyxForm::TransmitFile() {
     if (set_.Count() > 0 && MidiDialogs().BulkSend) MidiDialogs().BulkSend(this);
-}
-
-void SyxForm::ConvertTo(int16_t fmt) {
-    auto report = set_.ConvertTo(fmt);
-    if (!report) return;
-    SetupLayout();
-    SetHook();
-    // A wider model's window must not reach past the workspace, out of reach.
-    if (QMdiSubWindow* frame = Frame()) KeepWholeInside(*frame);
-    Resize();
-    UpdateCaption();
-    ShowSaveFlag();
-    update();
-    ShowPatch(-1, 0);
-    SendSelectedPatch();
-    CheckMenus();
-    // The patch now reads in the new model's layout, and so does its sign.
-    ValueSign = ValueSignOf(set_.Current());
-    // The report names each patch that left with its new number and its window.
-    std::size_t next = 0;
-    for (const OverflowWindow& w : OpenOverflow(report->overflowSets, report->convertedFrom))
-        for (int k = 0; k < w.patches; ++k) report->overflowNames[next++].window = w.caption;
-    ShowReport(*report);
-}
-
-std::vector<OverflowWindow> SyxForm::OpenOverflow(std::vector<OverflowGroup> groups, int16_t from) {
-    SysDataImage sysData = EmptySysData();
-    for (int i = 1; i <= SysDataLast; ++i) sysData[std::size_t(i)] = set_.SysData(i);
-    PatchSet::LoadOptions o;
-    o.setCreator = true;
-    o.now = InfoDateNow();
-    o.userName = Settings.UserName;
-    std::vector<OverflowWindow> windows;
-    for (OverflowGroup& g : groups) {
-        OverflowWindow shown{g.model, int(g.patches.size()), {}};
-        PatchSet set;
-        set.MakeOverflow(std::move(g), from, sysData, o);
-        const SyxForm* form = OpenSetWindow(NextSyxKey(), std::move(set));
-        if (!form) break;
-        shown.caption = form->Caption().toStdString();
-        windows.push_back(std::move(shown));
-    }
-    return windows;
-}
-
-void SyxForm::ShowReport(const ConversionReport& report) {
-    if (report.Clean()) {
-        ShowMessage({"Format conversion complete\r\nThere were no conversion problems.",
-                     MsgIcon::Information, MsgButtons::Ok, 2018});
-        return;
-    }
-    const std::vector<uint8_t> text =
-        ConversionReportText(report, set_.Patches(), set_.PatchFormat());
-    // The report goes straight to its window, so a busy shared buffer can't drop it. It is
-    // named by the set and the conversion's direction, so that the reports of one set's
-    // conversions are told apart.
-    if (DocumentWindows().Text) {
-        const std::string set =
-            set_.Caption(myKey_.toStdString(), FileTitle(FileName()).toStdString());
-        DocumentWindows().Text(
-            QString::fromStdString(set + " GT-" + std::to_string(report.convertedFrom) + " to GT-" +
-                                   std::to_string(set_.PatchFormat()) + " conversion errors"),
-            text, true);
-        return;
-    }
-    ShowMessage(
-        {QString::fromLatin1(reinterpret_cast<const char*>(text.data()), qsizetype(text.size())),
-         MsgIcon::Exclamation, MsgButtons::Ok, 2018});
 }
 
 void SyxForm::ShowArrival(int wholePatches) {
@@ -362,36 +259,6 @@ void SyxForm::ButtonAction(int index) {
         break;
     }
     setFocus();
-}
-
-void SyxForm::closeEvent(QCloseEvent* event) {
-    if (!MayClose()) {
-        CloseCancelled = true;
-        event->ignore();
-        return;
-    }
-    event->accept();
-    SyxForms.Remove(myKey_);
-    if (MDI* mdi = MainWindow()) mdi->CheckFileMenus(mdi, 0);
-}
-
-bool SyxForm::MayClose() {
-    if (set_.SaveStatus()) {
-        const MsgAnswer answer =
-            ShowMessage({"Save " + Caption(), MsgIcon::Question, MsgButtons::YesNoCancel, 2001});
-        // The close follows its own save, whatever an earlier one did.
-        if (answer == MsgAnswer::Cancel ||
-            (answer == MsgAnswer::Yes && SaveSet(true) == SaveResult::Nothing))
-            return false;
-    }
-    // Patches the window shows and its file lacks go with it only when the user says so,
-    // also where a plug-in has hidden the unsaved marker.
-    const int lost = set_.NotInFile();
-    if (lost == 0) return true;
-    const std::string title = FileTitle(FileName()).toStdString();
-    return ShowMessage(
-               {QString::fromStdString(CloseLosesText(title, set_.Count() - lost, set_.Count())),
-                MsgIcon::Question, MsgButtons::YesNoDefaultNo, 2001}) == MsgAnswer::Yes;
 }
 
 } // namespace rw
