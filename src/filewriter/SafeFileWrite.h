@@ -20,8 +20,8 @@
 // folders (fs.protected_symlinks) would follow them if every folder that someone besides
 // the user and root may write were sticky and open to all: in a folder with a group or
 // other write bit (an access list entry that gives write shows there too), a link is
-// followed only when this user, root or the folder's owner made it. Another user's file
-// in a sticky folder that everyone may write is not written (fs.protected_regular).
+// followed only when this user or root made it. Another user's file in a sticky folder
+// that everyone may write is not written (fs.protected_regular).
 //
 // This header and filewriter/Backups.h are the writer's face; its parts (inner/) are its
 // own.

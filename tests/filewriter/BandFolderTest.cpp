@@ -125,9 +125,10 @@ TEST_F(BandFolders, ALinkABandMemberMadeIsNotFollowed) {
         EXPECT_TRUE(ReadFile(mine) == (c.followed ? saved : hers)) << "her private set";
         EXPECT_TRUE(std::filesystem::is_symlink(set));
         if (c.followed) continue;
-        EXPECT_NE(error.find("\"" + set + "\" is a link to \"" + mine + "\" that " + Saver().name),
-                  std::string::npos)
-            << error;
+        EXPECT_EQ(error, "Cannot save \"" + set + "\": \"" + set + "\" is a link to \"" + mine +
+                             "\" that " + Saver().name +
+                             " made in a folder others may write, and such a link is followed "
+                             "only when you or root made it. Nothing was saved.");
     }
     SetSaveStateFolder("");
 }

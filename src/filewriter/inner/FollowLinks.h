@@ -3,10 +3,10 @@
 // shared folders on, whatever the system's settings, and with the link rule taken to
 // every folder others may write: each folder of the path is opened and held in turn,
 // never through a link the rule refuses (in a folder with a group or other write bit, a
-// link is followed only when it is this user's, root's or the folder owner's), and an
-// existing file in a sticky folder that everyone may write is written only when it is
-// this user's or the folder owner's (fs.protected_regular). The file a save or a Restore
-// writes is opened and locked here too.
+// link is followed only when it is this user's or root's), and an existing file in a
+// sticky folder that everyone may write is written only when it is this user's or the
+// folder owner's (fs.protected_regular). The file a save or a Restore writes is opened
+// and locked here too.
 
 #include "filewriter/inner/Inside.h"
 
