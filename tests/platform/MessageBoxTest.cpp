@@ -95,7 +95,9 @@ TEST(MessageBox, EscapeAndTheCloseButtonChooseNothing) {
                                 MsgButtons::RetryCancel,
                                 MsgButtons::SaveAnywaySaveAsCancel,
                                 MsgButtons::RestoreOpenBackupOpenAsItIs,
-                                MsgButtons::OpenBackupOpenAsItIs};
+                                MsgButtons::OpenBackupOpenAsItIs,
+                                MsgButtons::TryAgainSaveAsCancel,
+                                MsgButtons::TryAgainOpenBackupCancel};
     using Key = void (*)(QWidget&);
     for (const MsgButtons kind : kinds)
         for (const int help : {0, 2010})
