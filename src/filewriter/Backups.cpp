@@ -61,15 +61,11 @@ class FileLookedAt {
     Descriptor look_, file_;
 };
 
-} // namespace
-
-std::optional<Backup> BackupOf(const std::string& path) {
-    FileLookedAt file(path);
-    if (!file.Found()) return std::nullopt;
-    const FileHint hint = HintOf(file.Look());
+std::optional<Backup> TornBackupOf(FileLookedAt& file, const FileHint& hint,
+                                   const std::vector<StatePlace>& places) {
     const std::string name = AbsolutePath(file.Path());
     std::optional<Backup> told;
-    ForEachBackup([&](const StatePlace& at, StoredBackup& backup) {
+    ForEachBackup(places, [&](const StatePlace& at, StoredBackup& backup) {
         if (told || !(backup.Named(name) || MayBe(backup.hint, hint))) return;
         if (file.Read() < 0 || JudgeFile(file.Read(), backup) != FileBytes::Torn) return;
         // The name it was found by, so that a month's keep never ends while it is torn.
@@ -79,10 +75,9 @@ std::optional<Backup> BackupOf(const std::string& path) {
     return told;
 }
 
-std::optional<Backup> EarlierBackupOf(const std::string& path) {
-    FileLookedAt file(path);
-    if (!file.Found()) return std::nullopt;
-    std::string name = EarlierName(file.Look(), file.Path());
+std::optional<Backup> EarlierBackupOf(FileLookedAt& file, const FileHint& hint,
+                                      const std::vector<StatePlace>& places) {
+    std::string name = EarlierName(file.Look(), hint, file.Path());
     // A path gives no generation: the file itself is asked, as that version asked it.
     if (EarlierNameHasPath(name) && file.Read() >= 0) name = EarlierName(file.Read(), file.Path());
     std::optional<Backup> told;
@@ -94,8 +89,32 @@ std::optional<Backup> EarlierBackupOf(const std::string& path) {
         told = Backup{at.folder.path / name, int64_t(st.st_size), uint64_t(st.st_dev),
                       uint64_t(st.st_ino), at.openAt};
     };
-    ForEachEarlierBackup(name, judge);
+    ForEachEarlierBackup(places, name, judge);
     return told;
+}
+
+} // namespace
+
+BackupsFound BackupsAtOpen(const std::string& path) {
+    FileLookedAt file(path);
+    if (!file.Found()) return {};
+    const std::vector<StatePlace> places = StateFoldersToRead(kBackupsFolder);
+    const FileHint hint = HintOf(file.Look());
+    BackupsFound found{TornBackupOf(file, hint, places), std::nullopt};
+    if (!found.torn) found.earlier = EarlierBackupOf(file, hint, places);
+    return found;
+}
+
+std::optional<Backup> BackupOf(const std::string& path) {
+    FileLookedAt file(path);
+    if (!file.Found()) return std::nullopt;
+    return TornBackupOf(file, HintOf(file.Look()), StateFoldersToRead(kBackupsFolder));
+}
+
+std::optional<Backup> EarlierBackupOf(const std::string& path) {
+    FileLookedAt file(path);
+    if (!file.Found()) return std::nullopt;
+    return EarlierBackupOf(file, HintOf(file.Look()), StateFoldersToRead(kBackupsFolder));
 }
 
 Descriptor OpenBackup(const Backup& backup) {

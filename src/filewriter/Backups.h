@@ -42,6 +42,14 @@ std::optional<Backup> BackupOf(const std::string& path);
 // the file holds whole ends here. It stays until a save of the file completes.
 std::optional<Backup> EarlierBackupOf(const std::string& path);
 
+// What an open of the file path names is told of, from one look at the file and one
+// reading of the places backups are kept: the backup its torn save left (BackupOf), else
+// an earlier version's (EarlierBackupOf).
+struct BackupsFound {
+    std::optional<Backup> torn, earlier;
+};
+BackupsFound BackupsAtOpen(const std::string& path);
+
 // The old content the backup holds, read from the very file found; not open where what
 // has its name now is another.
 Descriptor OpenBackup(const Backup& backup);

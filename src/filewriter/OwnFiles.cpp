@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 
 #include "filewriter/Descriptor.h"
 #include "filewriter/inner/FileCalls.h"
@@ -85,11 +84,10 @@ OwnFileWrite WriteOwnFile(const std::string& path, std::string_view bytes, OwnFi
         if (!S_ISREG(target.old.st_mode)) return {OwnFileFault::NotRegular, 0};
         target.links = target.old.st_nlink;
     }
-    const auto content = std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     // A new file, or one renamed over the old: whatever was put at the name meanwhile, a
     // link included, is replaced or makes the write fail, never written through.
     const std::optional<SaveOutcome> written = WriteNewFile(
-        target, [content](int fd) { return WriteAll(fd, content); }, {},
+        target, [bytes](int fd) { return WriteAll(fd, bytes); }, {},
         flush == OwnFileFlush::NoFlush ? Flush::No : Flush::ToDisk);
     // Where a file renamed over it would not be what it was (another owner, other names,
     // a folder that keeps every name), it is left as it is.

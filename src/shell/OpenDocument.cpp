@@ -214,8 +214,8 @@ constexpr int BackupHelpTopic = 2022;
 // The old content an earlier version kept of the file is offered to open; the file is
 // opened instead only where the user says so. True when the file itself is to be opened
 // next.
-bool OpenFileAfterEarlierBackup(const QString& fileName, int16_t fileType, BufferRelease& release) {
-    const std::optional<Backup> backup = EarlierBackupOf(NativePath(fileName));
+bool OpenFileAfterEarlierBackup(const QString& fileName, const std::optional<Backup>& backup,
+                                int16_t fileType, BufferRelease& release) {
     if (!backup) return true;
     const QString text = QString::fromLocal8Bit(
         EarlierBackupText(FileTitle(fileName).toLocal8Bit().toStdString(), *backup));
@@ -244,8 +244,9 @@ QString InUseText(const QString& fileName) {
 // the file as it stands; without one, an earlier version's backup is offered as such.
 // True when the file itself is to be opened next.
 bool OpenFileAfterBackup(const QString& fileName, int16_t fileType, BufferRelease& release) {
-    const std::optional<Backup> backup = BackupOf(NativePath(fileName));
-    if (!backup) return OpenFileAfterEarlierBackup(fileName, fileType, release);
+    const BackupsFound found = BackupsAtOpen(NativePath(fileName));
+    if (!found.torn) return OpenFileAfterEarlierBackup(fileName, found.earlier, fileType, release);
+    const std::optional<Backup>& backup = found.torn;
     const std::string path = backup->path.string();
     const QString text = QString::fromLocal8Bit(
         BackupText(FileTitle(fileName).toLocal8Bit().toStdString(), *backup));

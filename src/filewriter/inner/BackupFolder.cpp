@@ -63,8 +63,7 @@ std::string Unhex(const std::string& hex) {
 
 // The name of the part that holds path: a digest of it (FNV-1a), which a name can hold.
 std::string NamePart(const std::string& path) {
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char c : path) hash = (hash ^ uint8_t(c)) * 0x100000001b3ull;
+    const uint64_t hash = Fnv1a(path);
     return kName + Hex(&hash, sizeof hash);
 }
 
@@ -77,9 +76,7 @@ std::string KeptName(const std::string& fileName) {
 }
 
 Fill Text(const std::string& text) {
-    return [text](int fd) {
-        return WriteAll(fd, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-    };
+    return [text](int fd) { return WriteAll(fd, text); };
 }
 
 std::string ReadSmall(int folder, const char* name) {

@@ -19,10 +19,7 @@ enum class AtName { Torn, Whole, Other, Gone, Unknown };
 // True where another open file description holds a write lock on the file: a save is
 // writing it (a reader's lock says nothing of that).
 bool HeldByASave(int fd) {
-    struct flock whole {};
-    whole.l_type = F_RDLCK; // conflicts with write locks only
-    whole.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
+    return WriteLockedByAnother(fd).value_or(false);
 }
 
 AtName Judged(int file, const StoredBackup& backup) {
@@ -86,7 +83,12 @@ NamesLook LookAtNames(const StoredBackup& backup, const std::string& path, int h
 }
 
 void ForEachBackup(const std::function<void(const StatePlace&, StoredBackup&)>& with) {
-    for (const StatePlace& place : StateFoldersToRead(kBackupsFolder)) {
+    ForEachBackup(StateFoldersToRead(kBackupsFolder), with);
+}
+
+void ForEachBackup(const std::vector<StatePlace>& places,
+                   const std::function<void(const StatePlace&, StoredBackup&)>& with) {
+    for (const StatePlace& place : places) {
         const int folder = place.folder.fd.Get();
         for (const std::string& id : BackupIds(folder))
             if (std::optional<StoredBackup> backup = LoadBackup(folder, place.folder.path, id))
@@ -95,9 +97,13 @@ void ForEachBackup(const std::function<void(const StatePlace&, StoredBackup&)>& 
 }
 
 void EndBackupsOf(int held, const std::string& path) {
-    const FileHint hint = HintOf(held);
+    EndBackupsOf(held, path, HintOf(held), StateFoldersToRead(kBackupsFolder));
+}
+
+void EndBackupsOf(int held, const std::string& path, const FileHint& hint,
+                  const std::vector<StatePlace>& places) {
     const std::string name = AbsolutePath(path);
-    ForEachBackup([&](const StatePlace&, StoredBackup& backup) {
+    ForEachBackup(places, [&](const StatePlace&, StoredBackup& backup) {
         // An inode is handed on once its file is gone: the held file is the backup's own
         // only where its bytes are the backup's too.
         const bool its = backup.Named(name) ||
@@ -131,9 +137,9 @@ std::optional<StoredBackup> CopyBackup(const StoredBackup& backup, const StateSu
 void SweepBackups() {
     const std::time_t now = Sys().Now();
     std::vector<StoredBackup> strays; // torn, in a place the state folder should hold them
-    for (const StatePlace& place : StateFoldersToRead(kBackupsFolder))
-        RemoveUnfinished(place.folder.fd.Get());
-    ForEachBackup([&](const StatePlace& place, StoredBackup& backup) {
+    const std::vector<StatePlace> places = StateFoldersToRead(kBackupsFolder);
+    for (const StatePlace& place : places) RemoveUnfinished(place.folder.fd.Get());
+    ForEachBackup(places, [&](const StatePlace& place, StoredBackup& backup) {
         const NamesLook look = LookAtNames(backup);
         if (look.keep) {
             if (place.openAt.empty()) ForgetUntorn(backup);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "filewriter/inner/BackupFolder.h"
 #include "filewriter/inner/StateFolder.h"
@@ -38,12 +39,18 @@ struct NamesLook {
 // (a file this process holds locked) is judged through held.
 NamesLook LookAtNames(const StoredBackup& backup, const std::string& path = {}, int held = -1);
 
-// Calls with for every backup of every place, the private state folder's first.
+// Calls with for every backup of every place (StateFoldersToRead's), the private state
+// folder's first; or of the places given, where a caller reads more than once.
 void ForEachBackup(const std::function<void(const StatePlace&, StoredBackup&)>& with);
+void ForEachBackup(const std::vector<StatePlace>& places,
+                   const std::function<void(const StatePlace&, StoredBackup&)>& with);
 
-// Ends every backup of the file open at held (reached by path) that none of its names
-// needs any more: after a save of it completed, or its old content was put back.
+// Ends every backup of the file open at held (reached by path, with its hint) that none
+// of its names needs any more: after a save of it completed, or its old content was put
+// back.
 void EndBackupsOf(int held, const std::string& path);
+void EndBackupsOf(int held, const std::string& path, const FileHint& hint,
+                  const std::vector<StatePlace>& places);
 
 // True when folder is the backups folder of the state folder itself, not a fallback's.
 bool IsPrimary(const StateSubfolder& folder);

@@ -30,8 +30,7 @@ std::string FileSystemId(int fd, const FileHint& hint) {
 
 // The path as a digest (FNV-1a) that a name can hold.
 std::string PathDigest(const std::filesystem::path& path) {
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char c : AbsolutePath(path)) hash = (hash ^ uint8_t(c)) * 0x100000001b3ull;
+    const uint64_t hash = Fnv1a(AbsolutePath(path));
     char out[20];
     std::snprintf(out, sizeof out, "-%016llx", static_cast<unsigned long long>(hash));
     return out;
@@ -44,7 +43,10 @@ bool EarlierNameHasPath(const std::string& name) {
 }
 
 std::string EarlierName(int fd, const std::filesystem::path& path) {
-    const FileHint hint = HintOf(fd);
+    return EarlierName(fd, HintOf(fd), path);
+}
+
+std::string EarlierName(int fd, const FileHint& hint, const std::filesystem::path& path) {
     if (hint.inode == 0) return {};
     const std::string lifetime = !hint.born.empty()         ? "-b" + hint.born
                                  : !hint.generation.empty() ? "-g" + hint.generation
@@ -52,11 +54,14 @@ std::string EarlierName(int fd, const std::filesystem::path& path) {
     return FileSystemId(fd, hint) + "-" + std::to_string(hint.inode) + lifetime;
 }
 
-void ForEachEarlierBackup(const std::string& name,
-                          const std::function<void(const StatePlace& place, const Descriptor& kept,
-                                                   const struct stat& st)>& with) {
+void ForEachEarlierBackup(const std::string& name, const EarlierBackupCall& with) {
+    if (!name.empty()) ForEachEarlierBackup(StateFoldersToRead(kBackupsFolder), name, with);
+}
+
+void ForEachEarlierBackup(const std::vector<StatePlace>& places, const std::string& name,
+                          const EarlierBackupCall& with) {
     if (name.empty()) return;
-    for (const StatePlace& place : StateFoldersToRead(kBackupsFolder)) {
+    for (const StatePlace& place : places) {
         struct stat st {};
         const Descriptor kept = OpenOwnPlainFile(place.folder.fd.Get(), name.c_str(), O_RDONLY, st);
         if (kept.Open()) with(place, kept, st);
@@ -67,11 +72,13 @@ void RemoveEarlierBackup(const StatePlace& place, const std::string& name) {
     ::unlinkat(place.folder.fd.Get(), name.c_str(), 0);
 }
 
-void EndEarlierBackupsOf(int held, const std::filesystem::path& path) {
-    const std::string name = EarlierName(held, path);
-    ForEachEarlierBackup(name, [&](const StatePlace& place, const Descriptor&, const struct stat&) {
-        RemoveEarlierBackup(place, name);
-    });
+void EndEarlierBackupsOf(int held, const std::filesystem::path& path, const FileHint& hint,
+                         const std::vector<StatePlace>& places) {
+    const std::string name = EarlierName(held, hint, path);
+    ForEachEarlierBackup(places, name,
+                         [&](const StatePlace& place, const Descriptor&, const struct stat&) {
+                             RemoveEarlierBackup(place, name);
+                         });
 }
 
 } // namespace rw

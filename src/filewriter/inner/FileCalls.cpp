@@ -31,6 +31,10 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
     return true;
 }
 
+bool WriteAll(int fd, std::string_view text) {
+    return WriteAll(fd, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
 bool CopyAll(int from, int to) {
     uint8_t chunk[64 * 1024];
     for (;;) {
@@ -124,6 +128,20 @@ std::string RandomHex() {
     std::snprintf(out, sizeof out, "%012llx",
                   static_cast<unsigned long long>(value & 0xFFFFFFFFFFFFull));
     return out;
+}
+
+std::optional<bool> WriteLockedByAnother(int fd) {
+    struct flock probe {};
+    probe.l_type = F_RDLCK;
+    probe.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_GETLK, &probe) != 0) return std::nullopt;
+    return probe.l_type != F_UNLCK;
+}
+
+uint64_t Fnv1a(std::string_view text) {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : text) hash = (hash ^ uint8_t(c)) * 0x100000001b3ull;
+    return hash;
 }
 
 } // namespace rw

@@ -1,15 +1,17 @@
 #pragma once
 // Small file operations every part of the writer uses, each done whole: writes that go
 // on after a short one, a copy between descriptors (keeping holes where asked), the flush of a
-// folder, a plain file opened without following a link or waiting on a pipe, and the random part of
-// a name.
+// folder, a plain file opened without following a link or waiting on a pipe, whether another
+// holds a write lock on a file, and the random part of a name and the digest a name can hold.
 
 #include "filewriter/inner/Inside.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include <sys/stat.h>
 
@@ -19,6 +21,7 @@ namespace rw {
 
 // Writes all of bytes at fd's position; false with errno set.
 bool WriteAll(int fd, std::span<const uint8_t> bytes);
+bool WriteAll(int fd, std::string_view text);
 
 // Copies what is left of from, at its position, to to at its position.
 bool CopyAll(int from, int to);
@@ -45,5 +48,12 @@ Descriptor OpenOwnPlainFile(int dir, const char* name, int flags, struct stat& s
 // Twelve random hexadecimal digits, for names of the writer's own; where the system
 // gives no random bytes, digits from the clock and a count.
 std::string RandomHex();
+
+// Whether another open file description holds a write lock on the file (a probe with a
+// read lock, which conflicts with write locks only); nothing where the kernel can't say.
+std::optional<bool> WriteLockedByAnother(int fd);
+
+// The 64-bit FNV-1a digest of text.
+uint64_t Fnv1a(std::string_view text);
 
 } // namespace rw

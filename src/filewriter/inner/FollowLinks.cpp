@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "filewriter/SafeFileWrite.h"
+#include "filewriter/inner/FileCalls.h"
 #include "filewriter/inner/SystemCalls.h"
 
 namespace rw {
@@ -90,10 +91,8 @@ int CheckTarget(const Place& place, int file, struct stat& old, int64_t& links) 
 // Another open file description's lock on the file that keeps a write lock off: a
 // reader's, where no other's write lock is there.
 bool HeldByAReader(int fd) {
-    struct flock probe {};
-    probe.l_type = F_RDLCK; // conflicts with write locks only
-    probe.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type == F_UNLCK;
+    const std::optional<bool> writeLocked = WriteLockedByAnother(fd);
+    return writeLocked && !*writeLocked;
 }
 
 } // namespace

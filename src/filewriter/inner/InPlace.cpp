@@ -88,8 +88,10 @@ class InPlaceBackup {
 // an earlier version's too, which that version kept until the file was next saved (a
 // put-back old content is no save of it).
 void EndAfterSave(int file, const std::filesystem::path& path) {
-    EndBackupsOf(file, path);
-    EndEarlierBackupsOf(file, path);
+    const std::vector<StatePlace> places = StateFoldersToRead(kBackupsFolder);
+    const FileHint hint = HintOf(file);
+    EndBackupsOf(file, path, hint, places);
+    EndEarlierBackupsOf(file, path, hint, places);
 }
 
 } // namespace

@@ -38,10 +38,6 @@ std::string Identity(const struct stat& st) {
     return Field(std::to_string(st.st_dev)) + Field(std::to_string(st.st_ino));
 }
 
-bool Append(int fd, const std::string& text) {
-    return WriteAll(fd, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-}
-
 // A call the file system does not take at all, as against one that failed here.
 bool NotTaken(int err) {
     return err == EOPNOTSUPP || err == ENOTSUP || err == ENOSYS;
@@ -73,11 +69,13 @@ void RemoveListed(const std::vector<std::string>& fields, bool atName) {
     if (file.Open() && made) ::unlinkat(place->folder.Get(), place->name.c_str(), 0);
 }
 
-} // namespace
-
+// A hidden name of its own beside the file named target, short enough for any target's
+// name.
 std::string NameBeside(const std::string& target) {
     return "." + target.substr(0, 200) + "." + RandomHex();
 }
+
+} // namespace
 
 WorkFile::WorkFile(int folder, fs::path folderPath)
     : folder_(folder), folderPath_(std::move(folderPath)) {}
@@ -108,7 +106,7 @@ bool WorkFile::Create(Naming naming, const std::string& name, mode_t mode, mode_
     if (!fd_.Open()) return false;
     name_ = made;
     struct stat st {};
-    return ::fstat(fd_.Get(), &st) == 0 && (!entry_.Open() || Append(entry_.Get(), Identity(st)));
+    return ::fstat(fd_.Get(), &st) == 0 && (!entry_.Open() || WriteAll(entry_.Get(), Identity(st)));
 }
 
 bool WorkFile::Place(const std::string& to, bool replace) {
@@ -162,7 +160,7 @@ bool WorkFile::AddEntry(const char* prefix, const std::string& name, const std::
     // Named only once it is locked and whole, where the folder takes unnamed files.
     entry_ = Descriptor(Sys().OpenAt(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
     if (entry_.Open() && ::flock(entry_.Get(), LOCK_EX | LOCK_NB) == 0 &&
-        Append(entry_.Get(), text) &&
+        WriteAll(entry_.Get(), text) &&
         Sys().LinkUnnamed(entry_.Get(), dir, entryName.c_str()) == 0) {
         entryName_ = entryName;
         return true;
@@ -172,7 +170,7 @@ bool WorkFile::AddEntry(const char* prefix, const std::string& name, const std::
                                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!entry_.Open()) return false;
     entryName_ = entryName;
-    return ::flock(entry_.Get(), LOCK_EX | LOCK_NB) == 0 && Append(entry_.Get(), text);
+    return ::flock(entry_.Get(), LOCK_EX | LOCK_NB) == 0 && WriteAll(entry_.Get(), text);
 }
 
 void WorkFile::DropEntry() {

@@ -27,10 +27,6 @@ enum class Naming {
     AtName,  // made at the name itself with O_EXCL: there is no old content to lose
 };
 
-// A hidden name of its own beside the file named target, short enough for any target's
-// name.
-std::string NameBeside(const std::string& target);
-
 // A file the save makes in a folder held open, private while it is written; its name,
 // while it has one and is not yet the file's, and its entry in the list go with it.
 class WorkFile {
@@ -41,7 +37,6 @@ class WorkFile {
     WorkFile& operator=(const WorkFile&) = delete;
 
     int Fd() const { return fd_.Get(); }
-    bool Named() const { return !name_.empty(); }
 
     // Makes the file to be named name: unnamed with mode (which the umask and the folder's
     // default access list then shape as for any new file), under a hidden name with named,
