@@ -48,6 +48,8 @@ std::string LeadsTo(const std::string& path) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
+    // One name is one file, there or not: no look at the disk tells more.
+    if (a == b) return true;
     const FileStamp sa = ReadFileStamp(a), sb = ReadFileStamp(b);
     if (sa.exists && sb.exists) return sa.device == sb.device && sa.inode == sb.inode;
     return Absolute(a) == Absolute(b);

@@ -4,11 +4,9 @@
 
 #include "platform/MessageBox.h"
 #include "platform/NameBytes.h"
-#include "shell/ChangedFileQuestion.h"
+#include "shell/AskingWrite.h"
 #include "shell/FileDialogs.h"
-#include "shell/FileInUseQuestion.h"
 #include "shell/OpenWindows.h"
-#include "shell/SaveFailedBox.h"
 
 namespace rw {
 
@@ -65,7 +63,7 @@ PromptAnswer DialogSavePrompts::AskYesNo(const std::string& text, int helpTopic)
 ChangedFileAnswer DialogSavePrompts::AskSaveChangedFile(const std::string& path, bool gone,
                                                         uint64_t grownTo,
                                                         const std::string& leadsTo) {
-    return ChangedFileQuestion(NameFromBytes(path), gone, grownTo, NameFromBytes(leadsTo));
+    return BoxWriteAsks().changed(path, gone, grownTo, leadsTo);
 }
 
 bool DialogSavePrompts::MayWriteOverOpenFile(const std::string& path) {
@@ -73,7 +71,7 @@ bool DialogSavePrompts::MayWriteOverOpenFile(const std::string& path) {
 }
 
 InUseAnswer DialogSavePrompts::AskSaveFileInUse(const std::string& error) {
-    return FileInUseQuestion(QString::fromLocal8Bit(error));
+    return BoxWriteAsks().inUse(error);
 }
 
 void DialogSavePrompts::Tell(const std::string& text, PromptIcon icon, int helpTopic) {
@@ -81,7 +79,7 @@ void DialogSavePrompts::Tell(const std::string& text, PromptIcon icon, int helpT
 }
 
 void DialogSavePrompts::TellSaveFailed(const std::string& error) {
-    ShowSaveFailed(QString::fromLocal8Bit(error));
+    BoxWriteAsks().failed(error);
 }
 
 } // namespace rw

@@ -28,12 +28,12 @@ bool Told(const SaveOutcome& outcome, std::string& error) {
 } // namespace
 
 std::string SaveErrorText(const SaveOutcome& outcome) {
+    const std::string cannot = "Cannot save \"" + outcome.file.string() + "\": ";
     if (const auto& link = outcome.refusedLink)
-        return "Cannot save \"" + outcome.file.string() + "\": \"" + link->link.string() +
-               "\" is a link to \"" + link->to.string() + "\" that " + UserName(link->owner) +
+        return cannot + "\"" + link->link.string() + "\" is a link to \"" + link->to.string() +
+               "\" that " + UserName(link->owner) +
                " made in a folder others may write, and such a link is followed only when you or "
                "root made it. Nothing was saved.";
-    const std::string cannot = "Cannot save \"" + outcome.file.string() + "\": ";
     const std::string title = outcome.file.filename().string();
     switch (outcome.conflict) {
     case SaveConflict::InUse:

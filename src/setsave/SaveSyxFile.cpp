@@ -37,15 +37,14 @@ std::string OfferedName(const std::string& name) {
     return name.starts_with('/') ? name : TitleOf(name);
 }
 
-WriteEnd Write(const std::string& path, const Bytes& bytes, SavePrompts& prompts,
-               FileStamp& stamp) {
-    const WriteAsks asks{
-        [&](const std::string& error) { return prompts.AskSaveFileInUse(error); },
-        [&](const std::string& title, bool gone, uint64_t grownTo, const std::string& leadsTo) {
-            return prompts.AskSaveChangedFile(title, gone, grownTo, leadsTo);
-        },
-        [&](const std::string& error) { prompts.TellSaveFailed(error); }};
-    return WriteAsking(path, bytes, stamp, asks);
+// The questions a write asks, put through the save's prompts.
+WriteAsks AsksOf(SavePrompts& prompts) {
+    return {[&prompts](const std::string& error) { return prompts.AskSaveFileInUse(error); },
+            [&prompts](const std::string& title, bool gone, uint64_t grownTo,
+                       const std::string& leadsTo) {
+                return prompts.AskSaveChangedFile(title, gone, grownTo, leadsTo);
+            },
+            [&prompts](const std::string& error) { prompts.TellSaveFailed(error); }};
 }
 
 // The patches no file can hold are named (the first few, in a box that fits the
@@ -79,8 +78,9 @@ WriteEnd SaveText(const std::string& path, const SaveRequest& request, const Sav
     }
     FileStamp written;
     const cPatch& selected = *request.patches[std::size_t(request.currentIndex - 1)];
-    return Write(path, env.writePatchText(selected, request.sysData, request.sysInfo, request.unit),
-                 env.prompts, written);
+    return WriteAsking(path,
+                       env.writePatchText(selected, request.sysData, request.sysInfo, request.unit),
+                       written, AsksOf(env.prompts));
 }
 
 // Before the first save over a file that was not read whole, its original is copied
@@ -126,10 +126,7 @@ SetSaved SaveSyxFile(const SaveRequest& request, const SaveEnvironment& env) {
     SetFile& file = outcome.file;
     std::string path = file.fromOutside ? OfferedName(file.name) : file.name;
     bool saveAs = request.saveAs || file.fromOutside || path.empty();
-    const auto askChanged = [&](const std::string& at, bool gone, uint64_t grownTo,
-                                const std::string& leadsTo) {
-        return prompts.AskSaveChangedFile(at, gone, grownTo, leadsTo);
-    };
+    const WriteAsks asks = AsksOf(prompts);
     std::optional<std::string> copy;
     bool torn = false;
     // The original kept beside a file is told of before the save goes to another name.
@@ -173,7 +170,7 @@ SetSaved SaveSyxFile(const SaveRequest& request, const SaveEnvironment& env) {
             // set read or last saved it, or when the user says so.
             saveAs = false;
             if (!file.name.empty() && SameFile(path, file.name) &&
-                !MayWriteOver(path, file.stamp, saveAs, askChanged))
+                !MayWriteOver(path, file.stamp, saveAs, asks.changed))
                 break;
             if (saveAs) continue;
             if (!KeepOriginal(file, path, copy, torn, prompts)) return outcome;
@@ -183,7 +180,7 @@ SetSaved SaveSyxFile(const SaveRequest& request, const SaveEnvironment& env) {
             rw::SysInfo stamped = request.sysInfo;
             const Bytes image = BuildSyxImage(chosen, request.sysData, stamped, request.untitled,
                                               env.now, env.userName, request.unit, env.deviceId);
-            const WriteEnd end = Write(path, image, prompts, written);
+            const WriteEnd end = WriteAsking(path, image, written, asks);
             if (end == WriteEnd::SaveAs) {
                 saveAs = true;
                 continue;

@@ -9,14 +9,18 @@
 
 namespace rw {
 
-WriteEnd WriteAsking(const std::string& path, std::span<const uint8_t> bytes, FileStamp& stamp) {
-    const WriteAsks asks{
+const WriteAsks& BoxWriteAsks() {
+    static const WriteAsks asks{
         [](const std::string& error) { return FileInUseQuestion(QString::fromLocal8Bit(error)); },
         [](const std::string& title, bool gone, uint64_t grownTo, const std::string& leadsTo) {
             return ChangedFileQuestion(NameFromBytes(title), gone, grownTo, NameFromBytes(leadsTo));
         },
         [](const std::string& error) { ShowSaveFailed(QString::fromLocal8Bit(error)); }};
-    return WriteAsking(path, bytes, stamp, asks);
+    return asks;
+}
+
+WriteEnd WriteAsking(const std::string& path, std::span<const uint8_t> bytes, FileStamp& stamp) {
+    return WriteAsking(path, bytes, stamp, BoxWriteAsks());
 }
 
 } // namespace rw

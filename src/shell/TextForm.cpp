@@ -11,7 +11,7 @@
 #include "controls/WinColour.h"
 #include "patchdata/Cp1252.h"
 #include "platform/NameBytes.h"
-#include "shell/ChangedFileQuestion.h"
+#include "shell/AskingWrite.h"
 #include "shell/FileBuffer.h"
 #include "shell/HeadingLabel.h"
 #include "shell/MDI.h"
@@ -119,10 +119,6 @@ void TextForm::Activate() {
 bool TextForm::SaveFile(bool saveAs) {
     QString target = fileName_;
     saveAs = saveAs || fromMemory_ || fileName_.isEmpty();
-    const auto ask = [](const std::string& path, bool gone, uint64_t grownTo,
-                        const std::string& leadsTo) {
-        return ChangedFileQuestion(NameFromBytes(path), gone, grownTo, NameFromBytes(leadsTo));
-    };
     // Its own file, however the save came to it, is written over only as this window read
     // or last saved it, or when the user says so; another window's only when the user says
     // so.
@@ -130,7 +126,7 @@ bool TextForm::SaveFile(bool saveAs) {
         if (!MayWriteOverShownFile(at, this)) return false;
         const std::string path = NameBytes(at).toStdString();
         return fileName_.isEmpty() || !SameFile(path, NameBytes(fileName_).toStdString()) ||
-               MayWriteOver(path, diskStamp_, another, ask);
+               MayWriteOver(path, diskStamp_, another, BoxWriteAsks().changed);
     };
     if (!SaveTextFile(target, shown_, saveAs, &diskStamp_, mayWrite)) return Cancelled();
     fileName_ = target;
