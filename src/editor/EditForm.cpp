@@ -8,13 +8,11 @@
 #include "editor/EditorModel.h"
 #include "editor/PatchNameCodec.h"
 #include "editor/PatchOwner.h"
-#include "editor/TwipsPlace.h"
 #include "midi/MidiTransport.h"
 #include "patchdata/cPatch.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace rw {
 

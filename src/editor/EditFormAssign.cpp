@@ -9,7 +9,6 @@
 #include "editor/AssignCurve.h"
 #include "editor/EditForm.h"
 #include "editor/ModelPick.h"
-#include "editor/TwipsPlace.h"
 #include "midi/MidiTransport.h"
 #include "patchdata/AssignTargets.h"
 #include "patchdata/ModelData.h"

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
 
-#include "editor/ClickImage.h"
 #include "editor/EditForm.h"
 #include "editor/EditorOutline.h"
 #include "editor/EditorPictures.h"

@@ -77,10 +77,10 @@ void SyxForm::ShowReport(const ConversionReport& report) {
     if (DocumentWindows().Text) {
         const std::string set =
             set_.Caption(myKey_.toStdString(), FileTitle(FileName()).toStdString());
-        DocumentWindows().Text(
-            QString::fromStdString(set + " GT-" + std::to_string(report.convertedFrom) + " to GT-" +
-                                   std::to_string(set_.PatchFormat()) + " conversion errors"),
-            text, true);
+        DocumentWindows().Text(QString::fromStdString(set + " " + ModelName(report.convertedFrom) +
+                                                      " to " + ModelName(set_.PatchFormat()) +
+                                                      " conversion errors"),
+                               text, true);
         return;
     }
     ShowMessage(

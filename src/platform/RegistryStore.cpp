@@ -125,8 +125,6 @@ QString UsersSettingsFile() {
            "/Quillmoor/Rigwright.ini";
 }
 
-RegistryStore::RegistryStore() : RegistryStore(UsersSettingsFile()) {}
-
 RegistryStore::RegistryStore(const QString& iniFile, const QString& scratchIn)
     : path_(iniFile), scratch_(ScratchIn(scratchIn)) {
     const OwnFileRead read = ReadOwnFile(QFile::encodeName(path_).toStdString(), MaxFileBytes);

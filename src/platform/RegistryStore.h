@@ -32,11 +32,9 @@ namespace rw {
 
 class RegistryStore {
   public:
-    // The user's own store: UsersSettingsFile().
-    RegistryStore();
-    // A store in the given INI file. QSettings's private copy of it is kept below
-    // scratchIn, a folder of the program's own that a later start empties should this one
-    // be killed; where that is empty, in the system's temporary folder.
+    // A store in the given INI file (the user's own is UsersSettingsFile()). QSettings's private
+    // copy of it is kept below scratchIn, a folder of the program's own that a later start empties
+    // should this one be killed; where that is empty, in the system's temporary folder.
     explicit RegistryStore(const QString& iniFile, const QString& scratchIn = {});
     ~RegistryStore();
     RegistryStore(const RegistryStore&) = delete;

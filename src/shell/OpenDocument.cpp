@@ -423,8 +423,4 @@ void OpenDocumentsReporting(const QStringList& fileNames) {
     for (const FailureKind& kind : kinds) Tell(kind);
 }
 
-void OpenDocumentReporting(const QString& fileName) {
-    OpenDocumentsReporting({fileName});
-}
-
 } // namespace rw

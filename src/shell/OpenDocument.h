@@ -40,6 +40,5 @@ void OpenDocument(QString fileName, QString typeName, bool alreadyInMemory, int1
 // their order, and tells the failures once the last was tried: one box for each kind of
 // failure, naming its file, or for many files of one kind their count and the first names.
 void OpenDocumentsReporting(const QStringList& fileNames);
-void OpenDocumentReporting(const QString& fileName);
 
 } // namespace rw

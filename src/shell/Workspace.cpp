@@ -128,11 +128,6 @@ QRect NewWindowRect(const QSize& workspace, const QSize& window, const QSize& mi
     return {place(int(others.size() % places)), fitted};
 }
 
-QPoint NewWindowPlace(const QSize& workspace, const QSize& window, const QList<QRect>& others,
-                      int step, int scrollBar) {
-    return NewWindowRect(workspace, window, window, others, step, scrollBar).topLeft();
-}
-
 QPoint WholeInsidePlace(const QSize& workspace, const QRect& window) {
     return {std::max(0, std::min(window.x(), workspace.width() - window.width())),
             std::max(0, std::min(window.y(), workspace.height() - window.height()))};

@@ -21,11 +21,9 @@ void KeepWindowsInSight(QMdiArea& area);
 // (steps of `step` down and right) that covers no other caption, wholly inside where one
 // is, else with its caption and buttons in the workspace, starting again at the top left
 // when every one covers a caption. A window reaching past the bottom brings the vertical
-// scroll bar, scrollBar wide (0 when it shows already).
-QPoint NewWindowPlace(const QSize& workspace, const QSize& window, const QList<QRect>& others,
-                      int step, int scrollBar = 0);
-// The same for a window that may be made as small as minimum: smaller than window where
-// that is what keeps it wholly inside the workspace, at a free place or a cascade place.
+// scroll bar, scrollBar wide (0 when it shows already). A window that may be made as small
+// as minimum is made smaller than window where that is what keeps it wholly inside the
+// workspace, at a free place or a cascade place.
 QRect NewWindowRect(const QSize& workspace, const QSize& window, const QSize& minimum,
                     const QList<QRect>& others, int step, int scrollBar = 0);
 

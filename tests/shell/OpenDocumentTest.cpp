@@ -323,7 +323,7 @@ TEST_F(OpenDocumentTest, ANameThatIsNotUtf8OpensAsTheBytesItIs) {
         std::ofstream(path.constData()) << "\xF0\xF7";
         made.clear();
         boxes.clear();
-        OpenDocumentReporting(NameFromBytes(path)); // as the command line gives it
+        OpenDocumentsReporting({NameFromBytes(path)}); // as the command line gives it
         EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text.toStdString());
         ASSERT_EQ(made.size(), 1u) << name;
         EXPECT_EQ(NameBytes(made[0].fileName), path);
@@ -336,7 +336,7 @@ TEST_F(OpenDocumentTest, TheReportingRoadShowsWhyAFileDidNotOpen) {
     for (const QString& path : cases) {
         const PipeWatch watch(path);
         boxes.clear();
-        EXPECT_NO_THROW(OpenDocumentReporting(path));
+        EXPECT_NO_THROW(OpenDocumentsReporting({path}));
         EXPECT_FALSE(watch.waited);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_TRUE(boxes[0].text.startsWith("File Open Error\r\n" + path + ": "));

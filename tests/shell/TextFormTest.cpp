@@ -131,7 +131,7 @@ TEST_F(TextFormTest, FileOpenOfATxtOpensATextWindow) {
 
 TEST_F(TextFormTest, AnActiveTextWindowSetsTheMenusForAText) {
     Write("a.txt", "a");
-    OpenDocumentReporting(dir.filePath("a.txt"));
+    OpenDocumentsReporting({dir.filePath("a.txt")});
     const MainMenus& m = mdi->Menus();
     mdi->CheckFileMenus(mdi.get(), 0);
     mdi->Area()->setActiveSubWindow(nullptr);
@@ -280,7 +280,7 @@ TEST_F(TextFormTest, TextWindowsThatWereOnlyReadCloseWithoutAQuestion) {
     FromMemory("inner.txt", "from an archive");
     FromMemory("Patch Set - a.syx conversion errors", "Patch 1-1");
     Write("plain.txt", "x");
-    OpenDocumentReporting(dir.filePath("plain.txt"));
+    OpenDocumentsReporting({dir.filePath("plain.txt")});
     ASSERT_EQ(Texts().size(), 3);
     mdi->show();
     EXPECT_TRUE(mdi->close()) << "Exit";
@@ -332,7 +332,7 @@ TEST_F(TextFormTest, AnotherProgramsVersionOrLockIsNeverTakenForTheWindowsOwn) {
 TEST_F(TextFormTest, WrapFollowsTheWindowWidthAndSaveWritesTheLinesShown) {
     Write("long.txt", "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn "
                       "oooo pppp qqqq rrrr ssss tttt uuuu vvvv wwww xxxx\r\nend\r\n");
-    OpenDocumentReporting(dir.filePath("long.txt"));
+    OpenDocumentsReporting({dir.filePath("long.txt")});
     TextForm* text = Texts().last();
     text->SetWrap(true);
     const int width = text->WrapWidth();

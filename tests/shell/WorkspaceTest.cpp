@@ -42,7 +42,7 @@ TEST(NewWindowPlace, FitsDoesNotFitAndSeveralWindows) {
          {320, 320}},
     };
     for (const Case& c : cases) {
-        const QPoint place = NewWindowPlace(view, c.window, c.others, 20);
+        const QPoint place = NewWindowRect(view, c.window, c.window, c.others, 20).topLeft();
         EXPECT_EQ(place, c.place) << c.what;
         EXPECT_GE(place.x(), 0) << c.what;
         EXPECT_GE(place.y(), 0) << c.what;
@@ -50,9 +50,9 @@ TEST(NewWindowPlace, FitsDoesNotFitAndSeveralWindows) {
     // Captions one under the other down the whole workspace: the cascade starts again.
     QList<QRect> rows;
     for (int y = 0; y < view.height(); y += 20) rows.append(QRect(0, y, 1000, 600));
-    EXPECT_EQ(NewWindowPlace(view, {900, 500}, rows, 20), QPoint(0, 0));
+    EXPECT_EQ(NewWindowRect(view, {900, 500}, {900, 500}, rows, 20).topLeft(), QPoint(0, 0));
     rows.append(QRect(0, 0, 900, 500));
-    EXPECT_EQ(NewWindowPlace(view, {900, 500}, rows, 20), QPoint(20, 20));
+    EXPECT_EQ(NewWindowRect(view, {900, 500}, {900, 500}, rows, 20).topLeft(), QPoint(20, 20));
 }
 
 TEST(NewWindowPlace, AWindowLargerThanTheViewOpensAtTheOriginAlsoWhenSizedAfterShowing) {
@@ -98,7 +98,9 @@ TEST(NewWindowPlace, WindowsOpenedOneAfterAnotherKeepEveryCaptionInSight) {
         for (const int count : {3, 5, 8}) {
             QList<QRect> open;
             for (int n = 0; n < count; ++n)
-                open.append(QRect(NewWindowPlace(s.workspace, s.window, open, Caption), s.window));
+                open.append(
+                    QRect(NewWindowRect(s.workspace, s.window, s.window, open, Caption).topLeft(),
+                          s.window));
             for (int i = 0; i < count; ++i) {
                 const QRect caption(open[i].topLeft(), QSize(open[i].width(), Caption));
                 const QString where = QString("%1, %2 windows, window %3 at %4,%5")
