@@ -159,19 +159,17 @@ TEST_F(InternetSessionTest, NoServerGivesNoRequest) {
 }
 
 // Stop pressed as soon as the first bytes show: the transfer ends while the server holds
-// back the rest, which it sends only once the test lets it.
+// back the rest, which it sends only where the transfer still holds the connection 20 s
+// on.
 TEST_F(InternetSessionTest, AbortEndsASlowTransferAtOnce) {
     QTemporaryDir marks;
-    const QString gate = marks.filePath("gate"), sending = marks.filePath("sending");
+    const QString sending = marks.filePath("sending");
     recorder.onProgress = [this] {
         if (recorder.received > 0) abort = true;
     };
     const TransferResult r =
-        Fetch(Http("/held.syx?gate=" + gate.toStdString() + "&mark=" + sending.toStdString()),
-              TransferKind::File);
+        Fetch(Http("/held.syx?mark=" + sending.toStdString()), TransferKind::File);
     EXPECT_FALSE(QFile::exists(sending)) << "ended only once the server sent more";
-    QFile open(gate);
-    EXPECT_TRUE(open.open(QIODevice::WriteOnly)); // the server may end its reply now
     EXPECT_EQ(r.outcome, Outcome::Aborted);
     EXPECT_TRUE(r.bytes.empty());
     EXPECT_GT(recorder.received, 0u);

@@ -5,6 +5,7 @@ that port as its first line."""
 
 import http.server
 import os
+import select
 import sys
 import time
 import urllib.parse
@@ -102,20 +103,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 pass
             return
         if path == "/held.syx":
-            # The first 100 of the 100 000 bytes it announces, then the rest once the test
-            # opens the gate (?gate=<file>), or after 20 s; the mark (?mark=<file>) is made
-            # as the rest starts to go.
+            # The first 100 of the 100 000 bytes it announces; the rest only where the
+            # client has not let go of the connection 20 s later, when the mark
+            # (?mark=<file>) is made as the rest starts to go.
             query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query)
-            gate = query.get("gate", [""])[0]
             self.send_response(200)
             self.send_header("Content-Length", "100000")
             self.end_headers()
             try:
                 self.wfile.write(b"\xf0" * 100)
                 self.wfile.flush()
-                deadline = time.monotonic() + 20
-                while not os.path.exists(gate) and time.monotonic() < deadline:
-                    time.sleep(0.01)
+                let_go, _, _ = select.select([self.connection], [], [], 20)
+                if let_go:
+                    return
                 for mark in query.get("mark", []):
                     open(mark, "w").close()
                 self.wfile.write(b"\xf0" * 99900)
